@@ -7,18 +7,21 @@
 
 namespace engine {
 
-Clock::Clock(TimeSource& source) : _source(source) { _frame.unixTime = source.Unix(); }
+Clock::Clock(TimeSource& source) : _source(source), _lastMonotonic(source.Monotonic()) {
+    _frame.unixTime = source.Unix();
+}
+
+void Clock::Rebase() { _lastMonotonic = _source.Monotonic(); }
 
 void Clock::Sample() {
     const double now = _source.Monotonic();
-    double raw = _sampled ? now - _lastMonotonic : 0.0;
+    double raw = now - _lastMonotonic;
     if (!std::isfinite(raw) || raw < 0) {
         PlatformLog::Warning("Clock: refused frame delta " + std::to_string(raw) + ", counted as 0");
         raw = 0;
     }
     _lastMonotonic = now;
     ++_frame.frame;
-    _sampled = true;
     _frame.unscaledDelta = raw;
     _frame.delta = raw * _timeScale;
     _frame.realTime += raw;

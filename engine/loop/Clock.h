@@ -8,7 +8,8 @@
 // - unixTime: the wall clock in seconds since 1970 (UTC), as sampled for this frame.
 // - frame: the index of the frame, counting from 1 (0 before the first frame).
 //
-// The first sample has a delta of 0. A delta that comes out negative, infinite or NaN (a source
+// The first frame's delta is the time since the clock was made or last rebased (the frame loop
+// rebases when Run starts, so start-up work does not count as a frame). A delta that comes out negative, infinite or NaN (a source
 // that jumped back, a broken source) is refused with a warning and counted as 0.
 
 #include <cstdint>
@@ -37,6 +38,8 @@ public:
 
     // Starts a new frame: reads the source and fills the frame context.
     void Sample();
+    // Time passed until now does not count towards the next frame's delta.
+    void Rebase();
 
     const FrameContext& Frame() const { return _frame; }
     TimeSource& Source() const { return _source; }
@@ -53,7 +56,6 @@ private:
     FrameContext _frame;
     double _timeScale = 1.0;
     double _lastMonotonic = 0;
-    bool _sampled = false;
 };
 
 }  // namespace engine

@@ -64,6 +64,7 @@ void FrameLoop::RunFrame() {
 
 void FrameLoop::Run(std::uint64_t maxFrames, const std::function<bool()>& keepGoing) {
     std::uint64_t ran = 0;
+    _clock.Rebase();
     while (!_quit && (maxFrames == 0 || ran < maxFrames) && (!keepGoing || keepGoing())) {
         const double start = _clock.Source().Monotonic();
         RunFrame();

@@ -1,0 +1,153 @@
+#pragma once
+// The root object. Exactly one is registered for the life of the process: it holds the long-lived
+// services, gives the rest of the game static access to them, starts the boot when it is created,
+// finishes the initialisation of the services once the boot completes, and can run the whole boot
+// again. It is also the front door of logging and owns the queue that hands work from other threads
+// to the main thread.
+//
+// Services are wired by the application before the root is created (`Awake`); the accessors read
+// the registered root every time they are called, so nobody needs to (or should) keep a service.
+// An accessor returns null while its service is not wired.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/DateTime.h"
+#include "engine/loop/FrameLoop.h"
+#include "core/LogErrorType.h"
+
+namespace engine {
+class Runtime;
+class KeyValueSettings;
+}
+
+class UIManager;
+class UIPopupManager;
+class ISoundManager;
+class IVFXManger;
+class IResourceManager;
+class ILocalizationManager;
+class IShopManager;
+class IFBManager;
+class AssetBundleManagerDovetide;
+class ITooltipManager;
+class ServerManager;
+class IAdsManager;
+class TutorialManager;
+class GameInitialLoader;
+class SentryLogger;
+class PushManager;
+class IGameplayManager;
+class Content;
+class DynamicData;
+class MainConfig;
+class QuestManager;
+class MainLogger;
+class AsyncTool;
+
+class Entry {
+public:
+    // The wired services (configuration, not owned by the root; the application keeps them alive).
+    UIManager* uiManager = nullptr;
+    UIPopupManager* popupManager = nullptr;
+    ISoundManager* soundManager = nullptr;
+    IVFXManger* vfxManager = nullptr;
+    IResourceManager* resourceManager = nullptr;
+    ILocalizationManager* locale = nullptr;
+    IShopManager* shopManager = nullptr;
+    IFBManager* fbManager = nullptr;
+    AssetBundleManagerDovetide* bundles = nullptr;
+    ITooltipManager* tooltips = nullptr;
+    ServerManager* server = nullptr;
+    IAdsManager* ads = nullptr;
+    TutorialManager* tutorial = nullptr;
+    GameInitialLoader* loader = nullptr;
+    SentryLogger* sentryLogger = nullptr;
+    PushManager* pushManager = nullptr;
+    IGameplayManager* gameplayManager = nullptr;
+    ::Content* content = nullptr;
+    // Platform services the game reaches through the root: the device's key-value settings and the
+    // random generator every draw of the game uses (seeded by the application, or by a test).
+    engine::KeyValueSettings* prefs = nullptr;
+
+    // `runtime` is the frame loop the game runs on; it must outlive the root.
+    explicit Entry(engine::Runtime& runtime);
+    ~Entry();
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+
+    // The creation steps: registers this object as the root (unless another root is registered,
+    // in which case this one stays inert and returns false), sets the target frame rate from the
+    // screen's refresh rate, keeps running in the background, creates the logger and starts loading.
+    bool Awake(int screenRefreshRate);
+    bool IsInert() const { return _inert; }
+
+    // The target frame rate for a screen refresh rate: clamped to 30..60.
+    static int TargetFrameRateFor(int refreshRate);
+
+    static Entry* Instance();
+    static UIManager* UI();
+    static UIPopupManager* Popups();
+    static ISoundManager* Sound();
+    static IVFXManger* VFX();
+    static IResourceManager* Resources();
+    static ILocalizationManager* Locale();
+    static IShopManager* Shop();
+    static IFBManager* FB();
+    static AssetBundleManagerDovetide* Bundles();
+    static ITooltipManager* Tooltips();
+    static ServerManager* Server();
+    static IAdsManager* Ads();
+    static TutorialManager* Tutorial();
+    static ::DynamicData* DynamicData();
+    static ::Content* Content();
+    static PushManager* Pushes();
+    static IGameplayManager* Game();
+    // The main configuration held by the boot: null until downloaded and from the start of a reload.
+    static MainConfig* Config();
+    static QuestManager* Quests();
+    static engine::KeyValueSettings* Prefs();
+    static std::mt19937& Random();
+
+    static bool IsGameLoaded();
+    static void SetIsGameLoaded(bool loaded);
+
+    void StartLoading();
+    static void ReInit();
+    static void OnCompleteLoading(float currentTime);
+
+    static void Log(LogErrorType type, std::string_view message);
+    static void Log(std::string_view message, LogErrorType type) { Log(type, message); }
+    static void LogFormat(LogErrorType type, std::string_view message, const std::vector<std::string>& args);
+
+    // Callable from any thread: the action runs on the main thread within a frame.
+    static void ExecuteInMainThread(std::function<void()> action);
+
+    // 1970-01-01 00:00:00 UTC plus `unixTimeStamp` seconds (fractions kept).
+    static DateTime UnixTimeStampToDateTime(double unixTimeStamp);
+
+    // The engine the game runs on, and the shared routine host behind AsyncUtil.
+    engine::Runtime& Runtime() const { return _runtime; }
+    MainLogger* Logger() const { return _logger.get(); }
+    void SeedRandom(std::uint32_t seed) { _random.seed(seed); }
+    // The shared routine host, created on first use ("Async Surogate") and kept as long as the root.
+    AsyncTool& SharedAsyncTool();
+    // Replaces the live-data holder (tests; the root creates its own otherwise).
+    void SetDynamicData(std::shared_ptr<::DynamicData> data) { _dynamicData = std::move(data); }
+
+private:
+    engine::Runtime& _runtime;
+    std::shared_ptr<::DynamicData> _dynamicData;
+    std::unique_ptr<MainLogger> _logger;
+    std::shared_ptr<QuestManager> questManager;
+    std::mt19937 _random{0x5eedu};
+    std::unique_ptr<AsyncTool> _asyncTool;
+    engine::FrameSubscription _drain;
+    bool _inert = false;
+    bool _registered = false;
+};

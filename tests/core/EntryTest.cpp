@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "core/AsyncTool.h"
+#include "core/AsyncUtil.h"
+#include "core/Entry.h"
+#include "core/InvalidOperationException.h"
+#include "engine/runtime/Runtime.h"
+
+TEST(Entry, TargetFrameRateIsClampedTo30To60) {
+    EXPECT_EQ(Entry::TargetFrameRateFor(120), 60);
+    EXPECT_EQ(Entry::TargetFrameRateFor(24), 30);
+    EXPECT_EQ(Entry::TargetFrameRateFor(50), 50);
+}
+
+TEST(Entry, SecondRootStaysInertAndInstanceKeepsTheFirst) {
+    engine::Runtime rt(engine::Runtime::Manual);
+    Entry first(rt);
+    ASSERT_TRUE(first.Awake(120));
+    EXPECT_EQ(rt.Loop().TargetFrameRate(), 60);
+    Entry second(rt);
+    EXPECT_FALSE(second.Awake(24));
+    EXPECT_TRUE(second.IsInert());
+    EXPECT_EQ(Entry::Instance(), &first);
+    EXPECT_EQ(rt.Loop().TargetFrameRate(), 60);
+    EXPECT_EQ(Entry::Config(), nullptr);
+}
+
+TEST(Entry, ExecuteInMainThreadRunsActionsFromOtherThreadsOnTheNextFrame) {
+    engine::Runtime rt(engine::Runtime::Manual);
+    Entry entry(rt);
+    entry.Awake(60);
+    int ran = 0;
+    std::thread t([&] {
+        for (int i = 0; i < 100; ++i) Entry::ExecuteInMainThread([&] { ++ran; });
+    });
+    t.join();
+    EXPECT_EQ(ran, 0);
+    rt.Step(0.016);
+    EXPECT_EQ(ran, 100);
+}
+
+namespace {
+engine::Routine TwoSteps(int* steps) {
+    ++*steps;
+    co_await engine::Wait::NextFrame();
+    ++*steps;
+}
+}  // namespace
+
+TEST(AsyncUtil, RunsOnTheSharedSurrogateHostWithCompletionAndDelayedCalls) {
+    EXPECT_THROW(AsyncUtil::Tool(), InvalidOperationException);
+    engine::Runtime rt(engine::Runtime::Manual);
+    Entry entry(rt);
+    entry.Awake(60);
+    int steps = 0, completions = 0, delayed = 0;
+    AsyncUtil::Execute(TwoSteps(&steps), [&] {
+        EXPECT_EQ(steps, 2);  // right after the last step
+        ++completions;
+    });
+    AsyncUtil::DelayerCall([&] { ++delayed; }, 0.5);
+    EXPECT_EQ(AsyncUtil::Tool().Name(), "Async Surogate");
+    rt.StepFor(1.0, 0.1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(delayed, 1);
+    AsyncTool second(rt.Routines(), "another");
+    EXPECT_TRUE(second.IsInert());
+    EXPECT_EQ(AsyncTool::Registered(), &AsyncUtil::Tool());
+}

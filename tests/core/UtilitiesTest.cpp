@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/DateDimeUtil.h"
+#include "core/Entry.h"
+#include "core/ListExtention.h"
+#include "core/StringUtil.h"
+#include "core/intExtention.h"
+#include "engine/log/PlatformLog.h"
+
+TEST(StringUtil, TryToInt) {
+    struct Case {
+        std::optional<std::string> text;
+        int defaultValue;
+        int expected;
+    };
+    const Case cases[] = {{"12", 0, 12},       {"1a", 7, 0},  {" 3 ", 0, 3},  {std::nullopt, 9, 0},
+                          {"-2147483648", 0, -2147483648}, {"2147483648", 5, 0}, {"", 4, 0}, {"+4", 0, 4}};
+    for (const auto& c : cases) EXPECT_EQ(StringUtil::TryToInt(c.text, c.defaultValue), c.expected) << c.text.value_or("<none>");
+}
+
+TEST(StringUtil, IsEmail) {
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    const Case cases[] = {{"anna.k-1@mail.ru", true},   {"me@post.co.uk", true},  {"x@host.c", false},
+                          {"x@host.info", false},       {"x@localhost", false},   {"@host.com", false},
+                          {"a b@host.com", false},      {"a@ho st.com", false}};
+    for (const auto& c : cases) EXPECT_EQ(StringUtil::IsEmail(c.text), c.ok) << c.text;
+}
+
+TEST(Utilities, ParticipantIdsAndUnixTime) {
+    EXPECT_TRUE(intExtention::IsRealPlayer(0));
+    EXPECT_TRUE(intExtention::IsBot(2));
+    EXPECT_FALSE(intExtention::IsValid(-1));
+    EXPECT_FALSE(intExtention::IsBot(0));
+    EXPECT_EQ(DateDimeUtil::ConvertToUnixTimestamp(DateDimeUtil::ConvertFromUnixTimestamp(1.9)), 1);
+    EXPECT_EQ(DateDimeUtil::ConvertToUnixTimestamp(DateDimeUtil::ConvertFromUnixTimestamp(-1.9)), -1);
+    EXPECT_DOUBLE_EQ(Entry::UnixTimeStampToDateTime(0).time_since_epoch().count(), 0.0);
+    EXPECT_DOUBLE_EQ(Entry::UnixTimeStampToDateTime(1.5).time_since_epoch().count(), 1.5);
+}
+
+TEST(ListExtention, GetRandom) {
+    std::mt19937 gen(42);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(ListExtention::GetRandom(std::vector<int>{7}, gen), 7);
+    std::vector<std::string> lines;
+    engine::ScopedLogListener listen([&](engine::LogChannel, std::string_view m) { lines.emplace_back(m); });
+    EXPECT_FALSE(ListExtention::GetRandom(std::vector<int>{}, gen).has_value());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "Can't find correct random item");
+    std::set<int> seen;
+    for (int i = 0; i < 200; ++i) seen.insert(*ListExtention::GetRandom(std::vector<int>{1, 2, 3}, gen));
+    EXPECT_EQ(seen.size(), 3u);
+}
