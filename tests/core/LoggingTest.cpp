@@ -5,6 +5,14 @@
 #include <vector>
 
 #include "core/MainLogger.h"
+#include "core/SentryLogger.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 #include "engine/log/PlatformLog.h"
 
 namespace {
@@ -65,4 +73,26 @@ TEST(MainLogger, LogFormatGivesTheSinkTheFormattedText) {
     ASSERT_EQ(sink.crumbs.size(), 1u);
     EXPECT_EQ(sink.crumbs[0], "Complete tutorial step 5");
     EXPECT_EQ(MainLogger::Format("{1}-{0}-{2}", {"a", "b"}), "b-a-{2}");
+}
+
+TEST(SentryLogger, ErrorMessagesBecomeReportsWithTheBreadcrumbsSoFar) {
+    const auto file = std::filesystem::temp_directory_path() / ("dovetide-reports-" + std::to_string(::getpid()) + ".jsonl");
+    std::filesystem::remove(file);
+    {
+        SentryLogger sentry("https://key@reports.example/1", file);
+        MainLogger logger(&sentry);
+        for (int i = 0; i < 150; ++i) logger.Log(LogErrorType::Info, "step " + std::to_string(i));
+        logger.Log(LogErrorType::CriticalError, "configuration not loaded");
+        EXPECT_EQ(sentry.Breadcrumbs().size(), SentryLogger::MAX_BREADCRUMBS);
+        EXPECT_EQ(sentry.Breadcrumbs().front(), "step 50");
+        EXPECT_EQ(sentry.ReportCount(), 1u);
+    }
+    std::ifstream in(file);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    auto report = nlohmann::json::parse(line);
+    EXPECT_EQ(report["message"], "configuration not loaded");
+    EXPECT_EQ(report["breadcrumbs"].size(), SentryLogger::MAX_BREADCRUMBS);
+    EXPECT_EQ(report["breadcrumbs"].back(), "step 149");
+    std::filesystem::remove(file);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ColorUtil.h"
 #include "core/DateDimeUtil.h"
 #include "core/Entry.h"
 #include "core/ListExtention.h"
@@ -56,4 +57,19 @@ TEST(ListExtention, GetRandom) {
     std::set<int> seen;
     for (int i = 0; i < 200; ++i) seen.insert(*ListExtention::GetRandom(std::vector<int>{1, 2, 3}, gen));
     EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST(ColorUtil, FromHexAndSetAlpha) {
+    engine::Color c;
+    ASSERT_TRUE(ColorUtil::FromHex(c, "#D7D7D7"));
+    EXPECT_NEAR(c.r, 215 / 255.0f, 1e-6);
+    EXPECT_EQ(c.a, 1.0f);
+    ASSERT_TRUE(ColorUtil::FromHex(c, "#FFFFFF80"));
+    EXPECT_NEAR(c.a, 128 / 255.0f, 1e-6);
+    for (const char* bad : {"FFFFFF", "#FFF", "#GGGGGG", "#FFFFFF8", ""}) {
+        engine::Color keep(0.1f, 0.2f, 0.3f, 0.4f);
+        EXPECT_FALSE(ColorUtil::FromHex(keep, bad)) << bad;
+        EXPECT_EQ(keep, engine::Color(0.1f, 0.2f, 0.3f, 0.4f));
+    }
+    EXPECT_EQ(ColorUtil::SetAlpha(engine::Color(1, 0.5f, 0, 1), 0.25f), engine::Color(1, 0.5f, 0, 0.25f));
 }

@@ -1,0 +1,13 @@
+#pragma once
+#include <string_view>
+
+#include "engine/tween/Math.h"
+
+class ColorUtil {
+public:
+    // The same colour with the given alpha.
+    static engine::Color SetAlpha(engine::Color color, float alpha) { return color.WithAlpha(alpha); }
+    // Parses "#RRGGBB" or "#RRGGBBAA" into `color`. Returns false (and leaves `color` alone) for any
+    // other text.
+    static bool FromHex(engine::Color& color, std::string_view hex);
+};
