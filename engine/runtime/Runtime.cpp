@@ -11,13 +11,19 @@ std::unique_ptr<TimeSource> MakeSource(Runtime::ClockKind kind) {
 }  // namespace
 
 Runtime::Runtime(ClockKind kind)
-    : _ownedSource(MakeSource(kind)), _source(_ownedSource.get()), _clock(*_source), _loop(_clock), _scheduler(_clock) {
+    : _ownedSource(MakeSource(kind)),
+      _source(_ownedSource.get()),
+      _clock(*_source),
+      _loop(_clock),
+      _scheduler(_clock) {
     _routines = _loop.On(FramePhase::Routines, [this](const FrameContext&) { _scheduler.Update(); });
+    _tweenStep = _loop.On(FramePhase::Tweens, [this](const FrameContext& frame) { _tweens.Update(frame); });
     _endOfFrame = _loop.On(FramePhase::EndOfFrame, [this](const FrameContext&) { _scheduler.EndOfFrame(); });
 }
 
 Runtime::Runtime(TimeSource& source) : _source(&source), _clock(source), _loop(_clock), _scheduler(_clock) {
     _routines = _loop.On(FramePhase::Routines, [this](const FrameContext&) { _scheduler.Update(); });
+    _tweenStep = _loop.On(FramePhase::Tweens, [this](const FrameContext& frame) { _tweens.Update(frame); });
     _endOfFrame = _loop.On(FramePhase::EndOfFrame, [this](const FrameContext&) { _scheduler.EndOfFrame(); });
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // One frame loop with everything that hangs off it: the time source, the clock, the scheduler of
-// routines and timers, and the main-thread queue. The client builds one on the system clock; tests
-// build one on a manual clock and step it by hand:
+// routines and timers, the tween manager and the main-thread queue. The client builds one on the
+// system clock; tests build one on a manual clock and step it by hand:
 //
 //   engine::Runtime rt(engine::Runtime::Manual);
 //   rt.Step(0.5);   // advances the clock by 0.5 s and runs one frame
 //
-// Other engine services (input, network, tweens, rendering) subscribe to the loop's phases.
+// The tween manager is stepped in the Tweens phase. Other engine services (input, network,
+// rendering) subscribe to the loop's phases.
 
 #include <memory>
 
@@ -14,11 +15,12 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/TimeSource.h"
 #include "engine/routine/Scheduler.h"
+#include "engine/tween/TweenManager.h"
 
 namespace engine {
 
 class Runtime {
-public:
+  public:
     enum ClockKind { System, Manual };
 
     explicit Runtime(ClockKind kind = System);
@@ -34,6 +36,7 @@ public:
     Clock& GetClock() { return _clock; }
     FrameLoop& Loop() { return _loop; }
     Scheduler& Routines() { return _scheduler; }
+    TweenManager& Tweens() { return _tweens; }
     MainThreadQueue& MainThread() { return _loop.Queue(); }
     const FrameContext& Frame() const { return _clock.Frame(); }
 
@@ -44,13 +47,15 @@ public:
     // Manual clocks only: runs frames of `frameSeconds` until `seconds` have passed.
     void StepFor(double seconds, double frameSeconds = 1.0 / 60);
 
-private:
+  private:
     std::unique_ptr<TimeSource> _ownedSource;
     TimeSource* _source;
     Clock _clock;
     FrameLoop _loop;
     Scheduler _scheduler;
+    TweenManager _tweens;
     FrameSubscription _routines;
+    FrameSubscription _tweenStep;
     FrameSubscription _endOfFrame;
 };
 
