@@ -94,6 +94,9 @@ DynamicData* Entry::DynamicData() { return s_instance ? s_instance->_dynamicData
 QuestManager* Entry::Quests() { return s_instance ? s_instance->questManager.get() : nullptr; }
 MainConfig* Entry::Config() { return nullptr; }
 engine::KeyValueSettings* Entry::Prefs() { return s_instance ? s_instance->prefs : nullptr; }
+engine::DeviceInfo* Entry::Device() { return s_instance ? s_instance->device : nullptr; }
+engine::HttpClient* Entry::Http() { return s_instance ? s_instance->http : nullptr; }
+engine::AudioSystem* Entry::Audio() { return s_instance ? s_instance->audio : nullptr; }
 
 std::mt19937& Entry::Random() {
     if (s_instance) return s_instance->_random;

@@ -24,6 +24,9 @@
 namespace engine {
 class Runtime;
 class KeyValueSettings;
+class DeviceInfo;
+class HttpClient;
+class AudioSystem;
 }
 
 class UIManager;
@@ -74,6 +77,10 @@ public:
     // Platform services the game reaches through the root: the device's key-value settings and the
     // random generator every draw of the game uses (seeded by the application, or by a test).
     engine::KeyValueSettings* prefs = nullptr;
+    // Device and application facts, the HTTP client and the audio players of the platform.
+    engine::DeviceInfo* device = nullptr;
+    engine::HttpClient* http = nullptr;
+    engine::AudioSystem* audio = nullptr;
 
     // `runtime` is the frame loop the game runs on; it must outlive the root.
     explicit Entry(engine::Runtime& runtime);
@@ -112,6 +119,9 @@ public:
     static MainConfig* Config();
     static QuestManager* Quests();
     static engine::KeyValueSettings* Prefs();
+    static engine::DeviceInfo* Device();
+    static engine::HttpClient* Http();
+    static engine::AudioSystem* Audio();
     static std::mt19937& Random();
 
     static bool IsGameLoaded();
