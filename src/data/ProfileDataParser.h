@@ -1,0 +1,11 @@
+#pragma once
+// The base of the parsers of a ServerProfile record.
+
+#include "data/ContentHolder.h"
+#include "data/IParser.h"
+#include "server/protocol/ServerProfile.h"
+
+class ProfileDataParser : public ContentHolder, public IParserOf<ServerProfile> {
+  public:
+    using ContentHolder::ContentHolder;
+};

@@ -1,0 +1,224 @@
+// The wire records: field names, null and absent, maps, enumerations, refusal of records that do
+// not map, and the round trip of every request record.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/data/JsonOptional.h"
+#include "server/protocol/AnalyticFoundDifferenceEvent.h"
+#include "server/protocol/ProtocolJson.h"
+#include "server/protocol/ServerEndpoints.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Reads `text` into T, writes it back and compares the documents (key order aside).
+template <class T>
+void ExpectRoundTrip(const std::string& text) {
+    T record;
+    std::string error;
+    ASSERT_TRUE(FromJson(text, record, error)) << error;
+    EXPECT_EQ(json::parse(ToJson(record)), json::parse(text));
+}
+
+TEST(RequestRecords, EveryRequestRoundTripsWithItsFieldNames) {
+    ExpectRoundTrip<ConnectRequest>(
+        R"({"token":"t","adv_id":"","device":"Pixel","nickname":null,"platform":"Android 14",)"
+        R"("ref_link":"","client_version":"1.2.3"})");
+    ExpectRoundTrip<StartMatchRequest>(
+        R"({"match_id":"0f8fad5b-d9cb-469f-a165-70867728950e","is_special":false})");
+    ExpectRoundTrip<OpenHintRequest>(R"({"match_id":"m"})");
+    ExpectRoundTrip<PayMissPenaltyRequest>(R"({"match_id":null})");
+    ExpectRoundTrip<FinishPictureRequest>(
+        R"({"match_id":"m","picture_id":"pic_7","spent_coins_fines":10,"wrong_clicks":3,)"
+        R"("spent_coins_hints":20,"g_medals":42,"hints":2,"differences_id":[0,2,5]})");
+    ExpectRoundTrip<CompleteMatchRequest>(
+        R"({"match_id":"m","medals_count":120,"is_win":true,"result":1,"total_differences":14,)"
+        R"("total_wrong_clicks":4,"total_hints":1,"total_spent_coins_hints":10,"total_spent_coins_fines":0,)"
+        R"("is_special":false})");
+    ExpectRoundTrip<UpgradeVanityRequest>(R"({"id":9})");
+    ExpectRoundTrip<SelectVanityRequest>(R"({"id":1,"grade_index":2})");
+    ExpectRoundTrip<TakeVideoRewardRequest>(R"({"reward_type":1})");
+    ExpectRoundTrip<TakeRewardRequest>(R"({"reward_id":77})");
+    ExpectRoundTrip<TakeQuestRewardRequest>(R"({"quest_id":3})");
+    ExpectRoundTrip<UpdateQuestGoalRequest>(R"({"goal_id":5,"goal_progress":3.0})");
+    ExpectRoundTrip<CompleteTutorialStepRequest>(R"({"tutorial_step_id":110})");
+    ExpectRoundTrip<ServerChangeShowRateUsRequest>(R"({"disabled":true})");
+    ExpectRoundTrip<ChangeProfileDataRequest>(R"({"icon":"icon_element_4","nickname":"Ann"})");
+    ExpectRoundTrip<ServerSendEmailRequest>(R"({"subject":"Hi","body":"Line 1\nLine \"2\""})");
+    ExpectRoundTrip<IncrementServerTimeRequest>(R"({"seconds":-3600})");
+    ExpectRoundTrip<BaseRequest>("{}");
+    ExpectRoundTrip<ServerAnalyticRequest>(
+        R"({"type":"found_difference","ep":{"picture_id":"pic_1","difference_id":2,"match_id":""}})");
+    ExpectRoundTrip<ServerAnalyticRequest>(
+        R"({"type":"ad_finish","ep":{"placement":"","match_id":"m","g_coins":25}})");
+    ExpectRoundTrip<ServerAnalyticRequest>(
+        R"({"type":"loading_complete","ep":{"totalSeconds":12,"device":"d","platform":"p","client_version":"1.0.0"}})");
+}
+
+TEST(RequestRecords, UnsetStringsAreWrittenAsNullAndFloatsWithAFraction) {
+    ConnectRequest connect;
+    connect.token = "id-token";
+    const json written = json::parse(ToJson(connect));
+    ASSERT_TRUE(written.contains("nickname"));
+    EXPECT_TRUE(written["nickname"].is_null());
+    EXPECT_TRUE(written["adv_id"].is_null());
+    EXPECT_EQ(written["token"], "id-token");
+
+    UpdateQuestGoalRequest goal;
+    goal.goal_id = 1;
+    goal.goal_progress = 3;
+    EXPECT_EQ(ToJson(goal), R"({"goal_id":1,"goal_progress":3.0})");
+    goal.goal_progress = 0.1f;
+    EXPECT_EQ(ToJson(goal), R"({"goal_id":1,"goal_progress":0.1})");
+}
+
+TEST(RequestRecords, AnalyticEventCarriesTheMemberNameAndTheKindsFields) {
+    auto event = std::make_shared<AnalyticFoundDifferenceEvent>();
+    event->picture_id = "pic_3";
+    event->difference_id = 4;
+    event->match_id = "";
+    const ServerAnalyticRequest request(AnalyticEventType::found_difference, event);
+    EXPECT_EQ(
+        json::parse(ToJson(request)),
+        json::parse(
+            R"({"type":"found_difference","ep":{"picture_id":"pic_3","difference_id":4,"match_id":""}})"));
+}
+
+TEST(Endpoints, VideoRewardAfterAnAdvertisementHasNoTrailingSlashAndAnEmptyBody) {
+    EXPECT_EQ(ServerEndpoints::TAKE_VIDEO_REWARD_AFTER_AD.Path, "/api/take_video_reward");
+    EXPECT_EQ(ServerEndpoints::TAKE_VIDEO_REWARD_AFTER_AD.Method, HttpMethod::Post);
+    EXPECT_EQ(ToJson(decltype(ServerEndpoints::TAKE_VIDEO_REWARD_AFTER_AD)::RequestType{}), "{}");
+    std::size_t gets = 0;
+    for (const auto& endpoint : ServerEndpoints::ALL) {
+        EXPECT_EQ(endpoint.Path.substr(0, 5), "/api/");
+        if (endpoint.Method == HttpMethod::Get) ++gets;
+    }
+    EXPECT_EQ(gets, 3u);  // version, content, profile
+}
+
+TEST(ResponseRecords, OptionalFieldsTellAbsentAndNullFromPresent) {
+    ProfileResponse response;
+    std::string error;
+    ASSERT_TRUE(
+        FromJson(R"({"status":0,"profile":{"resources":{"coins":15},"user_id":null,"server_time":12.5}})",
+                 response, error))
+        << error;
+    ASSERT_TRUE(response.profile);
+    const ServerProfile& profile = *response.profile;
+    ASSERT_TRUE(profile.resources);
+    EXPECT_EQ(profile.resources->coins, 15);
+    EXPECT_FALSE(profile.resources->medals);
+    EXPECT_FALSE(profile.resources->stars);
+    EXPECT_FALSE(profile.user_id);
+    EXPECT_FALSE(profile.current_level);
+    EXPECT_FALSE(profile.allow_show_rate_us);  // not optional: absent reads as false
+    EXPECT_FALSE(profile.p_levels);
+    EXPECT_FALSE(profile.tutor_steps);
+    EXPECT_DOUBLE_EQ(profile.server_time.value_or(0), 12.5);
+}
+
+TEST(ResponseRecords, IntegerKeyedMapsAreObjectsWithDecimalNames) {
+    ServerProfile profile;
+    std::string error;
+    ASSERT_TRUE(FromJson(R"({"p_levels":{"2":{"number":5,"rounds":[["a","b"]]},"1":{"rounds":[]},"-3":{}}})",
+                         profile, error))
+        << error;
+    ASSERT_TRUE(profile.p_levels);
+    ASSERT_EQ(profile.p_levels->size(), 3u);
+    EXPECT_EQ(profile.p_levels->at(2).number, 5);
+    EXPECT_EQ(profile.p_levels->at(2).rounds->at(0).at(1), "b");
+    EXPECT_TRUE(profile.p_levels->count(1));
+    EXPECT_TRUE(profile.p_levels->count(-3));
+    EXPECT_EQ(json::parse(ToJson(profile))["p_levels"]["2"]["number"], 5);
+}
+
+TEST(ResponseRecords, UnknownFieldsAreIgnoredAndUnknownEnumerationValuesKept) {
+    ContentResponse response;
+    std::string error;
+    ASSERT_TRUE(
+        FromJson(R"({"status":0,"extra":{"x":[1,2]},"content":{"shop_packs":[{"id":1,"shop_items":)"
+                 R"([{"type":7,"count":100,"future":true}]}],"promo":[{"type":-2,"promo_positions":[]}]}})",
+                 response, error))
+        << error;
+    const auto& item = response.content->shop_packs->at(0).shop_items->at(0);
+    EXPECT_EQ(static_cast<int>(item.type), 7);
+    EXPECT_EQ(item.count, 100);
+    EXPECT_EQ(static_cast<int>(response.content->promo->at(0).type), -2);
+}
+
+struct RefusedCase {
+    const char* text;
+    const char* field;  // the error must name this field path
+};
+
+class RefusedResponse : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedResponse, FailsAsAWholeNamingTheField) {
+    ProfileResponse response;
+    response.status = 99;  // left as it was on failure
+    std::string error;
+    EXPECT_FALSE(FromJson(GetParam().text, response, error));
+    EXPECT_NE(error.find(GetParam().field), std::string::npos) << error;
+    EXPECT_EQ(response.status, 99);
+    EXPECT_FALSE(response.profile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wire, RefusedResponse,
+    testing::Values(
+        RefusedCase{R"({"status":"0"})", "'status'"},
+        RefusedCase{R"({"status":0,"profile":{"resources":{"coins":"5"}}})", "'profile.resources.coins'"},
+        RefusedCase{R"({"profile":{"tutor_steps":{"a":1}}})", "'profile.tutor_steps'"},
+        RefusedCase{R"({"profile":{"p_levels":[1,2]}})", "'profile.p_levels'"},
+        RefusedCase{R"({"profile":{"p_levels":{"one":{}}}})", "'profile.p_levels'"},
+        RefusedCase{R"({"profile":{"user_id":3000000000}})", "'profile.user_id'"},
+        RefusedCase{R"({"profile":{"last_match_time":1.5}})", "'profile.last_match_time'"},
+        RefusedCase{R"({"profile":{"is_test_user":1}})", "'profile.is_test_user'"},
+        RefusedCase{R"({"profile":{"p_rewards":[{"id":1},{"id":2,"positions":[{"type":"coins"}]}]}})",
+                    "'profile.p_rewards[1].positions[0].type'"},
+        RefusedCase{R"({"profile":{"p_levels":{"4":{"rounds":[["a",7]]}}}})",
+                    "'profile.p_levels.4.rounds[0][1]'"},
+        RefusedCase{R"({"profile":{"quests":{"goals":[{"progress":1e300}]}}})",
+                    "'profile.quests.goals[0].progress'"},
+        RefusedCase{R"([1,2])", "(document)"},
+        RefusedCase{R"({"status":0,"profile":{"coins":)", "parse error"}));
+
+TEST(ResponseRecords, EnumerationOutsideItsTypeIsRefused) {
+    ServerShopItem item;
+    std::string error;
+    EXPECT_FALSE(FromJson(R"({"type":4294967296})", item, error));
+    EXPECT_NE(error.find("'type'"), std::string::npos) << error;
+}
+
+TEST(ResponseRecords, NullAnswerIsNoRecordAndNoError) {
+    VoidResponse response;
+    std::string error = "stale";
+    EXPECT_FALSE(FromJson("null", response, error));
+    EXPECT_TRUE(error.empty());
+}
+
+TEST(ResponseRecords, NullElementsAndNullPlainFieldsReadAsZero) {
+    ServerProfile profile;
+    std::string error;
+    ASSERT_TRUE(
+        FromJson(R"({"icon":null,"allow_show_rate_us":null,"tutor_steps":[1,null,3]})", profile, error))
+        << error;
+    EXPECT_EQ(profile.icon, "");
+    EXPECT_FALSE(profile.allow_show_rate_us);
+    EXPECT_EQ(*profile.tutor_steps, (std::vector<std::int32_t>{1, 0, 3}));
+}
+
+TEST(JsonOptional, NlohmannMappingWritesNullAndReadsNullAsEmpty) {
+    std::optional<int> value;
+    EXPECT_EQ(json(value).dump(), "null");
+    value = json::parse("4").get<std::optional<int>>();
+    EXPECT_EQ(value, 4);
+    value = json::parse("null").get<std::optional<int>>();
+    EXPECT_FALSE(value);
+}
+
+}  // namespace
