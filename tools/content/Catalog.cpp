@@ -1,0 +1,611 @@
+#include "tools/content/Catalog.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "tools/content/Rng.h"
+
+namespace content {
+
+namespace {
+
+const char* kVanityNames[16] = {"None",     "House",  "Transport", "Walkway", "Garage", "Fountain",
+                                "River",    "Bridge", "Pavilion",  "Pet",     "Pool",   "Hedge",
+                                "Barbecue", "Statue", "Garden",    "Mailbox"};
+const char* kVanityRu[16] = {"",        "Дом",    "Транспорт", "Дорожка",      "Гараж",   "Фонтан",
+                             "Ручей",   "Мост",   "Беседка",   "Питомец",      "Бассейн", "Живая изгородь",
+                             "Барбекю", "Статуя", "Сад",       "Почтовый ящик"};
+const char* kLeagueEn[LEAGUE_COUNT] = {"Bronze League", "Silver League", "Gold League", "Emerald League",
+                                       "Diamond League"};
+const char* kLeagueRu[LEAGUE_COUNT] = {"Бронзовая лига", "Серебряная лига", "Золотая лига", "Изумрудная лига",
+                                       "Алмазная лига"};
+const char* kGoalEn[9] = {"",
+                          "Find {0} differences",
+                          "Complete {0} pictures",
+                          "Collect {0} medals",
+                          "Collect {0} stars",
+                          "Complete {0} levels",
+                          "Use {0} hints",
+                          "Watch {0} videos",
+                          "Collect {0} coins"};
+const char* kGoalRu[9] = {"",
+                          "Найди отличия: {0}",
+                          "Пройди картинки: {0}",
+                          "Собери медали: {0}",
+                          "Собери звёзды: {0}",
+                          "Пройди уровни: {0}",
+                          "Используй подсказки: {0}",
+                          "Посмотри видео: {0}",
+                          "Собери монеты: {0}"};
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::string VanitySprite(int type, int grade, bool icon) {
+    return "vanity_" + std::to_string(type) + "_" + std::to_string(grade) + (icon ? "_icon" : "");
+}
+
+// Texts the game's code and screens use: key, English, Russian.
+const std::vector<std::array<const char*, 3>>& CodeTexts() {
+    static const std::vector<std::array<const char*, 3>> texts = {
+        {"ads_is_not_ready", "The video is not ready yet. Try again later.",
+         "Видео ещё не готово. Попробуй позже."},
+        {"check_internet_connection", "Check your internet connection.", "Проверь подключение к интернету."},
+        {"warning", "Warning", "Внимание"},
+        {"warning_label", "Warning", "Внимание"},
+        {"no_connection_description", "No connection. Please check your network.",
+         "Нет соединения. Проверь сеть."},
+        {"server_works_in_progress", "Maintenance in progress. We will be back soon!",
+         "Идут технические работы. Скоро вернёмся!"},
+        {"update_version", "A new version is available. Please update the game.",
+         "Доступна новая версия. Обнови игру."},
+        {"not_loaded_content_label", "Some pictures could not be loaded: {0}\\nPlayer id: {1}",
+         "Не удалось загрузить картинки: {0}\\nИгрок: {1}"},
+        {"continue_for_label", "Continue for", "Продолжить за"},
+        {"continue_label", "Continue", "Продолжить"},
+        {"retry_label", "Play again", "Сыграть ещё"},
+        {"total_score_label", "Total score", "Итого очков"},
+        {"picture_label", "Picture", "Картинка"},
+        {"none_league_win_label", "You won! Win more to unlock the leagues.",
+         "Победа! Побеждай дальше, чтобы открыть лиги."},
+        {"none_league_lose_label", "You lost. Try again!", "Поражение. Попробуй ещё раз!"},
+        {"leagues_unlocked_label", "Leagues unlocked!", "Лиги открыты!"},
+        {"episode_label", "Episode", "Эпизод"},
+        {"miss_warning_description", "Too many misses! Take a breath.", "Слишком много промахов! Передохни."},
+        {"quit_label", "Quit", "Выход"},
+        {"quit_description", "Leave the match? It will count as a loss.",
+         "Выйти из матча? Это будет поражение."},
+        {"starts_in_label", "Starts in", "Начало через"},
+        {"you_label", "You", "Вы"},
+        {"league_title", "League", "Лига"},
+        {"league_change_success", "Promotion!", "Повышение!"},
+        {"league_change_fail", "Relegation", "Понижение"},
+        {"league_change_description_success", "You have moved up to a new league!",
+         "Ты перешёл в новую лигу!"},
+        {"league_change_description_fail", "You dropped to a lower league. Fight back!",
+         "Ты опустился в лигу ниже. Отыграйся!"},
+        {"day", "Day", "День"},
+        {"vanity_locked", "Unlocks in a higher league", "Откроется в лиге выше"},
+        {"vanity_not_available", "Not available yet", "Пока недоступно"},
+        {"level_label", "level", "уровень"},
+        {"rate_me", "Do you enjoy the game? Rate us!", "Нравится игра? Оцени нас!"},
+        {"rate_me_bad", "What can we do better? Tell us.", "Что нам улучшить? Напиши нам."},
+        {"english_label", "English", "English"},
+        {"russian_label", "Русский", "Русский"},
+        {"sounds_label", "Sounds", "Звуки"},
+        {"music_label", "Music", "Музыка"},
+        {"notifications_label", "Notifications", "Уведомления"},
+        {"leave_game_label", "Leave game", "Выйти из игры"},
+        {"play_label", "Play", "Играть"},
+        {"shop_label", "Shop", "Магазин"},
+        {"quests_label", "Daily quests", "Ежедневные задания"},
+        {"profile_label", "Profile", "Профиль"},
+        {"settings_label", "Settings", "Настройки"},
+        {"free_label", "Free", "Бесплатно"},
+        {"buy_label", "Buy", "Купить"},
+        {"upgrade_label", "Upgrade", "Улучшить"},
+        {"select_label", "Select", "Выбрать"},
+        {"take_label", "Take", "Забрать"},
+        {"loading_label", "Loading", "Загрузка"},
+    };
+    return texts;
+}
+
+const char* kLoadingEn[11] = {
+    "Loading pictures",     "Hiding the differences", "Painting the houses", "Feeding the sheep",
+    "Planting the flowers", "Washing the cars",       "Chasing the clouds",  "Polishing the medals",
+    "Counting the coins",   "Waking up the sun",      "Almost there"};
+const char* kLoadingRu[11] = {"Загружаем картинки", "Прячем отличия", "Красим домики",    "Кормим овечек",
+                              "Сажаем цветы",       "Моем машины",    "Разгоняем облака", "Начищаем медали",
+                              "Считаем монеты",     "Будим солнце",   "Почти готово"};
+
+struct StageDef {
+    const char* id;
+    int value;
+    int completeType;  // Step 0, Action 1, Trigger 2
+    bool hand;
+    const char* en;
+    const char* ru;
+};
+
+struct TutorialDef {
+    const char* title;
+    int type;
+    int category;
+    int next;
+    std::vector<StageDef> stages;
+};
+
+const std::vector<TutorialDef>& Tutorials() {
+    static const std::vector<TutorialDef> defs = {
+        {"FirstMatch",
+         100,
+         1,
+         110,
+         {{"FirstMatch_0_1", 990, 0, false, "Welcome! Two pictures, a few differences.",
+           "Привет! Две картинки и несколько отличий."},
+          {"FirstMatch_0_2", 991, 0, false, "Your rival is looking for them too.", "Соперник тоже их ищет."},
+          {"FirstMatch_0_3", 992, 0, false, "Find all differences first to win.",
+           "Найди все отличия первым и победи."},
+          {"FirstMatch_0_4", 993, 0, false, "Harder differences give more medals.",
+           "За сложные отличия больше медалей."},
+          {"FirstMatch_0_5", 994, 0, false, "Careful: wrong taps cost you.",
+           "Осторожно: промахи наказываются."},
+          {"FirstMatch_0_1_1", 995, 0, false, "Ready?", "Готов?"},
+          {"FirstMatch_0_1_2", 996, 0, false, "Let's go!", "Поехали!"},
+          {"FirstMatch_1", 1000, 1, true, "Tap a place where the pictures differ.",
+           "Нажми туда, где картинки отличаются."},
+          {"FirstMatch_2", 1001, 1, true, "Stuck? The hint is free this time.",
+           "Застрял? Подсказка сейчас бесплатна."},
+          {"FirstMatch_3", 1002, 1, false, "Find the rest!", "Найди остальные!"},
+          {"FirstMatch_4", 1003, 0, false, "Well done! You are a natural.", "Отлично! У тебя талант."}}},
+        {"Vanity",
+         110,
+         3,
+         119,
+         {{"Vanity_1", 1100, 0, false, "This is your estate.", "Это твоё поместье."},
+          {"Vanity_2", 1101, 1, true, "Tap the house to improve it.", "Нажми на дом, чтобы улучшить его."},
+          {"Vanity_3", 1102, 2, true, "Stars buy improvements.", "Улучшения покупаются за звёзды."},
+          {"Vanity_4", 1103, 1, true, "Tap Upgrade.", "Нажми «Улучшить»."},
+          {"Vanity_5", 1104, 0, false, "Beautiful! Keep improving your estate.",
+           "Красота! Улучшай поместье дальше."}}},
+        {"PreLeague",
+         119,
+         4,
+         120,
+         {{"Preleague_0", 1150, 0, false, "Win a few more matches to enter the leagues.",
+           "Выиграй ещё несколько матчей, чтобы попасть в лиги."}}},
+        {"League",
+         120,
+         4,
+         130,
+         {{"League_0", 1199, 0, false, "The leagues are open!", "Лиги открыты!"},
+          {"League_1", 1200, 1, true, "Tap the league shield.", "Нажми на щит лиги."},
+          {"League_2", 1201, 0, false, "Medals from matches count here.",
+           "Здесь считаются медали из матчей."},
+          {"League_3", 1202, 0, false, "The best players move up.", "Лучшие игроки переходят выше."},
+          {"League_4", 1203, 0, false, "The last ones move down.", "Последние опускаются ниже."},
+          {"League_5", 1204, 0, false, "Good luck!", "Удачи!"}}},
+        {"LeagueRating",
+         130,
+         4,
+         180,
+         {{"LeagueRating_1", 1300, 0, false, "This is the rating of your league.", "Это рейтинг твоей лиги."},
+          {"LeagueRating_2", 1301, 0, false, "Your place is highlighted.", "Твоё место выделено."},
+          {"LeagueRating_3", 1302, 0, false, "The timer shows when the period ends.",
+           "Таймер показывает конец периода."},
+          {"LeagueRating_4", 1303, 0, false, "Top places earn stars.", "Лучшие места получают звёзды."},
+          {"LeagueRating_5", 1304, 1, true, "Close the rating to go on.",
+           "Закрой рейтинг, чтобы продолжить."}}},
+        {"FinishTutorial",
+         180,
+         2,
+         99,
+         {{"TutorFinish", 1800, 0, false, "That's all! Have fun.", "Вот и всё! Приятной игры."}}},
+    };
+    return defs;
+}
+
+std::string StageKey(const char* id) {
+    return "tutorial_" + Lower(id);
+}
+
+void AddText(std::map<std::string, std::pair<std::string, std::string>>& texts, const std::string& key,
+             std::string en, std::string ru) {
+    texts.emplace(key, std::pair(std::move(en), std::move(ru)));
+}
+
+}  // namespace
+
+ArtOptions MakeArtOptions() {
+    ArtOptions o;
+    o.iconsMaxCount = ICONS_MAX_COUNT;
+    o.discounts = {10, 20, 30, 50};
+    for (int i = 1; i <= LEAGUE_COUNT; ++i) o.leagues.push_back("league_" + std::to_string(i));
+    for (int t = 1; t <= 15; ++t)
+        for (int g = 1; g <= VANITY_GRADES; ++g) {
+            o.vanitySprites.push_back(VanitySprite(t, g, false));
+            o.vanitySprites.push_back(VanitySprite(t, g, true));
+        }
+    o.promoSprites = {"promo_double_coins", "promo_discount", "promo_new_pack"};
+    return o;
+}
+
+Json BuildContent(const std::vector<PictureSummary>& pictures) {
+    Json c;
+    Json daily = Json::object();
+    for (int d = 1; d <= 7; ++d) daily[std::to_string(d)] = {{"coins", 25 * d + 25}};
+    c["balance"] = {{"time_between_matches", 30},
+                    {"coins_for_video_ads_rewards", 25},
+                    {"initial_resources", {{"coins", 500}, {"stars", 0}, {"medals", 0}}},
+                    {"miss_penalty", {{"coins", 20}}},
+                    {"reset_next_match_timer_cost", {{"coins", 30}}},
+                    {"open_hint_cost", {{"coins", 40}}},
+                    {"daily_bonus", daily},
+                    {"icons_max_count", ICONS_MAX_COUNT},
+                    {"rare_match_multiplier", 2},
+                    {"times_by_difficulty", {120, 100, 80}},
+                    {"scores_by_difficulty", {10, 20, 35}}};
+    Json vanity = Json::array();
+    for (int t = 1; t <= 15; ++t) {
+        Json grades = Json::array();
+        for (int g = 0; g < VANITY_GRADES; ++g) {
+            Json costs = Json::array();
+            if (g == 0) {
+                costs.push_back({{"upgrade_cost_type", 0}, {"upgrade_cost_value", 0}, {"parameters", ""}});
+            } else {
+                costs.push_back({{"upgrade_cost_type", 1},
+                                 {"upgrade_cost_value", 5 * g * (1 + t / 5)},
+                                 {"parameters", ""}});
+                if (g == 2 && t != 1)
+                    costs.push_back(
+                        {{"upgrade_cost_type", 3}, {"upgrade_cost_value", 2}, {"parameters", "1"}});
+            }
+            grades.push_back(
+                {{"title", "vanity_" + std::to_string(t) + "_grade_" + std::to_string(g + 1) + "_title"},
+                 {"grade_index", g},
+                 {"res_id", VanitySprite(t, g + 1, false)},
+                 {"icon_res_id", VanitySprite(t, g + 1, true)},
+                 {"upgrade_costs", costs}});
+        }
+        vanity.push_back({{"title", "vanity_" + std::to_string(t) + "_title"},
+                          {"id", t},
+                          {"league_to_open_id", 1 + (t - 1) / 5},
+                          {"grades", grades}});
+    }
+    c["vanity_items"] = vanity;
+    Json quests = Json::array();
+    for (int d = 1; d <= 7; ++d) quests.push_back({{"day", d}, {"reward", 50 + 25 * d}});
+    c["quests"] = quests;
+    Json goals = Json::array();
+    const int counts[9][3] = {{0, 0, 0}, {10, 25, 50}, {3, 8, 15}, {50, 150, 300}, {5, 10, 20},
+                              {1, 3, 5}, {1, 3, 5},    {1, 2, 3},  {100, 250, 500}};
+    int goalId = 1;
+    for (int type = 1; type <= 8; ++type)
+        for (int diff = 0; diff < 3; ++diff)
+            goals.push_back({{"id", goalId++},
+                             {"description", "quest_goal_" + std::to_string(type) + "_description"},
+                             {"difficulty", diff},
+                             {"type", type},
+                             {"group", diff},
+                             {"max_count", counts[type][diff]},
+                             {"parameters", ""}});
+    c["quest_goals"] = goals;
+    Json pics = Json::array();
+    for (const auto& p : pictures)
+        pics.push_back({{"id", p.id}, {"difficulty", p.difficulty}, {"differences", p.differences}});
+    c["pictures"] = pics;
+    Json packs = Json::array();
+    const int coins[] = {500, 1200, 2500, 6500, 14000, 30000, 2400};
+    const int discounts[] = {0, 10, 20, 30, 50, 50, 0};
+    for (int i = 0; i < 7; ++i)
+        packs.push_back({{"id", i + 1},
+                         {"profit", 1.0 + discounts[i] / 100.0},
+                         {"shop_items", {{{"type", 1}, {"count", coins[i]}, {"parameters", ""}}}},
+                         {"discount_percent", discounts[i]},
+                         {"popular", i == 3}});
+    c["shop_packs"] = packs;
+    c["promo"] = Json::array({{{"id", "promo_double_coins"},
+                               {"type", 1},
+                               {"duration", 86400},
+                               {"title", "promo_double_coins_title"},
+                               {"description", "promo_double_coins_description"},
+                               {"promo_positions", {{{"shop_pack", 7}, {"shop_pack_to_hide", 2}}}}},
+                              {{"id", "promo_discount"},
+                               {"type", 2},
+                               {"duration", 172800},
+                               {"title", "promo_discount_title"},
+                               {"description", "promo_discount_description"},
+                               {"promo_positions", {{{"shop_pack", 6}, {"shop_pack_to_hide", 5}}}}}});
+    Json leagues = Json::array();
+    for (int i = 1; i <= LEAGUE_COUNT; ++i)
+        leagues.push_back({{"id", i},
+                           {"title", "league_" + std::to_string(i) + "_title"},
+                           {"stars_bonus", {5 * i, 3 * i, i}},
+                           {"order", i}});
+    c["league"] = leagues;
+    return c;
+}
+
+Json BuildMainConfig() {
+    auto group = [](const char* name, std::vector<std::string> bundles) {
+        return Json{{"GroupName", name}, {"EnabledInBuild", true}, {"Bundles", bundles}};
+    };
+    Json order;
+    order["BundlesForDownloadMain"] = Json::array({group("Main", {MAIN_BUNDLE, UI_BUNDLE, SOUNDS_BUNDLE})});
+    order["BundlesForDownloadBackground"] = Json::array();
+    order["DungeonEvents"] = Json::array();
+    return {{"ServerType", 0},
+            {"AndroidProductionServerURL", "http://127.0.0.1:8080/"},
+            {"AndroidTestServerURL", "http://127.0.0.1:8080/"},
+            {"IOsProductionServerURL", "http://127.0.0.1:8080/"},
+            {"IOsTestServerURL", "http://127.0.0.1:8080/"},
+            {"AndroidProductionBundleURL", "http://127.0.0.1:8080/bundles/"},
+            {"AndroidTestBundleURL", "http://127.0.0.1:8080/bundles/"},
+            {"IOsProductionBundleURL", "http://127.0.0.1:8080/bundles/"},
+            {"IOsTestBundleURL", "http://127.0.0.1:8080/bundles/"},
+            {"BundlesDownloadingOrder", order},
+            {"isServerWorksInProgress", false},
+            {"LoggingType", 1 | 2 | 16 | 32 | 64},
+            {"EnableErrorPopups", false},
+            {"EnableAllOutfits", false}};
+}
+
+std::string BuildLocalization(const Json& content, const Json& tutorials, bool update) {
+    std::map<std::string, std::pair<std::string, std::string>> texts;
+    for (const auto& t : CodeTexts()) AddText(texts, t[0], t[1], t[2]);
+    for (int i = 0; i <= 10; ++i)
+        AddText(texts, "loading_label_" + std::to_string(i), kLoadingEn[i], kLoadingRu[i]);
+    for (const auto& item : content["vanity_items"]) {
+        int id = item["id"].get<int>();
+        AddText(texts, item["title"].get<std::string>(), kVanityNames[id], kVanityRu[id]);
+        for (const auto& g : item["grades"]) {
+            int n = g["grade_index"].get<int>() + 1;
+            AddText(texts, g["title"].get<std::string>(),
+                    std::string(kVanityNames[id]) + ", level " + std::to_string(n),
+                    std::string(kVanityRu[id]) + ", уровень " + std::to_string(n));
+        }
+    }
+    for (const auto& goal : content["quest_goals"]) {
+        int type = goal["type"].get<int>();
+        AddText(texts, goal["description"].get<std::string>(), kGoalEn[type], kGoalRu[type]);
+    }
+    AddText(texts, "promo_double_coins_title", "Double coins!", "Двойные монеты!");
+    AddText(texts, "promo_double_coins_description", "Twice the coins for the same price.",
+            "Вдвое больше монет за ту же цену.");
+    AddText(texts, "promo_discount_title", "Big sale!", "Большая распродажа!");
+    AddText(texts, "promo_discount_description", "The best pack at half price.", "Лучший набор за полцены.");
+    for (int i = 1; i <= LEAGUE_COUNT; ++i)
+        AddText(texts, "league_" + std::to_string(i) + "_title", kLeagueEn[i - 1], kLeagueRu[i - 1]);
+    for (const auto& t : Tutorials())
+        for (const auto& s : t.stages) AddText(texts, StageKey(s.id), s.en, s.ru);
+    (void)tutorials;
+    std::string out = "KEY\tEN\tRU\n";
+    for (const auto& [key, value] : texts) {
+        std::string en = value.first, ru = value.second;
+        // The update file refreshes a few texts, as a later release of the texts would.
+        if (update && key == "loading_label_10")
+            en = "Almost there, hold on", ru = "Почти готово, ещё чуть-чуть";
+        out += key + "\t" + en + "\t" + ru + "\n";
+    }
+    return out;
+}
+
+std::string BuildNicknames(std::uint64_t seed, int count) {
+    Rng rng = Rng::Derive(seed, "nicknames");
+    static const std::vector<std::string> first = {"ka", "mi", "to", "ra", "lu", "ze", "no",
+                                                   "vi", "sa", "po", "da", "fe", "ri", "yo",
+                                                   "be", "la", "mo", "ti", "gu", "ne"};
+    static const std::vector<std::string> second = {"ra", "no", "li", "ko", "sha", "ma", "ta", "vi", "ro",
+                                                    "ne", "ka", "zu", "mi", "do",  "le", "ny", "sa", "te"};
+    static const std::vector<std::string> endings = {"", "", "", "x", "n", "s", "o", "y", "ka", "ik"};
+    std::set<std::string> seen;
+    std::vector<std::string> names;
+    while (static_cast<int>(names.size()) < count) {
+        std::string n = rng.Pick(first) + rng.Pick(second);
+        if (rng.Chance(0.4)) n += rng.Pick(second);
+        n += rng.Pick(endings);
+        n[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(n[0])));
+        if (rng.Chance(0.25)) n += std::to_string(rng.Int(1, 99));
+        if (seen.insert(n).second) names.push_back(n);
+    }
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) out += names[i] + (i + 1 < names.size() ? "\n" : "");
+    return out;
+}
+
+Json BuildTutorialDatabase() {
+    Json list = Json::array();
+    int order = 1;
+    for (const auto& t : Tutorials()) {
+        Json stages = Json::array();
+        for (std::size_t i = 0; i < t.stages.size(); ++i) {
+            const auto& s = t.stages[i];
+            stages.push_back({{"Id", s.value},
+                              {"IdName", s.id},
+                              {"Order", static_cast<int>(i)},
+                              {"CompleteType", s.completeType},
+                              {"StartStageOffset", i == 0 ? 0.5 : 0.3},
+                              {"tutorialLocalizationKeys", {StageKey(s.id)}},
+                              {"textAppearOffset", 0.2},
+                              {"StepTemplate", s.completeType == 0 ? "Tutorial\\UITutorialStep"
+                                                                   : "Tutorial\\UITutorialStepNoButton"},
+                              {"NextTutorial", 99},
+                              {"NextTutorialDelay", 0},
+                              {"IsHandNeeded", s.hand}});
+        }
+        list.push_back({{"Title", t.title},
+                        {"Order", order++},
+                        {"CompletingType", 1},
+                        {"Type", t.type},
+                        {"Category", t.category},
+                        {"NextTutorial", t.next},
+                        {"NextTutorialDelay", t.type == 100 ? 0.0 : 0.5},
+                        {"Stages", stages}});
+    }
+    return {{"Tutorials", list}};
+}
+
+Json BuildCurtainAnimation() {
+    auto key = [](double t, Json v, const char* curve = nullptr) {
+        Json k = {{"time", t}, {"value", v}};
+        if (curve) k["curve"] = curve;
+        return k;
+    };
+    // Two panels close from the sides over the screen, the logo pops in; parts are named after
+    // the curtain's sprites. Positions are reference pixels from the screen centre.
+    Json in = {
+        {"duration", 0.6},
+        {"parts",
+         {{"curtain_left",
+           {{"sprite", {key(0, "curtain_panel")}}, {"position", {key(0, {-1100, 0}), key(0.45, {-270, 0})}}}},
+          {"curtain_right",
+           {{"sprite", {key(0, "curtain_panel")}}, {"position", {key(0, {1100, 0}), key(0.45, {270, 0})}}}},
+          {"logo",
+           {{"sprite", {key(0, "logo")}},
+            {"alpha", {key(0, 0), key(0.35, 0), key(0.6, 1)}},
+            {"scale", {key(0.35, 0.6), key(0.6, 1.0)}}}}}},
+        {"events", {{{"time", 0.45}, {"name", "closed"}, {"int", 0}, {"float", 0}, {"string", ""}}}}};
+    Json idle = {
+        {"duration", 1.2},
+        {"parts",
+         {{"curtain_left", {{"position", {key(0, {-270, 0})}}}},
+          {"curtain_right", {{"position", {key(0, {270, 0})}}}},
+          {"logo", {{"alpha", {key(0, 1)}}, {"scale", {key(0, 1.0), key(0.6, 1.06), key(1.2, 1.0)}}}}}}};
+    Json out = {{"duration", 0.5},
+                {"parts",
+                 {{"curtain_left", {{"position", {key(0, {-270, 0}), key(0.5, {-1100, 0})}}}},
+                  {"curtain_right", {{"position", {key(0, {270, 0}), key(0.5, {1100, 0})}}}},
+                  {"logo", {{"alpha", {key(0, 1), key(0.2, 0)}}}}}},
+                {"events", {{{"time", 0.1}, {"name", "opening"}, {"int", 0}, {"float", 0}, {"string", ""}}}}};
+    return {{"clips", {{"in", in}, {"idle", idle}, {"out", out}}}};
+}
+
+std::vector<std::pair<std::string, Json>> BuildEffectTemplates() {
+    auto fx = [](const char* id, const char* sprite, double life, int count, double speed) {
+        return std::pair<std::string, Json>(
+            id, Json{{"format", "dovetide-effect"},
+                     {"id", id},
+                     {"sprite", sprite},
+                     {"particles",
+                      {{"count", count}, {"lifetime", life}, {"speed", speed}, {"shape", "circle"}}}});
+    };
+    return {fx("coin_effect", "coin", 1.0, 1, 0), fx("hint_effect", "icon_hint", 0, 1, 0),
+            fx("medal_conversion_effect", "medal", 0, 6, 120), fx("medal_effect", "medal", 0.9, 1, 0),
+            fx("miss_effect", "icon_close", 0.5, 8, 200)};
+}
+
+namespace {
+
+Json Record(const std::string& id, const std::string& path, const std::string& bundle,
+            const std::string& atlas, int type) {
+    return {{"Id", id}, {"Path", path}, {"Bundle", bundle}, {"AtlasName", atlas}, {"Type", type}};
+}
+
+Json SoundRecord(const SoundSpec& s, const std::string& bundle, const std::string& folder) {
+    Json r = Record(s.id, folder + "\\" + s.id, bundle, "", 3);
+    r["Volume"] = s.volume;
+    r["Duration"] = s.loop ? 0.0 : s.duration;
+    r["SoundType"] = static_cast<int>(s.type);
+    r["PlayMode"] = s.loop ? 1 : 0;
+    r["Offset"] = 0.0;
+    r["FadeTime"] = s.loop ? 0.5 : 0.0;
+    r["Position"] = {{"x", 0}, {"y", 0}, {"z", 0}};
+    return r;
+}
+
+Json EmptyDatabase() {
+    return {{"BaseResources", Json::array()}, {"SoundsGroups", Json::array()}, {"Pictures", Json::array()},
+            {"Promos", Json::array()},        {"Vanity", Json::array()},       {"League", Json::array()},
+            {"Quests", Json::array()},        {"VisualEffects", Json::array()}};
+}
+
+}  // namespace
+
+Json BuildMainResourceDatabase(const DatabaseInputs& in) {
+    Json db = EmptyDatabase();
+    Json texts = Json::array(
+        {Record("main_resource_database", "Databases\\main_resource_database", MAIN_BUNDLE, "", 5),
+         Record("localization", "Localization\\localization", MAIN_BUNDLE, "", 2),
+         Record("nickname_database", "Texts\\nickname_database", MAIN_BUNDLE, "", 2)});
+    db["BaseResources"].push_back({{"GroupTitle", "Texts"}, {"Resources", texts}});
+    Json templates =
+        Json::array({Record("loading_curtain", "Animations\\loading_curtain", MAIN_BUNDLE, "", 0)});
+    db["BaseResources"].push_back({{"GroupTitle", "Animations"}, {"Resources", templates}});
+
+    std::set<std::string> vanity, leagues, quests, promos;
+    for (const auto& item : (*in.content)["vanity_items"])
+        for (const auto& g : item["grades"]) {
+            vanity.insert(g["res_id"].get<std::string>());
+            vanity.insert(g["icon_res_id"].get<std::string>());
+        }
+    for (int i = 1; i <= LEAGUE_COUNT; ++i) leagues.insert("league_" + std::to_string(i));
+    for (const char* q :
+         {"find_differences_icon", "complete_pictures_icon", "collect_medals_icon", "collect_stars_icon",
+          "complete_levels_icon", "use_hints_icon", "watch_video_ads_icon", "collect_coins_icon"})
+        quests.insert(q);
+    for (const auto& p : (*in.content)["promo"]) promos.insert(p["id"].get<std::string>());
+
+    for (const auto& atlas : *in.atlases) {
+        Json group = Json::array();
+        for (const auto& s : atlas.atlas.sprites) {
+            Json r = Record(s.name, "Sprites\\" + s.name, UI_BUNDLE, atlas.name, 1);
+            if (vanity.count(s.name))
+                db["Vanity"].push_back(r);
+            else if (leagues.count(s.name))
+                db["League"].push_back(r);
+            else if (quests.count(s.name))
+                db["Quests"].push_back(r);
+            else if (promos.count(s.name))
+                db["Promos"].push_back(r);
+            else
+                group.push_back(r);
+        }
+        db["BaseResources"].push_back({{"GroupTitle", "Sprites " + atlas.name}, {"Resources", group}});
+    }
+    std::map<int, Json> soundGroups;
+    for (const auto& s : *in.sounds)
+        soundGroups[static_cast<int>(s.type)].push_back(SoundRecord(s, SOUNDS_BUNDLE, "Sounds"));
+    const char* titles[] = {"SFX", "Music", "Ambient", "Replicas"};
+    for (auto& [type, list] : soundGroups)
+        db["SoundsGroups"].push_back({{"GroupTitle", titles[type]}, {"SoundResources", list}});
+    for (const auto& p : *in.pictures)
+        db["Pictures"].push_back(Record(p.id, "Pictures\\" + p.id, p.id, "", 0));
+    const std::map<std::string, double> durations = {{"coin_effect", 1.2},
+                                                     {"hint_effect", 0},
+                                                     {"medal_conversion_effect", 0},
+                                                     {"medal_effect", 1.0},
+                                                     {"miss_effect", 0.6}};
+    for (const auto& [id, d] : durations) {
+        Json r = Record(id, "Effects\\" + id, MAIN_BUNDLE, "", 0);
+        r["Duration"] = d;
+        db["VisualEffects"].push_back(r);
+    }
+    return db;
+}
+
+Json BuildPackagedResourceDatabase(const DatabaseInputs& in) {
+    Json db = EmptyDatabase();
+    Json base = Json::array(
+        {Record("main_resource_database", "Databases\\main_resource_database", MAIN_BUNDLE, "", 5),
+         Record("loading_curtain", "Animations\\loading_curtain", "", "", 0)});
+    db["BaseResources"].push_back({{"GroupTitle", "Packaged"}, {"Resources", base}});
+    for (const auto& atlas : *in.atlases) {
+        if (atlas.name != "ui_common") continue;
+        Json group = Json::array();
+        for (const auto& s : atlas.atlas.sprites)
+            group.push_back(Record(s.name, "Atlases\\" + s.name, "", atlas.name, 1));
+        db["BaseResources"].push_back({{"GroupTitle", "Packaged sprites"}, {"Resources", group}});
+    }
+    Json sounds = Json::array();
+    for (const auto& s : *in.sounds)
+        if (s.id == "loading_theme" || s.id == "tap_click") sounds.push_back(SoundRecord(s, "", "Sounds"));
+    db["SoundsGroups"].push_back({{"GroupTitle", "Packaged"}, {"SoundResources", sounds}});
+    return db;
+}
+
+}  // namespace content

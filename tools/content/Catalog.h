@@ -1,0 +1,59 @@
+#pragma once
+// The data side of the content: the content catalogue the server serves (shaped as the wire's
+// content record), the main configuration, the localization files, the nickname list, the
+// resource databases, the tutorial database, the effect templates and the loading curtain's
+// animation. Everything is built deterministically from the seed and the generated pictures.
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tools/content/Atlas.h"
+#include "tools/content/Audio.h"
+#include "tools/content/Picture.h"
+
+namespace content {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int ICONS_MAX_COUNT = 12;
+constexpr int LEAGUE_COUNT = 5;
+constexpr int VANITY_GRADES = 3;
+
+// Bundle names.
+inline constexpr const char* PLATFORM_BUNDLE = "android";
+inline constexpr const char* MAIN_BUNDLE = "main";
+inline constexpr const char* UI_BUNDLE = "ui";
+inline constexpr const char* SOUNDS_BUNDLE = "sounds";
+
+struct PictureSummary {
+    std::string id;
+    int difficulty = 0;
+    std::vector<int> differences;  // DifferenceType per difference, in id order
+};
+
+ArtOptions MakeArtOptions();
+Json BuildContent(const std::vector<PictureSummary>& pictures);
+Json BuildMainConfig();
+// Tab-separated, header "KEY\tEN\tRU"; every key of the game and of the content.
+std::string BuildLocalization(const Json& content, const Json& tutorials, bool update);
+std::string BuildNicknames(std::uint64_t seed, int count);
+Json BuildTutorialDatabase();
+Json BuildCurtainAnimation();
+// Effect templates, by effect id.
+std::vector<std::pair<std::string, Json>> BuildEffectTemplates();
+
+struct DatabaseInputs {
+    const std::vector<PictureSummary>* pictures;
+    const std::vector<AtlasImage>* atlases;
+    const std::vector<SoundSpec>* sounds;
+    const Json* content;
+};
+// The bundled "main_resource_database": every picture, sprite, sound, effect, text and animation.
+Json BuildMainResourceDatabase(const DatabaseInputs& in);
+// The packaged "MainResourceDatabase": what the application carries itself (the splash and
+// loading screens' art, the loading music, the curtain) and the record of the bundled database.
+Json BuildPackagedResourceDatabase(const DatabaseInputs& in);
+
+}  // namespace content

@@ -1,0 +1,217 @@
+#include "tools/content/Generator.h"
+
+#include <atomic>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include "engine/bundle/AssetBundle.h"
+#include "engine/bundle/BundleArchive.h"
+#include "engine/bundle/BundleHash.h"
+#include "engine/bundle/BundleManifest.h"
+#include "tools/content/Catalog.h"
+
+namespace content {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kDifficulty[] = {"EASY", "MEDIUM", "HARD"};
+
+void WritePreview(const Picture& pic, const fs::path& file) {
+    int gap = 20, w = pic.width, h = pic.height;
+    Surface s = MakeSurface(2 * w + gap, h + 40);
+    cairo_t* cr = cairo_create(s.get());
+    cairo_set_source_rgb(cr, 0.15, 0.15, 0.18);
+    cairo_paint(cr);
+    cairo_set_source_surface(cr, pic.base.get(), 0, 40);
+    cairo_paint(cr);
+    cairo_set_source_surface(cr, pic.withDiffs.get(), w + gap, 40);
+    cairo_paint(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 22);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_move_to(cr, 10, 28);
+    std::string title = pic.resourceId + "  difficulty " + kDifficulty[pic.difficulty] + "  (" +
+                        std::to_string(pic.differences.size()) + " differences)";
+    cairo_show_text(cr, title.c_str());
+    const double colors[3][3] = {{0.2, 0.9, 0.3}, {1.0, 0.75, 0.1}, {1.0, 0.25, 0.25}};
+    cairo_set_font_size(cr, 16);
+    for (const auto& d : pic.differences) {
+        for (int side = 0; side < 2; ++side) {
+            double ox = side * (w + gap), oy = 40;
+            cairo_set_source_rgb(cr, colors[d.type][0], colors[d.type][1], colors[d.type][2]);
+            cairo_set_line_width(cr, 3);
+            cairo_rectangle(cr, ox + d.rect.x, oy + d.rect.y, d.rect.w, d.rect.h);
+            cairo_stroke(cr);
+            std::string label = std::to_string(d.id) + " " + kDifficulty[d.type] + " " + d.kind;
+            cairo_rectangle(cr, ox + d.rect.x, oy + d.rect.y - 20,
+                            9.0 * static_cast<double>(label.size()) + 8, 20);
+            cairo_fill(cr);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_move_to(cr, ox + d.rect.x + 4, oy + d.rect.y - 5);
+            cairo_show_text(cr, label.c_str());
+        }
+    }
+    cairo_destroy(cr);
+    engine::WriteFileBytes(file, EncodePng(s.get()));
+}
+
+Bytes FromText(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
+
+}  // namespace
+
+int RunGenerator(const GeneratorOptions& o) {
+    std::vector<std::string> problems;
+    std::mutex problemsMutex;
+    auto report = [&](std::string p) {
+        std::lock_guard lock(problemsMutex);
+        problems.push_back(std::move(p));
+    };
+    const fs::path bundles = o.out / "bundles" / ("android-" + o.appVersion);
+    const fs::path packaged = o.out / "packaged";
+    std::error_code ec;
+    fs::remove_all(bundles, ec);
+    fs::remove_all(packaged, ec);
+    fs::create_directories(bundles);
+    fs::create_directories(packaged);
+    fs::create_directories(o.out / "server");
+    if (o.preview) fs::create_directories(*o.preview);
+
+    engine::BundleManifest manifest;
+    auto writeBundle = [&](const std::string& name, const Bytes& bytes) {
+        if (!engine::WriteFileBytes(bundles / name, bytes)) report("cannot write bundle " + name);
+    };
+
+    // Pictures, on worker threads; each picture depends only on (seed, index), results by index.
+    Bytes framePng = DrawFrameSprite(), whitePng = DrawWhiteSprite();
+    std::vector<PictureSummary> summaries(static_cast<std::size_t>(o.pictures));
+    std::vector<engine::BundleHash> hashes(static_cast<std::size_t>(o.pictures));
+    std::atomic<int> next{0};
+    auto worker = [&] {
+        for (int i = next++; i < o.pictures; i = next++) {
+            Picture pic = GeneratePicture(o.seed, i + 1, framePng, whitePng, o.preview.has_value());
+            auto& sum = summaries[static_cast<std::size_t>(i)];
+            sum.id = pic.resourceId;
+            sum.difficulty = pic.difficulty;
+            for (const auto& d : pic.differences) sum.differences.push_back(d.type);
+            hashes[static_cast<std::size_t>(i)] = engine::BundleHash::Of(pic.bundle);
+            writeBundle(pic.resourceId, pic.bundle);
+            if (auto bundle = engine::AssetBundle::FromBytes(pic.resourceId, pic.bundle)) {
+                for (auto& p : CheckPictureBundle(*bundle, static_cast<int>(pic.differences.size())))
+                    report(p);
+            } else {
+                report(pic.resourceId + ": bundle does not open");
+            }
+            if (o.preview) WritePreview(pic, *o.preview / (pic.resourceId + ".png"));
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < std::max(1, o.threads); ++t) threads.emplace_back(worker);
+    for (auto& t : threads) t.join();
+    for (int i = 0; i < o.pictures; ++i)
+        manifest.Set(summaries[static_cast<std::size_t>(i)].id, hashes[static_cast<std::size_t>(i)]);
+
+    // Interface art.
+    auto atlases = DrawAtlases(MakeArtOptions());
+    engine::BundleArchiveWriter ui;
+    for (const auto& a : atlases) {
+        ui.Add(a.name + ".png", a.png);
+        ui.Add(a.name + ".atlas.json", a.json);
+        if (o.preview) engine::WriteFileBytes(*o.preview / ("atlas_" + a.name + ".png"), a.png);
+        if (a.name == "ui_common") {
+            engine::WriteFileBytes(packaged / "Atlases" / (a.name + ".png"), a.png);
+            engine::WriteFileBytes(packaged / "Atlases" / (a.name + ".atlas.json"), a.json);
+        }
+    }
+    // Sounds.
+    auto sounds = SoundList();
+    engine::BundleArchiveWriter soundBundle;
+    for (const auto& s : sounds) {
+        Bytes wav = SynthesizeSound(s, o.seed);
+        soundBundle.Add(s.id + ".wav", wav);
+        if (s.id == "loading_theme" || s.id == "tap_click")
+            engine::WriteFileBytes(packaged / "Sounds" / (s.id + ".wav"), wav);
+    }
+    // Data.
+    Json content = BuildContent(summaries);
+    Json tutorials = BuildTutorialDatabase();
+    DatabaseInputs in{&summaries, &atlases, &sounds, &content};
+    Json mainDb = BuildMainResourceDatabase(in);
+    Json packagedDb = BuildPackagedResourceDatabase(in);
+    Json curtain = BuildCurtainAnimation();
+    engine::BundleArchiveWriter mainBundle;
+    mainBundle.Add("main_resource_database.json", mainDb.dump(1) + "\n");
+    mainBundle.Add("localization.tsv", BuildLocalization(content, tutorials, true));
+    mainBundle.Add("nickname_database.txt", BuildNicknames(o.seed, 300));
+    mainBundle.Add("loading_curtain.json", curtain.dump(1) + "\n");
+    for (const auto& [id, doc] : BuildEffectTemplates()) mainBundle.Add(id + ".json", doc.dump(1) + "\n");
+
+    for (auto [name, writer] :
+         {std::pair<const char*, engine::BundleArchiveWriter*>{MAIN_BUNDLE, &mainBundle},
+          {UI_BUNDLE, &ui},
+          {SOUNDS_BUNDLE, &soundBundle}}) {
+        auto bytes = writer->Finish();
+        if (!bytes) {
+            report(std::string("cannot pack bundle ") + name);
+            continue;
+        }
+        writeBundle(name, *bytes);
+        manifest.Set(name, engine::BundleHash::Of(*bytes));
+    }
+    engine::BundleArchiveWriter platform;
+    platform.Add(std::string(engine::BundleManifest::ASSET_NAME) + ".json", manifest.ToJson());
+    if (auto bytes = platform.Finish()) writeBundle(PLATFORM_BUNDLE, *bytes);
+
+    engine::WriteFileBytes(packaged / "Localization" / "BaseLocalization.tsv",
+                           FromText(BuildLocalization(content, tutorials, false)));
+    engine::WriteFileBytes(packaged / "MainResourceDatabase.json", FromText(packagedDb.dump(1) + "\n"));
+    engine::WriteFileBytes(packaged / "TutorialDatabase.json", FromText(tutorials.dump(1) + "\n"));
+    engine::WriteFileBytes(packaged / "Animations" / "loading_curtain.json",
+                           FromText(curtain.dump(1) + "\n"));
+    engine::WriteFileBytes(o.out / "server" / "main_config.json", FromText(BuildMainConfig().dump(2) + "\n"));
+    engine::WriteFileBytes(o.out / "server" / "content.json", FromText(content.dump(1) + "\n"));
+
+    // Every record of the bundled database resolves inside its bundle.
+    std::map<std::string, std::shared_ptr<engine::AssetBundle>> opened;
+    auto open = [&](const std::string& name) -> engine::AssetBundle* {
+        auto& slot = opened[name];
+        if (!slot)
+            slot =
+                engine::AssetBundle::FromBytes(name, engine::ReadFileBytes(bundles / name).value_or(Bytes{}));
+        return slot.get();
+    };
+    auto checkRecord = [&](const Json& r) {
+        std::string bundle = r["Bundle"], path = r["Path"], atlas = r["AtlasName"];
+        std::string asset = path.substr(path.find_last_of("\\/") + 1);
+        engine::AssetBundle* b = open(bundle);
+        if (!b) return report("record " + r["Id"].get<std::string>() + ": bundle " + bundle + " missing");
+        int type = r["Type"];
+        using K = engine::AssetKind;
+        K kind = type == 0 ? K::ObjectTemplate : type == 1 ? K::Sprite : type == 3 ? K::Audio : K::Text;
+        bool found = b->Contains(asset, kind);
+        if (found && type == 1 && !atlas.empty()) {
+            auto a = b->LoadSpriteAtlas(atlas);
+            found = a && a->atlas && a->atlas->Find(asset);
+        }
+        if (!found) report("record " + r["Id"].get<std::string>() + ": no " + asset + " in bundle " + bundle);
+    };
+    for (const auto& g : mainDb["BaseResources"])
+        for (const auto& r : g["Resources"]) checkRecord(r);
+    for (const auto& g : mainDb["SoundsGroups"])
+        for (const auto& r : g["SoundResources"]) checkRecord(r);
+    for (const char* list : {"Pictures", "Promos", "Vanity", "League", "Quests", "VisualEffects"})
+        for (const auto& r : mainDb[list]) checkRecord(r);
+
+    cairo_debug_reset_static_data();
+    for (const auto& p : problems) std::cerr << "content check failed: " << p << "\n";
+    if (!problems.empty()) return 1;
+    std::cout << "dovetide-content: " << o.pictures << " pictures, " << manifest.GetAllAssetBundles().size()
+              << " bundles written to " << o.out.string() << "\n";
+    return 0;
+}
+
+}  // namespace content

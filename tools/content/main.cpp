@@ -1,0 +1,22 @@
+// dovetide-content: draws the picture pairs, the interface art and the sounds, and packs them
+// with the texts and databases into bundles, packaged resources and the server's files.
+
+#include <CLI/CLI.hpp>
+
+#include "tools/content/Generator.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Dovetide content toolchain"};
+    content::GeneratorOptions options;
+    std::string out, preview;
+    app.add_option("--out", out, "output folder")->required();
+    app.add_option("--pictures", options.pictures, "number of pictures")->check(CLI::Range(1, 10000));
+    app.add_option("--seed", options.seed, "random seed");
+    app.add_option("--app-version", options.appVersion, "application version (names the bundle folder)");
+    app.add_option("--preview", preview, "also write preview PNGs into this folder");
+    app.add_option("--threads", options.threads, "worker threads for the pictures")->check(CLI::Range(1, 16));
+    CLI11_PARSE(app, argc, argv);
+    options.out = out;
+    if (!preview.empty()) options.preview = preview;
+    return content::RunGenerator(options);
+}
