@@ -1,0 +1,251 @@
+#include "engine/input/InputSystem.h"
+
+#include <SDL2/SDL.h>
+
+#include <exception>
+#include <string>
+
+#include "engine/log/PlatformLog.h"
+#include "engine/scene/CanvasGroup.h"
+
+namespace engine {
+
+namespace {
+
+bool InsideNonInteractableGroup(const Node& node) {
+    for (const Node* n = &node; n; n = n->Parent())
+        if (CanvasGroup* g = n->GroupComponent(); g && g->Enabled() && !g->Interactable()) return true;
+    return false;
+}
+
+bool SameOrInside(const Node* node, const Node* ancestor) {
+    return node && ancestor && (node == ancestor || node->IsDescendantOf(*ancestor));
+}
+
+}  // namespace
+
+InputSystem::InputSystem(Scene& scene, const Renderer& renderer) : _scene(scene), _renderer(renderer) {}
+
+void InputSystem::Attach(FrameLoop& loop) {
+    _subscription = loop.On(FramePhase::Input, [this](const FrameContext&) { Update(); });
+}
+
+void InputSystem::InjectPointerDown(Vec2 screen) {
+    _queue.push_back({Kind::Down, screen});
+}
+void InputSystem::InjectPointerMove(Vec2 screen) {
+    _queue.push_back({Kind::Move, screen});
+}
+void InputSystem::InjectPointerUp(Vec2 screen) {
+    _queue.push_back({Kind::Up, screen});
+}
+void InputSystem::InjectTap(Vec2 screen) {
+    InjectPointerDown(screen);
+    InjectPointerUp(screen);
+}
+void InputSystem::InjectKeyDown(Key key) {
+    _queue.push_back({Kind::KeyDown, {}, key});
+}
+void InputSystem::InjectKeyUp(Key key) {
+    _queue.push_back({Kind::KeyUp, {}, key});
+}
+
+void InputSystem::HandleSdlEvent(const SDL_Event& e) {
+    auto toOutput = [&](Uint32 windowId, int x, int y) {
+        Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+        // Window coordinates can differ from output pixels (high-density displays).
+        if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(w, &ww, &wh);
+            const OutputSize out = _renderer.Output();
+            if (ww > 0 && wh > 0 && out.width > 0 && out.height > 0)
+                p = {p.x * static_cast<float>(out.width) / static_cast<float>(ww),
+                     p.y * static_cast<float>(out.height) / static_cast<float>(wh)};
+        }
+        return p;
+    };
+    auto keyOf = [](SDL_Keycode k) -> std::optional<Key> {
+        switch (k) {
+            case SDLK_ESCAPE:
+            case SDLK_AC_BACK:
+                return Key::Back;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                return Key::Enter;
+            case SDLK_SPACE:
+                return Key::Space;
+            case SDLK_LEFT:
+                return Key::Left;
+            case SDLK_RIGHT:
+                return Key::Right;
+            case SDLK_UP:
+                return Key::Up;
+            case SDLK_DOWN:
+                return Key::Down;
+            default:
+                return std::nullopt;
+        }
+    };
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                InjectPointerDown(toOutput(e.button.windowID, e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                InjectPointerUp(toOutput(e.button.windowID, e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            InjectPointerMove(toOutput(e.motion.windowID, e.motion.x, e.motion.y));
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat)
+                if (auto k = keyOf(e.key.keysym.sym)) InjectKeyDown(*k);
+            break;
+        case SDL_KEYUP:
+            if (auto k = keyOf(e.key.keysym.sym)) InjectKeyUp(*k);
+            break;
+        case SDL_QUIT:
+            _quit = true;
+            if (onQuit) onQuit();
+            break;
+        default:
+            break;
+    }
+}
+
+void InputSystem::Update() {
+    for (int i = 0; i < kKeyCount; ++i) _pressed[i] = _released[i] = false;
+    if (_pollSdl && SDL_WasInit(SDL_INIT_EVENTS)) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) HandleSdlEvent(e);
+    }
+    while (!_queue.empty()) {
+        const Event e = _queue.front();
+        _queue.pop_front();
+        Deliver(e);
+    }
+}
+
+void InputSystem::Deliver(const Event& e) {
+    const int k = static_cast<int>(e.key);
+    switch (e.kind) {
+        case Kind::Down:
+            PointerDown(e.screen);
+            break;
+        case Kind::Move:
+            PointerMove(e.screen);
+            break;
+        case Kind::Up:
+            PointerUp(e.screen);
+            break;
+        case Kind::KeyDown:
+            if (!_down[k]) _pressed[k] = true;
+            _down[k] = true;
+            break;
+        case Kind::KeyUp:
+            if (_down[k]) _released[k] = true;
+            _down[k] = false;
+            break;
+    }
+}
+
+InputSystem::Target InputSystem::FindTarget(Node* from, PointerKind kind) {
+    for (Node* n = from; n; n = n->Parent())
+        for (std::size_t i = 0; i < n->ComponentCount(); ++i) {
+            Component* c = n->ComponentAt(i);
+            auto* l = dynamic_cast<PointerListener*>(c);
+            if (l && c->IsActiveAndEnabled() && (l->AcceptedPointerEvents() & static_cast<unsigned>(kind)))
+                return {n->Ref(), c, l};
+        }
+    return {};
+}
+
+bool InputSystem::Usable(const Target& t) {
+    Node* n = t.node.Get();
+    return n && n->HasComponent(t.component) && t.component->IsActiveAndEnabled() &&
+           !InsideNonInteractableGroup(*n);
+}
+
+PointerEvent InputSystem::MakeEvent(Vec2 screen, Node* hit) {
+    PointerEvent ev;
+    ev.screen = screen;
+    ev.position = ScreenToReference(screen);
+    ev.world = _scene.GetCamera().ToWorld(ev.position);
+    ev.pressPosition = _press.pressRef;
+    ev.hit = hit;
+    return ev;
+}
+
+template <class F>
+void InputSystem::Call(const Target& t, const char* what, F&& f) {
+    if (!Usable(t)) return;
+    try {
+        f(*t.listener);
+    } catch (const std::exception& ex) {
+        PlatformLog::Error(std::string("Pointer ") + what + " handler on " + t.node->Name() +
+                           " failed: " + ex.what());
+    } catch (...) {
+        PlatformLog::Error(std::string("Pointer ") + what + " handler on " + t.node->Name() + " failed");
+    }
+}
+
+void InputSystem::PointerDown(Vec2 screen) {
+    _pointer = screen;
+    if (_press.active) PointerUp(screen);  // a second down without an up ends the first press
+    const Vec2 ref = ScreenToReference(screen);
+    const RaycastHit hit = _scene.Raycast(ref);
+    _press = Press{};
+    _press.active = true;
+    _press.pressRef = _press.lastRef = ref;
+    _press.lastWorld = _scene.GetCamera().ToWorld(ref);
+    if (!hit) return;
+    if (!hit.interactable) {
+        _press.swallowed = true;
+        return;
+    }
+    _press.down = FindTarget(hit.node, PointerKind::Down);
+    _press.up = FindTarget(hit.node, PointerKind::Up);
+    _press.click = FindTarget(hit.node, PointerKind::Click);
+    _press.drag = FindTarget(hit.node, PointerKind::Drag);
+    const PointerEvent ev = MakeEvent(screen, hit.node);
+    Call(_press.down, "down", [&](PointerListener& l) { l.OnPointerDown(ev); });
+}
+
+void InputSystem::PointerMove(Vec2 screen) {
+    _pointer = screen;
+    if (!_press.active || _press.swallowed) return;
+    PointerEvent ev = MakeEvent(screen, nullptr);
+    ev.delta = ev.position - _press.lastRef;
+    ev.worldDelta = ev.world - _press.lastWorld;
+    if (!_press.dragging) {
+        if (!Usable(_press.drag) || (ev.position - _press.pressRef).Length() < dragThreshold) return;
+        _press.dragging = true;
+        Call(_press.drag, "begin-drag", [&](PointerListener& l) { l.OnBeginDrag(ev); });
+    }
+    _press.lastRef = ev.position;
+    _press.lastWorld = ev.world;
+    Call(_press.drag, "drag", [&](PointerListener& l) { l.OnDrag(ev); });
+}
+
+void InputSystem::PointerUp(Vec2 screen) {
+    _pointer = screen;
+    if (!_press.active) return;
+    Press press = _press;
+    _press = Press{};
+    if (press.swallowed) return;
+    const Vec2 ref = ScreenToReference(screen);
+    const RaycastHit hit = _scene.Raycast(ref);
+    PointerEvent ev = MakeEvent(screen, hit.node);
+    ev.pressPosition = press.pressRef;
+    ev.delta = ref - press.lastRef;
+    Call(press.up, "up", [&](PointerListener& l) { l.OnPointerUp(ev); });
+    if (press.dragging) {
+        Call(press.drag, "end-drag", [&](PointerListener& l) { l.OnEndDrag(ev); });
+        return;
+    }
+    if (hit && hit.interactable && SameOrInside(hit.node, press.click.node.Get()))
+        Call(press.click, "click", [&](PointerListener& l) { l.OnPointerClick(ev); });
+}
+
+}  // namespace engine

@@ -1,0 +1,225 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/log/PlatformLog.h"
+
+namespace engine {
+
+namespace {
+
+class SdlTexture final : public Texture {
+  public:
+    SdlTexture(int w, int h, std::string name, SDL_Texture* texture, std::weak_ptr<bool> alive)
+        : Texture(w, h, std::move(name)), handle(texture), _alive(std::move(alive)) {}
+    ~SdlTexture() override {
+        if (!_alive.expired()) SDL_DestroyTexture(handle);
+    }
+    SDL_Texture* Get() const { return _alive.expired() ? nullptr : handle; }
+
+    SDL_Texture* handle;
+
+  private:
+    std::weak_ptr<bool> _alive;
+};
+
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+SDL_Color ToSdl(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& options) {
+    std::unique_ptr<SdlRenderer> self(new SdlRenderer());
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, options.headless ? "0" : "1");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    const int w = std::max(1, options.width), h = std::max(1, options.height);
+    if (options.headless) {
+        self->_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!self->_surface) {
+            PlatformLog::Error(std::string("Cannot create the headless frame: ") + SDL_GetError());
+            return nullptr;
+        }
+        self->_renderer = SDL_CreateSoftwareRenderer(self->_surface);
+        if (!self->_renderer) {
+            PlatformLog::Error(std::string("Cannot create the software renderer: ") + SDL_GetError());
+            return nullptr;
+        }
+        self->_name = "sdl-headless";
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            PlatformLog::Error(std::string("Cannot initialise SDL video: ") + SDL_GetError());
+            return nullptr;
+        }
+        self->_videoInit = true;
+        self->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+        if (!self->_window) {
+            PlatformLog::Error(std::string("Cannot open the window: ") + SDL_GetError());
+            return nullptr;
+        }
+        const Uint32 flags = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+        self->_renderer = SDL_CreateRenderer(self->_window, -1, flags);
+        if (!self->_renderer) self->_renderer = SDL_CreateRenderer(self->_window, -1, SDL_RENDERER_SOFTWARE);
+        if (!self->_renderer) {
+            PlatformLog::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
+            return nullptr;
+        }
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(self->_renderer, &info) == 0 && info.name)
+            self->_name = std::string("sdl-") + info.name;
+    }
+    SDL_SetRenderDrawBlendMode(self->_renderer, SDL_BLENDMODE_BLEND);
+    PlatformLog::Info("Renderer " + self->_name + " at " + std::to_string(w) + "x" + std::to_string(h));
+    return self;
+}
+
+SdlRenderer::~SdlRenderer() {
+    _alive.reset();
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_surface) SDL_FreeSurface(_surface);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+OutputSize SdlRenderer::Output() const {
+    int w = 0, h = 0;
+    if (_renderer) SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return {w, h};
+}
+
+std::shared_ptr<Texture> SdlRenderer::CreateTexture(const PixelBuffer& pixels, std::string name) {
+    if (pixels.Empty()) {
+        PlatformLog::Error("Cannot create an empty texture: " + name);
+        return nullptr;
+    }
+    SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       pixels.width, pixels.height);
+    if (!t) {
+        PlatformLog::Error("Cannot create texture " + name + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, pixels.argb.data(), pixels.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    auto texture = std::make_shared<SdlTexture>(pixels.width, pixels.height, std::move(name), t, _alive);
+    texture->SetOpaque(pixels.Opaque());
+    return texture;
+}
+
+void SdlRenderer::BeginFrame(Color clear) {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    const SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
+    SDL_RenderClear(_renderer);
+}
+
+void SdlRenderer::SetClip(const ClipRect* clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    const SDL_Rect r{clip->x, clip->y, std::max(0, clip->w), std::max(0, clip->h)};
+    SDL_RenderSetClipRect(_renderer, &r);
+}
+
+void SdlRenderer::DrawQuad(const Texture* texture, const SourceRect& source, const Vec2 (&q)[4],
+                           Color color) {
+    CountDraw();
+    const SDL_Color c = ToSdl(color);
+    if (c.a == 0) return;
+    SDL_Texture* t = texture ? static_cast<const SdlTexture*>(texture)->Get() : nullptr;
+    if (texture && !t) return;
+    // Opaque draws skip blending (several times faster in the software renderer).
+    const SDL_BlendMode blend =
+        c.a == 255 && (!texture || texture->Opaque()) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (t) SDL_SetTextureBlendMode(t, blend);
+    // Axis-aligned quads (possibly mirrored) take the copy path, which the software renderer blits.
+    const bool aligned = q[0].y == q[1].y && q[3].y == q[2].y && q[0].x == q[3].x && q[1].x == q[2].x;
+    if (aligned) {
+        const float x0 = std::min(q[0].x, q[1].x), x1 = std::max(q[0].x, q[1].x);
+        const float y0 = std::min(q[0].y, q[3].y), y1 = std::max(q[0].y, q[3].y);
+        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        if (!t) {
+            SDL_SetRenderDrawBlendMode(_renderer, blend);
+            SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(_renderer, &dst);
+            return;
+        }
+        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t, c.a);
+        const SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
+                           static_cast<int>(std::lround(source.w)), static_cast<int>(std::lround(source.h))};
+        int flip = SDL_FLIP_NONE;
+        if (q[1].x < q[0].x) flip |= SDL_FLIP_HORIZONTAL;
+        if (q[3].y < q[0].y) flip |= SDL_FLIP_VERTICAL;
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(_renderer, t, &src, &dst);
+        else
+            SDL_RenderCopyExF(_renderer, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    const float tw = texture ? static_cast<float>(texture->Width()) : 1.0f;
+    const float th = texture ? static_cast<float>(texture->Height()) : 1.0f;
+    const float u0 = source.x / tw, v0 = source.y / th, u1 = (source.x + source.w) / tw,
+                v1 = (source.y + source.h) / th;
+    const SDL_Vertex v[4] = {{{q[0].x, q[0].y}, c, {u0, v0}},
+                             {{q[1].x, q[1].y}, c, {u1, v0}},
+                             {{q[2].x, q[2].y}, c, {u1, v1}},
+                             {{q[3].x, q[3].y}, c, {u0, v1}}};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    if (t)
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);  // edges of turned quads are blended
+    else
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(_renderer, t, v, 4, idx, 6);
+}
+
+void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
+                                std::span<const int> indices) {
+    CountDraw();
+    if (vertices.empty()) return;
+    SDL_Texture* t = texture ? static_cast<const SdlTexture*>(texture)->Get() : nullptr;
+    if (texture && !t) return;
+    if (t)
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    else
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    thread_local std::vector<SDL_Vertex> converted;
+    converted.resize(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& s = vertices[i];
+        converted[i] = {{s.position.x, s.position.y}, ToSdl(s.color), {s.uv.x, s.uv.y}};
+    }
+    SDL_RenderGeometry(_renderer, t, converted.data(), static_cast<int>(converted.size()),
+                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+}
+
+std::optional<PixelBuffer> SdlRenderer::ReadPixels() {
+    const OutputSize size = Output();
+    if (size.width <= 0 || size.height <= 0) return std::nullopt;
+    PixelBuffer out(size.width, size.height);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.argb.data(), size.width * 4) !=
+        0) {
+        PlatformLog::Error(std::string("Cannot read the frame's pixels: ") + SDL_GetError());
+        return std::nullopt;
+    }
+    return out;
+}
+
+void SdlRenderer::Present() {
+    if (_surface) {
+        SDL_RenderFlush(_renderer);
+        return;
+    }
+    SDL_RenderPresent(_renderer);
+}
+
+}  // namespace engine

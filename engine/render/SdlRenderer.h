@@ -1,0 +1,64 @@
+#pragma once
+// The SDL2 renderer, in a window or headless.
+//
+// Headless, it draws with SDL's software renderer into an ARGB8888 surface of the given size: no
+// video driver, no window, deterministic pixels (screenshots and pixel checks). In a window it uses
+// the first renderer SDL offers (accelerated when there is one) and follows the window's size.
+//
+// Creating it initialises SDL's video subsystem (window mode only); it is quit again when the
+// renderer goes. Textures made by it die with it: one that outlives it is no longer drawn.
+
+#include <memory>
+#include <string>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+struct SdlRendererOptions {
+    int width = 540;
+    int height = 960;
+    bool headless = false;
+    std::string title = "Dovetide";
+    bool vsync = false;
+};
+
+class SdlRenderer final : public Renderer {
+  public:
+    // Null (with the reason in the error log) when SDL cannot open the window or the renderer.
+    static std::unique_ptr<SdlRenderer> Create(const SdlRendererOptions& options);
+    ~SdlRenderer() override;
+
+    std::string_view Name() const override { return _name; }
+    OutputSize Output() const override;
+    bool Headless() const { return _surface != nullptr; }
+    SDL_Window* Window() const { return _window; }
+
+    std::shared_ptr<Texture> CreateTexture(const PixelBuffer& pixels, std::string name) override;
+    void BeginFrame(Color clear) override;
+    void SetClip(const ClipRect* clip) override;
+    void DrawQuad(const Texture* texture, const SourceRect& source, const Vec2 (&corners)[4],
+                  Color color) override;
+    void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
+                       std::span<const int> indices) override;
+    std::optional<PixelBuffer> ReadPixels() override;
+
+  protected:
+    void Present() override;
+
+  private:
+    SdlRenderer() = default;
+
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Surface* _surface = nullptr;
+    bool _videoInit = false;
+    std::string _name = "sdl";
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "engine/render/SpriteRegistry.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/log/PlatformLog.h"
+#include "engine/render/Png.h"
+
+namespace engine {
+
+SpritePtr SpriteRegistry::LoadTexture(const std::filesystem::path& path, std::string name) {
+    auto bytes = ReadFileBytes(path);
+    if (!bytes) return nullptr;
+    if (name.empty()) name = path.stem().string();
+    auto texture = _renderer.CreateTextureFromPng(*bytes, path.string());
+    if (!texture) return nullptr;
+    auto sprite = MakeSprite(std::move(texture), name);
+    Add(sprite);
+    return sprite;
+}
+
+SpritePtr SpriteRegistry::LoadTexture(std::span<const std::uint8_t> pngBytes, std::string name) {
+    auto texture = _renderer.CreateTextureFromPng(pngBytes, name);
+    if (!texture) return nullptr;
+    auto sprite = MakeSprite(std::move(texture), std::move(name));
+    Add(sprite);
+    return sprite;
+}
+
+int SpriteRegistry::LoadAtlas(const std::filesystem::path& pngPath, const std::filesystem::path& jsonPath) {
+    auto png = ReadFileBytes(pngPath);
+    if (!png) return 0;
+    auto json = ReadFileBytes(jsonPath);
+    if (!json) return 0;
+    return LoadAtlas(*png, std::string_view(reinterpret_cast<const char*>(json->data()), json->size()),
+                     pngPath.string());
+}
+
+int SpriteRegistry::LoadAtlas(std::span<const std::uint8_t> pngBytes, std::string_view json,
+                              std::string atlasName) {
+    nlohmann::json doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) {
+        PlatformLog::Error("Atlas " + atlasName + ": the JSON has no \"sprites\" object");
+        return 0;
+    }
+    auto texture = _renderer.CreateTextureFromPng(pngBytes, atlasName);
+    if (!texture) return 0;
+    int added = 0;
+    for (const auto& [name, e] : doc["sprites"].items()) {
+        auto num = [&](const char* key, float fallback) {
+            return e.is_object() && e.contains(key) && e[key].is_number() ? e[key].get<float>() : fallback;
+        };
+        const int x = static_cast<int>(num("x", -1)), y = static_cast<int>(num("y", -1));
+        const int w = static_cast<int>(num("w", 0)), h = static_cast<int>(num("h", 0));
+        if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > texture->Width() || y + h > texture->Height()) {
+            PlatformLog::Error("Atlas " + atlasName + ": entry " + name +
+                               " has no rectangle inside the image");
+            continue;
+        }
+        auto sprite = std::make_shared<Sprite>();
+        sprite->name = name;
+        sprite->texture = texture;
+        sprite->rect = {x, y, w, h};
+        if (e.contains("border") && e["border"].is_array() && e["border"].size() == 4) {
+            const auto& b = e["border"];
+            if (std::all_of(b.begin(), b.end(), [](const auto& v) { return v.is_number(); }))
+                sprite->border = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+        }
+        if (e.contains("pivot") && e["pivot"].is_array() && e["pivot"].size() == 2 &&
+            e["pivot"][0].is_number() && e["pivot"][1].is_number())
+            sprite->pivot = {e["pivot"][0].get<float>(), e["pivot"][1].get<float>()};
+        sprite->pixelsPerUnit = std::max(0.0001f, num("ppu", 1));
+        Add(std::move(sprite));
+        ++added;
+    }
+    return added;
+}
+
+void SpriteRegistry::Add(SpritePtr sprite) {
+    if (!sprite) return;
+    const std::string name = sprite->name;
+    _sprites[name] = std::move(sprite);
+}
+
+bool SpriteRegistry::Remove(const std::string& name) {
+    return _sprites.erase(name) != 0;
+}
+
+SpritePtr SpriteRegistry::Find(const std::string& name) const {
+    auto sprite = TryFind(name);
+    if (!sprite) PlatformLog::Warning("Sprite not found: " + name);
+    return sprite;
+}
+
+SpritePtr SpriteRegistry::TryFind(const std::string& name) const {
+    auto it = _sprites.find(name);
+    return it == _sprites.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> SpriteRegistry::Names() const {
+    std::vector<std::string> names;
+    names.reserve(_sprites.size());
+    for (const auto& [name, _] : _sprites) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace engine

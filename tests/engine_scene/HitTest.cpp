@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include "SceneTestUtil.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/CanvasGroup.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/PolygonShape.h"
+#include "engine/scene/RectMask.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteRenderer.h"
+
+using engine::Node;
+using engine::Vec2;
+using scene_test::ExpectNear;
+
+namespace {
+
+// A 1080x1920 reference in a 540x960 output: one output pixel is two reference units.
+class HitTest : public ::testing::Test {
+  protected:
+    engine::Scene scene;
+
+    Node& Box(Node& parent, const char* name, Vec2 pos, Vec2 size) {
+        Node& n = parent.CreateChild(name);
+        n.SetLocalPosition(pos);
+        n.SetSize(size);
+        n.AddComponent<engine::Image>();
+        return n;
+    }
+    Node* At(Vec2 p) { return scene.Raycast(p).node; }
+};
+
+}  // namespace
+
+TEST_F(HitTest, LaterSiblingIsOnTopAndInactiveNodesAreSkipped) {
+    Node& back = Box(scene.Root(), "back", {0, 0}, {200, 200});
+    Node& front = Box(scene.Root(), "front", {50, 0}, {200, 200});
+    EXPECT_EQ(At({80, 0}), &front);
+    EXPECT_EQ(At({-80, 0}), &back);
+    EXPECT_EQ(At({400, 400}), nullptr);
+    front.SetActive(false);
+    EXPECT_EQ(At({80, 0}), &back);
+    front.SetActive(true);
+    front.GetComponent<engine::Image>()->SetRaycastTarget(false);
+    EXPECT_EQ(At({80, 0}), &back);
+}
+
+TEST_F(HitTest, CanvasSortingOrderBeatsDrawingOrder) {
+    Node& popupLayer = scene.Root().CreateChild("popups");
+    popupLayer.AddComponent<engine::Canvas>().SetSortingOrder(10);
+    Node& popup = Box(popupLayer, "popup", {0, 0}, {200, 200});
+    Node& later = Box(scene.Root(), "later", {0, 0}, {200, 200});  // later in drawing order, lower order
+    EXPECT_EQ(At({0, 0}), &popup);
+    popupLayer.GetComponent<engine::Canvas>()->SetOverrideSorting(false);
+    EXPECT_EQ(At({0, 0}), &later);
+}
+
+TEST_F(HitTest, GroupsThatDoNotBlockLetTouchesThroughAndNonInteractableOnesSwallowThem) {
+    Node& back = Box(scene.Root(), "back", {0, 0}, {400, 400});
+    Node& overlay = Box(scene.Root(), "overlay", {0, 0}, {400, 400});
+    auto& group = overlay.AddComponent<engine::CanvasGroup>();
+    Box(overlay, "button", {0, 0}, {100, 100});
+
+    group.SetBlocksRaycasts(false);
+    EXPECT_EQ(At({0, 0}), &back);
+
+    group.SetBlocksRaycasts(true);
+    group.SetInteractable(false);
+    const engine::RaycastHit hit = scene.Raycast({0, 0});
+    EXPECT_EQ(hit.node, overlay.Child(0));
+    EXPECT_FALSE(hit.interactable);
+}
+
+TEST_F(HitTest, PolygonShapesReplaceTheRectangle) {
+    // A triangle in a 200x200 node: (−100,−100), (100,−100), (−100,100).
+    Node& tri = scene.Root().CreateChild("tri");
+    tri.SetSize({200, 200});
+    tri.AddComponent<engine::PolygonShape>(std::vector<Vec2>{{-100, -100}, {100, -100}, {-100, 100}});
+    EXPECT_EQ(At({-50, -50}), &tri);
+    EXPECT_EQ(At({60, 60}), nullptr);  // inside the rectangle, outside the triangle
+    tri.SetLocalRotation(180);         // shapes turn with their node
+    EXPECT_EQ(At({60, 60}), &tri);
+}
+
+TEST_F(HitTest, WorldObjectsAreHitThroughTheCameraBySortOrder) {
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->rect = {0, 0, 100, 100};
+    auto add = [&](const char* name, int order) -> Node& {
+        Node& n = scene.WorldRoot().CreateChild(name);
+        n.AddComponent<engine::SpriteRenderer>(sprite).SetSortingOrder(order);
+        n.AddComponent<engine::PolygonShape>(std::vector<Vec2>{{-50, -50}, {50, -50}, {50, 50}, {-50, 50}});
+        return n;
+    };
+    Node& high = add("house", 5);
+    Node& low = add("ground", 1);
+    scene.GetCamera().position = {1000, 0};
+    high.SetLocalPosition(Vec2{1000, 0});
+    low.SetLocalPosition(Vec2{1000, 0});
+    EXPECT_EQ(At({0, 0}), &high);
+    high.GetComponent<engine::SpriteRenderer>()->SetSortingOrder(0);
+    EXPECT_EQ(At({0, 0}), &low);
+    scene.GetCamera().zoom = 2;  // the 100-unit objects now span 200 reference units
+    EXPECT_EQ(At({90, 0}), &low);
+    EXPECT_EQ(At({110, 0}), nullptr);
+}
+
+TEST_F(HitTest, MasksClipTheirDescendants) {
+    Node& viewport = scene.Root().CreateChild("viewport");
+    viewport.SetSize({200, 200});
+    viewport.AddComponent<engine::RectMask>();
+    Node& item = Box(viewport, "item", {150, 0}, {200, 200});  // half outside the viewport
+    EXPECT_EQ(At({75, 0}), &item);
+    EXPECT_EQ(At({175, 0}), nullptr);
+}
+
+// --- input delivery
+
+namespace {
+
+struct Recorder : engine::Component, engine::PointerListener {
+    unsigned accepts;
+    std::vector<std::string> events;
+    explicit Recorder(unsigned a) : accepts(a) {}
+    unsigned AcceptedPointerEvents() const override { return accepts; }
+    void OnPointerDown(const engine::PointerEvent&) override { events.push_back("down"); }
+    void OnPointerUp(const engine::PointerEvent&) override { events.push_back("up"); }
+    void OnPointerClick(const engine::PointerEvent&) override { events.push_back("click"); }
+    void OnBeginDrag(const engine::PointerEvent&) override { events.push_back("begin"); }
+    void OnDrag(const engine::PointerEvent&) override { events.push_back("drag"); }
+    void OnEndDrag(const engine::PointerEvent&) override { events.push_back("end"); }
+};
+
+constexpr unsigned kButton = engine::PointerKind::Down | engine::PointerKind::Up | engine::PointerKind::Click;
+
+class InputTest : public HitTest {
+  protected:
+    engine::NullRenderer renderer{{540, 960}};
+    engine::InputSystem input{scene, renderer};
+    // The output pixel of a reference point.
+    Vec2 Px(Vec2 ref) { return input.ReferenceToScreen(ref); }
+};
+
+}  // namespace
+
+TEST_F(InputTest, ClickReachesTheAncestorThatAcceptsItOnlyWhenReleasedOverIt) {
+    Node& button = Box(scene.Root(), "button", {0, 0}, {200, 100});
+    auto& rec = button.AddComponent<Recorder>(kButton);
+    Box(button, "label", {0, 0}, {100, 50});  // the hit lands on the child; the event bubbles up
+
+    input.InjectTap(Px({0, 0}));
+    input.Update();
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"down", "up", "click"}));
+
+    rec.events.clear();
+    input.InjectPointerDown(Px({0, 0}));
+    input.InjectPointerUp(Px({400, 400}));  // released elsewhere: no click
+    input.Update();
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"down", "up"}));
+}
+
+TEST_F(InputTest, DraggingPastTheThresholdGoesToTheDragListenerAndCancelsTheClick) {
+    Node& list = Box(scene.Root(), "list", {0, 0}, {600, 600});
+    auto& dragger = list.AddComponent<Recorder>(static_cast<unsigned>(engine::PointerKind::Drag));
+    Node& item = Box(list, "item", {0, 0}, {200, 100});
+    auto& button = item.AddComponent<Recorder>(kButton);
+
+    input.InjectPointerDown(Px({0, 0}));
+    input.InjectPointerMove(Px({0, 10}));  // under the threshold
+    input.InjectPointerMove(Px({0, 60}));
+    input.InjectPointerMove(Px({0, 80}));
+    input.InjectPointerUp(Px({0, 80}));
+    input.Update();
+    EXPECT_EQ(button.events, (std::vector<std::string>{"down", "up"}));
+    EXPECT_EQ(dragger.events, (std::vector<std::string>{"begin", "drag", "drag", "end"}));
+}
+
+TEST_F(InputTest, NonInteractableGroupSwallowsThePressAndNothingBehindGetsIt) {
+    Node& back = Box(scene.Root(), "back", {0, 0}, {600, 600});
+    auto& behind = back.AddComponent<Recorder>(kButton);
+    Node& panel = Box(scene.Root(), "panel", {0, 0}, {400, 400});
+    auto& group = panel.AddComponent<engine::CanvasGroup>();
+    auto& onPanel = panel.AddComponent<Recorder>(kButton);
+
+    group.SetInteractable(false);
+    input.InjectTap(Px({0, 0}));
+    input.Update();
+    EXPECT_TRUE(onPanel.events.empty());
+    EXPECT_TRUE(behind.events.empty());
+
+    group.SetInteractable(true);
+    group.SetBlocksRaycasts(false);
+    input.InjectTap(Px({0, 0}));
+    input.Update();
+    EXPECT_TRUE(onPanel.events.empty());
+    EXPECT_EQ(behind.events, (std::vector<std::string>{"down", "up", "click"}));
+}
+
+TEST_F(InputTest, HandlerThatDestroysItsNodeAndOneThatThrowsLeaveInputWorking) {
+    Node& a = Box(scene.Root(), "a", {-200, 0}, {100, 100});
+    auto& handlers = a.AddComponent<engine::PointerHandlers>();
+    handlers.onDown = [&a](const engine::PointerEvent&) { a.Destroy(); };
+    handlers.onClick = [](const engine::PointerEvent&) { ADD_FAILURE() << "a destroyed node got a click"; };
+    Node& b = Box(scene.Root(), "b", {200, 0}, {100, 100});
+    b.AddComponent<engine::PointerHandlers>().onClick = [](const engine::PointerEvent&) {
+        throw std::runtime_error("boom");
+    };
+
+    scene_test::LogCapture logs;
+    input.InjectTap(Px({-200, 0}));
+    input.InjectTap(Px({200, 0}));
+    EXPECT_NO_THROW(input.Update());
+    scene.FlushDestroyed();
+    EXPECT_TRUE(logs.Contains("boom"));
+    EXPECT_EQ(scene.Root().ChildCount(), 1u);
+}
+
+TEST_F(InputTest, BackKeyIsReleasedForOneFrameAndPointerConvertsToWorld) {
+    input.InjectKeyDown(engine::Key::Back);
+    input.Update();
+    EXPECT_TRUE(input.IsKeyDown(engine::Key::Back));
+    EXPECT_FALSE(input.BackReleasedThisFrame());
+    input.InjectKeyUp(engine::Key::Back);
+    input.Update();
+    EXPECT_TRUE(input.BackReleasedThisFrame());
+    input.Update();
+    EXPECT_FALSE(input.BackReleasedThisFrame());
+
+    // Output pixel (270, 480) is the centre; (0, 0) the top-left corner of the reference.
+    scene.GetCamera().position = {100, 50};
+    scene.GetCamera().zoom = 0.5f;
+    input.InjectPointerMove({0, 0});
+    input.Update();
+    ExpectNear(input.PointerReference(), {-540, 960});
+    ExpectNear(input.PointerWorld(), {100 - 1080, 50 + 1920});
+}
+
+TEST_F(InputTest, LetterboxedOutputMapsThroughTheBars) {
+    renderer.SetOutput({1000, 960});  // wider than portrait: bars left and right
+    const engine::Viewport v = input.CurrentViewport();
+    EXPECT_FLOAT_EQ(v.Scale(), 0.5f);
+    ExpectNear(v.Offset(), {230, 0});
+    ExpectNear(input.ScreenToReference({500, 480}), {0, 0});
+    ExpectNear(input.ScreenToReference({230, 0}), {-540, 960});
+    EXPECT_FALSE(v.Contains({100, 480}));
+}
