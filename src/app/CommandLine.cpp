@@ -12,16 +12,39 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::current_path() / "dovetide-data";
 }
 
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    try {
+        std::size_t used = 0;
+        const int w = std::stoi(text.substr(0, x), &used);
+        if (used != x) return std::nullopt;
+        const std::string rest = text.substr(x + 1);
+        const int h = std::stoi(rest, &used);
+        if (used != rest.size()) return std::nullopt;
+        if (w < 64 || h < 64 || w > 8192 || h > 8192) return std::nullopt;
+        return std::make_pair(w, h);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     CLI::App app{"Dovetide: spot the differences faster than your rival."};
     app.set_version_flag("--version", std::string("dovetide ") + DOVETIDE_VERSION);
     std::string dataDir;
+    std::string screenshot;
+    std::string window;
     double timeout = 0;
     app.add_flag("--headless", out.headless, "Run with no window and no sound");
     app.add_option("--data-dir", dataDir, "Folder for settings, caches and logs (default: dovetide under the XDG data folder)");
     auto* timeoutOption =
         app.add_option("--timeout", timeout, "Stop with exit code 3 after this many seconds")->check(CLI::PositiveNumber);
     app.add_option("--frames", out.frames, "Stop after this many frames");
+    app.add_option("--screenshot", screenshot, "Write the last frame as a PNG file at exit");
+    app.add_option("--window", window, "Window size as WIDTHxHEIGHT (default 540x960)")
+        ->check([](const std::string& v) { return ParseWindowSize(v) ? std::string() : "expected WIDTHxHEIGHT, e.g. 540x960"; });
+    app.add_flag("--offline", out.offline, "Start with no network reachability");
     app.add_option("--sentry-dsn", out.sentryDsn, "Address of the error-reporting service")
         ->envname("DOVETIDE_SENTRY_DSN");
     try {
@@ -31,5 +54,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     }
     out.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     if (timeoutOption->count() > 0) out.timeoutSeconds = timeout;
+    out.screenshot = screenshot;
+    if (auto size = ParseWindowSize(window)) {
+        out.windowWidth = size->first;
+        out.windowHeight = size->second;
+    }
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 // What the client was asked to do on its command line.
 struct CommandLine {
@@ -11,11 +12,18 @@ struct CommandLine {
     std::optional<double> timeoutSeconds;
     std::uint64_t frames = 0;  // 0: no limit
     std::string sentryDsn;
+    std::filesystem::path screenshot;  // written from the last frame at exit
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool offline = false;
 };
 
 // Parses the command line. Returns the exit code to stop with (0 for --help and --version) or
 // nothing to go on.
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out);
+
+// "540x960" as (540, 960); nothing for anything else or a size outside 64..8192.
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text);
 
 // The default data folder: dovetide under $XDG_DATA_HOME, or under ~/.local/share.
 std::filesystem::path DefaultDataDir();

@@ -3,15 +3,16 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/ClientPlatform.h"
 #include "app/CommandLine.h"
 #include "core/Entry.h"
 #include "core/SentryLogger.h"
+#include "data/Content.h"
 #include "engine/log/PlatformLog.h"
-#include "engine/runtime/Runtime.h"
 
 namespace {
 constexpr int kExitTimeout = 3;
-constexpr int kDefaultRefreshRate = 60;
+constexpr int kExitPlatform = 2;
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -26,11 +27,17 @@ int main(int argc, char** argv) {
     }
     engine::PlatformLog::SetFile(cmd.dataDir / "dovetide.log");
 
-    engine::Runtime runtime;
+    auto platform = ClientPlatform::Create(cmd);
+    if (!platform) return kExitPlatform;
+    auto& runtime = platform->runtime;
+
     SentryLogger sentry(cmd.sentryDsn, cmd.dataDir / "reports.jsonl");
+    Content content;
     Entry entry(runtime);
+    platform->Wire(entry);
     entry.sentryLogger = &sentry;
-    entry.Awake(kDefaultRefreshRate);
+    entry.content = &content;
+    entry.Awake(platform->device->Facts().refreshRate);
 
     bool timedOut = false;
     runtime.Loop().Run(cmd.frames, [&] {
@@ -40,6 +47,14 @@ int main(int argc, char** argv) {
         }
         return true;
     });
+
+    if (!cmd.screenshot.empty()) {
+        // One more frame draws the screen as it stands and writes it before presenting.
+        bool written = false;
+        platform->renderer->RequestScreenshot(cmd.screenshot, [&](bool ok) { written = ok; });
+        runtime.RunFrame();
+        if (!written) engine::PlatformLog::Error("Could not write the screenshot " + cmd.screenshot.string());
+    }
     if (timedOut) {
         engine::PlatformLog::Warning("Time-out reached; stopping");
         return kExitTimeout;

@@ -6,6 +6,8 @@
 #include "core/AsyncTool.h"
 #include "core/MainLogger.h"
 #include "core/SentryLogger.h"
+#include "data/Content.h"
+#include "data/DynamicData.h"
 #include "engine/log/PlatformLog.h"
 #include "engine/runtime/Runtime.h"
 
@@ -21,7 +23,7 @@ engine::MainThreadQueue& Actions() {
 }
 }  // namespace
 
-Entry::Entry(engine::Runtime& runtime) : _runtime(runtime) {}
+Entry::Entry(engine::Runtime& runtime) : _runtime(runtime), _dynamicData(std::make_shared<::DynamicData>()) {}
 
 AsyncTool& Entry::SharedAsyncTool() {
     if (!_asyncTool) _asyncTool = std::make_unique<AsyncTool>(_runtime.Routines(), AsyncTool::SURROGATE_NAME);
@@ -56,7 +58,11 @@ bool Entry::Awake(int screenRefreshRate) {
 }
 
 void Entry::StartLoading() {
-    // The profile flag, the parsers and the boot join as their services land.
+    if (content) {
+        content->Profile->LeagueEnabled = false;
+        Content::InitializeParsers(*content);
+    }
+    // The boot sequence starts here once it is wired.
 }
 
 void Entry::ReInit() {
@@ -64,6 +70,7 @@ void Entry::ReInit() {
 }
 
 void Entry::OnCompleteLoading(float /*currentTime*/) {
+    if (auto* c = Content()) c->ParsePlayerSettings();
     Log(LogErrorType::Info, "Game was succesfully loaded");
     SetIsGameLoaded(true);
 }
@@ -97,6 +104,7 @@ engine::KeyValueSettings* Entry::Prefs() { return s_instance ? s_instance->prefs
 engine::DeviceInfo* Entry::Device() { return s_instance ? s_instance->device : nullptr; }
 engine::HttpClient* Entry::Http() { return s_instance ? s_instance->http : nullptr; }
 engine::AudioSystem* Entry::Audio() { return s_instance ? s_instance->audio : nullptr; }
+engine::Scene* Entry::GetScene() { return s_instance ? s_instance->scene : nullptr; }
 
 std::mt19937& Entry::Random() {
     if (s_instance) return s_instance->_random;

@@ -27,6 +27,7 @@ class KeyValueSettings;
 class DeviceInfo;
 class HttpClient;
 class AudioSystem;
+class Scene;
 }
 
 class UIManager;
@@ -81,6 +82,8 @@ public:
     engine::DeviceInfo* device = nullptr;
     engine::HttpClient* http = nullptr;
     engine::AudioSystem* audio = nullptr;
+    // The scene every window, popup and effect is built in.
+    engine::Scene* scene = nullptr;
 
     // `runtime` is the frame loop the game runs on; it must outlive the root.
     explicit Entry(engine::Runtime& runtime);
@@ -122,6 +125,7 @@ public:
     static engine::DeviceInfo* Device();
     static engine::HttpClient* Http();
     static engine::AudioSystem* Audio();
+    static engine::Scene* GetScene();
     static std::mt19937& Random();
 
     static bool IsGameLoaded();
@@ -147,7 +151,7 @@ public:
     void SeedRandom(std::uint32_t seed) { _random.seed(seed); }
     // The shared routine host, created on first use ("Async Surogate") and kept as long as the root.
     AsyncTool& SharedAsyncTool();
-    // Replaces the live-data holder (tests; the root creates its own otherwise).
+    // Replaces the live-data holder (tests; the root creates its own at construction).
     void SetDynamicData(std::shared_ptr<::DynamicData> data) { _dynamicData = std::move(data); }
 
 private:

@@ -1,0 +1,43 @@
+#include "app/ClientPlatform.h"
+
+#include "core/Entry.h"
+#include "engine/audio/SdlAudioBackend.h"
+#include "engine/log/PlatformLog.h"
+#include "engine/render/SdlRenderer.h"
+
+std::unique_ptr<ClientPlatform> ClientPlatform::Create(const CommandLine& cmd) {
+    std::unique_ptr<ClientPlatform> p(new ClientPlatform());
+    p->renderer = engine::SdlRenderer::Create({cmd.windowWidth, cmd.windowHeight, cmd.headless});
+    if (!p->renderer) {
+        engine::PlatformLog::Error("Cannot open the window or the offscreen surface");
+        return nullptr;
+    }
+    p->sprites = std::make_unique<engine::SpriteRegistry>(*p->renderer);
+    engine::SceneOptions options;
+    options.fonts = &p->fonts;
+    options.sprites = p->sprites.get();
+    p->scene = std::make_unique<engine::Scene>(options);
+    p->presenter = std::make_unique<engine::ScenePresenter>(p->runtime.Loop(), *p->scene, *p->renderer);
+    p->input = std::make_unique<engine::InputSystem>(*p->scene, *p->renderer);
+    p->input->Attach(p->runtime.Loop());
+    p->input->SetPollSdl(!cmd.headless);
+    p->input->onQuit = [raw = p.get()] { raw->runtime.Loop().Quit(); };
+
+    p->device = std::make_unique<engine::DeviceInfo>(engine::DeviceInfo::DesktopFacts(DOVETIDE_VERSION, cmd.offline));
+    p->device->SetScreen(cmd.windowWidth, cmd.windowHeight, p->device->Facts().refreshRate);
+    p->device->SetQuitHandler([raw = p.get()] { raw->runtime.Loop().Quit(); });
+    p->prefs = std::make_unique<engine::KeyValueSettings>(cmd.dataDir / "settings.json");
+    p->http = std::make_unique<engine::HttpClient>(p->runtime.Loop());
+    p->audio = std::make_unique<engine::AudioSystem>(
+        engine::OpenAudioBackend(p->runtime.MainThread(), cmd.headless), p->runtime.GetClock());
+    p->audio->Attach(p->runtime.Loop());
+    return p;
+}
+
+void ClientPlatform::Wire(Entry& entry) {
+    entry.prefs = prefs.get();
+    entry.device = device.get();
+    entry.http = http.get();
+    entry.audio = audio.get();
+    entry.scene = scene.get();
+}
