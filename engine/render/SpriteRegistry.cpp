@@ -64,7 +64,11 @@ int SpriteRegistry::LoadAtlas(std::span<const std::uint8_t> pngBytes, std::strin
         if (e.contains("border") && e["border"].is_array() && e["border"].size() == 4) {
             const auto& b = e["border"];
             if (std::all_of(b.begin(), b.end(), [](const auto& v) { return v.is_number(); }))
-                sprite->border = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+                // Written as left, top, right, bottom (the order the content toolchain uses).
+                sprite->border = {.left = b[0].get<float>(),
+                                  .bottom = b[3].get<float>(),
+                                  .right = b[2].get<float>(),
+                                  .top = b[1].get<float>()};
         }
         if (e.contains("pivot") && e["pivot"].is_array() && e["pivot"].size() == 2 &&
             e["pivot"][0].is_number() && e["pivot"][1].is_number())

@@ -5,7 +5,7 @@
 // a PNG with a JSON of named rectangles:
 //
 //   {"sprites": {"button_green": {"x": 0, "y": 0, "w": 120, "h": 60,
-//                                 "border": [20, 20, 20, 20],      // optional: left, bottom, right, top
+//                                 "border": [20, 20, 20, 20],      // optional: left, top, right, bottom
 //                                 "pivot": [0.5, 0.5],             // optional
 //                                 "ppu": 1}}}                      // optional pixels per unit
 //
