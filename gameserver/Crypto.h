@@ -1,0 +1,24 @@
+#pragma once
+// Small wrappers over OpenSSL: random secrets, digests and URL-safe base64.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace gameserver {
+
+// `bytes` random bytes from RAND_bytes as lower-case hex (2 × bytes characters).
+std::string RandomHex(std::size_t bytes);
+// SHA-256 of `data` as lower-case hex.
+std::string Sha256Hex(std::string_view data);
+// HMAC-SHA-256 of `data` under `key`, raw 32 bytes.
+std::string HmacSha256(std::string_view key, std::string_view data);
+
+std::string Base64UrlEncode(std::string_view data);
+// False when `text` is not valid unpadded URL-safe base64.
+bool Base64UrlDecode(std::string_view text, std::string& out);
+
+// Compares two strings in time that depends on their length only.
+bool ConstantTimeEquals(std::string_view a, std::string_view b);
+
+}  // namespace gameserver

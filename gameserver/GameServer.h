@@ -1,0 +1,82 @@
+#pragma once
+// The local game server: configuration CDN, bundle server, identity service and the game server's
+// endpoints, over HTTP on one port, with its state in SQLite.
+//
+//   gameserver::GameServerOptions options;
+//   options.database = "/tmp/dovetide.db";
+//   options.contentDir = "/path/to/content";
+//   gameserver::GameServer server(options);
+//   if (!server.Start(&error)) ...;
+//   std::string base = server.BaseUrl();   // "http://127.0.0.1:PORT"
+//   server.Stop();                         // also done by the destructor
+//
+// Start binds the port (0 picks a free one), opens the database and the content, and serves on a
+// background thread; it returns once the server accepts connections. Stop waits for the requests
+// in progress (at most the keep-alive time-out of idle connections, 1 s).
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/loop/TimeSource.h"
+#include "gameserver/Rules.h"
+
+namespace gameserver {
+
+// The flags of the served main configuration.
+struct ConfigFlags {
+    bool technicalWorks = false;  // isServerWorksInProgress
+    int loggingType = 1;          // LoggingType mask
+    int serverType = 0;           // ServerType: 0 production, 1 test
+};
+
+struct GameServerOptions {
+    std::string host = "127.0.0.1";
+    int port = 0;
+    std::filesystem::path database;
+    std::filesystem::path contentDir;
+    // The identity service's signing secret; made on first start. Default: the database path
+    // followed by ".identity-secret".
+    std::filesystem::path secretFile;
+    // The server's clock; the server makes a SystemTimeSource when none is given. Must outlive the server.
+    const engine::TimeSource* time = nullptr;
+    // Seed of the rivals' draws; 0 draws one from OpenSSL.
+    std::uint64_t seed = 0;
+    RulesSettings rules;
+    ConfigFlags flags;
+    std::string minClientVersion = "0.0.0";
+    std::string countryCode = "ZZ";
+    // Requests per second allowed per bearer token, with a burst; 0 switches the limit off.
+    double rateLimitPerSecond = 20;
+    double rateLimitBurst = 60;
+    double bearerLifetimeSeconds = 30 * 86400.0;
+    double identityTokenLifetimeSeconds = 3600;
+    int threads = 64;
+};
+
+class GameServer {
+  public:
+    explicit GameServer(GameServerOptions options);
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // False with `error` set when the port, the database, the secret or the content cannot be used.
+    bool Start(std::string* error = nullptr);
+    void Stop();
+    bool IsRunning() const;
+
+    int Port() const;
+    // "http://HOST:PORT", without a trailing slash.
+    std::string BaseUrl() const;
+
+    ConfigFlags Flags() const;
+    void SetFlags(const ConfigFlags& flags);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace gameserver

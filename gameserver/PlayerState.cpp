@@ -1,0 +1,39 @@
+#include "gameserver/PlayerState.h"
+
+#include <nlohmann/json.hpp>
+
+namespace gameserver {
+
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RewardPosition, type, value, parameters)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Reward, id, type, quest, positions)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Rival, nickname, icon, finalScore, delay)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LeaguePeriod, leagueId, start, end, rivals)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RivalScore, nickname, icon, score)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PreviousPeriod, score, place, rivals, changed, seen)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ActiveMatch, id, level, special, finishedPictures)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(QuestGoalProgress, id, progress)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(VanityState, current, maxOpen)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PlayerState, id, nickname, icon, coins, stars, medals,
+                                                testUser, timeModifier, level, winCount, winstreak,
+                                                lastMatchTime, gamesToUnlockLeagues, allowRateUs,
+                                                gamesToShowRateUs, activePromo, tutorSteps, lastDailyBonus,
+                                                dailyBonusDay, adsLeft, adsDay, questStartDay, questDay,
+                                                questFinished, goals, vanity, rewards, nextRewardId,
+                                                hasLeague, league, hasPrevious, previous, hasMatch, match)
+
+std::string SaveState(const PlayerState& state) {
+    return nlohmann::json(state).dump();
+}
+
+bool LoadState(const std::string& text, PlayerState& state) {
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object() || !json.contains("id")) return false;
+    try {
+        state = json.get<PlayerState>();
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace gameserver

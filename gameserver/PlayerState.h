@@ -1,0 +1,115 @@
+#pragma once
+// Everything the server keeps about one player, stored as one JSON text in the players table.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace gameserver {
+
+struct RewardPosition {
+    int type = 0;  // RewardPositionType: 1 coins, 2 vanity item
+    int value = 0;
+    std::string parameters;
+};
+
+struct Reward {
+    int id = 0;
+    int type = 0;   // RewardType: 1 daily, 2 quest, 3 league
+    int quest = 0;  // the calendar day of a quest reward
+    std::vector<RewardPosition> positions;
+};
+
+struct Rival {
+    std::string nickname;
+    std::string icon;
+    int finalScore = 0;  // score at the end of the period
+    double delay = 0;    // fraction of the period before the rival starts scoring
+};
+
+struct LeaguePeriod {
+    int leagueId = 0;
+    double start = 0;  // player clock, Unix seconds
+    double end = 0;
+    std::vector<Rival> rivals;
+};
+
+struct RivalScore {
+    std::string nickname;
+    std::string icon;
+    int score = 0;
+};
+
+struct PreviousPeriod {
+    int score = 0;
+    int place = 0;
+    std::vector<RivalScore> rivals;
+    bool changed = false;
+    bool seen = false;
+};
+
+struct ActiveMatch {
+    std::string id;
+    int level = 0;
+    bool special = false;
+    std::map<std::string, int> finishedPictures;  // picture id -> medals reported for it
+};
+
+struct QuestGoalProgress {
+    int id = 0;
+    double progress = 0;
+};
+
+struct VanityState {
+    int current = 0;  // grade shown
+    int maxOpen = 0;  // highest owned grade
+};
+
+struct PlayerState {
+    int id = 0;
+    std::string nickname;
+    std::string icon;
+    int coins = 0;
+    int stars = 0;
+    int medals = 0;
+    bool testUser = false;
+    std::int64_t timeModifier = 0;
+    int level = 1;
+    int winCount = 0;
+    int winstreak = 0;
+    std::int64_t lastMatchTime = 0;
+    int gamesToUnlockLeagues = 0;
+    bool allowRateUs = true;
+    int gamesToShowRateUs = 0;
+    std::string activePromo;
+    std::vector<int> tutorSteps;
+
+    int lastDailyBonus = 0;
+    std::int64_t dailyBonusDay = -1;  // server day of the last daily bonus
+    int adsLeft = 0;
+    std::int64_t adsDay = -1;
+
+    std::int64_t questStartDay = 0;
+    std::int64_t questDay = -1;  // server day the goals below belong to
+    bool questFinished = false;
+    std::vector<QuestGoalProgress> goals;
+
+    std::map<int, VanityState> vanity;
+    std::vector<Reward> rewards;
+    int nextRewardId = 1;
+
+    bool hasLeague = false;
+    LeaguePeriod league;
+    bool hasPrevious = false;
+    PreviousPeriod previous;
+    bool hasMatch = false;
+    ActiveMatch match;
+};
+
+std::string SaveState(const PlayerState& state);
+// False when the text is not a state this server wrote.
+bool LoadState(const std::string& text, PlayerState& state);
+
+}  // namespace gameserver

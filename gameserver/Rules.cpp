@@ -1,0 +1,608 @@
+#include "gameserver/Rules.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <set>
+
+namespace gameserver {
+
+namespace {
+
+// The list of an optional list field, empty when absent (a reference that outlives loops over it).
+template <class T>
+const std::vector<T>& ListOf(const std::optional<std::vector<T>>& list) {
+    static const std::vector<T> kEmpty;
+    return list ? *list : kEmpty;
+}
+constexpr int kRewardDaily = 1;
+constexpr int kRewardQuest = 2;
+constexpr int kRewardLeague = 3;
+constexpr int kPositionCoins = 1;
+constexpr int kPositionVanity = 2;
+constexpr int kTutorialFirstMatch = 100;
+constexpr int kTutorialTypes[] = {100, 110, 119, 120, 130, 180};
+constexpr int kCostStars = 1;
+constexpr int kCostVanityLevels = 3;
+
+// Coins of the league reward by final place; places past the table get the last entry.
+constexpr int kLeagueRewardCoins[] = {300, 200, 150, 100, 50};
+
+constexpr const char* kNamePrefixes[] = {"Sun",  "Moss",  "Reed", "Fox", "Iris", "Pike", "Wren", "Opal",
+                                         "Dune", "Flint", "Mira", "Ash", "Lumo", "Tarn", "Vela", "Kip"};
+constexpr const char* kNameSuffixes[] = {"ny", "ker", "lo", "bell", "wood", "ra", "ton", "el", "ix", "a"};
+
+bool Contains(const std::vector<int>& list, int value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+}  // namespace
+
+bool IsMatchId(const std::string& text) {
+    if (text.size() != 36) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != '-') return false;
+        } else if (!std::isxdigit(static_cast<unsigned char>(c))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsValidNickname(const std::string& text) {
+    int characters = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) return false;
+        for (int k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) >> 6) != 2) return false;
+        }
+        if (length == 1 && (c < 0x20 || c == 0x7f)) return false;
+        i += static_cast<std::size_t>(length);
+        ++characters;
+    }
+    return characters >= 1 && characters <= 12;
+}
+
+Rules::Rules(const ContentCatalog& content, RulesSettings settings, std::uint64_t seed)
+    : _content(content), _settings(settings), _random(seed) {}
+
+std::uint64_t Rules::Draw() {
+    std::lock_guard lock(_randomMutex);
+    return _random();
+}
+
+double Rules::DrawUnit() {
+    return static_cast<double>(Draw() >> 11) * (1.0 / 9007199254740992.0);
+}
+
+std::int64_t Rules::Day(double now) {
+    return static_cast<std::int64_t>(std::floor(now / 86400.0));
+}
+
+PlayerState Rules::NewPlayer(int id, double realNow) {
+    PlayerState s;
+    s.id = id;
+    s.nickname = "Player" + std::to_string(id % 1000000);
+    s.icon = "icon_element_1";
+    const auto& balance = _content.Balance();
+    if (balance.initial_resources) {
+        s.coins = balance.initial_resources->coins;
+        s.stars = balance.initial_resources->stars;
+        s.medals = balance.initial_resources->medals;
+    }
+    s.testUser = _settings.newPlayersAreTestUsers;
+    s.gamesToUnlockLeagues = std::max(0, _settings.gamesToUnlockLeagues);
+    s.gamesToShowRateUs = _settings.gamesToShowRateUs;
+    s.activePromo = _content.DefaultPromo();
+    s.questStartDay = Day(realNow);
+    UnlockVanity(s);
+    if (s.gamesToUnlockLeagues == 0) OpenLeagues(s, realNow);
+    Tick(s, realNow);
+    return s;
+}
+
+void Rules::AddReward(PlayerState& s, int type, int coins, int quest) {
+    Reward reward;
+    reward.id = s.nextRewardId++;
+    reward.type = type;
+    reward.quest = quest;
+    reward.positions.push_back(RewardPosition{kPositionCoins, coins, {}});
+    s.rewards.push_back(std::move(reward));
+}
+
+void Rules::Tick(PlayerState& s, double now) {
+    const std::int64_t day = Day(now);
+    if (s.adsDay != day) {
+        s.adsDay = day;
+        s.adsLeft = _settings.rewardedVideosPerDay;
+    }
+    const auto& calendar = _content.QuestDays();
+    if (!calendar.empty() && s.questDay != day) {
+        s.questDay = day;
+        s.questFinished = false;
+        s.goals.clear();
+        for (int id : _content.GoalsForDay(day - s.questStartDay))
+            s.goals.push_back(QuestGoalProgress{id, 0});
+    }
+    const auto& bonus = _content.DailyBonus();
+    const bool dailyWaiting = std::any_of(s.rewards.begin(), s.rewards.end(),
+                                          [](const Reward& r) { return r.type == kRewardDaily; });
+    if (!bonus.empty() && s.dailyBonusDay != day && !dailyWaiting) {
+        auto next = std::find_if(bonus.begin(), bonus.end(),
+                                 [&](const auto& e) { return e.first > s.lastDailyBonus; });
+        if (next == bonus.end()) next = bonus.begin();
+        s.lastDailyBonus = next->first;
+        s.dailyBonusDay = day;
+        AddReward(s, kRewardDaily, next->second, 0);
+    }
+    bool first = true;
+    while (s.hasLeague && now >= s.league.end) {
+        EndPeriod(s, first);
+        first = false;
+    }
+}
+
+int Rules::LeagueModifier(int leagueId) const {
+    const auto* league = _content.League(leagueId);
+    if (!league || !league->stars_bonus || league->stars_bonus->empty()) return 0;
+    return league->stars_bonus->front();
+}
+
+std::vector<RivalScore> Rules::RivalScores(const LeaguePeriod& period, double now) const {
+    const double length = std::max(1.0, period.end - period.start);
+    const double elapsed = std::clamp((now - period.start) / length, 0.0, 1.0);
+    std::vector<RivalScore> scores;
+    for (const auto& rival : period.rivals) {
+        const double share =
+            std::clamp((elapsed - rival.delay) / std::max(0.01, 1.0 - rival.delay), 0.0, 1.0);
+        scores.push_back(RivalScore{rival.nickname, rival.icon, static_cast<int>(rival.finalScore * share)});
+    }
+    std::stable_sort(scores.begin(), scores.end(),
+                     [](const auto& a, const auto& b) { return a.score > b.score; });
+    return scores;
+}
+
+int Rules::Place(const std::vector<RivalScore>& rivals, int playerScore) {
+    int place = 1;
+    for (const auto& rival : rivals) {
+        if (rival.score >= playerScore) ++place;
+    }
+    return place;
+}
+
+void Rules::StartPeriod(PlayerState& s, int leagueId, double start) {
+    s.hasLeague = true;
+    s.league = LeaguePeriod{leagueId, start, start + std::max(60, _settings.leaguePeriodSeconds), {}};
+    s.medals = 0;
+    const int icons = std::max(1, _content.Balance().icons_max_count);
+    const int ladder = std::max(0, _content.LeagueIndex(leagueId));
+    const double winsPerPeriod = 8.0 * (1.0 + 0.5 * ladder);
+    const double medalsPerWin = _content.AverageLevelMedalBound() * 0.6;
+    for (int i = 0; i < _settings.rivalsPerLeague; ++i) {
+        Rival rival;
+        rival.nickname = std::string(kNamePrefixes[Draw() % std::size(kNamePrefixes)]) +
+                         kNameSuffixes[Draw() % std::size(kNameSuffixes)] + std::to_string(Draw() % 100);
+        rival.icon = "icon_element_" + std::to_string(1 + Draw() % static_cast<std::uint64_t>(icons));
+        rival.finalScore = static_cast<int>(medalsPerWin * winsPerPeriod * (0.2 + 1.4 * DrawUnit()));
+        rival.delay = 0.4 * DrawUnit();
+        s.league.rivals.push_back(std::move(rival));
+    }
+    UnlockVanity(s);
+}
+
+void Rules::OpenLeagues(PlayerState& s, double now) {
+    if (s.hasLeague || _content.Leagues().empty()) return;
+    StartPeriod(s, _content.Leagues().front().id, now);
+}
+
+void Rules::EndPeriod(PlayerState& s, bool grantEmpty) {
+    const auto finalScores = RivalScores(s.league, s.league.end);
+    const int place = Place(finalScores, s.medals);
+    const auto* next = _content.NextLeague(s.league.leagueId);
+    const bool promoted = next && place <= _settings.promotedPlaces;
+    if (grantEmpty || s.medals > 0) {
+        const int index = std::min<int>(place, static_cast<int>(std::size(kLeagueRewardCoins))) - 1;
+        AddReward(s, kRewardLeague, kLeagueRewardCoins[index], 0);
+    }
+    s.hasPrevious = true;
+    s.previous = PreviousPeriod{s.medals, place, finalScores, promoted, false};
+    StartPeriod(s, promoted ? next->id : s.league.leagueId, s.league.end);
+}
+
+void Rules::UnlockVanity(PlayerState& s) const {
+    const int reached = s.hasLeague ? std::max(0, _content.LeagueIndex(s.league.leagueId)) : 0;
+    for (const auto& item : ListOf(_content.Wire().vanity_items)) {
+        if (!item.grades || item.grades->empty() || s.vanity.count(item.id)) continue;
+        const int index = _content.LeagueIndex(item.league_to_open_id);
+        if (index <= reached) {
+            int first = item.grades->front().grade_index;
+            for (const auto& grade : *item.grades) first = std::min(first, grade.grade_index);
+            s.vanity.emplace(item.id, VanityState{first, first});
+        }
+    }
+}
+
+bool Rules::TutorialFirstMatch(const PlayerState& s) const {
+    return s.level <= 1 && !Contains(s.tutorSteps, kTutorialFirstMatch);
+}
+
+ServerProfile Rules::Profile(const PlayerState& s, double now) const {
+    ServerProfile p;
+    p.user_id = s.id;
+    p.icon = s.icon;
+    p.nickname = s.nickname;
+    p.resources = ServerProfileResources{};
+    p.resources->coins = s.coins;
+    p.resources->stars = s.stars;
+    p.resources->medals = s.medals;
+    p.is_test_user = s.testUser;
+    p.time_modifier = static_cast<std::int32_t>(s.timeModifier);
+    p.last_daily_bonus = s.lastDailyBonus;
+    p.current_level = s.level;
+    p.win_count = s.winCount;
+    p.winstreak_count = s.winstreak;
+    p.rewarded_ads_count = s.adsLeft;
+    p.reward_ads_count = s.adsLeft;
+    p.active_promo = s.activePromo;
+    p.games_to_unlock_leagues = s.gamesToUnlockLeagues;
+    p.allow_show_rate_us = s.allowRateUs;
+    p.games_to_show_rate_us = s.gamesToShowRateUs;
+    p.p_levels.emplace();
+    for (int level = s.level; level < s.level + 3; ++level) {
+        ServerProfileLevel record;
+        record.number = level;
+        record.rounds = _content.LevelRounds(level);
+        p.p_levels->emplace(level, std::move(record));
+    }
+    if (s.hasLeague) {
+        ServerProfileLeague league;
+        ServerProfileCurrentLeague current;
+        const auto rivals = RivalScores(s.league, now);
+        current.league_id = s.league.leagueId;
+        current.score = s.medals;
+        current.place = Place(rivals, s.medals);
+        current.modifier = LeagueModifier(s.league.leagueId);
+        current.remain_seconds = static_cast<std::int32_t>(std::max(0.0, std::ceil(s.league.end - now)));
+        current.rivals.emplace();
+        for (const auto& rival : rivals)
+            current.rivals->push_back(LeagueBot{rival.nickname, rival.score, rival.icon, false});
+        league.current = std::move(current);
+        if (s.hasPrevious) {
+            ServerProfilePreviousLeague previous;
+            previous.score = s.previous.score;
+            previous.place = s.previous.place;
+            previous.league_changed = s.previous.changed;
+            previous.seen = s.previous.seen;
+            previous.rivals.emplace();
+            for (const auto& rival : s.previous.rivals) {
+                previous.rivals->push_back(LeagueBot{rival.nickname, rival.score, rival.icon, false});
+            }
+            league.previous = std::move(previous);
+        }
+        p.league = std::move(league);
+    }
+    p.last_match_time = s.lastMatchTime;
+    p.p_vanity_items.emplace();
+    for (const auto& [id, vanity] : s.vanity)
+        p.p_vanity_items->push_back(ServerProfileVanity{id, vanity.current, vanity.maxOpen});
+    if (!_content.QuestDays().empty()) {
+        const auto& calendar = _content.QuestDays();
+        ServerProfileQuest quest;
+        const std::int64_t index = std::max<std::int64_t>(0, s.questDay - s.questStartDay);
+        quest.current_day =
+            calendar[static_cast<std::size_t>(index % static_cast<std::int64_t>(calendar.size()))].day;
+        quest.finished = s.questFinished;
+        quest.remain_seconds =
+            static_cast<std::int32_t>(std::max(0.0, std::ceil((Day(now) + 1) * 86400.0 - now)));
+        quest.goals.emplace();
+        for (const auto& goal : s.goals)
+            quest.goals->push_back(ServerProfileQuestGoal{goal.id, static_cast<float>(goal.progress)});
+        p.quests = std::move(quest);
+    }
+    p.tutor_steps = s.tutorSteps;
+    p.p_comics.emplace();
+    p.server_time = now;
+    p.p_rewards.emplace();
+    for (const auto& reward : s.rewards) {
+        ServerProfileRewards record;
+        record.id = reward.id;
+        record.type = reward.type;
+        record.positions.emplace();
+        for (const auto& position : reward.positions) {
+            record.positions->push_back(
+                ServerProfileRewardPosition{position.type, position.value, position.parameters});
+        }
+        p.p_rewards->push_back(std::move(record));
+    }
+    return p;
+}
+
+Outcome Rules::StartMatch(PlayerState& s, const std::string& matchId, bool special, double now) {
+    if (!IsMatchId(matchId)) return Outcome::Refused(kBadRequest, "match_id is not a match id");
+    const double waitEnds = static_cast<double>(s.lastMatchTime) + _content.Balance().time_between_matches;
+    if (s.lastMatchTime > 0 && now < waitEnds)
+        return Outcome::Refused(kWaitRunning, "the wait between matches is not over");
+    s.hasMatch = true;
+    s.match = ActiveMatch{matchId, s.level, special, {}};
+    Outcome outcome;
+    outcome.write.newMatch = MatchRow{matchId, s.id, s.level, false, -1};
+    return outcome;
+}
+
+Outcome Rules::OpenHint(PlayerState& s, const std::string& matchId) {
+    if (!s.hasMatch || s.match.id != matchId)
+        return Outcome::Refused(kUnknownReference, "no such running match");
+    if (TutorialFirstMatch(s)) return {};
+    if (s.coins < _content.HintCost()) return Outcome::Refused(kNotEnough, "not enough coins for a hint");
+    s.coins -= _content.HintCost();
+    return {};
+}
+
+Outcome Rules::PayMissPenalty(PlayerState& s, const std::string& matchId) {
+    if (!s.hasMatch || s.match.id != matchId)
+        return Outcome::Refused(kUnknownReference, "no such running match");
+    if (s.coins < _content.MissPenaltyCost())
+        return Outcome::Refused(kNotEnough, "not enough coins for the penalty");
+    s.coins -= _content.MissPenaltyCost();
+    return {};
+}
+
+Outcome Rules::FinishPicture(PlayerState& s, const std::string& matchId, const std::string& pictureId,
+                             int medals, const std::vector<std::int32_t>& found, int hints, int wrongClicks) {
+    if (!s.hasMatch || s.match.id != matchId)
+        return Outcome::Refused(kUnknownReference, "no such running match");
+    const auto rounds = _content.LevelRounds(s.match.level);
+    bool inLevel = false;
+    for (const auto& round : rounds)
+        inLevel = inLevel || std::find(round.begin(), round.end(), pictureId) != round.end();
+    const PictureInfo* picture = _content.Picture(pictureId);
+    if (!inLevel || !picture)
+        return Outcome::Refused(kUnknownReference, "the picture is not in the match's level");
+    const int bound = picture->medalBound * (s.match.special ? _content.RareMultiplier() : 1);
+    if (medals < 0 || medals > bound)
+        return Outcome::Refused(kBadRequest, "g_medals is more than the picture gives");
+    if (hints < 0 || wrongClicks < 0) return Outcome::Refused(kBadRequest, "negative counts");
+    const auto differences = static_cast<std::int32_t>(picture->differences.size());
+    std::set<std::int32_t> positions;
+    for (auto entry : found) {
+        if (entry < 0 || entry > differences)
+            return Outcome::Refused(kBadRequest, "differences_id out of range");
+        if (entry > 0 && !positions.insert(entry).second)
+            return Outcome::Refused(kBadRequest, "differences_id repeats");
+    }
+    // A picture may be reported again when the match ends; the best report counts.
+    auto& reported = s.match.finishedPictures[pictureId];
+    reported = std::max(reported, medals);
+    return {};
+}
+
+Outcome Rules::CompleteMatch(PlayerState& s, const MatchRow& row, int medals, bool isWin, int result,
+                             int totalDifferences, double now) {
+    if (row.completed) return {};  // counted once: a repeated completion answers with the profile as it is
+    if (!s.hasMatch || s.match.id != row.matchId)
+        return Outcome::Refused(kUnknownReference, "the match is not running");
+    if (result < 0 || result > 2 || isWin != (result == 1))
+        return Outcome::Refused(kBadRequest, "result and is_win disagree");
+    const int bound = _content.LevelMedalBound(s.match.level, s.match.special);
+    if (medals < 0 || medals > bound)
+        return Outcome::Refused(kBadRequest, "medals_count is more than the level gives");
+    int differences = 0;
+    std::size_t pictures = 0;
+    for (const auto& round : _content.LevelRounds(s.match.level)) {
+        for (const auto& id : round) {
+            differences += static_cast<int>(_content.Picture(id)->differences.size());
+            ++pictures;
+        }
+    }
+    if (totalDifferences < 0 || totalDifferences > differences) {
+        return Outcome::Refused(kBadRequest, "total_differences is more than the level has");
+    }
+    if (isWin && s.match.finishedPictures.size() < pictures) {
+        return Outcome::Refused(kUnknownReference, "a win needs every picture of the level finished");
+    }
+    if (s.gamesToUnlockLeagues > 0 && --s.gamesToUnlockLeagues == 0) OpenLeagues(s, now);
+    if (isWin) {
+        s.medals += medals;
+        s.stars += 3 + (s.hasLeague ? LeagueModifier(s.league.leagueId) : 0);
+        ++s.winCount;
+        ++s.winstreak;
+        ++s.level;
+    } else {
+        s.winstreak = 0;
+        s.lastMatchTime = static_cast<std::int64_t>(now);
+    }
+    s.hasMatch = false;
+    s.match = {};
+    Outcome outcome;
+    outcome.write.completedMatch = row.matchId;
+    outcome.write.completedResult = result;
+    return outcome;
+}
+
+Outcome Rules::ResetLoseTimer(PlayerState& s, double now) {
+    const double waitEnds = static_cast<double>(s.lastMatchTime) + _content.Balance().time_between_matches;
+    if (s.lastMatchTime == 0 || now >= waitEnds) return {};  // nothing to skip, nothing charged
+    if (s.coins < _content.ResetTimerCost())
+        return Outcome::Refused(kNotEnough, "not enough coins to skip the wait");
+    s.coins -= _content.ResetTimerCost();
+    s.lastMatchTime = 0;
+    return {};
+}
+
+Outcome Rules::UpgradeVanity(PlayerState& s, int id) {
+    const auto* item = _content.Vanity(id);
+    const auto owned = s.vanity.find(id);
+    if (!item || owned == s.vanity.end())
+        return Outcome::Refused(kUnknownReference, "the vanity item is not available");
+    const VanityItemGrade* next = nullptr;
+    for (const auto& grade : ListOf(item->grades)) {
+        if (grade.grade_index > owned->second.maxOpen && (!next || grade.grade_index < next->grade_index))
+            next = &grade;
+    }
+    if (!next) return Outcome::Refused(kNotAllowed, "the vanity item is at its last grade");
+    int stars = 0;
+    for (const auto& cost : ListOf(next->upgrade_costs)) {
+        const int type = static_cast<int>(cost.upgrade_cost_type);
+        if (type == kCostStars) stars += cost.upgrade_cost_value;
+        if (type == kCostVanityLevels) {
+            int other = 0;
+            try {
+                other = std::stoi(cost.parameters);
+            } catch (const std::exception&) {
+                return Outcome::Refused(kNotAllowed, "the grade names an unknown vanity item");
+            }
+            const auto it = s.vanity.find(other);
+            const auto* otherItem = _content.Vanity(other);
+            int ownedGrades = 0;
+            if (it != s.vanity.end() && otherItem) {
+                for (const auto& grade : ListOf(otherItem->grades)) {
+                    if (grade.grade_index <= it->second.maxOpen) ++ownedGrades;
+                }
+            }
+            if (ownedGrades < cost.upgrade_cost_value) {
+                return Outcome::Refused(kNotAllowed, "another vanity item needs more grades first");
+            }
+        }
+    }
+    if (s.stars < stars) return Outcome::Refused(kNotEnough, "not enough stars");
+    s.stars -= stars;
+    owned->second.maxOpen = next->grade_index;
+    owned->second.current = next->grade_index;
+    return {};
+}
+
+Outcome Rules::SelectVanity(PlayerState& s, int id, int grade) {
+    const auto* item = _content.Vanity(id);
+    const auto owned = s.vanity.find(id);
+    if (!item || owned == s.vanity.end())
+        return Outcome::Refused(kUnknownReference, "the vanity item is not available");
+    const auto& grades = ListOf(item->grades);
+    const bool exists =
+        std::any_of(grades.begin(), grades.end(), [&](const auto& g) { return g.grade_index == grade; });
+    if (!exists) return Outcome::Refused(kUnknownReference, "no such grade");
+    if (grade > owned->second.maxOpen) return Outcome::Refused(kNotAllowed, "the grade is not owned");
+    owned->second.current = grade;
+    return {};
+}
+
+Outcome Rules::TakeVideoReward(PlayerState& s, int rewardType) {
+    if (rewardType != 1) return Outcome::Refused(kBadRequest, "unknown reward_type");
+    if (s.adsLeft <= 0) return Outcome::Refused(kNotAllowed, "no rewarded video left today");
+    --s.adsLeft;
+    s.coins += _content.Balance().coins_for_video_ads_rewards;
+    return {};
+}
+
+Outcome Rules::TakeReward(PlayerState& s, int rewardId) {
+    const auto it =
+        std::find_if(s.rewards.begin(), s.rewards.end(), [&](const Reward& r) { return r.id == rewardId; });
+    if (it == s.rewards.end()) return Outcome::Refused(kUnknownReference, "no such reward waiting");
+    for (const auto& position : it->positions) {
+        if (position.type == kPositionCoins) s.coins += position.value;
+        if (position.type == kPositionVanity && _content.Vanity(position.value) &&
+            !s.vanity.count(position.value)) {
+            s.vanity.emplace(position.value, VanityState{});
+        }
+    }
+    s.rewards.erase(it);
+    return {};
+}
+
+Outcome Rules::TakeQuestReward(PlayerState& s, int questDay) {
+    const auto it = std::find_if(s.rewards.begin(), s.rewards.end(), [&](const Reward& r) {
+        return r.type == kRewardQuest && r.quest == questDay;
+    });
+    if (it == s.rewards.end())
+        return Outcome::Refused(kUnknownReference, "no quest reward waiting for that day");
+    return TakeReward(s, it->id);
+}
+
+Outcome Rules::UpdateQuestGoal(PlayerState& s, int goalId, double increment) {
+    if (!std::isfinite(increment) || increment < 0 || increment > 1e6) {
+        return Outcome::Refused(kBadRequest, "goal_progress out of range");
+    }
+    const auto* goal = _content.Goal(goalId);
+    const auto it =
+        std::find_if(s.goals.begin(), s.goals.end(), [&](const auto& g) { return g.id == goalId; });
+    if (!goal || it == s.goals.end())
+        return Outcome::Refused(kUnknownReference, "the goal is not one of today's");
+    it->progress = std::min<double>(goal->max_count, it->progress + std::floor(increment));
+    const bool done = std::all_of(s.goals.begin(), s.goals.end(), [&](const auto& g) {
+        const auto* content = _content.Goal(g.id);
+        return content && g.progress >= content->max_count;
+    });
+    if (done && !s.questFinished && !_content.QuestDays().empty()) {
+        const auto& calendar = _content.QuestDays();
+        const auto& day =
+            calendar[static_cast<std::size_t>(std::max<std::int64_t>(0, s.questDay - s.questStartDay) %
+                                              static_cast<std::int64_t>(calendar.size()))];
+        s.questFinished = true;
+        AddReward(s, kRewardQuest, day.reward, day.day);
+    }
+    return {};
+}
+
+Outcome Rules::CompleteTutorial(PlayerState& s, int step) {
+    if (std::find(std::begin(kTutorialTypes), std::end(kTutorialTypes), step) == std::end(kTutorialTypes)) {
+        return Outcome::Refused(kUnknownReference, "unknown tutorial");
+    }
+    if (!Contains(s.tutorSteps, step)) s.tutorSteps.push_back(step);
+    return {};
+}
+
+Outcome Rules::ShowChangeLeaguePopup(PlayerState& s) {
+    if (s.hasPrevious) s.previous.seen = true;
+    return {};
+}
+
+Outcome Rules::ChangeShowRateUs(PlayerState& s, bool disabled) {
+    if (disabled) {
+        s.allowRateUs = false;
+    } else {
+        s.gamesToShowRateUs = s.level + _settings.gamesToShowRateUs;
+    }
+    return {};
+}
+
+Outcome Rules::UpdateProfile(PlayerState& s, const std::string& icon, const std::string& nickname) {
+    if (!IsValidNickname(nickname))
+        return Outcome::Refused(kBadRequest, "nickname must be 1 to 12 characters");
+    const std::string prefix = "icon_element_";
+    const int icons = std::max(1, _content.Balance().icons_max_count);
+    bool iconOk = icon.size() > prefix.size() && icon.size() <= prefix.size() + 4 &&
+                  icon.compare(0, prefix.size(), prefix) == 0 &&
+                  icon.find_first_not_of("0123456789", prefix.size()) == std::string::npos &&
+                  icon[prefix.size()] != '0';
+    if (iconOk) {
+        const int number = std::stoi(icon.substr(prefix.size()));
+        iconOk = number >= 1 && number <= icons;
+    }
+    if (!iconOk)
+        return Outcome::Refused(kBadRequest,
+                                "icon must be icon_element_1 to icon_element_" + std::to_string(icons));
+    s.icon = icon;
+    s.nickname = nickname;
+    return {};
+}
+
+Outcome Rules::IncrementServerTime(PlayerState& s, std::int64_t seconds) {
+    if (!s.testUser) return Outcome::Refused(kNotAllowed, "only test users may move their clock");
+    if (seconds <= 0 || seconds > 366LL * 86400) return Outcome::Refused(kBadRequest, "seconds out of range");
+    s.timeModifier += seconds;
+    return {};
+}
+
+Outcome Rules::ResetProgress(PlayerState& s, double realNow) {
+    const bool testUser = s.testUser;
+    const std::int64_t modifier = s.timeModifier;
+    PlayerState fresh = NewPlayer(s.id, realNow + static_cast<double>(modifier));
+    fresh.testUser = testUser;
+    fresh.timeModifier = modifier;
+    s = std::move(fresh);
+    return {};
+}
+
+}  // namespace gameserver

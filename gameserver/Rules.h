@@ -1,0 +1,112 @@
+#pragma once
+// The rules of the game as the server keeps them: a player's state is brought up to date with the
+// player's clock (days, quests, daily bonus, league periods) and changed by one operation per
+// endpoint. Operations never touch the database: they change the state they are given and say
+// what the request adds to the side tables; the caller commits both together.
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <string>
+
+#include "gameserver/ContentCatalog.h"
+#include "gameserver/PlayerState.h"
+#include "gameserver/Store.h"
+#include "server/protocol/ServerProfile.h"
+
+namespace gameserver {
+
+struct RulesSettings {
+    int gamesToUnlockLeagues = 3;         // matches before leagues open
+    int leaguePeriodSeconds = 3 * 86400;  // length of a league period
+    int rivalsPerLeague = 9;              // simulated rivals on a leaderboard
+    int promotedPlaces = 3;               // top places moving up at the end of a period
+    int rewardedVideosPerDay = 5;
+    int gamesToShowRateUs = 5;            // level at which the rate-us prompt is first offered
+    bool newPlayersAreTestUsers = false;  // test users may move their clock
+};
+
+// Non-zero statuses of refused operations.
+enum Status : int {
+    kOk = 0,
+    kBadRequest = 1,        // a value out of range or of the wrong shape
+    kUnknownReference = 2,  // a match, picture, goal, reward or item that does not exist here
+    kNotEnough = 3,         // not enough coins or stars
+    kWaitRunning = 4,       // the wait between matches is not over
+    kNotAllowed = 5,        // the operation is not open to this player
+};
+
+struct Outcome {
+    int status = kOk;
+    std::string error;
+    PlayerWrite write;
+    static Outcome Refused(int status, std::string error) { return Outcome{status, std::move(error), {}}; }
+};
+
+class Rules {
+  public:
+    Rules(const ContentCatalog& content, RulesSettings settings, std::uint64_t seed);
+
+    const RulesSettings& Settings() const { return _settings; }
+    const ContentCatalog& Content() const { return _content; }
+
+    // The player's clock: the real clock plus the player's time modifier.
+    static double PlayerNow(const PlayerState& state, double realNow) {
+        return realNow + static_cast<double>(state.timeModifier);
+    }
+
+    PlayerState NewPlayer(int id, double realNow);
+    // Brings the state up to date with the player's clock `now`.
+    void Tick(PlayerState& state, double now);
+    ServerProfile Profile(const PlayerState& state, double now) const;
+
+    Outcome StartMatch(PlayerState& s, const std::string& matchId, bool special, double now);
+    Outcome OpenHint(PlayerState& s, const std::string& matchId);
+    Outcome PayMissPenalty(PlayerState& s, const std::string& matchId);
+    Outcome FinishPicture(PlayerState& s, const std::string& matchId, const std::string& pictureId,
+                          int medals, const std::vector<std::int32_t>& found, int hints, int wrongClicks);
+    // `row` is the stored match of that id; completing a match twice changes nothing the second time.
+    Outcome CompleteMatch(PlayerState& s, const MatchRow& row, int medals, bool isWin, int result,
+                          int totalDifferences, double now);
+    Outcome ResetLoseTimer(PlayerState& s, double now);
+    Outcome UpgradeVanity(PlayerState& s, int id);
+    Outcome SelectVanity(PlayerState& s, int id, int grade);
+    Outcome TakeVideoReward(PlayerState& s, int rewardType);
+    Outcome TakeReward(PlayerState& s, int rewardId);
+    Outcome TakeQuestReward(PlayerState& s, int questDay);
+    Outcome UpdateQuestGoal(PlayerState& s, int goalId, double increment);
+    Outcome CompleteTutorial(PlayerState& s, int step);
+    Outcome ShowChangeLeaguePopup(PlayerState& s);
+    Outcome ChangeShowRateUs(PlayerState& s, bool disabled);
+    Outcome UpdateProfile(PlayerState& s, const std::string& icon, const std::string& nickname);
+    Outcome IncrementServerTime(PlayerState& s, std::int64_t seconds);
+    Outcome ResetProgress(PlayerState& s, double realNow);
+
+    // Scores of the rivals at `now`, and the player's place among them (ties rank the player last).
+    std::vector<RivalScore> RivalScores(const LeaguePeriod& period, double now) const;
+    static int Place(const std::vector<RivalScore>& rivals, int playerScore);
+    int LeagueModifier(int leagueId) const;
+
+  private:
+    static std::int64_t Day(double now);
+    void OpenLeagues(PlayerState& s, double now);
+    void StartPeriod(PlayerState& s, int leagueId, double start);
+    void EndPeriod(PlayerState& s, bool grantEmpty);
+    void UnlockVanity(PlayerState& s) const;
+    void AddReward(PlayerState& s, int type, int coins, int quest);
+    bool TutorialFirstMatch(const PlayerState& s) const;
+    std::uint64_t Draw();
+    double DrawUnit();
+
+    const ContentCatalog& _content;
+    RulesSettings _settings;
+    std::mutex _randomMutex;
+    std::mt19937_64 _random;
+};
+
+bool IsMatchId(const std::string& text);
+// Nickname rule: 1 to 12 characters of valid UTF-8, no control characters.
+bool IsValidNickname(const std::string& text);
+
+}  // namespace gameserver

@@ -1,0 +1,330 @@
+#include "gameserver/Store.h"
+
+#include <sqlite3.h>
+
+#include "engine/log/PlatformLog.h"
+
+namespace gameserver {
+
+// Binds parameters to a prepared statement and resets it when the scope ends.
+class Store::Statement {
+  public:
+    explicit Statement(sqlite3_stmt* statement) : _s(statement) {}
+    ~Statement() {
+        sqlite3_reset(_s);
+        sqlite3_clear_bindings(_s);
+    }
+    Statement& Bind(const std::string& value) {
+        sqlite3_bind_text(_s, ++_index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& Bind(std::int64_t value) {
+        sqlite3_bind_int64(_s, ++_index, value);
+        return *this;
+    }
+    Statement& Bind(int value) { return Bind(static_cast<std::int64_t>(value)); }
+    Statement& Bind(double value) {
+        sqlite3_bind_double(_s, ++_index, value);
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step() { return sqlite3_step(_s); }
+    bool Run() { return Step() == SQLITE_DONE; }
+    std::string Text(int column) {
+        const auto* text = sqlite3_column_text(_s, column);
+        return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(_s, column))
+                    : std::string();
+    }
+    std::int64_t Int(int column) { return sqlite3_column_int64(_s, column); }
+    double Double(int column) { return sqlite3_column_double(_s, column); }
+
+  private:
+    sqlite3_stmt* _s;
+    int _index = 0;
+};
+
+Store::~Store() {
+    for (auto* statement : _statements) sqlite3_finalize(statement);
+    if (_db) sqlite3_close(_db);
+}
+
+bool Store::Exec(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        engine::PlatformLog::Error(std::string("gameserver: database: ") + (message ? message : "error"));
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+sqlite3_stmt* Store::Prepare(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+        engine::PlatformLog::Error(std::string("gameserver: cannot prepare: ") + sqlite3_errmsg(_db));
+        return nullptr;
+    }
+    _statements.push_back(statement);
+    return statement;
+}
+
+bool Store::Open(const std::string& path, std::string& error) {
+    std::lock_guard lock(_mutex);
+    if (sqlite3_open_v2(path.c_str(), &_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        error = _db ? sqlite3_errmsg(_db) : "cannot open the database";
+        return false;
+    }
+    sqlite3_busy_timeout(_db, 5000);
+    const bool schema = Exec(
+        "PRAGMA journal_mode=WAL;"
+        "PRAGMA synchronous=NORMAL;"
+        "PRAGMA foreign_keys=ON;"
+        "CREATE TABLE IF NOT EXISTS identities(uid TEXT PRIMARY KEY, credential_hash TEXT NOT NULL UNIQUE,"
+        " social_account TEXT UNIQUE, created REAL NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS social_tokens(token_hash TEXT PRIMARY KEY, account TEXT NOT NULL,"
+        " expires REAL NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS players(id INTEGER PRIMARY KEY AUTOINCREMENT, uid TEXT NOT NULL UNIQUE,"
+        " state TEXT NOT NULL, updated REAL NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS tokens(token_hash TEXT PRIMARY KEY, player_id INTEGER NOT NULL"
+        " REFERENCES players(id), expires REAL NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS matches(match_id TEXT PRIMARY KEY, player_id INTEGER NOT NULL"
+        " REFERENCES players(id), level INTEGER NOT NULL, started REAL NOT NULL,"
+        " completed INTEGER NOT NULL DEFAULT 0, result INTEGER NOT NULL DEFAULT -1);"
+        "CREATE TABLE IF NOT EXISTS emails(id INTEGER PRIMARY KEY, player_id INTEGER NOT NULL, subject TEXT,"
+        " body TEXT, at REAL NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY, player_id INTEGER NOT NULL, type TEXT,"
+        " ep TEXT, at REAL NOT NULL);");
+    if (!schema) {
+        error = sqlite3_errmsg(_db);
+        return false;
+    }
+    _insertIdentity = Prepare("INSERT INTO identities(uid, credential_hash, created) VALUES(?, ?, ?)");
+    _identityByCredential = Prepare("SELECT uid FROM identities WHERE credential_hash = ?");
+    _identityBySocial = Prepare("SELECT uid FROM identities WHERE social_account = ?");
+    _identityExists = Prepare("SELECT 1 FROM identities WHERE uid = ?");
+    _linkSocial =
+        Prepare("UPDATE identities SET social_account = ? WHERE uid = ? AND social_account IS NULL");
+    _insertSocialToken = Prepare("INSERT INTO social_tokens(token_hash, account, expires) VALUES(?, ?, ?)");
+    _socialToken = Prepare("SELECT account, expires FROM social_tokens WHERE token_hash = ?");
+    _playerByUid = Prepare("SELECT id, state FROM players WHERE uid = ?");
+    _playerState = Prepare("SELECT state FROM players WHERE id = ?");
+    _insertPlayer = Prepare("INSERT INTO players(uid, state, updated) VALUES(?, '{}', ?)");
+    _updatePlayer = Prepare("UPDATE players SET state = ?, updated = ? WHERE id = ?");
+    _insertToken = Prepare("INSERT INTO tokens(token_hash, player_id, expires) VALUES(?, ?, ?)");
+    _token = Prepare("SELECT player_id, expires FROM tokens WHERE token_hash = ?");
+    _match = Prepare("SELECT match_id, player_id, level, completed, result FROM matches WHERE match_id = ?");
+    _insertMatch = Prepare("INSERT INTO matches(match_id, player_id, level, started) VALUES(?, ?, ?, ?)");
+    _completeMatch =
+        Prepare("UPDATE matches SET completed = 1, result = ? WHERE match_id = ? AND completed = 0");
+    _insertEmail = Prepare("INSERT INTO emails(player_id, subject, body, at) VALUES(?, ?, ?, ?)");
+    _insertEvent = Prepare("INSERT INTO events(player_id, type, ep, at) VALUES(?, ?, ?, ?)");
+    _begin = Prepare("BEGIN IMMEDIATE");
+    _commit = Prepare("COMMIT");
+    _rollback = Prepare("ROLLBACK");
+    _savepoint = Prepare("SAVEPOINT player_write");
+    _release = Prepare("RELEASE player_write");
+    _rollbackTo = Prepare("ROLLBACK TO player_write");
+    for (auto* statement : _statements) {
+        if (!statement) {
+            error = "cannot prepare the statements";
+            return false;
+        }
+    }
+    if (_statements.size() != 24) {
+        error = "cannot prepare the statements";
+        return false;
+    }
+    return true;
+}
+
+bool Store::InsertIdentity(const std::string& uid, const std::string& credentialHash, double now) {
+    std::lock_guard lock(_mutex);
+    return Statement(_insertIdentity).Bind(uid).Bind(credentialHash).Bind(now).Run();
+}
+
+std::optional<std::string> Store::IdentityByCredential(const std::string& credentialHash) {
+    std::lock_guard lock(_mutex);
+    Statement s(_identityByCredential);
+    s.Bind(credentialHash);
+    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    return s.Text(0);
+}
+
+std::optional<std::string> Store::IdentityBySocial(const std::string& account) {
+    std::lock_guard lock(_mutex);
+    Statement s(_identityBySocial);
+    s.Bind(account);
+    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    return s.Text(0);
+}
+
+bool Store::IdentityExists(const std::string& uid) {
+    std::lock_guard lock(_mutex);
+    Statement s(_identityExists);
+    s.Bind(uid);
+    return s.Step() == SQLITE_ROW;
+}
+
+bool Store::LinkSocial(const std::string& uid, const std::string& account) {
+    std::lock_guard lock(_mutex);
+    Statement s(_linkSocial);
+    s.Bind(account).Bind(uid);
+    return s.Run() && sqlite3_changes(_db) == 1;
+}
+
+bool Store::InsertSocialToken(const std::string& tokenHash, const std::string& account, double expires) {
+    std::lock_guard lock(_mutex);
+    return Statement(_insertSocialToken).Bind(tokenHash).Bind(account).Bind(expires).Run();
+}
+
+std::optional<std::pair<std::string, double>> Store::SocialToken(const std::string& tokenHash) {
+    std::lock_guard lock(_mutex);
+    Statement s(_socialToken);
+    s.Bind(tokenHash);
+    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    return std::make_pair(s.Text(0), s.Double(1));
+}
+
+std::optional<Store::PlayerRow> Store::PlayerByUid(const std::string& uid) {
+    std::lock_guard lock(_mutex);
+    Statement s(_playerByUid);
+    s.Bind(uid);
+    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    return PlayerRow{static_cast<int>(s.Int(0)), s.Text(1)};
+}
+
+std::optional<std::string> Store::PlayerState(int id) {
+    std::lock_guard lock(_mutex);
+    Statement s(_playerState);
+    s.Bind(id);
+    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    return s.Text(0);
+}
+
+int Store::InsertPlayer(const std::string& uid, double now) {
+    std::lock_guard lock(_mutex);
+    if (!Statement(_insertPlayer).Bind(uid).Bind(now).Run()) return 0;
+    return static_cast<int>(sqlite3_last_insert_rowid(_db));
+}
+
+bool Store::InsertToken(const std::string& tokenHash, int playerId, double expires) {
+    std::lock_guard lock(_mutex);
+    return Statement(_insertToken).Bind(tokenHash).Bind(playerId).Bind(expires).Run();
+}
+
+std::optional<std::pair<int, double>> Store::Token(const std::string& tokenHash) {
+    std::lock_guard lock(_mutex);
+    Statement s(_token);
+    s.Bind(tokenHash);
+    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    return std::make_pair(static_cast<int>(s.Int(0)), s.Double(1));
+}
+
+std::optional<MatchRow> Store::Match(const std::string& matchId) {
+    std::lock_guard lock(_mutex);
+    Statement s(_match);
+    s.Bind(matchId);
+    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    return MatchRow{s.Text(0), static_cast<int>(s.Int(1)), static_cast<int>(s.Int(2)), s.Int(3) != 0,
+                    static_cast<int>(s.Int(4))};
+}
+
+bool Store::WriteOne(const Pending& p) {
+    const PlayerWrite& write = *p.write;
+    if (!Statement(_savepoint).Run()) return false;
+    bool ok = Statement(_updatePlayer).Bind(*p.state).Bind(p.now).Bind(p.playerId).Run() &&
+              sqlite3_changes(_db) == 1;
+    if (ok && write.newMatch) {
+        ok = Statement(_insertMatch)
+                 .Bind(write.newMatch->matchId)
+                 .Bind(p.playerId)
+                 .Bind(write.newMatch->level)
+                 .Bind(p.now)
+                 .Run();
+    }
+    if (ok && write.completedMatch) {
+        ok = Statement(_completeMatch).Bind(write.completedResult).Bind(*write.completedMatch).Run() &&
+             sqlite3_changes(_db) == 1;
+    }
+    if (ok && write.email) {
+        ok = Statement(_insertEmail)
+                 .Bind(p.playerId)
+                 .Bind(write.email->first)
+                 .Bind(write.email->second)
+                 .Bind(p.now)
+                 .Run();
+    }
+    if (ok && write.event) {
+        ok = Statement(_insertEvent)
+                 .Bind(p.playerId)
+                 .Bind(write.event->first)
+                 .Bind(write.event->second)
+                 .Bind(p.now)
+                 .Run();
+    }
+    if (!ok) {
+        engine::PlatformLog::Error(std::string("gameserver: player write rolled back: ") +
+                                   sqlite3_errmsg(_db));
+        Statement(_rollbackTo).Run();
+    }
+    Statement(_release).Run();
+    return ok;
+}
+
+bool Store::CommitPlayer(int playerId, const std::string& state, const PlayerWrite& write, double now) {
+    Pending pending{playerId, &state, &write, now};
+    std::unique_lock queue(_queueMutex);
+    _queue.push_back(&pending);
+    // One thread at a time commits everything queued; the others wait for their write to be done.
+    while (!pending.done) {
+        if (_leader) {
+            _queueDone.wait(queue);
+            continue;
+        }
+        _leader = true;
+        std::vector<Pending*> batch;
+        batch.swap(_queue);
+        queue.unlock();
+        {
+            std::lock_guard lock(_mutex);
+            bool began = Statement(_begin).Run();
+            if (!began)
+                engine::PlatformLog::Error(std::string("gameserver: cannot begin a transaction: ") +
+                                           sqlite3_errmsg(_db));
+            for (auto* item : batch) item->ok = began && WriteOne(*item);
+            if (began && !Statement(_commit).Run()) {
+                engine::PlatformLog::Error(std::string("gameserver: commit failed: ") + sqlite3_errmsg(_db));
+                Statement(_rollback).Run();
+                for (auto* item : batch) item->ok = false;
+            }
+        }
+        queue.lock();
+        for (auto* item : batch) item->done = true;
+        _leader = false;
+        _queueDone.notify_all();
+    }
+    return pending.ok;
+}
+
+int Store::CountRows(const std::string& table) {
+    std::lock_guard lock(_mutex);
+    // Table names cannot be bound as parameters: only the fixed statements below are used.
+    static const std::pair<const char*, const char*> kCounts[] = {
+        {"identities", "SELECT COUNT(*) FROM identities"}, {"players", "SELECT COUNT(*) FROM players"},
+        {"tokens", "SELECT COUNT(*) FROM tokens"},         {"matches", "SELECT COUNT(*) FROM matches"},
+        {"emails", "SELECT COUNT(*) FROM emails"},         {"events", "SELECT COUNT(*) FROM events"}};
+    const char* sql = nullptr;
+    for (const auto& [name, text] : kCounts) {
+        if (table == name) sql = text;
+    }
+    if (!sql) return -1;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(_db, sql, -1, &statement, nullptr) != SQLITE_OK) return -1;
+    int count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    return count;
+}
+
+}  // namespace gameserver

@@ -1,0 +1,126 @@
+#pragma once
+// The server's state in one SQLite database (WAL). Every statement is prepared once with bound
+// parameters; one connection serves all threads behind a lock. A player's change is written with
+// CommitPlayer in one transaction together with what the same request adds to the side tables, so
+// an answered request is on disk before its answer leaves.
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace gameserver {
+
+struct MatchRow {
+    std::string matchId;
+    int playerId = 0;
+    int level = 0;
+    bool completed = false;
+    int result = -1;
+};
+
+// What one player request writes besides the player's state.
+struct PlayerWrite {
+    std::optional<MatchRow> newMatch;
+    std::optional<std::string> completedMatch;
+    int completedResult = 0;
+    std::optional<std::pair<std::string, std::string>> email;  // subject, body
+    std::optional<std::pair<std::string, std::string>> event;  // type, event record as JSON
+};
+
+class Store {
+  public:
+    Store() = default;
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // Opens (creating when needed) the database and its tables. False with `error` set on failure.
+    bool Open(const std::string& path, std::string& error);
+
+    // Identities of the identity service.
+    bool InsertIdentity(const std::string& uid, const std::string& credentialHash, double now);
+    std::optional<std::string> IdentityByCredential(const std::string& credentialHash);
+    std::optional<std::string> IdentityBySocial(const std::string& account);
+    bool IdentityExists(const std::string& uid);
+    bool LinkSocial(const std::string& uid, const std::string& account);
+    bool InsertSocialToken(const std::string& tokenHash, const std::string& account, double expires);
+    std::optional<std::pair<std::string, double>> SocialToken(const std::string& tokenHash);
+
+    // Players: the state is the rules' own JSON text.
+    struct PlayerRow {
+        int id = 0;
+        std::string state;
+    };
+    std::optional<PlayerRow> PlayerByUid(const std::string& uid);
+    std::optional<std::string> PlayerState(int id);
+    // Creates a player row with an empty state and returns its id (0 on failure).
+    int InsertPlayer(const std::string& uid, double now);
+
+    // Bearer tokens, stored as their hashes.
+    bool InsertToken(const std::string& tokenHash, int playerId, double expires);
+    std::optional<std::pair<int, double>> Token(const std::string& tokenHash);
+
+    std::optional<MatchRow> Match(const std::string& matchId);
+
+    // Writes the player's state and `write` in one transaction and returns once it is committed.
+    // Writes of several threads arriving together share one commit (each in its own savepoint, so
+    // one failing write rolls back alone).
+    bool CommitPlayer(int playerId, const std::string& state, const PlayerWrite& write, double now);
+
+    // Counts for tests and tools.
+    int CountRows(const std::string& table);
+
+  private:
+    class Statement;
+    struct Pending {
+        int playerId;
+        const std::string* state;
+        const PlayerWrite* write;
+        double now;
+        bool done = false;
+        bool ok = false;
+    };
+    bool WriteOne(const Pending& pending);
+    bool Exec(const char* sql);
+    sqlite3_stmt* Prepare(const char* sql);
+
+    std::mutex _mutex;
+    std::mutex _queueMutex;
+    std::condition_variable _queueDone;
+    std::vector<Pending*> _queue;
+    bool _leader = false;
+    sqlite3* _db = nullptr;
+    std::vector<sqlite3_stmt*> _statements;
+    sqlite3_stmt* _insertIdentity = nullptr;
+    sqlite3_stmt* _identityByCredential = nullptr;
+    sqlite3_stmt* _identityBySocial = nullptr;
+    sqlite3_stmt* _identityExists = nullptr;
+    sqlite3_stmt* _linkSocial = nullptr;
+    sqlite3_stmt* _insertSocialToken = nullptr;
+    sqlite3_stmt* _socialToken = nullptr;
+    sqlite3_stmt* _playerByUid = nullptr;
+    sqlite3_stmt* _playerState = nullptr;
+    sqlite3_stmt* _insertPlayer = nullptr;
+    sqlite3_stmt* _updatePlayer = nullptr;
+    sqlite3_stmt* _insertToken = nullptr;
+    sqlite3_stmt* _token = nullptr;
+    sqlite3_stmt* _match = nullptr;
+    sqlite3_stmt* _insertMatch = nullptr;
+    sqlite3_stmt* _completeMatch = nullptr;
+    sqlite3_stmt* _insertEmail = nullptr;
+    sqlite3_stmt* _insertEvent = nullptr;
+    sqlite3_stmt* _begin = nullptr;
+    sqlite3_stmt* _commit = nullptr;
+    sqlite3_stmt* _rollback = nullptr;
+    sqlite3_stmt* _savepoint = nullptr;
+    sqlite3_stmt* _release = nullptr;
+    sqlite3_stmt* _rollbackTo = nullptr;
+};
+
+}  // namespace gameserver

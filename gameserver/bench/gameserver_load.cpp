@@ -1,0 +1,231 @@
+// Load tool for the local game server: N clients play the match cycle (start, two picture reports,
+// completion, profile) for a while over loopback, and the same number of clients fetch a fixed body
+// from a bare cpp-httplib route in the same run, for the ratio.
+//   gameserver_load [--clients 50] [--seconds 30] [--dir /tmp/dovetide_load]
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gameserver/GameServer.h"
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+void WriteContent(const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir / "server");
+    json pictures = json::array();
+    for (int i = 1; i <= 8; ++i)
+        pictures.push_back(
+            {{"id", "pic_" + std::to_string(i)}, {"difficulty", 1}, {"differences", {0, 1, 2, 1, 0}}});
+    const json content = {{"balance",
+                           {{"time_between_matches", 0},
+                            {"coins_for_video_ads_rewards", 25},
+                            {"initial_resources", {{"coins", 100}, {"stars", 0}, {"medals", 0}}},
+                            {"miss_penalty", {{"coins", 20}}},
+                            {"reset_next_match_timer_cost", {{"coins", 30}}},
+                            {"open_hint_cost", {{"coins", 10}}},
+                            {"daily_bonus", {{"1", {{"coins", 10}}}}},
+                            {"icons_max_count", 8},
+                            {"rare_match_multiplier", 2},
+                            {"times_by_difficulty", {10, 20, 30}},
+                            {"scores_by_difficulty", {10, 20, 30}}}},
+                          {"vanity_items", json::array()},
+                          {"quests", {{{"day", 1}, {"reward", 50}}}},
+                          {"quest_goals",
+                           {{{"id", 1},
+                             {"description", "d"},
+                             {"difficulty", 0},
+                             {"type", 1},
+                             {"group", 0},
+                             {"max_count", 10},
+                             {"parameters", ""}}}},
+                          {"pictures", pictures},
+                          {"league", {{{"id", 1}, {"title", "l"}, {"stars_bonus", {1}}, {"order", 1}}}}};
+    std::ofstream(dir / "server" / "content.json") << content.dump();
+    std::ofstream(dir / "server" / "main_config.json") << json{{"ServerType", 0}}.dump();
+}
+
+struct Result {
+    long requests = 0;
+    long failures = 0;
+    std::vector<double> latencies;  // milliseconds
+};
+
+template <class Body>
+Result Run(int clients, double seconds, Body body) {
+    std::vector<Result> results(static_cast<std::size_t>(clients));
+    std::vector<std::thread> threads;
+    const auto end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    for (int c = 0; c < clients; ++c) {
+        threads.emplace_back([&, c] {
+            auto& result = results[static_cast<std::size_t>(c)];
+            result.latencies.reserve(200000);
+            body(c, end, result);
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    Result total;
+    for (auto& r : results) {
+        total.requests += r.requests;
+        total.failures += r.failures;
+        total.latencies.insert(total.latencies.end(), r.latencies.begin(), r.latencies.end());
+    }
+    std::sort(total.latencies.begin(), total.latencies.end());
+    return total;
+}
+
+double Percentile(const std::vector<double>& sorted, double p) {
+    if (sorted.empty()) return 0;
+    return sorted[std::min(sorted.size() - 1,
+                           static_cast<std::size_t>(p * static_cast<double>(sorted.size())))];
+}
+
+// Times one request into `result`; false when it failed.
+template <class Call>
+bool Timed(Result& result, Call call) {
+    const auto start = Clock::now();
+    const bool ok = call();
+    result.latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    ++result.requests;
+    if (!ok) ++result.failures;
+    return ok;
+}
+
+void Print(const char* name, const Result& r, double seconds) {
+    std::printf("%-12s requests %8ld  failures %ld  %9.0f req/s  p50 %.3f ms  p99 %.3f ms\n", name,
+                r.requests, r.failures, static_cast<double>(r.requests) / seconds,
+                Percentile(r.latencies, 0.5), Percentile(r.latencies, 0.99));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int clients = 50;
+    double seconds = 30;
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "dovetide_load";
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        if (flag == "--clients") clients = std::stoi(argv[i + 1]);
+        if (flag == "--seconds") seconds = std::stod(argv[i + 1]);
+        if (flag == "--dir") dir = argv[i + 1];
+    }
+    std::filesystem::remove_all(dir);
+    WriteContent(dir / "content");
+
+    gameserver::GameServerOptions options;
+    options.database = dir / "state.db";
+    options.contentDir = dir / "content";
+    options.rateLimitPerSecond = 0;
+    options.threads = clients + 16;
+    gameserver::GameServer server(options);
+    std::string error;
+    if (!server.Start(&error)) {
+        std::fprintf(stderr, "cannot start the server: %s\n", error.c_str());
+        return 1;
+    }
+
+    httplib::Server bare;
+    const int threads = clients + 16;
+    bare.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    bare.set_keep_alive_timeout(1);
+    bare.set_tcp_nodelay(true);
+    bare.set_keep_alive_max_count(1000000);
+    const std::string fixed = R"({"status":0,"error_message":"","profile":null})";
+    bare.Get("/bare", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(fixed, "application/json");
+    });
+    const int barePort = bare.bind_to_any_port("127.0.0.1");
+    std::thread bareThread([&] { bare.listen_after_bind(); });
+    while (!bare.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    // Sign in every client first.
+    std::vector<std::string> tokens(static_cast<std::size_t>(clients));
+    for (int c = 0; c < clients; ++c) {
+        httplib::Client http("127.0.0.1", server.Port());
+        const auto identity = http.Post("/identity/anonymous", "{}", "application/json");
+        const std::string idToken = json::parse(identity->body)["id_token"];
+        const auto connect =
+            http.Post("/api/auth/firebase/", json{{"token", idToken}}.dump(), "application/json");
+        tokens[static_cast<std::size_t>(c)] = json::parse(connect->body)["access_token"];
+    }
+
+    const Result bareResult = Run(clients, seconds, [&](int, Clock::time_point end, Result& result) {
+        httplib::Client http("127.0.0.1", barePort);
+        http.set_keep_alive(true);
+        http.set_tcp_nodelay(true);
+        while (Clock::now() < end) {
+            Timed(result, [&] {
+                const auto r = http.Get("/bare");
+                return r && r->status == 200;
+            });
+        }
+    });
+    Print("bare route", bareResult, seconds);
+
+    std::atomic<long> matches{0};
+    const Result gameResult = Run(clients, seconds, [&](int c, Clock::time_point end, Result& result) {
+        httplib::Client http("127.0.0.1", server.Port());
+        http.set_keep_alive(true);
+        http.set_tcp_nodelay(true);
+        const httplib::Headers headers = {{"Authorization", "Bearer " + tokens[static_cast<std::size_t>(c)]}};
+        auto post = [&](const char* path, const json& body) {
+            return Timed(result, [&] {
+                const auto r = http.Post(path, headers, body.dump(), "application/json");
+                if (!r || r->status != 200) return false;
+                const auto answer = json::parse(r->body, nullptr, false);
+                return answer.is_object() && answer.value("status", -1) == 0;
+            });
+        };
+        json profile = json::parse(http.Get("/api/profile/", headers)->body)["profile"];
+        for (long n = 0; Clock::now() < end; ++n) {
+            char id[64];
+            std::snprintf(id, sizeof id, "%08x-0000-4000-8000-%012lx", c & 0xffff,
+                          static_cast<unsigned long>(n) & 0xffffffffffUL);
+            post("/api/start_match/", {{"match_id", id}, {"is_special", false}});
+            const std::string level = std::to_string(profile["current_level"].get<int>());
+            const auto& round = profile["p_levels"][level]["rounds"][0];
+            for (std::size_t i = 0; i < 2 && i < round.size(); ++i) {
+                post("/api/finish_picture/", {{"match_id", id},
+                                              {"picture_id", round[i]},
+                                              {"g_medals", 30},
+                                              {"differences_id", {1, 2, 3, 4, 5}}});
+            }
+            // A lost match keeps the player on a level of two pictures, so every cycle is five requests.
+            post("/api/complete_match/", {{"match_id", id},
+                                          {"medals_count", 60},
+                                          {"is_win", false},
+                                          {"result", 0},
+                                          {"total_differences", 10}});
+            Timed(result, [&] {
+                const auto r = http.Get("/api/profile/", headers);
+                if (!r || r->status != 200) return false;
+                profile = json::parse(r->body)["profile"];
+                return true;
+            });
+            ++matches;
+        }
+    });
+    Print("match cycle", gameResult, seconds);
+    std::printf(
+        "matches %ld; throughput ratio %.2f; p99 ratio %.2f\n", matches.load(),
+        static_cast<double>(gameResult.requests) / static_cast<double>(std::max(1L, bareResult.requests)),
+        Percentile(gameResult.latencies, 0.99) / std::max(1e-9, Percentile(bareResult.latencies, 0.99)));
+    bare.stop();
+    bareThread.join();
+    server.Stop();
+    std::filesystem::remove_all(dir);
+    return 0;
+}

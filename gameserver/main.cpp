@@ -1,0 +1,69 @@
+// dovetide-server: the local game server as a program.
+//   dovetide-server --host 127.0.0.1 --port 0 --db PATH --content DIR
+// prints "listening on http://HOST:PORT" once it accepts connections and serves until SIGINT or SIGTERM.
+
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "engine/log/PlatformLog.h"
+#include "gameserver/GameServer.h"
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) {
+    g_stop = 1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Dovetide local game server"};
+    gameserver::GameServerOptions options;
+    std::string database;
+    std::string content;
+    std::string secret;
+    app.add_option("--host", options.host, "address to bind (loopback unless told otherwise)");
+    app.add_option("--port", options.port, "port to bind; 0 picks a free one")->check(CLI::Range(0, 65535));
+    app.add_option("--db", database, "SQLite database file")->required();
+    app.add_option("--content", content, "content folder (bundles/ and server/)")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--secret", secret, "identity signing secret file (default: DB.identity-secret)");
+    app.add_flag("--technical-works", options.flags.technicalWorks,
+                 "serve the configuration with technical works on");
+    app.add_option("--logging-type", options.flags.loggingType,
+                   "LoggingType mask of the served configuration")
+        ->check(CLI::Range(0, 127));
+    app.add_option("--server-type", options.flags.serverType, "ServerType of the served configuration")
+        ->check(CLI::Range(0, 1));
+    app.add_flag("--test-users", options.rules.newPlayersAreTestUsers, "mark new players as test users");
+    app.add_option("--games-to-unlock-leagues", options.rules.gamesToUnlockLeagues)
+        ->check(CLI::Range(0, 1000));
+    app.add_option("--league-period", options.rules.leaguePeriodSeconds, "league period in seconds")
+        ->check(CLI::Range(60, 365 * 86400));
+    app.add_option("--min-client-version", options.minClientVersion);
+    app.add_option("--rate-limit", options.rateLimitPerSecond, "requests per second per token; 0 is no limit")
+        ->check(CLI::Range(0.0, 1e6));
+    app.add_option("--threads", options.threads)->check(CLI::Range(4, 1024));
+    CLI11_PARSE(app, argc, argv);
+    options.database = database;
+    options.contentDir = content;
+    options.secretFile = secret;
+    options.rateLimitBurst = std::max(options.rateLimitBurst, options.rateLimitPerSecond * 3);
+
+    gameserver::GameServer server(options);
+    std::string error;
+    if (!server.Start(&error)) {
+        std::cerr << "dovetide-server: " << error << "\n";
+        return 1;
+    }
+    std::printf("listening on %s\n", server.BaseUrl().c_str());
+    std::fflush(stdout);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    server.Stop();
+    return 0;
+}

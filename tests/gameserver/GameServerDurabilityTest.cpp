@@ -1,0 +1,116 @@
+// The program killed with SIGKILL in the middle of a load keeps every completion it answered.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "ServerFixture.h"
+#include "gameserver/Store.h"
+
+namespace gameserver::test {
+namespace {
+
+struct Child {
+    pid_t pid = -1;
+    int port = 0;
+};
+
+// Starts dovetide-server and reads its "listening on" line.
+Child Spawn(const std::filesystem::path& db, const std::filesystem::path& content) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execl(DOVETIDE_SERVER_BINARY, DOVETIDE_SERVER_BINARY, "--host", "127.0.0.1", "--port", "0", "--db",
+              db.c_str(), "--content", content.c_str(), "--rate-limit", "0", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string line;
+    char c;
+    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    close(out[0]);
+    const auto colon = line.rfind(':');
+    if (line.rfind("listening on http://127.0.0.1:", 0) != 0 || colon == std::string::npos) return {pid, 0};
+    return {pid, std::stoi(line.substr(colon + 1))};
+}
+
+TEST_F(ServerTest, AnsweredCompletionsSurviveAKill) {
+    Child child = Spawn(options.database, options.contentDir);
+    ASSERT_GT(child.port, 0);
+    constexpr int kPlayers = 6;
+    std::vector<std::string> tokens;
+    for (int i = 0; i < kPlayers; ++i) {
+        Client client(child.port);
+        const std::string idToken = client.Post("/identity/anonymous", json::object()).body["id_token"];
+        ASSERT_EQ(Connect(client, idToken).Status(), 0);
+        tokens.push_back(client.token);
+    }
+    std::mutex mutex;
+    std::vector<std::pair<int, std::string>> answered;  // player, match id
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    for (int p = 0; p < kPlayers; ++p) {
+        threads.emplace_back([&, p] {
+            Client client(child.port);
+            client.token = tokens[static_cast<std::size_t>(p)];
+            for (int n = 0; !stop; ++n) {
+                const std::string id = MatchId(p * 100000 + n);
+                if (client.Post("/api/start_match/", {{"match_id", id}}).Status() != 0) return;
+                const auto profile = client.Get("/api/profile/");
+                if (profile.Status() != 0) return;
+                const auto level = std::to_string(profile.Profile()["current_level"].get<int>());
+                for (const auto& picture : profile.Profile()["p_levels"][level]["rounds"][0]) {
+                    if (client.Post("/api/finish_picture/", {{"match_id", id}, {"picture_id", picture}})
+                            .Status() != 0)
+                        return;
+                }
+                const auto done =
+                    client.Post("/api/complete_match/", {{"match_id", id}, {"is_win", true}, {"result", 1}});
+                if (done.Status() != 0) return;
+                std::lock_guard lock(mutex);
+                answered.emplace_back(p, id);
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    kill(child.pid, SIGKILL);
+    waitpid(child.pid, nullptr, 0);
+    stop = true;
+    for (auto& thread : threads) thread.join();
+    ASSERT_GT(answered.size(), 10u) << "the load ran";
+
+    Child again = Spawn(options.database, options.contentDir);
+    ASSERT_GT(again.port, 0);
+    {
+        Store store;
+        std::string error;
+        ASSERT_TRUE(store.Open(options.database.string(), error)) << error;
+        for (const auto& [player, id] : answered) {
+            const auto row = store.Match(id);
+            ASSERT_TRUE(row) << id;
+            EXPECT_TRUE(row->completed) << id;
+        }
+    }
+    for (int p = 0; p < kPlayers; ++p) {
+        Client client(again.port);
+        client.token = tokens[static_cast<std::size_t>(p)];
+        const auto count =
+            std::count_if(answered.begin(), answered.end(), [&](const auto& a) { return a.first == p; });
+        const int wins = client.Get("/api/profile/").Profile()["win_count"];
+        EXPECT_GE(wins, count) << "player " << p;
+        EXPECT_LE(wins, count + 1) << "at most the completion in flight at the kill";
+    }
+    kill(again.pid, SIGTERM);
+    waitpid(again.pid, nullptr, 0);
+}
+
+}  // namespace
+}  // namespace gameserver::test

@@ -1,0 +1,161 @@
+// Requests the server refuses, each with a JSON answer, and the served configuration and bundles.
+
+#include "ServerFixture.h"
+
+namespace gameserver::test {
+namespace {
+
+TEST_F(ServerTest, RefusesRequestsWithoutAValidToken) {
+    Start();
+    Client anonymous = NewClient();
+    const auto none = anonymous.Get("/api/profile/");
+    EXPECT_EQ(none.http, 401);
+    EXPECT_EQ(none.Status(), 401);
+    EXPECT_FALSE(none.body["error_message"].get<std::string>().empty());
+    anonymous.token = "0123456789abcdef";
+    EXPECT_EQ(anonymous.Post("/api/start_match/", {{"match_id", MatchId(1)}}).http, 401);
+    EXPECT_EQ(anonymous.Get("/api/version/").Status(), 0) << "the version needs no token";
+
+    const std::string idToken = NewClient().Post("/identity/anonymous", json::object()).body["id_token"];
+    const auto dot = idToken.find('.');
+    std::string forgedPayload = idToken;
+    forgedPayload[dot / 2] = forgedPayload[dot / 2] == 'A' ? 'B' : 'A';
+    std::string forgedSignature = idToken;
+    forgedSignature.back() = forgedSignature.back() == 'A' ? 'B' : 'A';
+    for (const auto& token : {forgedPayload, forgedSignature, std::string("no-dot"), std::string()}) {
+        Client client = NewClient();
+        EXPECT_EQ(Connect(client, token).http, 401) << token;
+    }
+    clock.Advance(3601);
+    Client late = NewClient();
+    EXPECT_EQ(Connect(late, idToken).http, 401) << "expired identity token";
+}
+
+TEST_F(ServerTest, RefusesMalformedBodies) {
+    Start();
+    Client client = SignIn();
+    struct Case {
+        const char* path;
+        std::string body;
+        int http;
+    };
+    const Case cases[] = {
+        {"/api/start_match/", "not json", 400},
+        {"/api/start_match/", "[1, 2]", 400},
+        {"/api/start_match/", R"({"match_id": 5})", 400},
+        {"/api/start_match/", R"({"is_special": false})", 400},
+        {"/api/finish_picture/", R"({"match_id": "x", "g_medals": 1.5})", 400},
+        {"/api/update_quest_goal/", R"({"goal_id": "11"})", 400},
+        {"/api/reset_lose_timer/", "", 400},
+        {"/api/send_event/", std::string(R"({"type": "x", "ep": ")") + std::string(70 * 1024, 'a') + "\"}",
+         413},
+    };
+    for (const auto& c : cases) {
+        const auto reply = client.PostText(c.path, c.body);
+        EXPECT_EQ(reply.http, c.http) << c.path << " " << c.body.substr(0, 40);
+        EXPECT_NE(reply.Status(), 0) << "a JSON answer with a failure status";
+    }
+    EXPECT_EQ(client.Get("/api/profile/").Status(), 0) << "the server goes on";
+}
+
+TEST_F(ServerTest, RefusesValuesOutOfRange) {
+    options.rules.newPlayersAreTestUsers = false;
+    Start();
+    Client owner = SignIn();
+    Client other = SignIn();
+    ASSERT_EQ(owner.Post("/api/start_match/", {{"match_id", MatchId(1)}, {"is_special", false}}).Status(), 0);
+    const json complete = {{"match_id", MatchId(1)}, {"medals_count", 0}, {"is_win", false}, {"result", 0}};
+    struct Case {
+        const char* path;
+        json body;
+        int status;
+    };
+    const Case cases[] = {
+        {"/api/finish_picture/", {{"match_id", MatchId(1)}, {"picture_id", "pic_1"}}, kUnknownReference},
+        {"/api/complete_match/", complete, kUnknownReference},
+        {"/api/open_hint/", {{"match_id", MatchId(1)}}, kUnknownReference},
+        {"/api/start_match/", {{"match_id", "not-a-guid"}}, kBadRequest},
+        {"/api/inc_server_time/", {{"seconds", 3600}}, kNotAllowed},
+        {"/api/profile_update/", {{"icon", "icon_element_1"}, {"nickname", "ThirteenChars"}}, kBadRequest},
+        {"/api/profile_update/", {{"icon", "icon_element_1"}, {"nickname", ""}}, kBadRequest},
+        {"/api/profile_update/", {{"icon", "icon_element_1"}, {"nickname", "tab\there"}}, kBadRequest},
+        {"/api/profile_update/", {{"icon", "icon_element_6"}, {"nickname", "Ok"}}, kBadRequest},
+        {"/api/profile_update/", {{"icon", "icon_element_0"}, {"nickname", "Ok"}}, kBadRequest},
+        {"/api/profile_update/", {{"icon", "avatar"}, {"nickname", "Ok"}}, kBadRequest},
+        {"/api/complete_tutorial/", {{"tutorial_step_id", 7}}, kUnknownReference},
+        {"/api/take_video_reward/", {{"reward_type", 0}}, kBadRequest},
+        {"/api/send_event/", {{"type", "no_such_event"}, {"ep", json::object()}}, kBadRequest},
+        {"/api/update_quest_goal/", {{"goal_id", 11}, {"goal_progress", -1.0}}, kBadRequest},
+    };
+    for (const auto& c : cases) {
+        const auto reply = other.Post(c.path, c.body);
+        EXPECT_EQ(reply.http, 200) << c.path << " " << c.body;
+        EXPECT_EQ(reply.Status(), c.status) << c.path << " " << c.body;
+        EXPECT_TRUE(reply.Profile().is_object()) << "a refusal still carries the profile";
+    }
+    // The refusals changed nothing: the owner's match goes on, the other's nickname is as it was.
+    EXPECT_EQ(owner.Post("/api/complete_match/", complete).Status(), 0);
+    EXPECT_NE(other.Get("/api/profile/").Profile()["nickname"], "Ok");
+    EXPECT_EQ(owner.Post("/api/profile_update/", {{"icon", "icon_element_5"}, {"nickname", "Zoë"}}).Status(),
+              0)
+        << "twelve characters are counted, not bytes";
+}
+
+TEST_F(ServerTest, LimitsTheRatePerToken) {
+    options.rateLimitPerSecond = 0.001;
+    options.rateLimitBurst = 3;
+    Start();
+    Client client = SignIn();  // the sign-in answer is not counted
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(client.Get("/api/profile/").http, 200);
+    const auto limited = client.Get("/api/profile/");
+    EXPECT_EQ(limited.http, 429);
+    EXPECT_EQ(limited.Status(), 429);
+    EXPECT_EQ(SignIn().Get("/api/profile/").http, 200) << "another token has its own budget";
+}
+
+TEST_F(ServerTest, ServesTheConfigurationAndTheBundles) {
+    options.flags.loggingType = 15;
+    Start();
+    Client client = NewClient();
+    const auto config = client.Get("/Configs/Production/DovetideAndroid/0.1.0/main_config.json");
+    ASSERT_EQ(config.http, 200);
+    EXPECT_EQ(config.body["AndroidProductionServerURL"], server->BaseUrl());
+    EXPECT_EQ(config.body["AndroidTestServerURL"], server->BaseUrl());
+    EXPECT_EQ(config.body["AndroidProductionBundleURL"], server->BaseUrl() + "/bundles/");
+    EXPECT_EQ(config.body["LoggingType"], 15);
+    EXPECT_FALSE(config.body["isServerWorksInProgress"].get<bool>());
+    EXPECT_EQ(config.body["BundlesDownloadingOrder"]["BundlesForDownloadMain"][0]["Bundles"][0], "ui");
+
+    EXPECT_EQ(client.Post("/admin/flags", {{"isServerWorksInProgress", true}, {"ServerType", 1}}).http, 200);
+    EXPECT_EQ(client.Post("/admin/flags", {{"ServerType", 7}}).http, 400);
+    const auto changed = client.Get("/Configs/Production/DovetideAndroid/0.1.0/main_config.json");
+    EXPECT_TRUE(changed.body["isServerWorksInProgress"].get<bool>());
+    EXPECT_EQ(changed.body["ServerType"], 1);
+    EXPECT_EQ(server->Flags().serverType, 1);
+
+    const auto bundle = client.Raw("/bundles/android-0.1.0/pic_1");
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->status, 200);
+    EXPECT_EQ(bundle->body, "picture-bundle");
+    for (const char* path : {"/bundles/android-0.1.0/..%2F..%2Fsecret.txt", "/bundles/android-0.1.0/..",
+                             "/bundles/android-..%2F/secret.txt", "/bundles/android-0.1.0/missing",
+                             "/bundles/android-0.1.0/.hidden"}) {
+        const auto refused = client.Raw(path);
+        ASSERT_TRUE(refused) << path;
+        EXPECT_NE(refused->status, 200) << path;
+        EXPECT_EQ(refused->body.find("not a bundle"), std::string::npos) << path;
+    }
+}
+
+TEST(Identity, NicknamesCountCharacters) {
+    struct Case {
+        const char* nickname;
+        bool valid;
+    };
+    const Case cases[] = {{"A", true},   {"TwelveLetter", true}, {"ThirteenChars", false}, {"", false},
+                          {"Ζωή", true}, {"\xff\xfe", false},    {"line\nbreak", false},   {"\xc3", false}};
+    for (const auto& c : cases) EXPECT_EQ(IsValidNickname(c.nickname), c.valid) << c.nickname;
+}
+
+}  // namespace
+}  // namespace gameserver::test

@@ -1,0 +1,347 @@
+// A whole player session over real HTTP: sign-in, content, profile, matches, coins, quests, the
+// daily bonus, a league period, vanity and rewards; then state across a restart.
+
+#include "ServerFixture.h"
+
+namespace gameserver::test {
+namespace {
+
+json FindReward(const json& profile, int type) {
+    for (const auto& reward : profile["p_rewards"]) {
+        if (reward["type"] == type) return reward;
+    }
+    return nullptr;
+}
+
+int Coins(const Reply& reply) {
+    return reply.Profile()["resources"]["coins"].get<int>();
+}
+
+// Plays the current level: start, one report per picture, completion.
+Reply PlayMatch(Client& client, const std::string& id, bool win, int medalsPerPicture = 0) {
+    const auto start = client.Post("/api/start_match/", {{"match_id", id}, {"is_special", false}});
+    if (start.Status() != 0) return start;
+    const auto profile = client.Get("/api/profile/").Profile();
+    const auto level = std::to_string(profile["current_level"].get<int>());
+    int medals = 0;
+    for (const auto& picture : profile["p_levels"][level]["rounds"][0]) {
+        const auto reply = client.Post("/api/finish_picture/", {{"match_id", id},
+                                                                {"picture_id", picture},
+                                                                {"spent_coins_fines", 0},
+                                                                {"wrong_clicks", 1},
+                                                                {"spent_coins_hints", 0},
+                                                                {"g_medals", medalsPerPicture},
+                                                                {"hints", 0},
+                                                                {"differences_id", {1, 2, 3}}});
+        if (reply.Status() != 0) return reply;
+        medals += medalsPerPicture;
+    }
+    return client.Post("/api/complete_match/", {{"match_id", id},
+                                                {"medals_count", medals},
+                                                {"is_win", win},
+                                                {"result", win ? 1 : 0},
+                                                {"total_differences", 6},
+                                                {"total_wrong_clicks", 2},
+                                                {"total_hints", 0},
+                                                {"total_spent_coins_hints", 0},
+                                                {"total_spent_coins_fines", 0},
+                                                {"is_special", false}});
+}
+
+TEST_F(ServerTest, WholePlayerSession) {
+    Start();
+    EXPECT_EQ(NewClient().Get("/api/version/").Status(), 0);
+    Client client = NewClient();
+    const auto identity = client.Post("/identity/anonymous", json::object());
+    const auto connect = Connect(client, identity.body["id_token"].get<std::string>());
+    ASSERT_EQ(connect.Status(), 0) << connect.body;
+    EXPECT_TRUE(connect.body["is_new_user"].get<bool>());
+    EXPECT_FALSE(client.token.empty());
+
+    const auto content = client.Get("/api/content/");
+    ASSERT_EQ(content.Status(), 0);
+    EXPECT_EQ(content.body["content"]["pictures"].size(), 5u);
+
+    // A new player: initial resources, level 1 and the next two, no tutorial step, a daily bonus waiting.
+    auto reply = client.Get("/api/profile/");
+    auto profile = reply.Profile();
+    EXPECT_EQ(Coins(reply), 100);
+    EXPECT_EQ(profile["resources"]["stars"], 5);
+    EXPECT_EQ(profile["current_level"], 1);
+    EXPECT_EQ(profile["p_levels"].size(), 3u);
+    EXPECT_EQ(profile["p_levels"]["1"]["rounds"][0].size(), 2u);
+    EXPECT_TRUE(profile["tutor_steps"].empty());
+    EXPECT_EQ(profile["games_to_unlock_leagues"], 3);
+    EXPECT_TRUE(profile["league"].is_null());
+    EXPECT_EQ(profile["active_promo"], "promo_1");
+    EXPECT_DOUBLE_EQ(profile["server_time"].get<double>(), clock.Unix());
+    const auto daily = FindReward(profile, 1);
+    ASSERT_FALSE(daily.is_null());
+    EXPECT_EQ(profile["last_daily_bonus"], 1);
+    reply = client.Post("/api/take_reward/", {{"reward_id", daily["id"]}});
+    EXPECT_EQ(Coins(reply), 110);
+    EXPECT_TRUE(FindReward(reply.Profile(), 1).is_null());
+    EXPECT_EQ(client.Post("/api/take_reward/", {{"reward_id", daily["id"]}}).Status(), kUnknownReference);
+
+    // Tutorial's first match: the hint is free; the win raises stars by 3 and moves to level 2.
+    EXPECT_EQ(client.Post("/api/start_match/", {{"match_id", MatchId(1)}, {"is_special", false}}).Status(),
+              0);
+    EXPECT_EQ(Coins(client.Post("/api/open_hint/", {{"match_id", MatchId(1)}})), 110);
+    client.Post("/api/complete_match/", json::object());  // malformed: no match id
+    reply = client.Post("/api/complete_match/",
+                        {{"match_id", MatchId(1)}, {"medals_count", 0}, {"is_win", true}, {"result", 1}});
+    EXPECT_EQ(reply.Status(), kUnknownReference) << "a win needs its pictures reported";
+    reply = PlayMatch(client, MatchId(2), true);  // the unfinished match is replaced by a new one
+    ASSERT_EQ(reply.Status(), 0) << reply.body["error_message"];
+    EXPECT_EQ(reply.Profile()["current_level"], 2);
+    EXPECT_EQ(reply.Profile()["resources"]["stars"], 8);
+    EXPECT_EQ(reply.Profile()["winstreak_count"], 1);
+    EXPECT_EQ(client.Post("/api/complete_tutorial/", {{"tutorial_step_id", 100}}).Profile()["tutor_steps"],
+              json({100}));
+
+    // Hints and the penalty are charged from now on; a completion counts once.
+    EXPECT_EQ(client.Post("/api/start_match/", {{"match_id", MatchId(3)}, {"is_special", false}}).Status(),
+              0);
+    EXPECT_EQ(Coins(client.Post("/api/open_hint/", {{"match_id", MatchId(3)}})), 100);
+    EXPECT_EQ(Coins(client.Post("/api/pay_miss_penalty/", {{"match_id", MatchId(3)}})), 80);
+    EXPECT_EQ(client.Post("/api/start_match/", {{"match_id", MatchId(3)}, {"is_special", false}}).Status(),
+              kBadRequest)
+        << "the match id was used before";
+    reply = PlayMatch(client, MatchId(4), true, 80);
+    EXPECT_EQ(reply.Status(), kBadRequest) << "80 medals is more than pic_3 gives";
+    reply = PlayMatch(client, MatchId(5), true, 20);
+    ASSERT_EQ(reply.Status(), 0) << reply.body["error_message"];
+    EXPECT_EQ(reply.Profile()["current_level"], 3);
+    EXPECT_EQ(reply.Profile()["resources"]["medals"], 40);
+    const auto again =
+        client.Post("/api/complete_match/",
+                    {{"match_id", MatchId(5)}, {"medals_count", 40}, {"is_win", true}, {"result", 1}});
+    EXPECT_EQ(again.Status(), 0);
+    EXPECT_EQ(again.Profile()["current_level"], 3);
+    EXPECT_EQ(again.Profile()["resources"]["medals"], 40);
+
+    // A loss resets the streak and starts the wait; skipping it costs coins.
+    reply = PlayMatch(client, MatchId(6), false);
+    ASSERT_EQ(reply.Status(), 0);
+    profile = reply.Profile();
+    EXPECT_EQ(profile["winstreak_count"], 0);
+    EXPECT_EQ(profile["last_match_time"], static_cast<std::int64_t>(clock.Unix()));
+    EXPECT_EQ(client.Post("/api/start_match/", {{"match_id", MatchId(7)}, {"is_special", false}}).Status(),
+              kWaitRunning);
+    EXPECT_EQ(Coins(client.Post("/api/reset_lose_timer/", json::object())), 50);
+    EXPECT_EQ(client.Post("/api/start_match/", {{"match_id", MatchId(7)}, {"is_special", false}}).Status(),
+              0);
+
+    // Three games open the leagues: a period with rivals, a timer and the league's bonus.
+    const auto league = profile["league"]["current"];
+    ASSERT_TRUE(league.is_object());
+    EXPECT_EQ(league["league_id"], 1);
+    EXPECT_EQ(league["modifier"], 2);
+    EXPECT_EQ(league["rivals"].size(), 9u);
+    EXPECT_EQ(league["remain_seconds"], 3 * 86400);
+    EXPECT_EQ(profile["resources"]["medals"], 0) << "a period starts from zero";
+
+    // Quests: progress is bounded by each goal's maximum; all of today's goals give the reward.
+    EXPECT_EQ(profile["quests"]["current_day"], 1);
+    EXPECT_EQ(client.Post("/api/update_quest_goal/", {{"goal_id", 99}, {"goal_progress", 1.0}}).Status(),
+              kUnknownReference);
+    client.Post("/api/update_quest_goal/", {{"goal_id", 11}, {"goal_progress", 2.0}});
+    reply = client.Post("/api/update_quest_goal/", {{"goal_id", 11}, {"goal_progress", 5.0}});
+    EXPECT_EQ(reply.Profile()["quests"]["goals"][0], json({{"id", 11}, {"progress", 3.0}}));
+    client.Post("/api/update_quest_goal/", {{"goal_id", 12}, {"goal_progress", 2.0}});
+    EXPECT_FALSE(client.Get("/api/profile/").Profile()["quests"]["finished"].get<bool>());
+    reply = client.Post("/api/update_quest_goal/", {{"goal_id", 13}, {"goal_progress", 1.0}});
+    EXPECT_TRUE(reply.Profile()["quests"]["finished"].get<bool>());
+    const auto quest = FindReward(reply.Profile(), 2);
+    ASSERT_FALSE(quest.is_null());
+    EXPECT_EQ(quest["positions"][0]["value"], 50);
+    EXPECT_EQ(Coins(client.Post("/api/take_quest_reward/", {{"quest_id", 1}})), 100);
+
+    // Vanity: an upgrade charged in stars, the other item's grades required, only owned grades selected.
+    reply = client.Post("/api/upgrade_vanity_item/", {{"id", 1}});
+    ASSERT_EQ(reply.Status(), 0) << reply.body["error_message"];
+    EXPECT_EQ(reply.Profile()["resources"]["stars"], 8);
+    EXPECT_EQ(client.Post("/api/upgrade_vanity_item/", {{"id", 1}}).Status(), kNotAllowed)
+        << "transport lacks a grade";
+    EXPECT_EQ(client.Post("/api/upgrade_vanity_item/", {{"id", 2}}).Status(), 0);
+    reply = client.Post("/api/upgrade_vanity_item/", {{"id", 1}});
+    EXPECT_EQ(reply.Status(), 0);
+    EXPECT_EQ(reply.Profile()["p_vanity_items"][0],
+              json({{"id", 1}, {"current_grade_index", 2}, {"max_open_grade", 2}}));
+    EXPECT_EQ(client.Post("/api/upgrade_vanity_item/", {{"id", 10}}).Status(), kUnknownReference)
+        << "locked item";
+    EXPECT_EQ(client.Post("/api/select_vanity_item/", {{"id", 1}, {"grade_index", 0}}).Status(), 0);
+    EXPECT_EQ(client.Post("/api/select_vanity_item/", {{"id", 2}, {"grade_index", 3}}).Status(),
+              kUnknownReference);
+
+    // Rewarded videos: coins per video, a count per day.
+    reply = client.Post("/api/take_video_reward", json::object());
+    EXPECT_EQ(Coins(reply), 125);
+    EXPECT_EQ(reply.Profile()["rewarded_ads_count"], 4);
+    for (int i = 0; i < 4; ++i) client.Post("/api/take_video_reward/", {{"reward_type", 1}});
+    EXPECT_EQ(client.Post("/api/take_video_reward/", {{"reward_type", 1}}).Status(), kNotAllowed);
+
+    // The next day brings the next daily bonus; the end of the period places, promotes and rewards.
+    reply = client.Post("/api/inc_server_time/", {{"seconds", 86400}});
+    EXPECT_EQ(reply.Profile()["last_daily_bonus"], 2);
+    EXPECT_EQ(reply.Profile()["quests"]["current_day"], 2);
+    EXPECT_EQ(reply.Profile()["rewarded_ads_count"], 5);
+    const int rivalMid = reply.Profile()["league"]["current"]["rivals"][0]["score"];
+    reply = client.Post("/api/inc_server_time/", {{"seconds", 2 * 86400}});
+    profile = reply.Profile();
+    ASSERT_TRUE(profile["league"]["previous"].is_object());
+    EXPECT_GE(profile["league"]["previous"]["rivals"][0]["score"].get<int>(), rivalMid)
+        << "rivals' scores grow";
+    EXPECT_EQ(profile["league"]["previous"]["place"], 10) << "no medals in the period";
+    EXPECT_FALSE(profile["league"]["previous"]["league_changed"].get<bool>());
+    EXPECT_FALSE(profile["league"]["previous"]["seen"].get<bool>());
+    EXPECT_EQ(profile["league"]["current"]["remain_seconds"], 3 * 86400);
+    EXPECT_FALSE(FindReward(profile, 3).is_null());
+    EXPECT_TRUE(client.Post("/api/show_change_league_popup/", json::object())
+                    .Profile()["league"]["previous"]["seen"]
+                    .get<bool>());
+
+    // Profile, rate-us, messages and events.
+    EXPECT_EQ(client.Post("/api/profile_update/", {{"icon", "icon_element_5"}, {"nickname", "Ana"}})
+                  .Profile()["nickname"],
+              "Ana");
+    EXPECT_FALSE(client.Post("/api/change_show_rate_us/", {{"disabled", true}})
+                     .Profile()["allow_show_rate_us"]
+                     .get<bool>());
+    EXPECT_EQ(client.Post("/api/send_email/", {{"subject", "hi"}, {"body", "text"}}).Status(), 0);
+    EXPECT_EQ(client
+                  .Post("/api/send_event/",
+                        {{"type", "found_difference"},
+                         {"ep", {{"picture_id", "pic_1"}, {"difference_id", 1}, {"match_id", ""}}}})
+                  .Status(),
+              0);
+
+    // Reset: the caller's own profile starts over.
+    reply = client.Post("/api/reset_progress/", json::object());
+    EXPECT_EQ(reply.Profile()["current_level"], 1);
+    EXPECT_EQ(reply.Profile()["user_id"], connect.body["user_id"]);
+    EXPECT_EQ(reply.Profile()["time_modifier"], 3 * 86400);
+}
+
+TEST_F(ServerTest, WinningTopPlacePromotesToTheNextLeague) {
+    options.rules.gamesToUnlockLeagues = 0;
+    options.rules.rivalsPerLeague = 0;
+    Start();
+    Client client = SignIn();
+    ASSERT_EQ(client.Post("/api/complete_tutorial/", {{"tutorial_step_id", 100}}).Status(), 0);
+    const auto reply = PlayMatch(client, MatchId(1), true, 10);
+    ASSERT_EQ(reply.Status(), 0) << reply.body["error_message"];
+    EXPECT_EQ(reply.Profile()["resources"]["stars"], 5 + 3 + 2);
+    const auto profile = client.Post("/api/inc_server_time/", {{"seconds", 3 * 86400}}).Profile();
+    EXPECT_EQ(profile["league"]["previous"]["place"], 1);
+    EXPECT_TRUE(profile["league"]["previous"]["league_changed"].get<bool>());
+    EXPECT_EQ(profile["league"]["current"]["league_id"], 2);
+    bool poolOpen = false;
+    for (const auto& item : profile["p_vanity_items"]) poolOpen = poolOpen || item["id"] == 10;
+    EXPECT_TRUE(poolOpen) << "the new league opens its vanity item";
+}
+
+TEST_F(ServerTest, StateKeptAcrossRestart) {
+    Start();
+    std::string credential;
+    Client client = SignIn(&credential);
+    const auto first =
+        client.Post("/api/profile_update/", {{"icon", "icon_element_2"}, {"nickname", "Keeper"}});
+    ASSERT_EQ(first.Status(), 0);
+    ASSERT_EQ(PlayMatch(client, MatchId(1), true).Status(), 0);
+    const auto before = client.Get("/api/profile/").Profile();
+
+    Restart();
+    Client same(server->Port());
+    same.token = client.token;
+    const auto after = same.Get("/api/profile/");
+    ASSERT_EQ(after.Status(), 0) << "the bearer token outlives a restart";
+    EXPECT_EQ(after.Profile()["nickname"], "Keeper");
+    EXPECT_EQ(after.Profile()["current_level"], before["current_level"]);
+    EXPECT_EQ(after.Profile()["resources"], before["resources"]);
+    EXPECT_EQ(same.Post("/api/complete_match/",
+                        {{"match_id", MatchId(1)}, {"medals_count", 0}, {"is_win", true}, {"result", 1}})
+                  .Profile()["current_level"],
+              before["current_level"])
+        << "the completion is still counted once";
+
+    Client device = SignIn(&credential);  // the anonymous credential finds the same user again
+    EXPECT_EQ(device.Get("/api/profile/").Profile()["user_id"], before["user_id"]);
+}
+
+TEST_F(ServerTest, SocialAccountFindsTheSamePlayerFromAnyDevice) {
+    Start();
+    std::string credential;
+    Client phone = SignIn(&credential);
+    const int player = phone.Get("/api/profile/").Profile()["user_id"];
+    auto social = [&](const std::string& deviceCredential) {
+        Client device = NewClient();
+        const auto login = device.Post("/identity/social/login", {{"account", "tester.one"}});
+        EXPECT_EQ(login.Status(), 0);
+        const auto signIn = device.Post("/identity/social", {{"access_token", login.body["access_token"]},
+                                                             {"credential", deviceCredential}});
+        EXPECT_EQ(signIn.Status(), 0) << signIn.body;
+        EXPECT_EQ(Connect(device, signIn.body["id_token"].get<std::string>()).Status(), 0);
+        return device.Get("/api/profile/").Profile()["user_id"].get<int>();
+    };
+    EXPECT_EQ(social(credential), player) << "linking keeps the device's progress";
+    EXPECT_EQ(social(""), player) << "another device with the same account";
+    EXPECT_EQ(NewClient().Post("/identity/social", {{"access_token", "feed"}}).http, 401);
+}
+
+TEST_F(ServerTest, ConcurrentRequestsOfOnePlayerLoseNothing) {
+    options.rateLimitPerSecond = 0;
+    Start();
+    Client client = SignIn();
+    ASSERT_EQ(client.Post("/api/complete_tutorial/", {{"tutorial_step_id", 100}}).Status(), 0);
+    ASSERT_EQ(client.Post("/api/start_match/", {{"match_id", MatchId(1)}, {"is_special", false}}).Status(),
+              0);
+    const int coins = client.Get("/api/profile/").Profile()["resources"]["coins"];  // 100 + the daily 10
+    constexpr int kThreads = 8;
+    constexpr int kEach = 6;
+    std::atomic<int> paid{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            Client own(server->Port());
+            own.token = client.token;
+            for (int i = 0; i < kEach; ++i) {
+                if (own.Post("/api/pay_miss_penalty/", {{"match_id", MatchId(1)}}).Status() == 0) ++paid;
+                own.Post("/api/send_email/", {{"subject", std::to_string(t)}, {"body", std::to_string(i)}});
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(paid.load(), coins / 20);
+    EXPECT_EQ(client.Get("/api/profile/").Profile()["resources"]["coins"], coins % 20);
+    server.reset();
+    Store store;
+    std::string error;
+    ASSERT_TRUE(store.Open(options.database.string(), error)) << error;
+    EXPECT_EQ(store.CountRows("emails"), kThreads * kEach);
+}
+
+#ifdef DOVETIDE_CONTENT_DIR
+TEST_F(ServerTest, PlaysTheGeneratedContent) {
+    options.contentDir = DOVETIDE_CONTENT_DIR;
+    if (!std::filesystem::exists(options.contentDir / "server" / "content.json"))
+        GTEST_SKIP() << "no generated content";
+    Start();
+    Client client = SignIn();
+    ASSERT_EQ(client.Get("/api/content/").Status(), 0);
+    const auto config =
+        NewClient().Raw("/Configs/Production/DovetideAndroid/" DOVETIDE_VERSION "/main_config.json");
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->status, 200);
+    EXPECT_EQ(json::parse(config->body)["AndroidProductionServerURL"], server->BaseUrl());
+    const auto bundle = NewClient().Raw("/bundles/android-" DOVETIDE_VERSION "/android");
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->status, 200);
+    const auto reply = PlayMatch(client, MatchId(1), true);
+    EXPECT_EQ(reply.Status(), 0) << reply.body["error_message"];
+    EXPECT_EQ(reply.Profile()["current_level"], 2);
+}
+#endif
+
+}  // namespace
+}  // namespace gameserver::test
