@@ -19,9 +19,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/files/Files.h"
+
 namespace engine {
 
-using Bytes = std::vector<std::uint8_t>;
 
 class BundleArchive {
   public:
@@ -59,7 +60,5 @@ class BundleArchiveWriter {
 };
 
 // Whole-file helpers shared by the cache and the toolchain.
-std::optional<Bytes> ReadFileBytes(const std::filesystem::path& path);
-bool WriteFileBytes(const std::filesystem::path& path, const Bytes& bytes);
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/files/Files.h"
 #include "engine/log/PlatformLog.h"
 
 namespace engine {
@@ -71,13 +72,10 @@ bool WritePng(const PixelBuffer& pixels, const std::filesystem::path& path) {
     return ok;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        PlatformLog::Error("File not found: " + path.string());
-        return std::nullopt;
-    }
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+std::optional<std::vector<std::uint8_t>> ReadFileOrLog(const std::filesystem::path& path) {
+    auto bytes = ReadFileBytes(path);
+    if (!bytes) PlatformLog::Error("File not found: " + path.string());
+    return bytes;
 }
 
 }  // namespace engine

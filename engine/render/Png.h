@@ -16,6 +16,6 @@ namespace engine {
 std::optional<PixelBuffer> DecodePng(std::span<const std::uint8_t> bytes, std::string_view nameForLog);
 bool WritePng(const PixelBuffer& pixels, const std::filesystem::path& path);
 // Reads a whole file; nullopt (logged as not found) when it cannot be read.
-std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path);
+std::optional<std::vector<std::uint8_t>> ReadFileOrLog(const std::filesystem::path& path);
 
 }  // namespace engine

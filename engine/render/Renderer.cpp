@@ -31,7 +31,7 @@ std::shared_ptr<Texture> Renderer::CreateTextureFromPng(std::span<const std::uin
 }
 
 std::shared_ptr<Texture> Renderer::LoadTexture(const std::filesystem::path& path) {
-    auto bytes = ReadFileBytes(path);
+    auto bytes = ReadFileOrLog(path);
     if (!bytes) return nullptr;
     return CreateTextureFromPng(*bytes, path.string());
 }

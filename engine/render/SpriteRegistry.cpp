@@ -9,7 +9,7 @@
 namespace engine {
 
 SpritePtr SpriteRegistry::LoadTexture(const std::filesystem::path& path, std::string name) {
-    auto bytes = ReadFileBytes(path);
+    auto bytes = ReadFileOrLog(path);
     if (!bytes) return nullptr;
     if (name.empty()) name = path.stem().string();
     auto texture = _renderer.CreateTextureFromPng(*bytes, path.string());
@@ -28,9 +28,9 @@ SpritePtr SpriteRegistry::LoadTexture(std::span<const std::uint8_t> pngBytes, st
 }
 
 int SpriteRegistry::LoadAtlas(const std::filesystem::path& pngPath, const std::filesystem::path& jsonPath) {
-    auto png = ReadFileBytes(pngPath);
+    auto png = ReadFileOrLog(pngPath);
     if (!png) return 0;
-    auto json = ReadFileBytes(jsonPath);
+    auto json = ReadFileOrLog(jsonPath);
     if (!json) return 0;
     return LoadAtlas(*png, std::string_view(reinterpret_cast<const char*>(json->data()), json->size()),
                      pngPath.string());

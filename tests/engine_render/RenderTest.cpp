@@ -6,6 +6,7 @@
 #include "engine/log/PlatformLog.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/files/Files.h"
 #include "engine/render/Png.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteRegistry.h"
