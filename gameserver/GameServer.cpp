@@ -16,6 +16,7 @@
 #include "gameserver/ContentCatalog.h"
 #include "gameserver/Crypto.h"
 #include "gameserver/Identity.h"
+#include "gameserver/JsonText.h"
 #include "gameserver/Store.h"
 #include "server/protocol/ChangeProfileDataRequest.h"
 #include "server/protocol/ClientVersionResponse.h"
@@ -23,7 +24,6 @@
 #include "server/protocol/CompleteTutorialStepRequest.h"
 #include "server/protocol/ConnectRequest.h"
 #include "server/protocol/ConnectResponse.h"
-#include "server/protocol/ContentResponse.h"
 #include "server/protocol/FinishPictureRequest.h"
 #include "server/protocol/IncrementServerTimeRequest.h"
 #include "server/protocol/OpenHintRequest.h"
@@ -123,9 +123,10 @@ struct GameServer::Impl {
     struct Slot {
         std::mutex mutex;
         bool loaded = false;
-        PlayerState state;
-        std::string text;
+        PlayerState state;  // as stored
     };
+    // The answer of the content route: the base fields and the catalogue's text.
+    struct ContentAnswer : BaseResponse {};
     struct Session {
         int playerId = 0;
         double expires = 0;
@@ -140,6 +141,7 @@ struct GameServer::Impl {
     const engine::TimeSource* time = nullptr;
     Store store;
     ContentCatalog content;
+    std::string contentText;  // the catalogue as the wire writes it, made once
     std::unique_ptr<Rules> rules;
     std::unique_ptr<Identity> identity;
     httplib::Server http;
@@ -182,13 +184,13 @@ struct GameServer::Impl {
                                        " is damaged");
             return false;
         }
-        slot.text = *text;
         slot.loaded = true;
         return true;
     }
 
     // Runs one operation of one player in one transaction: the state is brought up to date with the
-    // player's clock, changed, written with what the operation adds, and only then answered.
+    // player's clock, changed, written with what the operation adds, and only then answered. A state
+    // that did not change (and nothing for the side tables) is not written again.
     using Operation = std::function<Outcome(PlayerState&, double now)>;
     template <class Response>
     void RunPlayer(int playerId, httplib::Response& res, const Operation& op, Response response = {}) {
@@ -210,24 +212,29 @@ struct GameServer::Impl {
                 rules->Tick(state, Rules::PlayerNow(state, real));
             }
         }
-        std::string text = SaveState(state);
         const bool sideWrite = outcome.write.newMatch || outcome.write.completedMatch ||
                                outcome.write.email || outcome.write.event;
-        if (text != slot->text || sideWrite) {
-            if (!store.CommitPlayer(playerId, text, outcome.write, real)) {
+        if (sideWrite || state != slot->state) {
+            if (!store.CommitPlayer(playerId, SaveState(state), outcome.write, real)) {
                 Answer(res, 500, 500, "the change could not be stored");
                 return;
             }
-            slot->state = state;
-            slot->text = std::move(text);
+            slot->state = std::move(state);
         }
+        const PlayerState& current = slot->state;
         if (outcome.status != kOk) Warn("player " + std::to_string(playerId) + " refused: " + outcome.error);
         response.status = outcome.status;
         response.error_message = outcome.error;
-        response.profile = rules->Profile(state, Rules::PlayerNow(state, real));
+        response.profile = rules->Profile(current, Rules::PlayerNow(current, real));
         res.status = 200;
-        res.set_content(ToJson(response), kJson);
+        res.set_content(AnswerOf(response), kJson);
     }
+
+    std::string AnswerOf(const BaseResponse& response) const { return AnswerText(response); }
+    std::string AnswerOf(const ContentAnswer& response) const {
+        return ContentAnswerText(contentText, response);
+    }
+    std::string AnswerOf(const ConnectResponse& response) const { return ToJson(response); }
 
     // --- sessions --------------------------------------------------------------------------------
 
@@ -320,9 +327,7 @@ struct GameServer::Impl {
         http.Get("/api/content/", [this](const httplib::Request& req, httplib::Response& res) {
             const int player = Authorize(req, res);
             if (!player) return;
-            ContentResponse response;
-            response.content = content.Wire();
-            RunPlayer<ContentResponse>(player, res, nullptr, std::move(response));
+            RunPlayer<ContentAnswer>(player, res, nullptr);
         });
         http.Get("/api/profile/", [this](const httplib::Request& req, httplib::Response& res) {
             const int player = Authorize(req, res);
@@ -361,8 +366,12 @@ struct GameServer::Impl {
             CompleteMatchRequest record;
             if (!ParseBody(req, res, record) || !Require(record.match_id, "match_id", res)) return;
             RunPlayer<VoidResponse>(player, res, [&](PlayerState& s, double now) {
-                // Read inside the player's lock, so a repeated completion sees the first one.
-                const auto row = store.Match(*record.match_id);
+                // The running match is stored with the state (same level, not completed), so only
+                // another id needs the table. Read inside the player's lock, so a repeated
+                // completion sees the first one.
+                const auto row = s.hasMatch && s.match.id == *record.match_id
+                                     ? std::optional(MatchRow{s.match.id, player, s.match.level, false, -1})
+                                     : store.Match(*record.match_id);
                 if (!row || row->playerId != player)
                     return Outcome::Refused(kUnknownReference, "no such match");
                 return rules->CompleteMatch(s, *row, record.medals_count, record.is_win, record.result,
@@ -668,6 +677,7 @@ bool GameServer::Start(std::string* error) {
     if (impl.running) return true;
     std::string message;
     if (!impl.content.Load(impl.options.contentDir, message)) return fail("content: " + message);
+    impl.contentText = ToJson(impl.content.Wire());
     if (!impl.store.Open(impl.options.database.string(), message)) return fail("database: " + message);
     impl.identity = std::make_unique<Identity>(impl.store, *impl.time);
     const auto secret = impl.options.secretFile.empty()

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "gameserver/JsonText.h"
+
 namespace gameserver {
 
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RewardPosition, type, value, parameters)
@@ -22,7 +24,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PlayerState, id, nickname, icon,
                                                 hasLeague, league, hasPrevious, previous, hasMatch, match)
 
 std::string SaveState(const PlayerState& state) {
-    return nlohmann::json(state).dump();
+    return StateText(state);
 }
 
 bool LoadState(const std::string& text, PlayerState& state) {

@@ -1,5 +1,6 @@
 #pragma once
 // Everything the server keeps about one player, stored as one JSON text in the players table.
+// States compare equal when they would be stored alike, so an unchanged state need not be written.
 
 #include <cstdint>
 #include <map>
@@ -13,6 +14,7 @@ struct RewardPosition {
     int type = 0;  // RewardPositionType: 1 coins, 2 vanity item
     int value = 0;
     std::string parameters;
+    bool operator==(const RewardPosition&) const = default;
 };
 
 struct Reward {
@@ -20,6 +22,7 @@ struct Reward {
     int type = 0;   // RewardType: 1 daily, 2 quest, 3 league
     int quest = 0;  // the calendar day of a quest reward
     std::vector<RewardPosition> positions;
+    bool operator==(const Reward&) const = default;
 };
 
 struct Rival {
@@ -27,6 +30,7 @@ struct Rival {
     std::string icon;
     int finalScore = 0;  // score at the end of the period
     double delay = 0;    // fraction of the period before the rival starts scoring
+    bool operator==(const Rival&) const = default;
 };
 
 struct LeaguePeriod {
@@ -34,12 +38,14 @@ struct LeaguePeriod {
     double start = 0;  // player clock, Unix seconds
     double end = 0;
     std::vector<Rival> rivals;
+    bool operator==(const LeaguePeriod&) const = default;
 };
 
 struct RivalScore {
     std::string nickname;
     std::string icon;
     int score = 0;
+    bool operator==(const RivalScore&) const = default;
 };
 
 struct PreviousPeriod {
@@ -48,6 +54,7 @@ struct PreviousPeriod {
     std::vector<RivalScore> rivals;
     bool changed = false;
     bool seen = false;
+    bool operator==(const PreviousPeriod&) const = default;
 };
 
 struct ActiveMatch {
@@ -55,16 +62,19 @@ struct ActiveMatch {
     int level = 0;
     bool special = false;
     std::map<std::string, int> finishedPictures;  // picture id -> medals reported for it
+    bool operator==(const ActiveMatch&) const = default;
 };
 
 struct QuestGoalProgress {
     int id = 0;
     double progress = 0;
+    bool operator==(const QuestGoalProgress&) const = default;
 };
 
 struct VanityState {
     int current = 0;  // grade shown
     int maxOpen = 0;  // highest owned grade
+    bool operator==(const VanityState&) const = default;
 };
 
 struct PlayerState {
@@ -106,6 +116,7 @@ struct PlayerState {
     PreviousPeriod previous;
     bool hasMatch = false;
     ActiveMatch match;
+    bool operator==(const PlayerState&) const = default;
 };
 
 std::string SaveState(const PlayerState& state);

@@ -43,9 +43,56 @@ class Store::Statement {
     int _index = 0;
 };
 
+namespace {
+// Pages in the log after which a checkpoint is started (SQLite's own default).
+constexpr int kCheckpointPages = 1000;
+}  // namespace
+
 Store::~Store() {
+    {
+        std::lock_guard lock(_checkpointMutex);
+        _closing = true;
+    }
+    _checkpointWake.notify_all();
+    if (_checkpointer.joinable()) _checkpointer.join();
+    if (_checkpointDb) sqlite3_close(_checkpointDb);
     for (auto* statement : _statements) sqlite3_finalize(statement);
+    // Closing the last connection checkpoints the log and removes it.
     if (_db) sqlite3_close(_db);
+}
+
+// Called by SQLite after each commit with the size of the log.
+int Store::OnLogWritten(void* store, sqlite3*, const char*, int pages) {
+    auto* self = static_cast<Store*>(store);
+    if (pages >= kCheckpointPages) {
+        {
+            std::lock_guard lock(self->_checkpointMutex);
+            self->_checkpointDue = true;
+        }
+        self->_checkpointWake.notify_one();
+    }
+    return SQLITE_OK;
+}
+
+void Store::Checkpoints() {
+    std::unique_lock lock(_checkpointMutex);
+    while (true) {
+        _checkpointWake.wait(lock, [this] { return _checkpointDue || _closing; });
+        if (_closing) return;
+        _checkpointDue = false;
+        lock.unlock();
+        // Passive: copies what it can without taking the write lock; writers go on meanwhile and
+        // the log starts over at the first commit after a checkpoint that copied everything.
+        int logPages = 0;
+        int copied = 0;
+        const int rc =
+            sqlite3_wal_checkpoint_v2(_checkpointDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
+        if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+            engine::PlatformLog::Warning(std::string("gameserver: checkpoint failed: ") +
+                                         sqlite3_errmsg(_checkpointDb));
+        }
+        lock.lock();
+    }
 }
 
 bool Store::Exec(const char* sql) {
@@ -136,6 +183,15 @@ bool Store::Open(const std::string& path, std::string& error) {
         error = "cannot prepare the statements";
         return false;
     }
+    if (sqlite3_open_v2(path.c_str(), &_checkpointDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        error = _checkpointDb ? sqlite3_errmsg(_checkpointDb) : "cannot open the database";
+        return false;
+    }
+    sqlite3_busy_timeout(_checkpointDb, 5000);
+    // Replaces SQLite's checkpoint in the committing thread.
+    sqlite3_wal_hook(_db, &Store::OnLogWritten, this);
+    _checkpointer = std::thread([this] { Checkpoints(); });
     return true;
 }
 

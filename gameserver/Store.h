@@ -3,12 +3,18 @@
 // parameters; one connection serves all threads behind a lock. A player's change is written with
 // CommitPlayer in one transaction together with what the same request adds to the side tables, so
 // an answered request is on disk before its answer leaves.
+//
+// Commits do not wait for the disk (synchronous=NORMAL): a committed transaction is in the log
+// file, which survives a kill of the process (not a power loss). Copying the log into the database
+// (the checkpoint, which does wait for the disk) runs on a thread of its own with its own
+// connection, so writers never wait for it.
 
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct sqlite3;
@@ -87,6 +93,8 @@ class Store {
         bool ok = false;
     };
     bool WriteOne(const Pending& pending);
+    static int OnLogWritten(void* store, sqlite3* db, const char* name, int pages);
+    void Checkpoints();
     bool Exec(const char* sql);
     sqlite3_stmt* Prepare(const char* sql);
 
@@ -96,6 +104,13 @@ class Store {
     std::vector<Pending*> _queue;
     bool _leader = false;
     sqlite3* _db = nullptr;
+
+    sqlite3* _checkpointDb = nullptr;
+    std::thread _checkpointer;
+    std::mutex _checkpointMutex;
+    std::condition_variable _checkpointWake;
+    bool _checkpointDue = false;
+    bool _closing = false;
     std::vector<sqlite3_stmt*> _statements;
     sqlite3_stmt* _insertIdentity = nullptr;
     sqlite3_stmt* _identityByCredential = nullptr;

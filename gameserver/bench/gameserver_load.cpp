@@ -2,8 +2,14 @@
 // completion, profile) for a while over loopback, and the same number of clients fetch a fixed body
 // from a bare cpp-httplib route in the same run, for the ratio.
 //   gameserver_load [--clients 50] [--seconds 30] [--dir /tmp/dovetide_load]
+//                   [--check full|status] [--only bare|match]
+// --check full (the default) parses every answer; --check status parses only the profile the next
+// match needs and reads the status of the other answers from the end of their text (the server
+// writes members in name order, so "status" is the last), which leaves more of the machine to the
+// server. --only runs one of the two parts (for a profiler).
 
 #include <httplib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -61,7 +67,16 @@ struct Result {
     long requests = 0;
     long failures = 0;
     std::vector<double> latencies;  // milliseconds
+    double clientCpu = 0;           // seconds of CPU of the client threads
+    double processCpu = 0;          // seconds of CPU of the whole process in the run
 };
+
+double CpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 template <class Body>
 Result Run(int clients, double seconds, Body body) {
@@ -69,16 +84,21 @@ Result Run(int clients, double seconds, Body body) {
     std::vector<std::thread> threads;
     const auto end =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const double processStart = CpuSeconds(RUSAGE_SELF);
     for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
             auto& result = results[static_cast<std::size_t>(c)];
             result.latencies.reserve(200000);
+            const double start = CpuSeconds(RUSAGE_THREAD);
             body(c, end, result);
+            result.clientCpu = CpuSeconds(RUSAGE_THREAD) - start;
         });
     }
     for (auto& thread : threads) thread.join();
     Result total;
+    total.processCpu = CpuSeconds(RUSAGE_SELF) - processStart;
     for (auto& r : results) {
+        total.clientCpu += r.clientCpu;
         total.requests += r.requests;
         total.failures += r.failures;
         total.latencies.insert(total.latencies.end(), r.latencies.begin(), r.latencies.end());
@@ -108,6 +128,11 @@ void Print(const char* name, const Result& r, double seconds) {
     std::printf("%-12s requests %8ld  failures %ld  %9.0f req/s  p50 %.3f ms  p99 %.3f ms\n", name,
                 r.requests, r.failures, static_cast<double>(r.requests) / seconds,
                 Percentile(r.latencies, 0.5), Percentile(r.latencies, 0.99));
+    // The clients share the machine with the server: their CPU is part of what limits the figure.
+    const double perRequest = 1e6 / static_cast<double>(std::max(1L, r.requests));
+    std::printf("%-12s cpu: clients %.1f s (%.1f us/request), server %.1f s (%.1f us/request)\n", "",
+                r.clientCpu, r.clientCpu * perRequest, r.processCpu - r.clientCpu,
+                (r.processCpu - r.clientCpu) * perRequest);
 }
 
 }  // namespace
@@ -116,11 +141,15 @@ int main(int argc, char** argv) {
     int clients = 50;
     double seconds = 30;
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "dovetide_load";
+    bool parseAll = true;
+    std::string only;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--clients") clients = std::stoi(argv[i + 1]);
         if (flag == "--seconds") seconds = std::stod(argv[i + 1]);
         if (flag == "--dir") dir = argv[i + 1];
+        if (flag == "--check") parseAll = std::string(argv[i + 1]) != "status";
+        if (flag == "--only") only = argv[i + 1];
     }
     std::filesystem::remove_all(dir);
     WriteContent(dir / "content");
@@ -162,7 +191,9 @@ int main(int argc, char** argv) {
         tokens[static_cast<std::size_t>(c)] = json::parse(connect->body)["access_token"];
     }
 
-    const Result bareResult = Run(clients, seconds, [&](int, Clock::time_point end, Result& result) {
+    const double bareSeconds = only == "match" ? 0.0 : seconds;
+    const double matchSeconds = only == "bare" ? 0.0 : seconds;
+    const Result bareResult = Run(clients, bareSeconds, [&](int, Clock::time_point end, Result& result) {
         httplib::Client http("127.0.0.1", barePort);
         http.set_keep_alive(true);
         http.set_tcp_nodelay(true);
@@ -173,10 +204,10 @@ int main(int argc, char** argv) {
             });
         }
     });
-    Print("bare route", bareResult, seconds);
+    if (bareSeconds > 0) Print("bare route", bareResult, bareSeconds);
 
     std::atomic<long> matches{0};
-    const Result gameResult = Run(clients, seconds, [&](int c, Clock::time_point end, Result& result) {
+    const Result gameResult = Run(clients, matchSeconds, [&](int c, Clock::time_point end, Result& result) {
         httplib::Client http("127.0.0.1", server.Port());
         http.set_keep_alive(true);
         http.set_tcp_nodelay(true);
@@ -185,6 +216,7 @@ int main(int argc, char** argv) {
             return Timed(result, [&] {
                 const auto r = http.Post(path, headers, body.dump(), "application/json");
                 if (!r || r->status != 200) return false;
+                if (!parseAll) return r->body.ends_with(",\"status\":0}");
                 const auto answer = json::parse(r->body, nullptr, false);
                 return answer.is_object() && answer.value("status", -1) == 0;
             });
@@ -218,7 +250,7 @@ int main(int argc, char** argv) {
             ++matches;
         }
     });
-    Print("match cycle", gameResult, seconds);
+    if (matchSeconds > 0) Print("match cycle", gameResult, matchSeconds);
     std::printf(
         "matches %ld; throughput ratio %.2f; p99 ratio %.2f\n", matches.load(),
         static_cast<double>(gameResult.requests) / static_cast<double>(std::max(1L, bareResult.requests)),
