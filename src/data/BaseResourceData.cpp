@@ -7,12 +7,18 @@ std::string BaseResourceData::LastSegment(const std::string& path) {
 
 std::string ToString(ResourceType type) {
     switch (type) {
-        case ResourceType::ObjectTemplate: return "ObjectTemplate";
-        case ResourceType::Sprite: return "Sprite";
-        case ResourceType::Text: return "Text";
-        case ResourceType::Sound: return "Sound";
-        case ResourceType::Material: return "Material";
-        case ResourceType::ResourceDatabase: return "ResourceDatabase";
+        case ResourceType::ObjectTemplate:
+            return "ObjectTemplate";
+        case ResourceType::Sprite:
+            return "Sprite";
+        case ResourceType::Text:
+            return "Text";
+        case ResourceType::Sound:
+            return "Sound";
+        case ResourceType::Material:
+            return "Material";
+        case ResourceType::ResourceDatabase:
+            return "ResourceDatabase";
     }
     return std::to_string(static_cast<int>(type));
 }

@@ -14,8 +14,12 @@
 class BaseResourceData {
   public:
     BaseResourceData() = default;
-    BaseResourceData(std::string id, std::string path, std::string bundle, std::string atlasName, ResourceType type)
-        : Id(std::move(id)), Path(std::move(path)), Bundle(std::move(bundle)), AtlasName(std::move(atlasName)),
+    BaseResourceData(std::string id, std::string path, std::string bundle, std::string atlasName,
+                     ResourceType type)
+        : Id(std::move(id)),
+          Path(std::move(path)),
+          Bundle(std::move(bundle)),
+          AtlasName(std::move(atlasName)),
           Type(type) {}
     virtual ~BaseResourceData() = default;
     BaseResourceData(const BaseResourceData&) = default;

@@ -1,0 +1,116 @@
+#pragma once
+// A root with a packaged resources folder written by the test, a bundle manager double that serves
+// real in-memory bundles and records every GetAsset call, and a log of everything written.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bundles/AssetBundleManagerDovetide.h"
+#include "core/Entry.h"
+#include "engine/bundle/AssetBundle.h"
+#include "engine/bundle/BundleArchive.h"
+#include "engine/log/PlatformLog.h"
+#include "engine/render/Png.h"
+#include "engine/runtime/Runtime.h"
+
+namespace restest {
+
+// Serves the bundles added to it; "bundle/asset/kind" for every call.
+struct RecordingBundles : AssetBundleManagerDovetide {
+    std::map<std::string, std::shared_ptr<engine::AssetBundle>> loaded;
+    std::vector<std::string> calls;
+
+    void PreloadLevel(std::shared_ptr<LevelData>, BundlesCallback, BundleCallback) override {}
+    engine::AssetPtr GetAsset(const std::string& bundle, const std::string& asset,
+                              engine::AssetKind kind) override {
+        static const char* const names[] = {"Texture", "Sprite", "SpriteAtlas",   "Text",
+                                            "Audio",   "Json",   "ObjectTemplate"};
+        calls.push_back(bundle + "/" + asset + "/" + names[static_cast<int>(kind)]);
+        auto it = loaded.find(bundle);
+        return it == loaded.end() ? nullptr : it->second->LoadAsset(asset, kind);
+    }
+    void Add(const std::string& name, const engine::BundleArchiveWriter& writer) {
+        loaded[name] = engine::AssetBundle::FromBytes(name, *writer.Finish());
+    }
+};
+
+inline engine::Bytes ToBytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+// A PNG of `w` x `h` opaque pixels.
+inline engine::Bytes Png(int w, int h, const std::filesystem::path& scratch) {
+    engine::PixelBuffer pixels(w, h, 0xFF336699u);
+    EXPECT_TRUE(engine::WritePng(pixels, scratch));
+    return *engine::ReadFileBytes(scratch);
+}
+
+// A WAV of silence: 16-bit stereo at 44 100 Hz.
+inline engine::Bytes Wav(double seconds) {
+    const std::uint32_t frames = static_cast<std::uint32_t>(seconds * 44100);
+    const std::uint32_t data = frames * 4;
+    engine::Bytes out;
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        out.push_back(static_cast<std::uint8_t>(v));
+        out.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    tag("RIFF");
+    u32(36 + data);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(44100);
+    u32(44100 * 4);
+    u16(4);
+    u16(16);
+    tag("data");
+    u32(data);
+    out.resize(out.size() + data, 0);
+    return out;
+}
+
+class ResourceFixture : public testing::Test {
+  protected:
+    ResourceFixture()
+        : folder(
+              std::filesystem::temp_directory_path() /
+              ("dovetide-res-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))),
+          log([this](engine::LogChannel, std::string_view message) { lines.emplace_back(message); }) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        entry.bundles = &bundles;
+    }
+    ~ResourceFixture() override { std::filesystem::remove_all(folder); }
+
+    void Write(const std::string& relative, const engine::Bytes& bytes) {
+        ASSERT_TRUE(engine::WriteFileBytes(folder / relative, bytes));
+    }
+    void Write(const std::string& relative, std::string_view text) { Write(relative, ToBytes(text)); }
+    int Count(const std::string& text) const {
+        int n = 0;
+        for (const auto& l : lines) n += l.find(text) != std::string::npos;
+        return n;
+    }
+
+    std::filesystem::path folder;
+    engine::Runtime rt{engine::Runtime::Manual};
+    RecordingBundles bundles;
+    Entry entry{rt};
+    bool awake = entry.Awake(60);
+    std::vector<std::string> lines;
+    engine::ScopedLogListener log;
+};
+
+}  // namespace restest
