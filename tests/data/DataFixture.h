@@ -44,6 +44,7 @@ struct RecordingTutorial : TutorialManager {
         calls.push_back(std::to_string(static_cast<int>(type)) + (complete ? " complete" : "") +
                         (isForce ? " forced" : ""));
     }
+    bool IsTutorialFullComplete() const override { return true; }
 };
 
 struct RecordingSound : ISoundManager {

@@ -1,0 +1,174 @@
+#include "ui/UIPopupManager.h"
+
+#include <algorithm>
+
+#include "core/Entry.h"
+#include "engine/scene/Templates.h"
+#include "ui/UIServices.h"
+
+std::vector<UIPopupInfo> UIPopupManager::DefaultPopupsData() {
+    const std::string root = std::string(UIPopupInfo::DEFAULT_TEMPLATE_PATH) + "/";
+    return {
+        {"NoConnectionPopup", UIpopupType::CONNECTION_LOST, root + "NoConnectionPopup"},
+        {"PenaltyPopup", UIpopupType::PENALTY_POPUP, root + "PenaltyPopup"},
+        {"QuestsPopup", UIpopupType::QUESTS, root + "QuestsPopup"},
+        {"ProfileIconChanger", UIpopupType::PROFILE_ICON_CHANGER, root + "ProfileIconChanger"},
+        {"GameResultPopup", UIpopupType::GAME_RESULT, root + "GameResultPopup"},
+        {"WaitPopup", UIpopupType::WAIT_POPUP, root + "WaitPopup"},
+        {"DuelPopup", UIpopupType::DUEL_POPUP, root + "DuelPopup"},
+        {"VanityPopup", UIpopupType::VANITY_POPUP, root + "VanityPopup"},
+        {"VanityListPopup", UIpopupType::VANITY_LIST_POPUP, root + "VanityListPopup"},
+        {"ProfilePopup", UIpopupType::PROFILE_POPUP, root + "ProfilePopup"},
+        {"ShopPopup", UIpopupType::SHOP, root + "ShopPopup"},
+        {"AdsPopup", UIpopupType::ADS, root + "AdsPopup"},
+        {"LeagueChangePopup", UIpopupType::CHANGE_LEAGUE, root + "LeagueChangePopup"},
+        {"RateUsPopup", UIpopupType::RATE_US, root + "RateUsPopup"},
+        {"FeedbackPopup", UIpopupType::FEEDBACK, root + "FeedbackPopup"},
+        {"InformPopup", UIpopupType::INFORM, root + "InformPopup"},
+    };
+}
+
+UIPopupManager::UIPopupManager(engine::Node& container, const engine::TemplateRegistry& templates,
+                               UIClosableStack& closables, std::vector<UIPopupInfo> popupsData)
+    : _container(container),
+      _templates(templates),
+      _closables(closables),
+      _popupsData(std::move(popupsData)) {
+    _container.SetActive(false);
+}
+
+UIPopupManager::~UIPopupManager() = default;
+
+engine::RoutineHost* UIPopupManager::Host() {
+    if (!_host)
+        if (engine::Scheduler* scheduler = UIServices::Scheduler())
+            _host = std::make_unique<engine::RoutineHost>(*scheduler);
+    return _host.get();
+}
+
+void UIPopupManager::Init(bool force) {
+    if (force)
+        for (Open& open : _currentPopups)
+            if (engine::Node* object = open.object.Get()) object->Destroy();
+    _currentPopups.clear();
+}
+
+UIBasePopup* UIPopupManager::ShowPopup(UIpopupType type, std::any data, int weight, Callback confirmCallback,
+                                       Callback cancelCallback, double removeDelay, int orderInLayer) {
+    auto info = std::find_if(_popupsData.begin(), _popupsData.end(),
+                             [type](const UIPopupInfo& i) { return i.Type == type; });
+    if (info == _popupsData.end()) {
+        Entry::Log(LogErrorType::CriticalError, UIServices::Format("Can't find {0} popup", {ToString(type)}));
+        return nullptr;
+    }
+    if (!_templates.Contains(info->templatePath)) {
+        Entry::Log(LogErrorType::NotCriticalError,
+                   UIServices::Format("There is no popup resource for {0}", {ToString(type)}));
+        return nullptr;
+    }
+    _container.SetActive(true);
+    engine::Node* object = _templates.Instantiate(info->templatePath, _container);
+    UIBasePopup* popup = object ? object->GetComponent<UIBasePopup>() : nullptr;
+    if (!popup) {
+        if (object) object->Destroy();
+        Entry::Log(LogErrorType::NotCriticalError,
+                   UIServices::Format("There is no popup resource for {0}", {ToString(type)}));
+        UpdatePopups();
+        return nullptr;
+    }
+    _currentPopups.push_back({popup, object->Ref()});
+
+    auto wrap = [this, removeDelay](Callback callback) {
+        return [this, removeDelay, callback = std::move(callback)](UIBasePopup* answered) {
+            if (!IsOpen(answered)) return;
+            RemovePopup(answered, removeDelay);
+            if (callback) callback(answered);
+        };
+    };
+    popup->Init(weight, std::move(data), wrap(std::move(confirmCallback)), wrap(std::move(cancelCallback)),
+                orderInLayer);
+    _closables.Push(*popup, *object);
+    std::stable_sort(_currentPopups.begin(), _currentPopups.end(),
+                     [](const Open& a, const Open& b) { return a.popup->Weight() > b.popup->Weight(); });
+    UpdatePopups();
+    return popup;
+}
+
+void UIPopupManager::Prune() {
+    std::erase_if(_currentPopups, [](const Open& open) { return !open.object; });
+}
+
+void UIPopupManager::UpdatePopups() {
+    Prune();
+    if (_currentPopups.empty()) {
+        _container.SetActive(false);
+        return;
+    }
+    _container.SetActive(true);
+    for (std::size_t i = 0; i < _currentPopups.size(); ++i) {
+        UIBasePopup* popup = _currentPopups[i].popup;
+        if (i == 0) {
+            popup->Refresh();
+            popup->Show();
+        } else {
+            popup->Hide();
+        }
+    }
+}
+
+void UIPopupManager::Refresh() {
+    Prune();
+    const auto open = _currentPopups;  // a refresh may open or answer popups
+    for (const Open& o : open)
+        if (o.object) o.popup->Refresh();
+}
+
+void UIPopupManager::RemovePopup(UIBasePopup* popup, double delay) {
+    if (!popup) return;
+    _closables.Pop();
+    engine::NodeRef object = popup->GetNode().Ref();
+    engine::RoutineHost* host = Host();
+    if (host)
+        host->Delay(
+            delay,
+            [object, popup] {
+                if (object) popup->Remove();
+            },
+            engine::TimeStream::Real);
+    popup->Hide();
+    std::erase_if(_currentPopups, [popup](const Open& o) { return o.popup == popup; });
+    UpdatePopups();
+    if (!host && object) popup->Remove();
+}
+
+void UIPopupManager::HideAll() {
+    for (Open& open : _currentPopups) {
+        _closables.Pop();
+        if (engine::Node* object = open.object.Get()) object->Destroy();
+    }
+    _currentPopups.clear();
+    _container.SetActive(false);
+}
+
+int UIPopupManager::MaxPopupWeight() const {
+    int weight = 0;
+    bool any = false;
+    for (const Open& o : _currentPopups)
+        if (o.object && (!any || o.popup->Weight() > weight)) {
+            weight = o.popup->Weight();
+            any = true;
+        }
+    return weight;
+}
+
+std::vector<UIBasePopup*> UIPopupManager::CurrentPopups() const {
+    std::vector<UIBasePopup*> popups;
+    for (const Open& o : _currentPopups)
+        if (o.object) popups.push_back(o.popup);
+    return popups;
+}
+
+bool UIPopupManager::IsOpen(const UIBasePopup* popup) const {
+    return std::any_of(_currentPopups.begin(), _currentPopups.end(),
+                       [popup](const Open& o) { return o.popup == popup && o.object; });
+}

@@ -1,0 +1,126 @@
+#pragma once
+// A small world for the interface tests: a hand-stepped runtime with a root object, a scene drawn
+// by the null renderer (layout and end-of-frame destruction run as in the client), an input
+// system, the framework's templates and recording doubles of sound, localization and tutorial.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Entry.h"
+#include "data/ILocalizationManager.h"
+#include "engine/input/InputSystem.h"
+#include "engine/log/PlatformLog.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/SpriteRegistry.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/ScenePresenter.h"
+#include "engine/scene/Templates.h"
+#include "sound/ISoundManager.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/UIManager.h"
+#include "ui/UIPopupManager.h"
+#include "ui/UITemplates.h"
+
+namespace ui_test {
+
+struct RecordingSound : ISoundManager {
+    std::vector<std::string> played;
+    void PlaySound(std::string_view resourceId, bool, bool) override { played.emplace_back(resourceId); }
+    void MuteMusic(bool) override {}
+    void MuteSounds(bool) override {}
+    int Count(std::string_view id) const {
+        int n = 0;
+        for (const auto& p : played) n += p == id;
+        return n;
+    }
+};
+
+struct TableLocale : ILocalizationManager {
+    std::map<std::string, std::string, std::less<>> texts;
+    DataChangedEvent changed;
+    LocalizationLanguage CurrentLanguage() const override { return LocalizationLanguage{}; }
+    DataChangedEvent& OnLocalizationLanguageChanged() override { return changed; }
+    void ChangeLocalizationLanguage(LocalizationLanguage) override {}
+    std::string Get(std::string_view key) override {
+        auto it = texts.find(key);
+        return it == texts.end() ? std::string(key) : it->second;
+    }
+    std::string GetDefault(std::string_view key) override { return Get(key); }
+};
+
+struct StubTutorial : TutorialManager {
+    bool fullComplete = true;
+    void CompleteTutorial(TutorialType, bool, bool) override {}
+    bool IsTutorialFullComplete() const override { return fullComplete; }
+};
+
+// Collects the platform log while alive.
+class LogCapture {
+  public:
+    LogCapture()
+        : _listener([this](engine::LogChannel, std::string_view m) {
+              std::lock_guard lock(_mutex);
+              _lines.emplace_back(m);
+          }) {}
+    bool Contains(const std::string& part) const {
+        std::lock_guard lock(_mutex);
+        for (const auto& l : _lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+  private:
+    mutable std::mutex _mutex;
+    std::vector<std::string> _lines;
+    engine::ScopedLogListener _listener;
+};
+
+class UIFixture : public ::testing::Test {
+  protected:
+    UIFixture() {
+        entry.Awake(60);
+        entry.soundManager = &sound;
+        entry.locale = &locale;
+        entry.tutorial = &tutorial;
+        UITemplates::Register(templates);
+        engine::Node& node = scene.Root().CreateChild("UIManager");
+        node.Stretch();
+        ui = &node.AddComponent<UIManager>(templates);
+        ui->SetInput(&input);
+        input.Attach(rt.Loop());
+        entry.uiManager = ui;
+        entry.popupManager = &ui->PopupManager();
+    }
+
+    void Step(double seconds = 1.0 / 60) { rt.Step(seconds); }
+    // Frames of `frame` seconds until `seconds` have passed.
+    void StepFor(double seconds, double frame = 0.125) {
+        for (double t = 0; t < seconds - 1e-9; t += frame) rt.Step(frame);
+    }
+    double Now() const { return rt.Frame().realTime; }
+    UIPopupManager& Popups() { return ui->PopupManager(); }
+
+    engine::Runtime rt{engine::Runtime::Manual};
+    Entry entry{rt};
+    RecordingSound sound;
+    TableLocale locale;
+    StubTutorial tutorial;
+    engine::FontLibrary fonts;
+    engine::NullRenderer renderer{{540, 960}};
+    engine::SpriteRegistry sprites{renderer};
+    engine::TemplateRegistry templates;
+    engine::Scene scene{engine::SceneOptions{{1080, 1920}, &fonts, &sprites}};
+    engine::ScenePresenter presenter{rt.Loop(), scene, renderer};
+    engine::InputSystem input{scene, renderer};
+    UIManager* ui = nullptr;
+};
+
+}  // namespace ui_test
