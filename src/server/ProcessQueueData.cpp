@@ -1,0 +1,14 @@
+#include "server/ProcessQueueData.h"
+
+void ProcessQueueData::Fire(ServerManager& /*server*/) {}
+
+void ProcessQueueData::CallRequestEnded() {
+    if (!requestEndedCallback) return;
+    // The callback may clear itself (the queue resets it when it fires the next request).
+    auto ended = requestEndedCallback;
+    ended();
+}
+
+void ProcessQueueData::ResetRequestEnded() {
+    requestEndedCallback = nullptr;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// One request waiting in the request queue. The queue fires it once; the request then reports its
+// end through `requestEndedCallback` (set by the queue when it fires the request, cleared when the
+// queue stops waiting for it). Requests are held by shared pointer: an exchange in flight keeps its
+// request alive after the queue has moved on.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class ServerManager;
+
+class ProcessQueueData : public std::enable_shared_from_this<ProcessQueueData> {
+  public:
+    std::string path;
+    std::function<void()> requestEndedCallback;
+
+    ProcessQueueData() = default;
+    explicit ProcessQueueData(std::string requestPath) : path(std::move(requestPath)) {}
+    virtual ~ProcessQueueData() = default;
+    ProcessQueueData(const ProcessQueueData&) = delete;
+    ProcessQueueData& operator=(const ProcessQueueData&) = delete;
+
+    // Starts the request's exchange on `server`. Does nothing in the base.
+    virtual void Fire(ServerManager& server);
+    // Invokes `requestEndedCallback` when it is set.
+    void CallRequestEnded();
+    void ResetRequestEnded();
+};

@@ -1,0 +1,492 @@
+#include "server/ServerManager.h"
+
+#include <cstdio>
+#include <random>
+
+#include "data/BalanceData.h"
+#include "data/Content.h"
+#include "data/DynamicData.h"
+#include "data/ProfileData.h"
+#include "engine/device/DeviceInfo.h"
+#include "engine/log/PlatformLog.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/settings/KeyValueSettings.h"
+#include "platform/AttributionService.h"
+#include "platform/AuthManager.h"
+#include "server/protocol/ServerEndpoints.h"
+
+ServerManager::ServerManager(engine::Scheduler& scheduler) : _host(scheduler) {}
+
+ServerManager::~ServerManager() {
+    // Routines first: they touch the members below.
+    _host.KillAll();
+}
+
+// --- session and loading ------------------------------------------------------------------------
+
+void ServerManager::NewAuthManager() {
+    AuthSettings settings;
+    settings.credentialFile = _credentialFile;
+    settings.serviceUrl = [this] { return URL; };
+    authManager = std::make_unique<AuthManager>(std::move(settings));
+    authManager->Init();
+}
+
+void ServerManager::Init() {
+    Entry::Log(LogErrorType::Debug, "Server type: " + ToString(ServerType));
+    NewAuthManager();
+    if (_configSource) {
+        if (const auto config = _configSource()) {
+            if (config->ServerType == static_cast<std::int32_t>(ServerURL::Production)) {
+                ServerType = ServerURL::Production;
+                URL = config->AndroidProductionServerURL;
+            } else if (config->ServerType == static_cast<std::int32_t>(ServerURL::Test)) {
+                ServerType = ServerURL::Test;
+                URL = config->AndroidTestServerURL;
+            }
+        }
+    }
+    Status = ServerManagerStatus::Inited;
+    queueResolver = std::make_unique<QueueResolver>();
+    queueResolver->Init(*this);
+    queueResolver->Run();
+}
+
+void ServerManager::Clear() {
+    serverData.AccessToken.clear();
+    // The identity token of the previous sign-in goes too: a reconnect waits for a fresh one.
+    serverData.FirebaseToken.clear();
+    NewAuthManager();
+}
+
+void ServerManager::GetClientVersionAndCountryCode(VersionCallback callback) {
+    CheckInternetConnection([this, callback] {
+        AddGetToQueue<ClientVersionResponse>(std::string(ServerEndpoints::VERSION.Path),
+                                             [callback](const ClientVersionResponse& answer) {
+                                                 if (answer.status == 0 && callback)
+                                                     callback(answer.client_version, answer.country_code);
+                                             });
+    });
+}
+
+bool ServerManager::ConversionDataArrived() const {
+    return _attribution && _attribution->IsConversionDataReceived();
+}
+
+engine::Routine ServerManager::WaitForConversionData(int budget) {
+    while (!ConversionDataArrived()) {
+        if (budget-- <= 0) co_return;
+        co_await engine::Wait::Seconds(1.0);
+    }
+}
+
+engine::RoutineHandle ServerManager::StartConnect(ConnectCallback callback) {
+    return _host.Start(Connect(std::move(callback)), {}, "ServerManager.Connect");
+}
+
+engine::Routine ServerManager::Connect(ConnectCallback callback) {
+    Status = ServerManagerStatus::Connecting;
+    co_await WaitForConversionData(CONVERSION_DATA_WAIT);
+    Entry::LogFormat(LogErrorType::Debug, "GetReflink - {0}", {serverData.RefLink});
+    CheckInternetConnection([this] {
+        if (!authManager) NewAuthManager();
+        authManager->Auth([this](const std::string& token) { serverData.FirebaseToken = token; });
+    });
+    co_await ConnectStart(std::move(callback));
+}
+
+engine::Routine ServerManager::ConnectStart(ConnectCallback callback) {
+    while (serverData.FirebaseToken.empty()) co_await engine::Wait::Seconds(FIREBASE_TOKEN_POLL);
+    const engine::DeviceInfo* device = Entry::Device();
+    ConnectRequest request;
+    request.token = serverData.FirebaseToken;
+    request.adv_id = device ? device->AdvertisingId() : std::string();
+    request.device = device ? device->DeviceModel() : std::string();
+    request.platform = device ? device->OperatingSystem() : std::string();
+    request.ref_link = serverData.RefLink;
+    request.client_version = device ? device->ApplicationVersion() : std::string();
+    AddPostToQueue<ConnectRequest, ConnectResponse>(
+        std::move(request), std::string(ServerEndpoints::CONNECT.Path),
+        [this, callback](const ConnectResponse& answer) {
+            if (answer.status == 0) {
+                serverData.AccessToken = answer.access_token;
+                serverData.IsNewUser = answer.is_new_user;
+                serverData.Id = answer.user_id;
+                serverData.ContentVersion = answer.content_version;
+                Status = ServerManagerStatus::Connected;
+                LoadContent();
+            }
+            if (callback) callback(answer);
+        });
+}
+
+void ServerManager::AuthFB(BoolCallback callback) {
+    if (!authManager) NewAuthManager();
+    authManager->AuthFacebook(std::move(callback));
+}
+
+void ServerManager::LoadContent() {
+    Status = ServerManagerStatus::LoadingStaticData;
+    GetContent([this] {
+        Status = ServerManagerStatus::LoadingDynamicData;
+        GetProfile([this] {
+            Status = ServerManagerStatus::DataLoaded;
+            OnCompleteLoadingProfile.Invoke();
+        });
+    });
+}
+
+void ServerManager::GetContent(Callback callback) {
+    CheckInternetConnection([this, callback] {
+        AddGetToQueue<ContentResponse>(
+            std::string(ServerEndpoints::CONTENT.Path), [callback](const ContentResponse& answer) {
+                if (answer.status == 0) {
+                    if (auto* content = Entry::Content())
+                        content->ParseServerContentData(answer.content ? &*answer.content : nullptr);
+                    Entry::Log(LogErrorType::Info, "Content loaded");
+                }
+                if (callback) callback();
+            });
+    });
+}
+
+engine::RoutineHandle ServerManager::StartProfileRead(Callback callback) {
+    engine::RoutineHandle handle;
+    CheckInternetConnection([this, &handle, callback] {
+        handle = StartGetExchange<ProfileResponse>(std::string(ServerEndpoints::PROFILE.Path),
+                                                   [this, callback](const ProfileResponse& answer) {
+                                                       if (answer.status == 0) {
+                                                           _lastUpdateTime = 0;
+                                                           ApplyAnswer(answer);
+                                                       }
+                                                       if (callback) callback();
+                                                   });
+    });
+    return handle;
+}
+
+void ServerManager::GetProfile(Callback callback) {
+    StartProfileRead(std::move(callback));
+}
+
+void ServerManager::StartServerSync() {
+    if (_isSyncStarted) return;
+    _isSyncStarted = true;
+    _host.Start(ServerSync(), {}, "ServerManager.ServerSync");
+}
+
+engine::Routine ServerManager::ServerSync() {
+    _isSyncStarted = true;
+    for (;;) {
+        // A read still being repeated by the transport (the server is unreachable) is not joined
+        // by another one.
+        if (_lastUpdateTime >= SYNC_PROFILE_AFTER && !_syncRead.IsRunning()) _syncRead = StartProfileRead({});
+        co_await engine::Wait::Seconds(SYNC_STEP);
+        _lastUpdateTime += static_cast<float>(SYNC_STEP);
+    }
+}
+
+DateTime ServerManager::Time() const {
+    const auto* content = Entry::Content();
+    auto* entry = Entry::Instance();
+    const double now = entry ? entry->Runtime().GetClock().UnixNow() : 0.0;
+    return content ? content->Profile->UtcNow(now) : Entry::UnixTimeStampToDateTime(now);
+}
+
+// --- operations -----------------------------------------------------------------------------------
+
+bool ServerManager::ApplyAnswer(const BaseResponse& answer) {
+    if (answer.status != 0) return false;
+    if (answer.profile) {
+        if (auto* content = Entry::Content()) content->ParseServerProfileData(&*answer.profile);
+    }
+    return true;
+}
+
+std::function<void(const BaseResponse&)> ServerManager::Always(Callback callback) {
+    return [this, callback](const BaseResponse& answer) {
+        ApplyAnswer(answer);
+        if (callback) callback();
+    };
+}
+
+std::function<void(const BaseResponse&)> ServerManager::OnSuccess(Callback callback) {
+    return [this, callback](const BaseResponse& answer) {
+        if (ApplyAnswer(answer) && callback) callback();
+    };
+}
+
+std::function<void(const BaseResponse&)> ServerManager::WithFlag(BoolCallback callback,
+                                                                 std::function<void()> effect) {
+    return [this, callback, effect](const BaseResponse& answer) {
+        const bool success = ApplyAnswer(answer);
+        if (success && effect) effect();
+        if (callback) callback(success);
+    };
+}
+
+template <class Req>
+void ServerManager::QueueOperation(Req request, std::string_view path,
+                                   std::function<void(const BaseResponse&)> onAnswer) {
+    CheckInternetConnection([this, &request, path, &onAnswer] {
+        AddPostToQueue<Req, VoidResponse>(std::move(request), std::string(path),
+                                          [onAnswer](const VoidResponse& answer) { onAnswer(answer); });
+    });
+}
+
+std::string ServerManager::CurrentMatchId() {
+    auto* prefs = Entry::Prefs();
+    return prefs ? prefs->GetString(CURRENT_MATCH_ID_KEY) : std::string();
+}
+
+std::string ServerManager::NewMatchId() {
+    // A version 4 GUID from the game's generator, in its 36-character form.
+    std::uint32_t words[4];
+    for (auto& word : words) word = static_cast<std::uint32_t>(Entry::Random()());
+    words[1] = (words[1] & 0xFFFF0FFFu) | 0x00004000u;  // version 4
+    words[2] = (words[2] & 0x3FFFFFFFu) | 0x80000000u;  // variant 10
+    char text[37];
+    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%04x%08x", words[0], words[1] >> 16,
+                  words[1] & 0xFFFFu, words[2] >> 16, words[2] & 0xFFFFu, words[3]);
+    return text;
+}
+
+void ServerManager::StartMatch(bool isSpecial, Callback callback) {
+    const std::string matchId = NewMatchId();
+    engine::PlatformLog::Info(matchId);
+    if (auto* prefs = Entry::Prefs()) {
+        prefs->SetString(CURRENT_MATCH_ID_KEY, matchId);
+        prefs->Save();
+    }
+    StartMatchRequest request;
+    request.match_id = matchId;
+    request.is_special = isSpecial;
+    QueueOperation(std::move(request), ServerEndpoints::START_MATCH.Path, Always(std::move(callback)));
+}
+
+void ServerManager::OpenHint(BoolCallback callback) {
+    const std::string matchId = CurrentMatchId();
+    engine::PlatformLog::Info(matchId);
+    OpenHintRequest request;
+    request.match_id = matchId;
+    QueueOperation(std::move(request), ServerEndpoints::OPEN_HINT.Path, WithFlag(std::move(callback), [this] {
+                       auto* live = Entry::DynamicData();
+                       if (live && live->GameData && _matchEffects.HintOpened)
+                           _matchEffects.HintOpened(*live->GameData);
+                   }));
+}
+
+void ServerManager::PayMissPenalty(BoolCallback callback) {
+    CheckInternetConnection([this, &callback] {
+        PayMissPenaltyRequest request;
+        request.match_id = CurrentMatchId();
+        AddPostToQueue<PayMissPenaltyRequest, VoidResponse>(
+            std::move(request), std::string(ServerEndpoints::PAY_MISS_PENALTY.Path),
+            [onAnswer = WithFlag(std::move(callback), [this] {
+                 auto* live = Entry::DynamicData();
+                 if (!live || !live->GameData || !_matchEffects.MissPenaltyPaid) return;
+                 const auto* content = Entry::Content();
+                 _matchEffects.MissPenaltyPaid(*live->GameData,
+                                               content ? content->Balance->MissPenaltyCost : 0);
+             })](const VoidResponse& answer) { onAnswer(answer); });
+    });
+}
+
+void ServerManager::FinishPicture(std::string picId, std::int32_t medals, std::int32_t hints,
+                                  std::int32_t spendCoins, std::int32_t hintCoins, std::int32_t wrongClicks,
+                                  std::vector<std::int32_t> foundedDifferences, Callback callback) {
+    CheckInternetConnection([&] {
+        FinishPictureRequest request;
+        request.match_id = CurrentMatchId();
+        request.picture_id = std::move(picId);
+        request.g_medals = medals;
+        request.hints = hints;
+        request.spent_coins_fines = spendCoins;
+        request.spent_coins_hints = hintCoins;
+        request.wrong_clicks = wrongClicks;
+        request.differences_id = std::move(foundedDifferences);
+        AddPostToQueue<FinishPictureRequest, VoidResponse>(
+            std::move(request), std::string(ServerEndpoints::FINISH_PICTURE.Path),
+            [onAnswer = OnSuccess(std::move(callback))](const VoidResponse& answer) { onAnswer(answer); });
+    });
+}
+
+void ServerManager::CompleteMatch(bool isWin, std::int32_t medalsCount, std::int32_t result,
+                                  std::int32_t foundedDifCount, std::int32_t hints, std::int32_t finesCoins,
+                                  std::int32_t hintsCoins, std::int32_t missClicksCount, bool isSpecial,
+                                  Callback callback) {
+    CompleteMatchRequest request;
+    request.match_id = CurrentMatchId();
+    if (auto* prefs = Entry::Prefs()) {
+        prefs->DeleteKey(CURRENT_MATCH_ID_KEY);
+        prefs->Save();
+    }
+    request.is_win = isWin;
+    request.medals_count = medalsCount;
+    request.result = result;
+    request.total_differences = foundedDifCount;
+    request.total_hints = hints;
+    request.total_spent_coins_fines = finesCoins;
+    request.total_spent_coins_hints = hintsCoins;
+    request.total_wrong_clicks = missClicksCount;
+    request.is_special = isSpecial;
+    QueueOperation(std::move(request), ServerEndpoints::COMPLETE_MATCH.Path, OnSuccess(std::move(callback)));
+}
+
+void ServerManager::ResetLoseTimer(Callback callback) {
+    QueueOperation(BaseRequest{}, ServerEndpoints::RESET_LOSE_TIMER.Path, OnSuccess(std::move(callback)));
+}
+
+void ServerManager::UpgradeVanity(VanityType type, Callback callback) {
+    UpgradeVanityRequest request;
+    request.id = static_cast<std::int32_t>(type);
+    QueueOperation(request, ServerEndpoints::UPGRADE_VANITY.Path, Always(std::move(callback)));
+}
+
+void ServerManager::SelectVanity(VanityType type, std::int32_t gradeIndex, Callback callback) {
+    SelectVanityRequest request;
+    request.id = static_cast<std::int32_t>(type);
+    request.grade_index = gradeIndex;
+    QueueOperation(request, ServerEndpoints::SELECT_VANITY.Path, Always(std::move(callback)));
+}
+
+void ServerManager::TakeVideoReward(AdsRewardType /*type: not sent*/, Callback callback) {
+    QueueOperation(BaseRequest{}, ServerEndpoints::TAKE_VIDEO_REWARD_AFTER_AD.Path,
+                   OnSuccess(std::move(callback)));
+}
+
+void ServerManager::TakeVideoReward(VideoRewardType type, Callback callback) {
+    TakeVideoRewardRequest request;
+    request.reward_type = static_cast<std::int32_t>(type);
+    QueueOperation(request, ServerEndpoints::TAKE_VIDEO_REWARD.Path, OnSuccess(std::move(callback)));
+}
+
+void ServerManager::TakeReward(std::int32_t rewardId, Callback callback) {
+    TakeRewardRequest request;
+    request.reward_id = rewardId;
+    QueueOperation(request, ServerEndpoints::TAKE_REWARD.Path, OnSuccess(std::move(callback)));
+}
+
+void ServerManager::TakeQuestReward(std::int32_t questId, Callback callback) {
+    CheckInternetConnection([&] {
+        TakeQuestRewardRequest request;
+        request.quest_id = questId;
+        AddPostToQueue<TakeQuestRewardRequest, TakeQuestRewardResponse>(
+            request, std::string(ServerEndpoints::TAKE_QUEST_REWARD.Path),
+            [this, questId, callback](const TakeQuestRewardResponse& answer) {
+                if (!ApplyAnswer(answer)) return;
+                Entry::LogFormat(LogErrorType::Info, "Take reward for quest {0}", {std::to_string(questId)});
+                if (callback) callback();
+            });
+    });
+}
+
+void ServerManager::UpdateQuestGoal(std::int32_t goalId, std::int32_t goalProgress, Callback callback) {
+    UpdateQuestGoalRequest request;
+    request.goal_id = goalId;
+    request.goal_progress = static_cast<float>(goalProgress);
+    QueueOperation(request, ServerEndpoints::UPDATE_QUEST_GOAL.Path,
+                   [this, goalId, goalProgress, callback](const BaseResponse& answer) {
+                       if (answer.status != 0) return;
+                       Entry::LogFormat(LogErrorType::Info, "Update quest goal {0} with progress {1}",
+                                        {std::to_string(goalId), std::to_string(goalProgress)});
+                       ApplyAnswer(answer);
+                       if (callback) callback();
+                   });
+}
+
+void ServerManager::CompleteTutorialStep(std::int32_t stepId, Callback callback) {
+    CompleteTutorialStepRequest request;
+    request.tutorial_step_id = stepId;
+    QueueOperation(request, ServerEndpoints::COMPLETE_TUTORIAL_STEP.Path, OnSuccess(std::move(callback)));
+}
+
+void ServerManager::ShowChangeLeaguePopup(Callback callback) {
+    QueueOperation(BaseRequest{}, ServerEndpoints::SHOW_CHANGE_LEAGUE_POPUP.Path,
+                   OnSuccess(std::move(callback)));
+}
+
+void ServerManager::ChangeShowRateUs(bool successfullyShown, Callback callback) {
+    ServerChangeShowRateUsRequest request;
+    request.disabled = successfullyShown;
+    QueueOperation(request, ServerEndpoints::CHANGE_SHOW_RATE_US.Path, OnSuccess(std::move(callback)));
+}
+
+void ServerManager::ChangeProfileData(std::string icon, std::string nickname, Callback callback) {
+    ChangeProfileDataRequest request;
+    request.icon = std::move(icon);
+    request.nickname = std::move(nickname);
+    QueueOperation(std::move(request), ServerEndpoints::CHANGE_PROFILE_DATA.Path,
+                   OnSuccess(std::move(callback)));
+}
+
+void ServerManager::SendEmail(std::string subject, std::string body, Callback callback) {
+    ServerSendEmailRequest request;
+    request.subject = std::move(subject);
+    request.body = std::move(body);
+    QueueOperation(std::move(request), ServerEndpoints::SEND_EMAIL.Path, OnSuccess(std::move(callback)));
+}
+
+void ServerManager::IncrementServerTime(std::int32_t seconds, Callback callback) {
+    IncrementServerTimeRequest request;
+    request.seconds = seconds;
+    QueueOperation(request, ServerEndpoints::INCREMENT_SERVER_TIME.Path, OnSuccess(std::move(callback)));
+}
+
+void ServerManager::ResetProgress(Callback callback) {
+    QueueOperation(BaseRequest{}, ServerEndpoints::RESET_PROGRESS.Path, OnSuccess(std::move(callback)));
+}
+
+void ServerManager::SendEvent(AnalyticEventType type, std::shared_ptr<BaseAnalyticEvent> data,
+                              Callback callback) {
+    AddPostToQueue<ServerAnalyticRequest, VoidResponse>(
+        ServerAnalyticRequest(type, std::move(data)), std::string(ServerEndpoints::SEND_EVENT.Path),
+        [onAnswer = Always(std::move(callback))](const VoidResponse& answer) { onAnswer(answer); });
+}
+
+// --- transport ------------------------------------------------------------------------------------
+
+void ServerManager::CheckInternetConnection(const std::function<void()>& callback) const {
+    const engine::DeviceInfo* device = Entry::Device();
+    if (device && device->IsReachable() && callback) callback();
+}
+
+engine::HttpHeaders ServerManager::Headers(bool withAuthorization) const {
+    engine::HttpHeaders headers{{"Content-Type", "application/json"}};
+    if (withAuthorization && !serverData.AccessToken.empty())
+        headers.emplace_back("Authorization", "Bearer " + serverData.AccessToken);
+    return headers;
+}
+
+double ServerManager::GetRetryPause(int attempt) {
+    double pause = GET_RETRY_FIRST_PAUSE;
+    for (int i = 1; i < attempt && pause < GET_RETRY_MAX_PAUSE; ++i) pause *= 2;
+    return pause < GET_RETRY_MAX_PAUSE ? pause : GET_RETRY_MAX_PAUSE;
+}
+
+bool ServerManager::IsError(const engine::HttpResult& www) {
+    if (www.status == 503) {
+        if (queueResolver) queueResolver->Reset();
+        return true;
+    }
+    switch (www.outcome) {
+        case engine::HttpOutcome::Success:
+            return false;
+        case engine::HttpOutcome::HttpError:
+            Entry::Log(LogErrorType::BaseServerError,
+                       "Encounted HTTP error: " + www.error + " Response = " + www.body);
+            return true;
+        case engine::HttpOutcome::NetworkError:
+            Entry::Log(LogErrorType::BaseServerError,
+                       "Encounted Network error: " + www.error + " Response = " + www.body);
+            return true;
+        case engine::HttpOutcome::BodyError:
+            // The server answered, but the answer could not be taken (not UTF-8, too large).
+            Entry::Log(LogErrorType::BaseServerError,
+                       "Encounted Network error: unreadable answer: " + www.error);
+            return true;
+        case engine::HttpOutcome::Cancelled:
+            return true;
+    }
+    return true;
+}

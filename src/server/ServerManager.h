@@ -1,0 +1,332 @@
+#pragma once
+// The client of the game server: the session (identity token, access token, player id), the
+// sign-in and the loading of content and profile, one operation per endpoint, the periodic profile
+// sync and the estimate of the server's clock. Reached through Entry::Server().
+//
+//   server.Init();
+//   server.StartConnect([](const ConnectResponse& answer) { ... });   // sign-in, content, profile
+//   server.StartMatch(false, [] { ... });
+//
+// Rules:
+// - Main thread only. Every routine (the queue, each exchange, the sign-in, the sync loop) runs on
+//   the manager's own routine host and dies with the manager.
+// - Every operation except SendEvent first passes the network gate (CheckInternetConnection):
+//   without network it is dropped and its callback never runs.
+// - Operations are queued (see QueueResolver) and fired one at a time; profile reads go out at
+//   once. A success is a parsed answer with `status` 0: its profile is applied to the content model
+//   before anything else. Callback kinds: Callback "always" runs after any parsed answer; Callback
+//   "on success" only after a success; BoolCallback always runs, with the success flag.
+// - Transport: a GET that fails (HTTP error, network error, unreadable answer) is sent again
+//   without end, after a pause that grows from 0.5 s to 8 s; a POST that fails is dropped and never
+//   calls back. HTTP 503 also empties the queue. An answer that is not valid JSON is logged and
+//   dropped; one that is JSON null is dropped silently.
+// - Traces of fired requests go to the platform log; the sign-in's trace stops after its path, and
+//   no token ever reaches a log.
+// - Until the main configuration exists, the server addresses come from the configuration source
+//   (SetConfigSource); without one, URL keeps its preset value.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "core/DateTime.h"
+#include "core/Entry.h"
+#include "core/LogErrorType.h"
+#include "data/DataChangedEvent.h"
+#include "data/VanityType.h"
+#include "engine/net/HttpClient.h"
+#include "engine/routine/Routine.h"
+#include "engine/routine/Scheduler.h"
+#include "platform/AdsRewardType.h"
+#include "server/QueueResolver.h"
+#include "server/ServerDataOld.h"
+#include "server/ServerManagerStatus.h"
+#include "server/ServerURL.h"
+#include "server/protocol/AnalyticEventType.h"
+#include "server/protocol/BaseAnalyticEvent.h"
+#include "server/protocol/ConnectResponse.h"
+#include "server/protocol/ProtocolJson.h"
+#include "server/protocol/VideoRewardType.h"
+
+class AuthManager;
+class AttributionService;
+class GameData;
+
+// The configuration values the server client reads at Init (the main configuration's fields).
+struct ServerConfigValues {
+    std::int32_t ServerType = 0;  // 0 production, 1 test; any other value keeps the held address
+    std::string AndroidProductionServerURL;
+    std::string AndroidTestServerURL;
+};
+
+// What a bought hint and a paid miss penalty change in the running match. The match's counters
+// belong to the match, which installs these; they run after the answer's profile is applied, only
+// on success and only while DynamicData holds a match.
+struct MatchEffects {
+    std::function<void(GameData& match)> HintOpened;
+    std::function<void(GameData& match, std::int32_t missPenaltyCost)> MissPenaltyPaid;
+};
+
+class ServerManager {
+  public:
+    using Callback = std::function<void()>;
+    using BoolCallback = std::function<void(bool)>;
+    using ConnectCallback = std::function<void(const ConnectResponse&)>;
+    using VersionCallback =
+        std::function<void(const std::string& clientVersion, const std::string& countryCode)>;
+
+    static constexpr std::string_view CURRENT_MATCH_ID_KEY = "CurrentMatchId";
+    // Pauses between the attempts of a failing GET: the first, doubled each time up to the last.
+    static constexpr double GET_RETRY_FIRST_PAUSE = 0.5;
+    static constexpr double GET_RETRY_MAX_PAUSE = 8.0;
+    // The sync loop counts in steps of SYNC_STEP seconds and reads the profile once
+    // SYNC_PROFILE_AFTER seconds have been counted since the last successful read.
+    static constexpr double SYNC_STEP = 10.0;
+    static constexpr double SYNC_PROFILE_AFTER = 30.0;
+    static constexpr int CONVERSION_DATA_WAIT = 4;
+    static constexpr double FIREBASE_TOKEN_POLL = 0.2;
+
+    // Raised when content and profile have been loaded after a sign-in.
+    DataChangedEvent OnCompleteLoadingProfile;
+    ServerManagerStatus Status = ServerManagerStatus::Idle;
+    ServerURL ServerType = ServerURL::Production;
+    std::string URL;
+    std::unique_ptr<QueueResolver> queueResolver;
+    std::unique_ptr<AuthManager> authManager;
+    ServerDataOld serverData;
+
+    explicit ServerManager(engine::Scheduler& scheduler);
+    ~ServerManager();
+    ServerManager(const ServerManager&) = delete;
+    ServerManager& operator=(const ServerManager&) = delete;
+
+    // --- wiring (until the main configuration and the boot provide these) ---
+    void SetConfigSource(std::function<std::optional<ServerConfigValues>()> source) {
+        _configSource = std::move(source);
+    }
+    // Where the authentication keeps the anonymous credential (a file of the data folder).
+    void SetCredentialFile(std::filesystem::path file) { _credentialFile = std::move(file); }
+    // The attribution service whose conversion data Connect waits for (at most 4 s; none: 4 s).
+    void SetAttribution(const AttributionService* attribution) { _attribution = attribution; }
+    void SetMatchEffects(MatchEffects effects) { _matchEffects = std::move(effects); }
+
+    engine::RoutineHost& Host() { return _host; }
+
+    // --- session and loading ---
+    void Init();
+    // Drops the access token and the identity token of the previous sign-in, and makes a new
+    // authentication manager; a later Connect waits for the fresh identity token.
+    void Clear();
+    void GetClientVersionAndCountryCode(VersionCallback callback);
+    // The sign-in routine: waits for the attribution's conversion data (at most 4 s), signs in with
+    // the authentication service, posts the sign-in and, on success, loads content and profile.
+    // `callback` gets the sign-in answer whatever its status.
+    engine::Routine Connect(ConnectCallback callback);
+    // Starts Connect on the manager's host.
+    engine::RoutineHandle StartConnect(ConnectCallback callback);
+    void AuthFB(BoolCallback callback);
+    void LoadContent();
+    void GetContent(Callback callback);
+    void GetProfile(Callback callback);
+    void StartServerSync();
+    bool IsSyncStarted() const { return _isSyncStarted; }
+    // The server's clock as estimated on the device: device UTC time minus the profile's deviation.
+    DateTime Time() const;
+
+    // --- game operations (callback kind after each) ---
+    void StartMatch(bool isSpecial, Callback callback);  // always
+    void OpenHint(BoolCallback callback);                // bool
+    void PayMissPenalty(BoolCallback callback);          // bool
+    void FinishPicture(std::string picId, std::int32_t medals, std::int32_t hints, std::int32_t spendCoins,
+                       std::int32_t hintCoins, std::int32_t wrongClicks,
+                       std::vector<std::int32_t> foundedDifferences,
+                       Callback callback);  // on success
+    void CompleteMatch(bool isWin, std::int32_t medalsCount, std::int32_t result,
+                       std::int32_t foundedDifCount, std::int32_t hints, std::int32_t finesCoins,
+                       std::int32_t hintsCoins, std::int32_t missClicksCount, bool isSpecial,
+                       Callback callback);                                           // on success
+    void ResetLoseTimer(Callback callback);                                          // on success
+    void UpgradeVanity(VanityType type, Callback callback);                          // always
+    void SelectVanity(VanityType type, std::int32_t gradeIndex, Callback callback);  // always
+    void TakeVideoReward(AdsRewardType type, Callback callback);    // on success (empty body)
+    void TakeVideoReward(VideoRewardType type, Callback callback);  // on success
+    void TakeReward(std::int32_t rewardId, Callback callback);      // on success
+    void TakeQuestReward(std::int32_t questId, Callback callback);  // on success
+    void UpdateQuestGoal(std::int32_t goalId, std::int32_t goalProgress, Callback callback);  // on success
+    void CompleteTutorialStep(std::int32_t stepId, Callback callback);                        // on success
+    void ShowChangeLeaguePopup(Callback callback);                                            // on success
+    void ChangeShowRateUs(bool successfullyShown, Callback callback);                         // on success
+    void ChangeProfileData(std::string icon, std::string nickname, Callback callback);        // on success
+    void SendEmail(std::string subject, std::string body, Callback callback);                 // on success
+    void IncrementServerTime(std::int32_t seconds, Callback callback);                        // on success
+    void ResetProgress(Callback callback);                                                    // on success
+    // Analytics: no network gate; always.
+    void SendEvent(AnalyticEventType type, std::shared_ptr<BaseAnalyticEvent> data, Callback callback);
+
+    // The current match id from the device settings; empty when none is stored.
+    static std::string CurrentMatchId();
+
+    // --- queue and transport ---
+    // Invokes `callback` at once when the device reports any network reachability.
+    void CheckInternetConnection(const std::function<void()>& callback) const;
+    // Appends a request to the current queue (dropped with a log line before Init).
+    template <class T>
+    void AddGetToQueue(std::string path, std::function<void(const T&)> callback);
+    template <class Req, class Res>
+    void AddPostToQueue(Req request, std::string path, std::function<void(const Res&)> callback);
+    // Start one exchange on the manager's host.
+    template <class T>
+    engine::RoutineHandle StartGetExchange(std::string path, std::function<void(const T&)> callback);
+    template <class Req, class Res>
+    engine::RoutineHandle StartPostExchange(Req request, std::string path,
+                                            std::function<void(const Res&)> callback);
+    // The exchange routines.
+    template <class T>
+    engine::Routine ServerGetExchange(std::string path, std::function<void(const T&)> callback);
+    template <class Req, class Res>
+    engine::Routine ServerPostExchange(Req request, std::string path,
+                                       std::function<void(const Res&)> callback);
+    // Classifies a finished exchange; true means failed (see the rules above).
+    bool IsError(const engine::HttpResult& www);
+    // The pause before attempt `attempt` (1 for the first repetition) of a failing GET.
+    static double GetRetryPause(int attempt);
+
+  private:
+    engine::Routine WaitForConversionData(int budget);
+    engine::Routine ConnectStart(ConnectCallback callback);
+    engine::Routine ServerSync();
+    engine::RoutineHandle StartProfileRead(Callback callback);
+    bool ConversionDataArrived() const;
+    engine::HttpHeaders Headers(bool withAuthorization) const;
+    // Applies the answer's profile on success; returns whether it was a success.
+    bool ApplyAnswer(const BaseResponse& answer);
+    template <class Req>
+    void QueueOperation(Req request, std::string_view path,
+                        std::function<void(const BaseResponse&)> onAnswer);
+    std::function<void(const BaseResponse&)> Always(Callback callback);
+    std::function<void(const BaseResponse&)> OnSuccess(Callback callback);
+    std::function<void(const BaseResponse&)> WithFlag(BoolCallback callback, std::function<void()> effect);
+    void NewAuthManager();
+    static std::string NewMatchId();
+
+    template <class T>
+    bool ParseAnswer(const std::string& path, const engine::HttpResult& result, T& answer, bool isPost);
+
+    std::function<std::optional<ServerConfigValues>()> _configSource;
+    std::filesystem::path _credentialFile;
+    const AttributionService* _attribution = nullptr;
+    MatchEffects _matchEffects;
+    bool _isSyncStarted = false;
+    float _lastUpdateTime = 0;
+    engine::RoutineHandle _syncRead;
+    // Declared last: destroyed first, so no routine outlives the members it touches.
+    engine::RoutineHost _host;
+};
+
+// --- templates ---------------------------------------------------------------------------------
+
+template <class T>
+class ProcessQueueDataGet;
+template <class Req, class Res>
+class ProcessQueueDataPost;
+
+#include "server/ProcessQueueDataGet.h"
+#include "server/ProcessQueueDataPost.h"
+
+template <class T>
+void ServerManager::AddGetToQueue(std::string path, std::function<void(const T&)> callback) {
+    if (!queueResolver) {
+        Entry::Log(LogErrorType::BaseServerError,
+                   "Request before the server client was initialised: " + path);
+        return;
+    }
+    queueResolver->AddToQueue(std::make_shared<ProcessQueueDataGet<T>>(std::move(path), std::move(callback)));
+}
+
+template <class Req, class Res>
+void ServerManager::AddPostToQueue(Req request, std::string path, std::function<void(const Res&)> callback) {
+    if (!queueResolver) {
+        Entry::Log(LogErrorType::BaseServerError,
+                   "Request before the server client was initialised: " + path);
+        return;
+    }
+    queueResolver->AddToQueue(std::make_shared<ProcessQueueDataPost<Req, Res>>(
+        std::move(request), std::move(path), std::move(callback)));
+}
+
+template <class T>
+engine::RoutineHandle ServerManager::StartGetExchange(std::string path,
+                                                      std::function<void(const T&)> callback) {
+    return _host.Start(ServerGetExchange<T>(std::move(path), std::move(callback)), {}, "ServerGetExchange");
+}
+
+template <class Req, class Res>
+engine::RoutineHandle ServerManager::StartPostExchange(Req request, std::string path,
+                                                       std::function<void(const Res&)> callback) {
+    return _host.Start(ServerPostExchange<Req, Res>(std::move(request), std::move(path), std::move(callback)),
+                       {}, "ServerPostExchange");
+}
+
+template <class T>
+bool ServerManager::ParseAnswer(const std::string& path, const engine::HttpResult& result, T& answer,
+                                bool isPost) {
+    std::string error;
+    if (FromJson(result.body, answer, error)) return true;
+    if (error.empty()) return false;  // JSON null: nothing to hand over
+    if (!isPost) {
+        Entry::LogFormat(LogErrorType::BaseServerError, "Json parsing error. path={0}, message={1}",
+                         {path, error});
+    } else if constexpr (std::is_same_v<T, ConnectResponse>) {
+        // The sign-in answer may hold the access token: its text stays out of the log.
+        Entry::Log(LogErrorType::BaseServerError,
+                   "Json parsing error " + path + " : (answer not shown, it may hold a token) " + error);
+    } else {
+        Entry::Log(LogErrorType::BaseServerError, "Json parsing error " + path + " : " + result.body);
+    }
+    return false;
+}
+
+template <class T>
+engine::Routine ServerManager::ServerGetExchange(std::string path, std::function<void(const T&)> callback) {
+    for (int attempt = 0;; ++attempt) {
+        if (attempt > 0) co_await engine::Wait::RealSeconds(GetRetryPause(attempt));
+        engine::HttpClient* http = Entry::Http();
+        if (!http) {
+            Entry::Log(LogErrorType::BaseServerError, "No HTTP client: GET " + path + " dropped");
+            co_return;
+        }
+        engine::HttpResult result = co_await http->Fetch(
+            engine::HttpRequest::Get(URL + path, Headers(!std::is_same_v<T, ConnectResponse>)));
+        co_await engine::Wait::NextFrame();
+        if (result.outcome == engine::HttpOutcome::Cancelled) co_return;
+        if (IsError(result)) continue;
+        T answer{};
+        if (!ParseAnswer(path, result, answer, false)) co_return;
+        if (callback) callback(answer);
+        co_return;
+    }
+}
+
+template <class Req, class Res>
+engine::Routine ServerManager::ServerPostExchange(Req request, std::string path,
+                                                  std::function<void(const Res&)> callback) {
+    engine::HttpClient* http = Entry::Http();
+    if (!http) {
+        Entry::Log(LogErrorType::BaseServerError, "No HTTP client: POST " + path + " dropped");
+        co_return;
+    }
+    engine::HttpResult result =
+        co_await http->Fetch(engine::HttpRequest::PostJson(URL + path, ToJson(request), Headers(true)));
+    co_await engine::Wait::NextFrame();
+    if (IsError(result)) co_return;
+    Res answer{};
+    if (!ParseAnswer(path, result, answer, true)) co_return;
+    if (callback) callback(answer);
+}

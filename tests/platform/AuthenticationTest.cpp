@@ -1,0 +1,215 @@
+// Sign-in with the identity service (our stand-in for the cloud authentication service and the
+// social network), the social login, and the analytics stand-ins.
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/AuthManager.h"
+#include "platform/CloudAnalytics.h"
+#include "platform/FacebookManager.h"
+#include "tests/server/CommsFixture.h"
+
+namespace comms {
+namespace {
+
+class Authentication : public CommsFixture {
+  protected:
+    AuthSettings Settings(const std::string& base) {
+        return AuthSettings{folder / "identity_credential", [base] { return base; }};
+    }
+    // Wires a social network with `account` logged in (empty: nobody).
+    void UseSocial(const std::string& account, const std::string& base) {
+        fb = std::make_unique<FacebookManager>(FacebookSettings{account, [base] { return base; }, &events});
+        entry.fbManager = fb.get();
+    }
+    // Runs Auth to its token callback; returns the tokens it was called with.
+    std::vector<std::string> AuthOnce(AuthManager& auth, double realLimit = 10) {
+        std::vector<std::string> tokens;
+        auth.Auth([&](const std::string& token) { tokens.push_back(token); });
+        EXPECT_TRUE(RunUntil([&] { return !tokens.empty(); }, realLimit));
+        RunFor(0.5);
+        return tokens;
+    }
+    void ExpectNotLogged(const std::string& secret) {
+        ASSERT_FALSE(secret.empty());
+        for (const auto& line : Log()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+    std::string ReadFile(const std::filesystem::path& file) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::unique_ptr<FacebookManager> fb;
+};
+
+TEST_F(Authentication, WithoutSocialLoginSignsInAnonymouslyAndCallsBackOnce) {
+    const std::string base = StartGameServer();
+    UseSocial("", base);
+    AuthManager auth(Settings(base));
+    auth.Init();
+    const auto tokens = AuthOnce(auth);
+    ASSERT_EQ(tokens.size(), 1u);
+    ASSERT_TRUE(auth.user);
+    EXPECT_TRUE(auth.user->IsAnonymous);
+    EXPECT_TRUE(LogHas("User cancelled login") == false);
+    EXPECT_TRUE(LogHas("FirebaseManager.AuthAnon.TokenAsync is complete = True"));
+    ExpectNotLogged(tokens[0]);
+    ExpectNotLogged(ReadFile(folder / "identity_credential"));
+}
+
+TEST_F(Authentication, ASocialLoginSignsInWithItsAccountAndKeepsThePlayer) {
+    const std::string base = StartGameServer();
+    // First as an anonymous player, then the same device logs in to the social network: the
+    // account is linked to that player, and a second device with the account finds it.
+    UseSocial("", base);
+    std::string anonymousUser;
+    {
+        AuthManager auth(Settings(base));
+        AuthOnce(auth);
+        anonymousUser = auth.user->UserId;
+    }
+    UseSocial("alice", base);
+    AuthManager auth(Settings(base));
+    const auto tokens = AuthOnce(auth);
+    ASSERT_EQ(tokens.size(), 1u);
+    EXPECT_FALSE(auth.user->IsAnonymous);
+    EXPECT_EQ(auth.user->UserId, anonymousUser);
+    EXPECT_TRUE(LogHas("granted permission: email"));
+    ExpectNotLogged(fb->AccessToken);
+    ExpectNotLogged(tokens[0]);
+
+    std::filesystem::remove(folder / "identity_credential");
+    AuthManager otherDevice(Settings(base));
+    AuthOnce(otherDevice);
+    EXPECT_EQ(otherDevice.user->UserId, anonymousUser);
+}
+
+TEST_F(Authentication, AFailedCredentialSignInFallsBackToTheAnonymousOne) {
+    test::ScriptedServer scripted;
+    scripted.Script("/identity/social/login", {.body = R"({"status":0,"access_token":"SOCIAL.TOKEN"})"});
+    scripted.Script("/identity/social", {.status = 401, .body = R"({"status":401})"});
+    scripted.Script("/identity/anonymous",
+                    {.body = R"({"status":0,"user_id":"u1","id_token":"ID.1","credential":"C1"})"});
+    UseSocial("bob", scripted.Url());
+    AuthManager auth(Settings(scripted.Url()));
+    const auto tokens = AuthOnce(auth);
+    EXPECT_EQ(tokens, std::vector<std::string>{"ID.1"});
+    EXPECT_TRUE(auth.user->IsAnonymous);
+    EXPECT_TRUE(LogHas("SignInWithCredentialAsync encountered an error: HTTP 401"));
+    ExpectNotLogged("SOCIAL.TOKEN");
+    ExpectNotLogged("C1");
+}
+
+TEST_F(Authentication, AuthFacebookAloneKeepsTheTokenWithoutATokenCallback) {
+    test::ScriptedServer scripted;
+    scripted.Script("/identity/social/login", {.body = R"({"status":0,"access_token":"SOCIAL.TOKEN"})"});
+    scripted.Script("/identity/social", {.body = R"({"status":0,"user_id":"u9","id_token":"ID.9"})"});
+    UseSocial("carol", scripted.Url());
+    AuthManager auth(Settings(scripted.Url()));
+    std::vector<bool> results;
+    auth.AuthFacebook([&](bool ok) { results.push_back(ok); });
+    ASSERT_TRUE(RunUntil([&] { return !results.empty(); }));
+    RunFor(0.5);
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_EQ(auth.token, "ID.9");
+    EXPECT_TRUE(auth.facebook_is_auth);
+    EXPECT_EQ(scripted.RequestCount("/identity/anonymous"), 0u);
+}
+
+TEST_F(Authentication, NoSocialAccountReportsALoginNotMade) {
+    UseSocial("", "http://127.0.0.1:1");
+    std::optional<std::pair<bool, std::string>> answer;
+    fb->Login([&](bool loggedIn, const std::string& token) { answer = {loggedIn, token}; });
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(answer->first);
+    EXPECT_TRUE(answer->second.empty());
+    EXPECT_TRUE(LogHas("User cancelled login FB.IsLoggedIn=False"));
+
+    std::vector<bool> results;
+    AuthManager auth(Settings("http://127.0.0.1:1"));
+    auth.AuthFacebook([&](bool ok) { results.push_back(ok); });
+    RunFor(0.5);
+    EXPECT_EQ(results, std::vector<bool>{false});
+}
+
+TEST_F(Authentication, AFailedAnonymousSignInIsTriedAgainAfterAGrowingPause) {
+    test::ScriptedServer scripted;
+    std::vector<double> attempts;
+    std::mutex attemptsMutex;
+    int served = 0;
+    scripted.Handle("/identity/anonymous", [&](const test::RecordedRequest&) {
+        std::lock_guard lock(attemptsMutex);
+        attempts.push_back(rt.ManualTime()->Unix());
+        return ++served <= 3
+                   ? test::ScriptedAnswer{.status = 500, .body = "{}"}
+                   : test::ScriptedAnswer{.body = R"({"status":0,"user_id":"u1","id_token":"ID.1"})"};
+    });
+    UseSocial("", scripted.Url());
+    AuthManager auth(Settings(scripted.Url()));
+    const auto tokens = AuthOnce(auth, 20);
+    EXPECT_EQ(tokens, std::vector<std::string>{"ID.1"});
+    std::lock_guard lock(attemptsMutex);
+    ASSERT_EQ(attempts.size(), 4u);
+    const double expected[] = {1, 2, 4};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(attempts[i + 1] - attempts[i], expected[i] - 0.02) << "pause " << i;
+        EXPECT_LT(attempts[i + 1] - attempts[i], expected[i] + 0.4) << "pause " << i;
+    }
+    EXPECT_EQ(LogCount("SignInAnonymouslyAsync encountered an error: HTTP 500"), 3u);
+    EXPECT_EQ(LogCount("Anonymous sign-in failed"), 3u);
+    EXPECT_DOUBLE_EQ(AuthManager::RetryPause(10), 30.0);
+}
+
+TEST_F(Authentication, AnUnknownCredentialIsDroppedAndANewPlayerMade) {
+    const std::string base = StartGameServer();
+    std::ofstream(folder / "identity_credential") << "forgotten-by-the-server";
+    UseSocial("", base);
+    AuthManager auth(Settings(base));
+    const auto tokens = AuthOnce(auth, 15);
+    ASSERT_EQ(tokens.size(), 1u);
+    const std::string kept = ReadFile(folder / "identity_credential");
+    EXPECT_FALSE(kept.empty());
+    EXPECT_NE(kept, "forgotten-by-the-server");
+}
+
+// The stand-ins of the outside services record their events, one JSON line each.
+TEST_F(Authentication, AnalyticsStandInsRecordTheirEvents) {
+    UseSocial("", "http://127.0.0.1:1");
+    fb->SendEvent("finishLoadingResources");  // before initialisation: dropped
+    std::vector<bool> inits;
+    fb->InitFB([&](bool ok) { inits.push_back(ok); });
+    fb->InitFB({});  // every return from the background reports an activation
+    fb->SendEvent("finishLoadingResources");
+    CloudAnalytics cloud(&events);
+    cloud.LogEvent("rewarded_video_started", {{"placement", "shop"}});
+    AttributionService later(&events);
+    later.SendEvent("af_tutorial_completion");  // before its initialisation: dropped
+    later.Init({"key", "com.dovetide.test"});
+    later.SendEvent("af_tutorial_completion");
+    EXPECT_TRUE(later.IsConversionDataReceived());
+    EXPECT_EQ(inits, std::vector<bool>{true});
+
+    std::ifstream in(events.File());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 6u);
+    const std::pair<const char*, const char*> expected[] = {
+        {R"("event":"fb_mobile_activate_app","params":{},"service":"social")", "activation"},
+        {R"("event":"fb_mobile_activate_app","params":{},"service":"social")", "activation again"},
+        {R"("event":"finishLoadingResources","params":{},"service":"social")", "app event"},
+        {R"("event":"rewarded_video_started","params":{"placement":"shop"},"service":"cloud_analytics")",
+         "cloud"},
+        {R"("event":"init","params":{"app_id":"com.dovetide.test"},"service":"attribution")", "attribution"},
+        {R"("event":"af_tutorial_completion","params":{},"service":"attribution")", "rich event"},
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_NE(lines[i].find(expected[i].first), std::string::npos)
+            << expected[i].second << ": " << lines[i];
+        EXPECT_NE(lines[i].find(R"("unix_time":1767225600.0)"), std::string::npos) << lines[i];
+    }
+    EXPECT_EQ(ReadFile(events.File()).find("key"), std::string::npos) << "the developer key is not recorded";
+}
+
+}  // namespace
+}  // namespace comms
