@@ -1,0 +1,329 @@
+#include "bundles/AssetBundleManagerBase.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "core/Entry.h"
+#include "core/GameInitialLoader.h"
+#include "core/MainConfig.h"
+#include "engine/device/DeviceInfo.h"
+#include "engine/log/PlatformLog.h"
+#include "ui/InformPopupData.h"
+#include "ui/UIPopupManager.h"
+#include "ui/UIpopupType.h"
+
+namespace {
+
+// The names of `list` in order, each once.
+std::vector<std::string> Distinct(const std::vector<std::string>& list) {
+    std::vector<std::string> out;
+    std::unordered_set<std::string> seen;
+    for (const auto& name : list)
+        if (seen.insert(name).second) out.push_back(name);
+    return out;
+}
+
+}  // namespace
+
+AssetBundleManagerBase::AssetBundleManagerBase() {
+    _bundles_dictionary.reserve(TABLE_CAPACITY);
+    _progress_dictionary.reserve(TABLE_CAPACITY);
+    _loadRoutines.reserve(TABLE_CAPACITY);
+}
+
+AssetBundleManagerBase::AssetBundleManagerBase(engine::Scheduler& scheduler, engine::BundleLoader& loader)
+    : AssetBundleManagerBase() {
+    _loader = &loader;
+    _host = std::make_unique<engine::RoutineHost>(scheduler);
+}
+
+AssetBundleManagerBase::~AssetBundleManagerBase() {
+    _host.reset();
+    OnApplicationQuit();
+}
+
+engine::RoutineHandle AssetBundleManagerBase::Run(engine::Routine routine, Action onComplete,
+                                                  std::string name) {
+    if (!_host) return {};
+    return _host->Start(std::move(routine), std::move(onComplete), std::move(name));
+}
+
+void AssetBundleManagerBase::SubscribeOnManagerReady(Action handler) {
+    if (handler) OnManagerReady.push_back(std::move(handler));
+}
+
+std::string AssetBundleManagerBase::BundleAddress(const std::string& name) const {
+    return _bundleURL + _currentPlatform + "-" + _applicationVersion + "/" + name;
+}
+
+// --- queries -------------------------------------------------------------------------------------
+
+float AssetBundleManagerBase::GetLoadingProgressForBundle(const std::string& name) const {
+    auto it = _progress_dictionary.find(name);
+    return it == _progress_dictionary.end() ? 0.0f : it->second;
+}
+
+float AssetBundleManagerBase::LoadProgress() {
+    const auto& bundles = MainBundles();
+    if (bundles.empty()) return 1.0f;
+    float sum = 0;
+    for (const auto& name : bundles) sum += GetLoadingProgressForBundle(name);
+    return sum / static_cast<float>(bundles.size());
+}
+
+const std::vector<std::string>& AssetBundleManagerBase::MainBundles() {
+    static const std::vector<std::string> none;
+    if (_mainBundlesToLaod) return *_mainBundlesToLaod;
+    const MainConfig* config = GameInitialLoader::Config.get();
+    if (!config) return none;
+    std::vector<std::string> names;
+    for (const BundleGroup& group : config->BundlesDownloadingOrder.BundlesForDownloadMain)
+        if (group.EnabledInBuild) names.insert(names.end(), group.Bundles.begin(), group.Bundles.end());
+    _mainBundlesToLaod = Distinct(names);
+    return *_mainBundlesToLaod;
+}
+
+engine::AssetPtr AssetBundleManagerBase::GetAsset(const std::string& bundleName, const std::string& assetName,
+                                                  engine::AssetKind kind) {
+    engine::AssetPtr asset;
+    auto it = _bundles_dictionary.find(bundleName);
+    if (it != _bundles_dictionary.end()) {
+        asset = it->second->LoadAsset(assetName, kind);
+    } else {
+        Entry::Log(LogErrorType::CriticalError, "Bundle " + bundleName + " wasn't loaded!");
+    }
+    if (!asset)
+        Entry::Log(LogErrorType::CriticalError,
+                   "There is no asset " + assetName + " in bundle " + bundleName);
+    return asset;
+}
+
+bool AssetBundleManagerBase::HasError(engine::BundleRequest& request) {
+    return request.HasError();
+}
+
+// --- preparing -----------------------------------------------------------------------------------
+
+std::optional<engine::BundleManifest> AssetBundleManagerBase::ReadManifest() {
+    auto it = _bundles_dictionary.find(_currentPlatform);
+    if (it == _bundles_dictionary.end()) return std::nullopt;
+    engine::AssetPtr asset = it->second->LoadText(MANIFEST_ASSET_NAME);
+    if (!asset) return std::nullopt;
+    return engine::BundleManifest::Parse(asset->Text(), _currentPlatform);
+}
+
+engine::Routine AssetBundleManagerBase::LoadPlatformBundle() {
+    double pause = PLATFORM_RETRY_FIRST_PAUSE;
+    for (;;) {
+        co_await LoadBundleWrapper(_currentPlatform, engine::BundleHash{});
+        if (IsBundleLoaded(_currentPlatform)) co_return;
+        Entry::Log(LogErrorType::CriticalError, "Bundle with name: " + _currentPlatform + " wasn't loaded.");
+        co_await engine::Wait::RealSeconds(pause);
+        pause = std::min(pause * 2, PLATFORM_RETRY_MAX_PAUSE);
+    }
+}
+
+engine::Routine AssetBundleManagerBase::PrepareManager() {
+    if (_initialized || !_loader) co_return;
+
+    // The cached platform bundle (the previous run's) carries the old manifest.
+    co_await LoadPlatformBundle();
+    std::optional<engine::BundleManifest> oldManifest = ReadManifest();
+    if (!oldManifest) {
+        Entry::Log(LogErrorType::Warning, "The cached bundle manifest cannot be read; nothing is evicted");
+        oldManifest.emplace();
+    }
+    if (auto it = _bundles_dictionary.find(_currentPlatform); it != _bundles_dictionary.end()) {
+        it->second->Unload(false);
+        _bundles_dictionary.erase(it);
+    }
+    _loader->ClearCachedVersions(_currentPlatform);
+    while (!_loader->CachedVersions(_currentPlatform).empty()) {
+        _loader->ClearCachedVersions(_currentPlatform);
+        co_await engine::Wait::NextFrame();
+    }
+
+    // The platform bundle again, now from the bundle server: the current manifest.
+    _bundles_dictionary.clear();
+    _progress_dictionary.clear();
+    std::optional<engine::BundleManifest> newManifest;
+    double pause = PLATFORM_RETRY_FIRST_PAUSE;
+    for (;;) {
+        co_await LoadPlatformBundle();
+        newManifest = ReadManifest();
+        if (newManifest) break;
+        // A platform bundle without a readable manifest is of no use: drop it and ask again.
+        Entry::Log(LogErrorType::CriticalError, "There is no asset " + std::string(MANIFEST_ASSET_NAME) +
+                                                    " in bundle " + _currentPlatform);
+        UnloadBundle(_currentPlatform, true);
+        co_await engine::Wait::RealSeconds(pause);
+        pause = std::min(pause * 2, PLATFORM_RETRY_MAX_PAUSE);
+    }
+    _manifest = std::move(newManifest);
+    RemoveUnusedBundles(*_manifest, *oldManifest);
+
+    std::vector<Action> handlers;
+    handlers.swap(OnManagerReady);
+    for (auto& handler : handlers) handler();
+    _initialized = true;
+}
+
+void AssetBundleManagerBase::RemoveUnusedBundles(const engine::BundleManifest& newManifest,
+                                                 const engine::BundleManifest& oldManifest) {
+    std::vector<std::string> stale;
+    const auto oldNames = oldManifest.GetAllAssetBundles();
+    for (const auto& name : oldNames)
+        if (!newManifest.GetAssetBundleHash(name)) stale.push_back(name);
+    for (const auto& name : oldNames) {
+        auto fresh = newManifest.GetAssetBundleHash(name);
+        if (fresh && *fresh != *oldManifest.GetAssetBundleHash(name)) stale.push_back(name);
+    }
+    for (const auto& name : Distinct(stale)) {
+        Entry::Log(LogErrorType::Debug, name + " was cleaned");
+        if (_loader) _loader->ClearCachedVersions(name);
+    }
+}
+
+// --- loading -------------------------------------------------------------------------------------
+
+engine::Routine AssetBundleManagerBase::LoadBundlesOrdered(std::vector<std::string> bundles,
+                                                           BundleCallback onBundleLoaded) {
+    if (!_manifest) {
+        SubscribeOnManagerReady([this, bundles, onBundleLoaded] {
+            Run(LoadBundlesOrdered(bundles, onBundleLoaded), {}, "LoadBundlesOrdered");
+        });
+        co_return;
+    }
+    for (const std::string& name : bundles) {
+        const engine::BundleHash hash =
+            _manifest ? _manifest->GetAssetBundleHash(name).value_or(engine::BundleHash{})
+                      : engine::BundleHash{};
+        co_await LoadBundleWrapper(name, hash);
+        if (IsBundleLoaded(name)) {
+            if (onBundleLoaded) onBundleLoaded(name);
+        } else {
+            Entry::Log(LogErrorType::CriticalError, "Bundle with name: " + name + " wasn't loaded.");
+        }
+    }
+}
+
+engine::Routine AssetBundleManagerBase::TryReloadBundles(std::vector<std::string> bundlesToReload) {
+    const std::vector<std::string> names = Distinct(bundlesToReload);
+    double pause = PLATFORM_RETRY_FIRST_PAUSE;
+    for (;;) {
+        // Reloading needs the manifest: before it, there is nothing this routine can do.
+        if (!_manifest) co_return;
+        std::vector<std::string> missing;
+        for (const auto& name : names) {
+            auto it = _progress_dictionary.find(name);
+            if (it != _progress_dictionary.end() && it->second < 1.0f) missing.push_back(name);
+        }
+        if (missing.empty()) co_return;
+        co_await LoadBundlesOrdered(missing, {});
+        const bool gotAny = std::any_of(missing.begin(), missing.end(),
+                                        [this](const std::string& name) { return IsBundleLoaded(name); });
+        if (gotAny) {
+            pause = PLATFORM_RETRY_FIRST_PAUSE;
+        } else {
+            co_await engine::Wait::RealSeconds(pause);
+            pause = std::min(pause * 2, PLATFORM_RETRY_MAX_PAUSE);
+        }
+    }
+}
+
+engine::Routine AssetBundleManagerBase::LoadBundleWrapper(std::string bundleName, engine::BundleHash hash) {
+    if (auto it = _loadRoutines.find(bundleName); it != _loadRoutines.end()) it->second.Kill();
+    engine::RoutineHandle handle = Run(LoadBundle(bundleName, hash), {}, "LoadBundle " + bundleName);
+    _loadRoutines[bundleName] = handle;
+    co_await engine::Wait::For(handle);
+}
+
+engine::Routine AssetBundleManagerBase::LoadBundle(std::string bundleName, engine::BundleHash hash) {
+    if (IsBundleLoaded(bundleName) || !_loader) co_return;
+    std::shared_ptr<engine::BundleRequest> request =
+        _loader->Request(BundleAddress(bundleName), bundleName, hash);
+    // A request that fails at once still leaves an entry below 1, so the reload finds it.
+    if (auto it = _progress_dictionary.find(bundleName);
+        it == _progress_dictionary.end() || it->second >= 1.0f)
+        _progress_dictionary[bundleName] = 0.0f;
+    while (!request->IsDone()) {
+        _progress_dictionary[bundleName] = request->Progress();
+        co_await CheckInternet();
+        co_await engine::Wait::NextFrame();
+    }
+    if (HasError(*request)) {
+        Entry::Log(LogErrorType::BunleNetworkError, "An error was occured: " + request->Error());
+    } else if (auto bundle = request->Bundle()) {
+        CacheBundle(bundleName, std::move(bundle));
+    }
+}
+
+void AssetBundleManagerBase::CacheBundle(const std::string& name,
+                                         std::shared_ptr<engine::AssetBundle> bundle) {
+    if (!bundle) return;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (_bundles_dictionary.count(bundle->Name())) {
+        Entry::Log(LogErrorType::Info,
+                   "Trying to cache already downloaded bundle. Aborted: " + bundle->Name());
+        return;
+    }
+    _progress_dictionary[name] = 1.0f;
+    _bundles_dictionary[name] = std::move(bundle);
+}
+
+void AssetBundleManagerBase::UnloadBundle(const std::string& bundleName, bool removeCache) {
+    _progress_dictionary.erase(bundleName);
+    if (auto it = _loadRoutines.find(bundleName); it != _loadRoutines.end()) {
+        it->second.Kill();
+        _loadRoutines.erase(it);
+    }
+    if (auto it = _bundles_dictionary.find(bundleName); it != _bundles_dictionary.end()) {
+        it->second->Unload(true);
+        _bundles_dictionary.erase(it);
+    }
+    if (removeCache && _loader) {
+        _loader->ClearCachedVersions(bundleName);
+        engine::PlatformLog::Info("Cache was cleanded for " + bundleName);
+    }
+}
+
+void AssetBundleManagerBase::OnApplicationQuit() {
+    _manifest.reset();
+    for (auto& [name, routine] : _loadRoutines) routine.Kill();
+    for (auto& [name, bundle] : _bundles_dictionary) bundle->Unload(true);
+    _bundles_dictionary.clear();
+    _progress_dictionary.clear();
+    _loadRoutines.clear();
+}
+
+// --- the connection warning ----------------------------------------------------------------------
+
+bool AssetBundleManagerBase::IsReachable() const {
+    const engine::DeviceInfo* device = Entry::Device();
+    return !device || device->IsReachable();
+}
+
+void AssetBundleManagerBase::ShowConnectionWarning() {
+    UIPopupManager* popups = Entry::Popups();
+    if (!popups) return;
+    std::weak_ptr<int> alive = _alive;
+    auto closed = [this, alive](UIBasePopup*) {
+        if (!alive.expired()) isPopupShowen = false;
+    };
+    InformPopupData data{InformPanel::Warning, "warning", "check_internet_connection"};
+    if (popups->ShowPopup(UIpopupType::INFORM, data, 1, closed, closed, 0, 0)) isPopupShowen = true;
+}
+
+engine::Routine AssetBundleManagerBase::CheckInternet() {
+    if (IsReachable()) co_return;
+    if (!isPopupShowen) ShowConnectionWarning();
+    for (;;) {
+        co_await engine::Wait::NextFrame();
+        if (isPopupShowen) continue;
+        if (IsReachable()) {
+            if (UIPopupManager* popups = Entry::Popups()) popups->HideAll();
+            co_return;
+        }
+        ShowConnectionWarning();
+    }
+}

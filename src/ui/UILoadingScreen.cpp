@@ -1,0 +1,168 @@
+#include "ui/UILoadingScreen.h"
+
+#include "core/Entry.h"
+#include "data/Content.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/CanvasGroup.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/Text.h"
+#include "engine/scene/tween/NodeTweens.h"
+#include "ui/UIManager.h"
+#include "ui/UIServices.h"
+#include "ui/UITemplates.h"
+
+// Drives the curtain's parts: the children of the graphics node named like the animation's parts.
+// Positions are anchored positions; alpha multiplies the colour a part was given last.
+class UILoadingScreen::Binding : public engine::AnimationTarget {
+  public:
+    explicit Binding(engine::Node& root) : _root(root) {}
+
+    void SetPosition(std::string_view part, engine::Vec2 position) override {
+        if (engine::Node* n = Part(part)) n->SetAnchoredPosition(position);
+    }
+    void SetScale(std::string_view part, engine::Vec2 scale) override {
+        if (engine::Node* n = Part(part)) n->SetLocalScale(engine::Vec3(scale, 1));
+    }
+    void SetRotation(std::string_view part, float degrees) override {
+        if (engine::Node* n = Part(part)) n->SetLocalRotation(degrees);
+    }
+    void SetAlpha(std::string_view part, float alpha) override {
+        if (engine::Graphic* g = GraphicOf(part)) g->SetAlpha(alpha);
+    }
+    void SetColor(std::string_view part, engine::Color color) override {
+        if (engine::Graphic* g = GraphicOf(part)) g->SetColor(color);
+    }
+    void SetSprite(std::string_view, std::string_view) override {}
+
+  private:
+    engine::Node* Part(std::string_view name) const { return _root.Find(std::string(name)); }
+    engine::Graphic* GraphicOf(std::string_view name) const {
+        engine::Node* n = Part(name);
+        return n ? n->GetComponent<engine::Graphic>() : nullptr;
+    }
+    engine::Node& _root;
+};
+
+UILoadingScreen::UILoadingScreen() = default;
+
+UILoadingScreen::~UILoadingScreen() {
+    _currentAnimationEntry.reset();
+    _animation.reset();
+}
+
+void UILoadingScreen::Setup(engine::Node* graphics, engine::Text* label,
+                            std::shared_ptr<const engine::AnimationAsset> animation,
+                            engine::AudioPlayer* soundSource, std::vector<LoadingSoundsData> sounds) {
+    _graphics = graphics;
+    _label = label;
+    _labelGroup = label ? label->GetNode().GetComponent<engine::CanvasGroup>() : nullptr;
+    _soundSource = soundSource;
+    _sounds = std::move(sounds);
+    _animation.reset();
+    if (graphics && animation) {
+        _binding = std::make_unique<Binding>(*graphics);
+        _animation = std::make_unique<engine::AnimationState>(std::move(animation), _binding.get());
+        if (engine::Runtime* runtime = UIServices::Runtime())
+            _animation->Attach(runtime->Loop(), engine::TimeStream::Real);
+    }
+}
+
+const std::string& UILoadingScreen::CurrentAnimation() const {
+    static const std::string none;
+    return _currentAnimationEntry && _currentAnimationEntry->IsCurrent() ? _currentAnimationEntry->Name()
+                                                                         : none;
+}
+
+void UILoadingScreen::PlaySound(LoadingSoundType type) {
+    ::Content* content = Entry::Content();
+    if (!content || !content->Settings.IsMusicEnabled() || !_soundSource) return;
+    std::shared_ptr<const engine::AudioClip> clip;
+    for (const LoadingSoundsData& data : _sounds)
+        if (data.soundType == type) {
+            clip = data.sound;
+            break;
+        }
+    _soundSource->SetClip(clip);
+    _soundSource->Play();
+}
+
+void UILoadingScreen::Show(std::function<void()> onComplete, const std::string& label,
+                           LOADSCREEN_SHOW_MODE mode) {
+    if (IsShowen) {
+        if (onComplete) onComplete();
+        return;
+    }
+    PlaySound(LoadingSoundType::Show);
+    IsShowen = true;
+    if (UIManager* ui = Entry::UI()) ui->Lock(true);
+    if (_graphics) _graphics->SetActive(true);
+    if (mode == LOADSCREEN_SHOW_MODE::IDLE || !_animation) {
+        GoIdle(label);
+        if (onComplete) onComplete();
+        return;
+    }
+    _currentAnimationEntry = _animation->SetAnimation(0, "in", false);
+    if (!_currentAnimationEntry) {
+        GoIdle(label);
+        if (onComplete) onComplete();
+        return;
+    }
+    std::weak_ptr<int> alive = _alive;
+    _currentAnimationEntry->OnComplete = [this, alive, label, onComplete](engine::TrackEntry&) {
+        if (alive.expired() || !IsShowen) return;
+        GoIdle(label);
+        if (onComplete) onComplete();
+    };
+}
+
+void UILoadingScreen::GoIdle(const std::string& label) {
+    PlaySound(LoadingSoundType::Idle);
+    if (_animation) _animation->ClearTracks();
+    if (!label.empty() && _label) {
+        _label->SetText(label);
+        _label->GetNode().SetActive(true);
+        if (_labelGroup) engine::TweenAlpha(UIServices::Tweens(), *_labelGroup, 1.0f, LABEL_FADE_TIME);
+    }
+    if (_animation) _currentAnimationEntry = _animation->SetAnimation(0, "idle", true);
+}
+
+void UILoadingScreen::Hide() {
+    if (!IsShowen) return;
+    PlaySound(LoadingSoundType::Hide);
+    IsShowen = false;
+    if (_labelGroup) engine::TweenAlpha(UIServices::Tweens(), *_labelGroup, 0.0f, LABEL_FADE_TIME);
+    std::weak_ptr<int> alive = _alive;
+    auto deactivate = [this, alive] {
+        if (alive.expired() || IsShowen) return;
+        if (_graphics) _graphics->SetActive(false);
+        if (_label) _label->GetNode().SetActive(false);
+    };
+    if (_animation) {
+        _animation->ClearTracks();
+        _currentAnimationEntry = _animation->SetAnimation(0, "out", false);
+    }
+    if (UIManager* ui = Entry::UI()) ui->Lock(false);
+    if (_currentAnimationEntry && _currentAnimationEntry->Name() == "out")
+        _currentAnimationEntry->OnComplete = [deactivate](engine::TrackEntry&) { deactivate(); };
+    else
+        deactivate();
+}
+
+UILoadingScreen* UILoadingScreen::Create(engine::Node& parent,
+                                         std::shared_ptr<const engine::AnimationAsset> animation) {
+    engine::Scene* scene = parent.GetScene();
+    (void)scene;
+    UIManager* ui = Entry::UI();
+    if (!ui) return nullptr;
+    engine::Node* root = ui->Templates().Instantiate(UITemplates::LOADING_SCREEN, parent);
+    if (!root) return nullptr;
+    engine::Node* graphics = root->Find("Graphics");
+    engine::Node* label = root->Find("Label");
+    auto& screen = root->AddComponent<UILoadingScreen>();
+    screen.Setup(graphics, label ? label->GetComponent<engine::Text>() : nullptr, std::move(animation));
+    return &screen;
+}
