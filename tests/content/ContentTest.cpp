@@ -164,7 +164,12 @@ TEST_F(ContentSet, EveryDatabaseRecordExistsInItsBundle) {
         if (type == 1 && !atlas.empty()) {
             auto a = b->LoadSpriteAtlas(atlas);
             ASSERT_TRUE(a && a->atlas) << id;
-            EXPECT_TRUE(a->atlas->Find(asset)) << id;
+            const auto* rect = a->atlas->Find(asset);
+            ASSERT_TRUE(rect) << id;
+            // The sprite lies inside its sheet (a renderer refuses one that does not).
+            EXPECT_TRUE(rect->x >= 0 && rect->y >= 0 && rect->x + rect->w <= a->atlas->width &&
+                        rect->y + rect->h <= a->atlas->height)
+                << id << " in " << atlas;
         } else if (type == 3) {
             auto clip = b->LoadAudio(asset);
             ASSERT_TRUE(clip) << id;

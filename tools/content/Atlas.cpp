@@ -703,6 +703,10 @@ AtlasImage Pack(const std::string& name, std::vector<SpriteDef> defs, int width)
     std::sort(defs.begin(), defs.end(), [](const SpriteDef& a, const SpriteDef& b) {
         return a.h != b.h ? a.h > b.h : a.name < b.name;
     });
+    // The sheet is at least as wide as its widest sprite with its padding.
+    for (const auto& d : defs) {
+        while (d.w + 2 * PAD > width) width *= 2;
+    }
     int x = PAD, y = PAD, shelf = 0;
     AtlasImage out;
     out.name = name;
