@@ -66,7 +66,9 @@ class Renderer {
     // Restricts the following draws to `clip` (null: the whole output).
     virtual void SetClip(const ClipRect* clip) = 0;
     // A textured quad: corners in the order top-left, top-right, bottom-right, bottom-left of the
-    // source rectangle.
+    // source rectangle. The quad never shows texels from outside its source rectangle (atlas
+    // neighbours stay out, whatever the filtering). An axis-aligned quad covers the output pixels
+    // whose centres lie inside it, so quads that share an edge leave no gap between them.
     virtual void DrawQuad(const Texture* texture, const SourceRect& source, const Vec2 (&corners)[4],
                           Color color) = 0;
     virtual void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,

@@ -33,12 +33,17 @@ Uint8 ToByte(float v) {
 SDL_Color ToSdl(Color c) {
     return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
 }
+// Half-way values go up, for negative values too, so a shared edge rounds the same from both sides.
+float Round(float v) {
+    return std::floor(v + 0.5f);
+}
 
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& options) {
     std::unique_ptr<SdlRenderer> self(new SdlRenderer());
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, options.headless ? "0" : "1");
+    self->_linearFiltering = !options.headless;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, self->_linearFiltering ? "1" : "0");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     const int w = std::max(1, options.width), h = std::max(1, options.height);
     if (options.headless) {
@@ -141,10 +146,16 @@ void SdlRenderer::DrawQuad(const Texture* texture, const SourceRect& source, con
         c.a == 255 && (!texture || texture->Opaque()) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (t) SDL_SetTextureBlendMode(t, blend);
     // Axis-aligned quads (possibly mirrored) take the copy path, which the software renderer blits.
+    // It truncates float rectangles, so the edges are rounded here: two quads sharing an edge then
+    // share the pixel column or row where they meet. The source is taken in whole texels inside
+    // the source rectangle (its edges rounded, not its position and size, which could reach one
+    // texel past it). Linear sampling of a scaled copy would blend in the texels around the source,
+    // so such quads take the inset coordinates below instead.
     const bool aligned = q[0].y == q[1].y && q[3].y == q[2].y && q[0].x == q[3].x && q[1].x == q[2].x;
     if (aligned) {
-        const float x0 = std::min(q[0].x, q[1].x), x1 = std::max(q[0].x, q[1].x);
-        const float y0 = std::min(q[0].y, q[3].y), y1 = std::max(q[0].y, q[3].y);
+        const float x0 = Round(std::min(q[0].x, q[1].x)), x1 = Round(std::max(q[0].x, q[1].x));
+        const float y0 = Round(std::min(q[0].y, q[3].y)), y1 = Round(std::max(q[0].y, q[3].y));
+        if (x1 <= x0 || y1 <= y0) return;
         const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         if (!t) {
             SDL_SetRenderDrawBlendMode(_renderer, blend);
@@ -152,23 +163,35 @@ void SdlRenderer::DrawQuad(const Texture* texture, const SourceRect& source, con
             SDL_RenderFillRectF(_renderer, &dst);
             return;
         }
-        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(t, c.a);
-        const SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
-                           static_cast<int>(std::lround(source.w)), static_cast<int>(std::lround(source.h))};
-        int flip = SDL_FLIP_NONE;
-        if (q[1].x < q[0].x) flip |= SDL_FLIP_HORIZONTAL;
-        if (q[3].y < q[0].y) flip |= SDL_FLIP_VERTICAL;
-        if (flip == SDL_FLIP_NONE)
-            SDL_RenderCopyF(_renderer, t, &src, &dst);
-        else
-            SDL_RenderCopyExF(_renderer, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        return;
+        const int sx0 = std::clamp(static_cast<int>(Round(source.x)), 0, texture->Width());
+        const int sx1 = std::clamp(static_cast<int>(Round(source.x + source.w)), 0, texture->Width());
+        const int sy0 = std::clamp(static_cast<int>(Round(source.y)), 0, texture->Height());
+        const int sy1 = std::clamp(static_cast<int>(Round(source.y + source.h)), 0, texture->Height());
+        if (sx1 <= sx0 || sy1 <= sy0) return;
+        const bool unscaled = sx1 - sx0 == static_cast<int>(dst.w) && sy1 - sy0 == static_cast<int>(dst.h);
+        if (!_linearFiltering || unscaled) {
+            SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(t, c.a);
+            const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+            int flip = SDL_FLIP_NONE;
+            if (q[1].x < q[0].x) flip |= SDL_FLIP_HORIZONTAL;
+            if (q[3].y < q[0].y) flip |= SDL_FLIP_VERTICAL;
+            if (flip == SDL_FLIP_NONE)
+                SDL_RenderCopyF(_renderer, t, &src, &dst);
+            else
+                SDL_RenderCopyExF(_renderer, t, &src, &dst, 0.0, nullptr,
+                                  static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
     }
+    // Texture coordinates inset by half a texel (at most half the rectangle): neither nearest nor
+    // linear sampling at the quad's edges reaches a texel outside the source rectangle.
     const float tw = texture ? static_cast<float>(texture->Width()) : 1.0f;
     const float th = texture ? static_cast<float>(texture->Height()) : 1.0f;
-    const float u0 = source.x / tw, v0 = source.y / th, u1 = (source.x + source.w) / tw,
-                v1 = (source.y + source.h) / th;
+    const float ix = texture ? std::min(0.5f, std::abs(source.w) * 0.5f) : 0.0f;
+    const float iy = texture ? std::min(0.5f, std::abs(source.h) * 0.5f) : 0.0f;
+    const float u0 = (source.x + ix) / tw, v0 = (source.y + iy) / th, u1 = (source.x + source.w - ix) / tw,
+                v1 = (source.y + source.h - iy) / th;
     const SDL_Vertex v[4] = {{{q[0].x, q[0].y}, c, {u0, v0}},
                              {{q[1].x, q[1].y}, c, {u1, v0}},
                              {{q[2].x, q[2].y}, c, {u1, v1}},

@@ -4,6 +4,8 @@
 // Headless, it draws with SDL's software renderer into an ARGB8888 surface of the given size: no
 // video driver, no window, deterministic pixels (screenshots and pixel checks). In a window it uses
 // the first renderer SDL offers (accelerated when there is one) and follows the window's size.
+// Headless, textures are sampled nearest; in a window, linearly (scaled quads then read their
+// source rectangle inset by half a texel, so atlas neighbours never blend in).
 //
 // Creating it initialises SDL's video subsystem (window mode only); it is quit again when the
 // renderer goes. Textures made by it die with it: one that outlives it is no longer drawn.
@@ -57,6 +59,7 @@ class SdlRenderer final : public Renderer {
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;
     bool _videoInit = false;
+    bool _linearFiltering = false;  // textures are sampled linearly (in a window), else nearest
     std::string _name = "sdl";
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -34,6 +34,62 @@ void Quad(DrawContext& ctx, const DrawItem& item, const Sprite* sprite, Box box,
     ctx.renderer.DrawQuad(sprite ? sprite->texture.get() : nullptr, src, corners, color);
 }
 
+// Nine slices of `sprite` over the box. Each slice reads exactly its part of the sprite (whole
+// texture pixels when the borders are whole). Under a transform without rotation the slice edges
+// are snapped to whole output pixels, so neighbouring slices share their edges exactly: no gap and
+// no overlap between them, whatever the position and scale.
+void DrawSliced(DrawContext& ctx, const DrawItem& item, const Sprite& sprite, Box box, Color color,
+                bool fillCenter) {
+    const float ppu = sprite.pixelsPerUnit;
+    const SpriteBorder& border = sprite.border;
+    float l = border.left / ppu, r = border.right / ppu;
+    float b = border.bottom / ppu, t = border.top / ppu;
+    const float w = box.x1 - box.x0, h = box.y1 - box.y0;
+    if (l + r > w && l + r > 0) {
+        const float k = w / (l + r);
+        l *= k, r *= k;
+    }
+    if (b + t > h && b + t > 0) {
+        const float k = h / (b + t);
+        b *= k, t *= k;
+    }
+    const float xs[4] = {box.x0, box.x0 + l, box.x1 - r, box.x1};
+    const float ys[4] = {box.y0, box.y0 + b, box.y1 - t, box.y1};
+    // Source edges in texture pixels: columns left to right, rows from the sprite's bottom up
+    // (texture rows grow downwards).
+    const PixelRect& s = sprite.rect;
+    const float sx[4] = {static_cast<float>(s.x), s.x + border.left, s.x + s.w - border.right,
+                         static_cast<float>(s.x + s.w)};
+    const float sy[4] = {static_cast<float>(s.y + s.h), s.y + s.h - border.bottom, s.y + border.top,
+                         static_cast<float>(s.y)};
+
+    const Affine& m = item.toPixels;
+    const bool snap = m.AxisAligned();
+    float px[4], py[4];
+    for (int i = 0; i < 4; ++i) {
+        px[i] = m.a * xs[i] + m.tx;
+        py[i] = m.d * ys[i] + m.ty;
+        if (snap) px[i] = std::floor(px[i] + 0.5f), py[i] = std::floor(py[i] + 0.5f);
+    }
+    for (int iy = 0; iy < 3; ++iy)
+        for (int ix = 0; ix < 3; ++ix) {
+            if (ix == 1 && iy == 1 && !fillCenter) continue;
+            if (xs[ix + 1] <= xs[ix] || ys[iy + 1] <= ys[iy]) continue;
+            const SourceRect src{sx[ix], sy[iy + 1], sx[ix + 1] - sx[ix], sy[iy] - sy[iy + 1]};
+            if (src.w <= 0 || src.h <= 0) continue;
+            if (snap) {
+                if (px[ix] == px[ix + 1] || py[iy] == py[iy + 1]) continue;
+                const Vec2 corners[4] = {
+                    {px[ix], py[iy + 1]}, {px[ix + 1], py[iy + 1]}, {px[ix + 1], py[iy]}, {px[ix], py[iy]}};
+                ctx.renderer.DrawQuad(sprite.texture.get(), src, corners, color);
+            } else {
+                const Vec2 corners[4] = {m.Apply({xs[ix], ys[iy + 1]}), m.Apply({xs[ix + 1], ys[iy + 1]}),
+                                         m.Apply({xs[ix + 1], ys[iy]}), m.Apply({xs[ix], ys[iy]})};
+                ctx.renderer.DrawQuad(sprite.texture.get(), src, corners, color);
+            }
+        }
+}
+
 // The point where a ray from c (inside or on the border of the box) leaves the box.
 Vec2 Exit(Box b, Vec2 c, float degrees) {
     const float r = degrees * kPi / 180.0f;
@@ -95,29 +151,7 @@ void Image::Draw(DrawContext& ctx, const DrawItem& item) {
     }
 
     if (_type == ImageType::Sliced) {
-        const float ppu = sprite->pixelsPerUnit;
-        float l = sprite->border.left / ppu, r = sprite->border.right / ppu;
-        float b = sprite->border.bottom / ppu, t = sprite->border.top / ppu;
-        const float w = box.x1 - box.x0, h = box.y1 - box.y0;
-        if (l + r > w && l + r > 0) {
-            const float k = w / (l + r);
-            l *= k, r *= k;
-        }
-        if (b + t > h && b + t > 0) {
-            const float k = h / (b + t);
-            b *= k, t *= k;
-        }
-        const float sw = static_cast<float>(sprite->rect.w), sh = static_cast<float>(sprite->rect.h);
-        const float xs[4] = {box.x0, box.x0 + l, box.x1 - r, box.x1};
-        const float ys[4] = {box.y0, box.y0 + b, box.y1 - t, box.y1};
-        const float us[4] = {0, sprite->border.left / sw, 1 - sprite->border.right / sw, 1};
-        const float vs[4] = {0, sprite->border.bottom / sh, 1 - sprite->border.top / sh, 1};
-        for (int iy = 0; iy < 3; ++iy)
-            for (int ix = 0; ix < 3; ++ix) {
-                if (ix == 1 && iy == 1 && !_fillCenter) continue;
-                Quad(ctx, item, sprite, {xs[ix], ys[iy], xs[ix + 1], ys[iy + 1]},
-                     {us[ix], vs[iy], us[ix + 1], vs[iy + 1]}, color);
-            }
+        DrawSliced(ctx, item, *sprite, box, color, _fillCenter);
         return;
     }
 

@@ -3,7 +3,8 @@
 // it draws its colour as a plain rectangle.
 //
 // Types: Simple (optionally keeping the sprite's aspect), Sliced (nine-slice by the sprite's borders,
-// which shrink proportionally when the rectangle is smaller than they are), Filled (only a part,
+// which shrink proportionally when the rectangle is smaller than they are; without rotation the
+// slice edges fall on whole output pixels, so slices meet without gaps), Filled (only a part,
 // `fillAmount` in [0, 1], is drawn):
 //   Horizontal  origin 0 = from the left, 1 = from the right
 //   Vertical    origin 0 = from the bottom, 1 = from the top

@@ -1,0 +1,51 @@
+#include "ui/UIMainScreenController.h"
+
+#include <random>
+#include <string>
+
+#include "core/Entry.h"
+#include "sound/ISoundManager.h"
+#include "ui/UIMainScreen.h"
+
+namespace {
+
+// The first argument as a string; empty when it is absent or not a string.
+std::string FirstString(const std::vector<std::any>& args) {
+    if (args.empty()) return {};
+    if (const auto* s = std::any_cast<std::string>(&args.front())) return *s;
+    if (const auto* c = std::any_cast<const char*>(&args.front())) return *c ? *c : "";
+    return {};
+}
+
+void StopAmbient() {
+    if (ISoundManager* sound = Entry::Sound()) sound->ClearAmbient();
+}
+
+}  // namespace
+
+void UIMainScreenController::InitWindow(engine::Node& window) {
+    InitWindowAs<UIMainScreen>(window, this);
+}
+
+void UIMainScreenController::AfterWindowShowen() {
+    ISoundManager* sound = Entry::Sound();
+    if (!sound) return;
+    std::uniform_int_distribution<int> ambient(1, AMBIENT_COUNT);
+    std::uniform_int_distribution<int> music(1, MUSIC_COUNT);
+    sound->PlayAmbient("amb_" + std::to_string(ambient(Entry::Random())));
+    sound->PlayMusic("map_theme_" + std::to_string(music(Entry::Random())));
+}
+
+void UIMainScreenController::OnHideWindow() {
+    StopAmbient();
+}
+
+void UIMainScreenController::OnDestroyWindow() {
+    StopAmbient();
+}
+
+void UIMainScreenController::SendData(const std::vector<std::any>& args) {
+    InstantNewGame = false;
+    const std::string first = FirstString(args);
+    if (!first.empty()) InstantNewGame = first == INSTANT_GAME;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The controller of the main screen, the window between matches. It keeps its window for
+// DESTROY_TIMEOUT after hiding it, like every controller, but hiding leaves the closable stack as it
+// is: the main screen is the bottom of the interface and the back key does nothing on it.
+//
+// SendData: InstantNewGame becomes false, then, when the first argument is a non-empty string
+// (std::string or const char*), whether it is INSTANT_GAME. Showing the window plays the
+// ambience "amb_{1..3}" and the music "map_theme_{1..2}", drawn from the root's generator; hiding
+// and destroying it stop the ambience.
+
+#include <any>
+#include <vector>
+
+#include "ui/UIBaseController.h"
+
+class UIMainScreenController : public UIBaseController {
+  public:
+    static constexpr const char* WINDOW_PATH = "Prefabs/UI/Screens/UIMainScreen";
+    static constexpr const char* INSTANT_GAME = "instant_game";
+    static constexpr int AMBIENT_COUNT = 3;
+    static constexpr int MUSIC_COUNT = 2;
+
+    bool InstantNewGame = false;
+
+    UIMainScreenController() : UIBaseController(WINDOW_PATH) {}
+
+    void InitWindow(engine::Node& window) override;
+    void AfterWindowShowen() override;
+    void OnHideWindow() override;
+    void OnDestroyWindow() override;
+    void SendData(const std::vector<std::any>& args) override;
+};
