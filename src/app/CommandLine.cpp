@@ -45,6 +45,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     app.add_option("--window", window, "Window size as WIDTHxHEIGHT (default 540x960)")
         ->check([](const std::string& v) { return ParseWindowSize(v) ? std::string() : "expected WIDTHxHEIGHT, e.g. 540x960"; });
     app.add_flag("--offline", out.offline, "Start with no network reachability");
+    app.add_option("--config-url", out.configUrl,
+                   "Base address of the configuration CDN (default: start the local game server inside the client)");
+    app.add_option("--social-account", out.socialAccount, "Sign in with this social test account");
+    std::string content;
+    app.add_option("--content", content, "The content folder (default: the one the build generated)");
+    app.add_flag("--autostart", out.autostart, "Press Play as soon as the splash screen offers it");
+    app.add_option("--exit-on", out.exitOn, "Exit with code 0 at this point: loaded")->check(CLI::IsMember({"loaded"}));
     app.add_option("--sentry-dsn", out.sentryDsn, "Address of the error-reporting service")
         ->envname("DOVETIDE_SENTRY_DSN");
     try {
@@ -55,6 +62,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     out.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     if (timeoutOption->count() > 0) out.timeoutSeconds = timeout;
     out.screenshot = screenshot;
+#ifdef DOVETIDE_CONTENT_DIR
+    out.contentDir = content.empty() ? std::filesystem::path(DOVETIDE_CONTENT_DIR) : std::filesystem::path(content);
+#else
+    out.contentDir = content;
+#endif
     if (auto size = ParseWindowSize(window)) {
         out.windowWidth = size->first;
         out.windowHeight = size->second;

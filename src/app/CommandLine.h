@@ -16,6 +16,11 @@ struct CommandLine {
     int windowWidth = 540;
     int windowHeight = 960;
     bool offline = false;
+    std::string configUrl;      // empty: the embedded local game server
+    std::string socialAccount;  // the account the social stand-in reports as logged in
+    std::filesystem::path contentDir;
+    bool autostart = false;
+    std::string exitOn;  // "loaded": exit 0 once the game is loaded
 };
 
 // Parses the command line. Returns the exit code to stop with (0 for --help and --version) or

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/ClientGame.h"
 #include "app/ClientPlatform.h"
 #include "app/CommandLine.h"
 #include "core/Entry.h"
@@ -37,10 +38,13 @@ int main(int argc, char** argv) {
     platform->Wire(entry);
     entry.sentryLogger = &sentry;
     entry.content = &content;
+    auto game = ClientGame::Create(cmd, *platform, entry);
+    if (!game) return kExitPlatform;
     entry.Awake(platform->device->Facts().refreshRate);
 
     bool timedOut = false;
     runtime.Loop().Run(cmd.frames, [&] {
+        if (cmd.exitOn == "loaded" && Entry::IsGameLoaded()) return false;
         if (cmd.timeoutSeconds && runtime.Frame().realTime >= *cmd.timeoutSeconds) {
             timedOut = true;
             return false;

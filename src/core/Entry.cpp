@@ -4,10 +4,20 @@
 #include <mutex>
 
 #include "core/AsyncTool.h"
+#include "core/AsyncUtil.h"
+#include "core/GameInitialLoader.h"
+#include "core/MainConfig.h"
 #include "core/MainLogger.h"
 #include "core/SentryLogger.h"
 #include "data/Content.h"
 #include "data/DynamicData.h"
+#include "data/LocalizationManager.h"
+#include "platform/IFBManager.h"
+#include "server/ServerManager.h"
+#include "sound/ISoundManager.h"
+#include "ui/UIMainScreenController.h"
+#include "ui/UIManager.h"
+#include "ui/UIPopupManager.h"
 #include "engine/log/PlatformLog.h"
 #include "engine/runtime/Runtime.h"
 
@@ -62,15 +72,35 @@ void Entry::StartLoading() {
         content->Profile->LeagueEnabled = false;
         Content::InitializeParsers(*content);
     }
-    // The boot sequence starts here once it is wired.
+    if (loader) loader->Load([](float currentTime) { Entry::OnCompleteLoading(currentTime); });
 }
 
 void Entry::ReInit() {
     SetIsGameLoaded(false);
+    if (auto* s = Server()) s->Clear();
+    if (s_instance && s_instance->loader)
+        s_instance->loader->Load([](float currentTime) { Entry::OnCompleteLoading(currentTime); });
+}
+
+void Entry::OnServerConnected(const ConnectResponse& resp) {
+    if (s_instance && s_instance->loader) s_instance->loader->OnServerConnected(resp);
 }
 
 void Entry::OnCompleteLoading(float /*currentTime*/) {
+    if (auto* fb = FB()) fb->SendEvent("finishLoadingResources");
+    if (auto* popups = Popups()) popups->HideAll();
+    if (auto* sound = Sound()) sound->Init();
     if (auto* c = Content()) c->ParsePlayerSettings();
+    // Advertising, the shop, quests and push notifications join here as they are built.
+    if (auto* localization = dynamic_cast<LocalizationManager*>(Locale())) {
+        AsyncUtil::Execute(localization->UpdateLocalization());
+    }
+    if (auto* ui = UI()) {
+        ui->HideAllWindows();
+        ui->GetWindow<UIMainScreenController>();
+        ui->HideLoadscreen();
+    }
+    if (auto* server = Server()) server->StartServerSync();
     Log(LogErrorType::Info, "Game was succesfully loaded");
     SetIsGameLoaded(true);
 }
@@ -99,7 +129,7 @@ DOVETIDE_ACCESSOR(Content, Content, content)
 
 DynamicData* Entry::DynamicData() { return s_instance ? s_instance->_dynamicData.get() : nullptr; }
 QuestManager* Entry::Quests() { return s_instance ? s_instance->questManager.get() : nullptr; }
-MainConfig* Entry::Config() { return nullptr; }
+MainConfig* Entry::Config() { return GameInitialLoader::Config.get(); }
 engine::KeyValueSettings* Entry::Prefs() { return s_instance ? s_instance->prefs : nullptr; }
 engine::DeviceInfo* Entry::Device() { return s_instance ? s_instance->device : nullptr; }
 engine::HttpClient* Entry::Http() { return s_instance ? s_instance->http : nullptr; }

@@ -53,6 +53,7 @@ class MainConfig;
 class QuestManager;
 class MainLogger;
 class AsyncTool;
+struct ConnectResponse;
 
 class Entry {
 public:
@@ -133,6 +134,8 @@ public:
 
     void StartLoading();
     static void ReInit();
+    // The sign-in answer, forwarded to the boot.
+    static void OnServerConnected(const ConnectResponse& resp);
     static void OnCompleteLoading(float currentTime);
 
     static void Log(LogErrorType type, std::string_view message);

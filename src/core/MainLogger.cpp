@@ -14,39 +14,29 @@ bool MainLogger::IsEnabled(LogErrorType type) const {
 }
 
 void MainLogger::Log(LogErrorType type, std::string_view message) {
-    std::string text(message);
-    Write(type, text, text);
+    Write(type, std::string(message));
 }
 
 void MainLogger::LogFormat(LogErrorType type, std::string_view message, const std::vector<std::string>& args) {
-    // The platform channel gets the format with its arguments; the sink gets the formatted text.
-    std::string platform(message);
-    if (!args.empty()) {
-        platform += " [";
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            if (i) platform += ", ";
-            platform += args[i];
-        }
-        platform += "]";
-    }
-    Write(type, platform, Format(message, args));
+    // Both the platform channel and the sink get the text with its arguments substituted.
+    Write(type, Format(message, args));
 }
 
-void MainLogger::Write(LogErrorType type, const std::string& platformText, const std::string& sinkText) {
+void MainLogger::Write(LogErrorType type, const std::string& text) {
     switch (type) {
         case LogErrorType::CriticalError:
         case LogErrorType::BaseServerError:
         case LogErrorType::NotCriticalError:
-            if (IsEnabled(type)) engine::PlatformLog::Error(platformText);
+            if (IsEnabled(type)) engine::PlatformLog::Error(text);
             return;
         case LogErrorType::Warning:
-            engine::PlatformLog::Warning(platformText);
-            if (_sentryLogger && IsEnabled(type)) _sentryLogger->Log(sinkText);
+            engine::PlatformLog::Warning(text);
+            if (_sentryLogger && IsEnabled(type)) _sentryLogger->Log(text);
             return;
         case LogErrorType::Debug:
         case LogErrorType::Info:
-            engine::PlatformLog::Info(platformText);
-            if (_sentryLogger && IsEnabled(type)) _sentryLogger->Log(sinkText);
+            engine::PlatformLog::Info(text);
+            if (_sentryLogger && IsEnabled(type)) _sentryLogger->Log(text);
             return;
         default: return;  // None, BunleNetworkError and unknown values are dropped
     }

@@ -38,7 +38,7 @@ public:
     static std::string Format(std::string_view format, const std::vector<std::string>& args);
 
 private:
-    void Write(LogErrorType type, const std::string& platformText, const std::string& sinkText);
+    void Write(LogErrorType type, const std::string& text);
 
     ILogger* _sentryLogger;
     std::function<std::optional<std::int32_t>()> _maskSource;

@@ -151,7 +151,7 @@ TEST_F(LocalizationTest, BadRowsLoseOnlyWhatIsBad) {
     EXPECT_EQ(locale.Count(LocalizationLanguage::English), 4u);  // good, short, stray, last
     lines.clear();
     EXPECT_EQ(locale.GetDefault("broken"), "broken");
-    EXPECT_EQ(Count("Can't find localization for key {0} [broken]"), 1);
+    EXPECT_EQ(Count("Can't find localization for key broken"), 1);
     locale.LoadBaseLocalization("KEY\tEN\tRU\nshort\tShort\nlonely\n\tNo key\nbroken\t\xFF\t\n");
     EXPECT_EQ(Count("2 rows with too few cells, 1 cells that are not UTF-8 and 1 rows without a key (first "
                     "at line 2)"),
@@ -163,7 +163,7 @@ TEST_F(LocalizationTest, MissingKeysShowTheKeyWithAWarning) {
     locale.LoadBaseLocalization("KEY\tEN\tRU\nk\tText\tТекст\n");
     EXPECT_EQ(locale.Get("nope"), "nope");
     EXPECT_EQ(locale.Get(""), "");
-    EXPECT_EQ(Count("Can't find localization for key {0}"), 3);
+    EXPECT_EQ(Count("Can't find localization for key"), 3);
 }
 
 TEST_F(LocalizationTest, TheLanguageComesFromTheSettingsOrTheDevice) {

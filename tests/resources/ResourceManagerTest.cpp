@@ -241,12 +241,12 @@ TEST_F(ResourceManagerTest, NotFoundIsLoggedOnceOrIgnored) {
     lines.clear();
     EXPECT_FALSE(rm.GetTextResource("absent_text", false));
     EXPECT_EQ(
-        Count("Can't found resource with type {0}, name {1}, bundle {2}, atlas {3} [Text, absent_text, , ]"),
+        Count("Can't found resource with type Text, name absent_text, bundle , atlas "),
         1);
     EXPECT_EQ(Count("Resource with id absent_text doesn't found"), 1);
     // A bundle that is not loaded gives nothing the same way.
     EXPECT_FALSE(rm.GetTextResource("not_loaded", true));
-    EXPECT_EQ(Count("[Text, not_loaded, elsewhere, ]"), 1);
+    EXPECT_EQ(Count("type Text, name not_loaded, bundle elsewhere, atlas "), 1);
 
     // An asset of another kind than asked for is nothing too.
     lines.clear();

@@ -178,7 +178,7 @@ TEST_F(RequestQueue, BrokenAnswersAreLoggedAndDropped) {
     server.GetContent([&] { ++calls; });
     server.TakeReward(1, [&] { ++calls; });
     ASSERT_TRUE(RunUntil(
-        [&] { return LogHas("Json parsing error. path={0}, message={1} [/api/content/, field 'status'"); },
+        [&] { return LogHas("Json parsing error. path=/api/content/, message=field 'status'"); },
         20, 0.1));
     ASSERT_TRUE(RunUntil([&] { return LogHas("unreadable answer"); }, 20, 0.1));
     EXPECT_EQ(calls, 0);

@@ -236,7 +236,7 @@ TEST_F(SoundManagerTest, MusicReplacesMusicAndMissingSoundsAreReported) {
     EXPECT_EQ(sound.MusicSource()->data->Id, "music_b");
 
     sound.PlayMusic("nope");
-    EXPECT_EQ(Count("Can't find sound resource with id = {0} [nope]"), 1);
+    EXPECT_EQ(Count("Can't find sound resource with id = nope"), 1);
     sound.PlaySound("nope");
     EXPECT_EQ(Count("Can't find data nope"), 1);
     resources.Add("no_clip", SoundType::SFX);
@@ -245,13 +245,13 @@ TEST_F(SoundManagerTest, MusicReplacesMusicAndMissingSoundsAreReported) {
     EXPECT_TRUE(Effect(0).IsFree);
     resources.Add("spoken", SoundType::Replica);
     sound.PlaySound("spoken");
-    EXPECT_EQ(Count("Can't find free sound source type {0} for sound with id {1} [Replica, spoken]"), 1);
+    EXPECT_EQ(Count("Can't find free sound source type Replica for sound with id spoken"), 1);
 
     sound.ClearAmbient();
     sound.Clear();
     EXPECT_TRUE(sound.SoundSources().empty());
     sound.PlaySound("hit");
-    EXPECT_EQ(Count("[SFX, hit]"), 1);
+    EXPECT_EQ(Count("type SFX for sound with id hit"), 1);
 }
 
 }  // namespace

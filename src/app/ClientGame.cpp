@@ -1,0 +1,161 @@
+#include "app/ClientGame.h"
+
+#include "bundles/AssetBundleManagerDovetide.h"
+#include "core/Entry.h"
+#include "core/GameInitialLoader.h"
+#include "data/DynamicData.h"
+#include "data/LocalizationManager.h"
+#include "data/ResourceManager.h"
+#include "engine/anim/AnimationAsset.h"
+#include "engine/bundle/HttpBundleFetcher.h"
+#include "engine/log/PlatformLog.h"
+#include "platform/AnalyticsEventLog.h"
+#include "platform/AttributionService.h"
+#include "platform/CloudAnalytics.h"
+#include "platform/FacebookManager.h"
+#include "server/ServerManager.h"
+#include "sound/SoundManager.h"
+#include "ui/SimpleButton.h"
+#include "ui/TooltipManager.h"
+#include "ui/UIControllers.h"
+#include "ui/UILoadingScreen.h"
+#include "ui/UIManager.h"
+#include "ui/UISplashScreen.h"
+#include "ui/UISplashScreenController.h"
+#include "ui/UITemplates.h"
+#include "vfx/VisualEffectManager.h"
+
+#ifdef DOVETIDE_EMBEDDED_SERVER
+#include "gameserver/GameServer.h"
+#endif
+
+ClientGame::ClientGame(const CommandLine& cmd, ClientPlatform& platform) : _cmd(cmd), _platform(platform) {}
+
+std::unique_ptr<ClientGame> ClientGame::Create(const CommandLine& cmd, ClientPlatform& platform, Entry& entry) {
+    std::unique_ptr<ClientGame> game(new ClientGame(cmd, platform));
+    if (!game->Build(entry)) return nullptr;
+    return game;
+}
+
+bool ClientGame::Build(Entry& entry) {
+    auto& runtime = _platform.runtime;
+    const auto packaged = _cmd.contentDir / "packaged";
+
+    _configUrl = _cmd.configUrl;
+    if (_configUrl.empty()) {
+#ifdef DOVETIDE_EMBEDDED_SERVER
+        gameserver::GameServerOptions options;
+        options.database = _cmd.dataDir / "server" / "state.db";
+        options.contentDir = _cmd.contentDir;
+        std::error_code ec;
+        std::filesystem::create_directories(options.database.parent_path(), ec);
+        _server = std::make_unique<gameserver::GameServer>(options);
+        std::string error;
+        if (!_server->Start(&error)) {
+            engine::PlatformLog::Error("The local game server did not start: " + error);
+            return false;
+        }
+        _configUrl = _server->BaseUrl();
+#else
+        engine::PlatformLog::Error("This client has no local game server: give it --config-url");
+        return false;
+#endif
+    }
+
+    // Bundles, resources, texts and sound.
+    _bundleLoader = std::make_unique<engine::BundleLoader>(_cmd.dataDir / "bundles",
+                                                           engine::MakeHttpFetcher(*_platform.http));
+    _bundles = std::make_unique<AssetBundleManagerDovetide>(runtime.Routines(), *_bundleLoader);
+    _resources = std::make_unique<ResourceManager>(runtime, packaged, _platform.renderer.get(), &_templates);
+    _locale = std::make_unique<LocalizationManager>(packaged);
+    _sound = std::make_unique<SoundManager>(runtime, *_platform.audio);
+
+    // The server client, its sign-in and the analytics stand-ins.
+    _events = std::make_unique<AnalyticsEventLog>(_cmd.dataDir / AnalyticsEventLog::FILE_NAME);
+    _attribution = std::make_unique<AttributionService>(_events.get());
+    _cloud = std::make_unique<CloudAnalytics>(_events.get());
+    _serverManager = std::make_unique<ServerManager>(runtime.Routines());
+    _serverManager->URL = _configUrl;
+    _serverManager->SetCredentialFile(_cmd.dataDir / "identity_credential");
+    _serverManager->SetAttribution(_attribution.get());
+    ServerManager* server = _serverManager.get();
+    _fb = std::make_unique<FacebookManager>(
+        FacebookSettings{_cmd.socialAccount, [server] { return server->URL; }, _events.get()});
+    _fb->InitFB({});
+
+    // The interface: templates, the window manager, the loading curtain, tooltips and effects.
+    UITemplates::Register(_templates);
+    UIControllers::Register(_templates);
+    _platform.sprites->LoadAtlas(packaged / "Atlases" / "ui_common.png", packaged / "Atlases" / "ui_common.atlas.json");
+    _uiNode = &_platform.scene->Root().CreateChild("UIManager");
+    _uiNode->Stretch();
+    _ui = &_uiNode->AddComponent<UIManager>(_templates);
+    _ui->SetInput(_platform.input.get());
+    _ui->SetLoadingScreen(UILoadingScreen::Create(
+        _ui->LoadingScreenLayer(), engine::AnimationAsset::Load(packaged / "Animations" / "loading_curtain.json")));
+    _tooltips = std::make_unique<TooltipManager>(*_uiNode, _templates);
+    engine::Node& effects = _platform.scene->Root().CreateChild("Effects");
+    effects.Stretch();
+    _vfx = std::make_unique<VisualEffectManager>(runtime, effects);
+
+    // The boot.
+    _loader = std::make_unique<GameInitialLoader>(runtime.Routines(), _configUrl);
+    _loader->SetAttribution(_attribution.get(), AttributionSettings{});
+
+    entry.bundles = _bundles.get();
+    entry.resourceManager = _resources.get();
+    entry.locale = _locale.get();
+    entry.soundManager = _sound.get();
+    entry.vfxManager = _vfx.get();
+    entry.uiManager = _ui;
+    entry.popupManager = &_ui->PopupManager();
+    entry.tooltips = _tooltips.get();
+    entry.server = _serverManager.get();
+    entry.fbManager = _fb.get();
+    entry.loader = _loader.get();
+    if (auto* data = Entry::DynamicData()) data->SetRefreshHook([ui = _ui] { ui->Refresh(); });
+
+    _frame = runtime.Loop().On(engine::FramePhase::Update, [this](const engine::FrameContext&) { OnFrame(); });
+    return true;
+}
+
+ClientGame::~ClientGame() {
+    _frame.Reset();
+    _tooltips.reset();
+    _vfx.reset();
+    if (_uiNode) {
+        _uiNode->Destroy();
+        _platform.scene->FlushDestroyed();
+    }
+    if (auto* data = Entry::DynamicData()) data->SetRefreshHook({});
+    _loader.reset();
+    _serverManager.reset();
+    _bundles.reset();
+    if (_server) _server->Stop();
+}
+
+void ClientGame::OnFrame() {
+    if (!_bundledArtLoaded && _bundles->Initialized() && _bundles->LoadProgress() >= 1.0f) LoadBundledArt();
+    if (_cmd.autostart && !_playPressed) PressPlayWhenOffered();
+}
+
+void ClientGame::PressPlayWhenOffered() {
+    auto* controller = _ui->Controller<UISplashScreenController>();
+    auto* splash = controller && controller->Window() ? dynamic_cast<UISplashScreen*>(controller->Window()) : nullptr;
+    if (!splash || !splash->MenuBlock() || !splash->MenuBlock()->ActiveInHierarchy() || !_resources->IsInited())
+        return;
+    if (auto* play = splash->PlayButton()) {
+        _playPressed = true;
+        engine::PlatformLog::Info("Autostart: pressing Play");
+        play->OnClick();
+    }
+}
+
+void ClientGame::LoadBundledArt() {
+    _bundledArtLoaded = true;
+    for (const char* atlas : {"ui_common", "ui_icons", "ui_vanity", "map"}) {
+        auto json = _bundles->GetAsset("ui", std::string(atlas) + ".atlas.json", engine::AssetKind::Text);
+        auto texture = _bundles->GetAsset("ui", std::string(atlas) + ".png", engine::AssetKind::Texture);
+        if (json && texture) _platform.sprites->LoadAtlas(texture->bytes, json->Text(), atlas);
+    }
+}

@@ -1,0 +1,84 @@
+// The client program end to end: a headless run that boots against the embedded local game server,
+// presses Play, reaches the loaded game and writes a screenshot of the main screen.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/files/Files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ClientRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the client with `args` (no shell involved in the arguments: they are fixed by the test).
+ClientRun RunClient(const std::string& args, const fs::path& log) {
+    const std::string command = std::string(DOVETIDE_CLIENT) + " " + args + " > " + log.string() + " 2>&1";
+    ClientRun run;
+    const int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.output = text.str();
+    return run;
+}
+
+class ClientProcess : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("dovetide-client-" + std::to_string(::getpid()));
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+}  // namespace
+
+TEST_F(ClientProcess, HeadlessAutostartReachesTheLoadedGameAndWritesTheMainScreen) {
+    const fs::path shot = dir / "main.png";
+    const std::string common = "--headless --autostart --exit-on loaded --timeout 120 --data-dir " +
+                               (dir / "data").string() + " --screenshot " + shot.string();
+    ClientRun cold = RunClient(common, dir / "cold.log");
+    ASSERT_EQ(cold.exitCode, 0) << cold.output;
+    EXPECT_NE(cold.output.find("Game was succesfully loaded"), std::string::npos);
+    auto png = engine::ReadFileBytes(shot);
+    ASSERT_TRUE(png);
+    ASSERT_GT(png->size(), 24u);
+    // PNG signature, then the IHDR width and height (big-endian) of the default window.
+    EXPECT_EQ((*png)[1], 'P');
+    const auto be32 = [&](std::size_t at) {
+        return ((*png)[at] << 24) | ((*png)[at + 1] << 16) | ((*png)[at + 2] << 8) | (*png)[at + 3];
+    };
+    EXPECT_EQ(be32(16), 540);
+    EXPECT_EQ(be32(20), 960);
+
+    // A second run finds the same player and the bundles in its cache.
+    fs::remove(shot);
+    ClientRun warm = RunClient(common, dir / "warm.log");
+    ASSERT_EQ(warm.exitCode, 0) << warm.output;
+    EXPECT_TRUE(fs::exists(shot));
+    EXPECT_EQ(warm.output.find("new player"), std::string::npos) << "the second run signed in as a new player";
+}
+
+TEST_F(ClientProcess, HelpListsTheOptionsAndATimeOutExitsWithCodeThree) {
+    ClientRun help = RunClient("--help", dir / "help.log");
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--headless", "--data-dir", "--timeout", "--frames", "--screenshot", "--window",
+                               "--config-url", "--social-account", "--autostart", "--exit-on", "--offline"})
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
+    ClientRun timeout = RunClient("--headless --offline --timeout 1 --data-dir " + (dir / "t").string(), dir / "t.log");
+    EXPECT_EQ(timeout.exitCode, 3) << timeout.output;
+}
