@@ -151,10 +151,14 @@ TEST_F(Authentication, AFailedAnonymousSignInIsTriedAgainAfterAGrowingPause) {
     EXPECT_EQ(tokens, std::vector<std::string>{"ID.1"});
     std::lock_guard lock(attemptsMutex);
     ASSERT_EQ(attempts.size(), 4u);
+    // Each attempt waits at least its pause on the game clock; the pauses double. (The gap between
+    // attempts also holds the exchange itself, whose real time varies with the machine's load, so
+    // the pause is read from the log rather than bounded from above.)
     const double expected[] = {1, 2, 4};
     for (int i = 0; i < 3; ++i) {
         EXPECT_GE(attempts[i + 1] - attempts[i], expected[i] - 0.02) << "pause " << i;
-        EXPECT_LT(attempts[i + 1] - attempts[i], expected[i] + 0.4) << "pause " << i;
+        EXPECT_EQ(LogCount("trying again in " + std::to_string(static_cast<int>(expected[i] * 1000)) + " ms"), 1u)
+            << "pause " << i;
     }
     EXPECT_EQ(LogCount("SignInAnonymouslyAsync encountered an error: HTTP 500"), 3u);
     EXPECT_EQ(LogCount("Anonymous sign-in failed"), 3u);

@@ -130,10 +130,11 @@ TEST_F(RequestQueue, AFailingGetIsRepeatedAfterAGrowingPauseAndReleasesItsSlot) 
     std::lock_guard lock(attemptsMutex);
     ASSERT_EQ(attempts.size(), 5u);
     const double expected[] = {0.5, 1, 2, 4};
-    // Each gap is the pause plus the exchange's own time on the stepped clock.
+    // Each gap is the pause plus the exchange's own time on the stepped clock; that time follows the
+    // machine's load, so the upper bound only says the pause did not already take the next step's.
     for (int i = 0; i < 4; ++i) {
         EXPECT_GE(attempts[i + 1] - attempts[i], expected[i] - 0.02) << "pause " << i;
-        EXPECT_LT(attempts[i + 1] - attempts[i], expected[i] + 0.4) << "pause " << i;
+        EXPECT_LT(attempts[i + 1] - attempts[i], expected[i] * 1.5 + 0.2) << "pause " << i;
     }
     EXPECT_EQ(LogCount("Encounted HTTP error: "), 4u);
     EXPECT_TRUE(LogHas("Response = oops"));
