@@ -90,7 +90,7 @@ const std::vector<std::array<const char*, 3>>& CodeTexts() {
          "Ты опустился в лигу ниже. Отыграйся!"},
         {"day", "Day", "День"},
         {"play", "Play", "Играть"},
-        {"login_facebook", "Sign in with a social account", "Войти через соцсеть"},
+        {"login_facebook", "Social sign-in", "Войти через соцсеть"},
         {"vanity_locked", "Unlocks in a higher league", "Откроется в лиге выше"},
         {"vanity_not_available", "Not available yet", "Пока недоступно"},
         {"level_label", "level", "уровень"},
