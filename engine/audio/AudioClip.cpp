@@ -62,14 +62,14 @@ bool DecodeWav(std::span<const std::uint8_t> bytes, std::vector<std::int16_t>& o
         error = SDL_GetError();
         return false;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) {
         error = std::string("damaged WAV: ") + SDL_GetError();
         return false;
     }
-    const bool ok = ConvertToClipFormat(buffer, length, spec.format, spec.channels, spec.freq, out, error);
+    const bool ok = ConvertToClipFormat(buffer, length, wavFormat.format, wavFormat.channels, wavFormat.freq, out, error);
     SDL_FreeWAV(buffer);
     return ok;
 }

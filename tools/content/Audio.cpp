@@ -233,18 +233,18 @@ Bytes WriteWav(const std::vector<float>& samples) {
     return out;
 }
 
-Bytes SynthesizeSound(const SoundSpec& spec, std::uint64_t seed) {
-    Rng rng = Rng::Derive(seed, spec.id);
-    std::vector<float> buf(static_cast<std::size_t>(spec.duration * SAMPLE_RATE), 0.0f);
-    if (spec.type == SoundCategory::SFX)
-        Effect(buf, spec.id, rng, spec.duration);
+Bytes SynthesizeSound(const SoundSpec& sound, std::uint64_t seed) {
+    Rng rng = Rng::Derive(seed, sound.id);
+    std::vector<float> buf(static_cast<std::size_t>(sound.duration * SAMPLE_RATE), 0.0f);
+    if (sound.type == SoundCategory::SFX)
+        Effect(buf, sound.id, rng, sound.duration);
     else
-        Theme(buf, spec.id, rng, spec.duration, spec.type == SoundCategory::Ambient);
+        Theme(buf, sound.id, rng, sound.duration, sound.type == SoundCategory::Ambient);
     float peak = 0;
     for (float s : buf) peak = std::max(peak, std::abs(s));
     if (peak > 0.95f)
         for (float& s : buf) s *= 0.95f / peak;
-    if (spec.loop) {
+    if (sound.loop) {
         // fade the seam so the loop does not click
         std::size_t fade = std::min<std::size_t>(buf.size() / 4, SAMPLE_RATE / 50);
         for (std::size_t i = 0; i < fade; ++i) {

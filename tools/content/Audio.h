@@ -26,6 +26,6 @@ struct SoundSpec {
 std::vector<SoundSpec> SoundList();
 Bytes WriteWav(const std::vector<float>& samples);
 // Deterministic from the id and the seed.
-Bytes SynthesizeSound(const SoundSpec& spec, std::uint64_t seed);
+Bytes SynthesizeSound(const SoundSpec& sound, std::uint64_t seed);
 
 }  // namespace content
