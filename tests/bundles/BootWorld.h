@@ -27,31 +27,13 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/settings/KeyValueSettings.h"
 #include "gameserver/GameServer.h"
+#include "tests/support/LogCapture.h"
 
 namespace boot_test {
 
 namespace fs = std::filesystem;
 
-// Collects the platform log while alive.
-class LogCapture {
-  public:
-    LogCapture()
-        : _listener([this](engine::LogChannel, std::string_view m) {
-              std::lock_guard lock(_mutex);
-              _lines.emplace_back(m);
-          }) {}
-    int Count(const std::string& part) const {
-        std::lock_guard lock(_mutex);
-        int n = 0;
-        for (const auto& l : _lines) n += l.find(part) != std::string::npos;
-        return n;
-    }
-
-  private:
-    mutable std::mutex _mutex;
-    std::vector<std::string> _lines;
-    engine::ScopedLogListener _listener;
-};
+using LogCapture = test::LogCapture;
 
 class BootWorld : public ::testing::Test {
   protected:

@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/Text.h"
+#include "tests/support/LogCapture.h"
 
 using engine::Color;
 using engine::Node;
@@ -23,25 +24,7 @@ using engine::Vec2;
 
 namespace {
 
-class LogCapture {
-  public:
-    LogCapture()
-        : _listener([this](engine::LogChannel, std::string_view m) {
-              std::lock_guard lock(_mutex);
-              _lines.emplace_back(m);
-          }) {}
-    int Count(const std::string& part) const {
-        std::lock_guard lock(_mutex);
-        int n = 0;
-        for (const auto& l : _lines) n += l.find(part) != std::string::npos;
-        return n;
-    }
-
-  private:
-    mutable std::mutex _mutex;
-    std::vector<std::string> _lines;
-    engine::ScopedLogListener _listener;
-};
+using test::LogCapture;
 
 std::filesystem::path TempDir() {
     auto dir =

@@ -28,6 +28,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIPopupManager.h"
 #include "ui/UITemplates.h"
+#include "tests/support/LogCapture.h"
 
 namespace ui_test {
 
@@ -62,26 +63,7 @@ struct StubTutorial : TutorialManager {
     bool IsTutorialFullComplete() const override { return fullComplete; }
 };
 
-// Collects the platform log while alive.
-class LogCapture {
-  public:
-    LogCapture()
-        : _listener([this](engine::LogChannel, std::string_view m) {
-              std::lock_guard lock(_mutex);
-              _lines.emplace_back(m);
-          }) {}
-    bool Contains(const std::string& part) const {
-        std::lock_guard lock(_mutex);
-        for (const auto& l : _lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-  private:
-    mutable std::mutex _mutex;
-    std::vector<std::string> _lines;
-    engine::ScopedLogListener _listener;
-};
+using LogCapture = test::LogCapture;
 
 class UIFixture : public ::testing::Test {
   protected:
