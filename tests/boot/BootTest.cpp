@@ -1,18 +1,31 @@
 // The boot from a cold start to the loaded game, headless, against the local game server.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
+#include <mutex>
+#include <sstream>
 
 #include "../bundles/BootWorld.h"
 #include "engine/anim/AnimationAsset.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SpriteRegistry.h"
+#include "engine/scene/Canvas.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/ScenePresenter.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/Text.h"
 #include "platform/AttributionService.h"
 #include "server/ServerManager.h"
+#include "server/protocol/ServerEndpoints.h"
+#include "tests/support/ScriptedServer.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIInformPopup.h"
 #include "ui/UILoadingScreen.h"
@@ -54,6 +67,64 @@ TEST(MainConfigTest, MissingKeysKeepTheirDefaultsAndWrongKindsFail) {
     EXPECT_FALSE(MainConfig::Parse(R"({"LoggingType": "all"})", error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(MainConfig::Parse("not json", error));
+}
+
+// Passes a request on to the game server on `port` and returns its answer. Blocking, on the
+// scripted server's worker thread; "Connection: close" makes the answer end with the connection.
+test::ScriptedAnswer Forward(int port, const test::RecordedRequest& request) {
+    test::ScriptedAnswer answer;
+    answer.status = 502;
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return answer;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return answer;
+    }
+    auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    std::string out = request.method + " " + request.target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    for (const auto& [name, value] : request.headers) {
+        const std::string key = lower(name);
+        if (key == "host" || key == "connection" || key == "content-length" || key == "accept-encoding" ||
+            key == "transfer-encoding" || key == "keep-alive")
+            continue;
+        out += name + ": " + value + "\r\n";
+    }
+    out += "Connection: close\r\nContent-Length: " + std::to_string(request.body.size()) + "\r\n\r\n" +
+           request.body;
+    for (std::size_t sent = 0; sent < out.size();) {
+        const ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += static_cast<std::size_t>(n);
+    }
+    std::string in;
+    char buffer[16384];
+    for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+        in.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    const std::size_t end = in.find("\r\n\r\n");
+    if (in.rfind("HTTP/1.1 ", 0) != 0 || end == std::string::npos) return answer;
+    answer.status = std::stoi(in.substr(9, 3));
+    answer.body = in.substr(end + 4);
+    std::istringstream head(in.substr(0, end));
+    std::string line;
+    std::getline(head, line);
+    while (std::getline(head, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        const std::string key = lower(line.substr(0, colon));
+        const std::string value = line.substr(line.find_first_not_of(' ', colon + 1));
+        if (key == "content-type") answer.contentType = value;
+        if (key == "transfer-encoding") ADD_FAILURE() << "the game server sent a chunked answer";
+    }
+    return answer;
 }
 
 class BootTest : public BootWorld {
@@ -98,6 +169,13 @@ class BootTest : public BootWorld {
         for (const auto& panel : popup->Panels())
             if (panel.panel && panel.panel->ActiveSelf() && panel.description)
                 return panel.description->GetText();
+        return {};
+    }
+    std::string FrontTitle() {
+        UIInformPopup* popup = FrontPopup();
+        if (!popup) return {};
+        for (const auto& panel : popup->Panels())
+            if (panel.panel && panel.panel->ActiveSelf() && panel.title) return panel.title->GetText();
         return {};
     }
     UISplashScreen* Splash() {
@@ -239,6 +317,177 @@ TEST_F(BootTest, PictureMissingOnTheServerGivesThePopupAfter30SecondsAndReloadsF
     ASSERT_TRUE(StepUntil([this] { return PlayOffered() && GameInitialLoader::Config; }));
     Splash()->PlayButton()->OnClick();
     ASSERT_TRUE(StepUntil([this] { return completed == 1; }, 12000));
+}
+
+TEST_F(BootTest, NoNetworkDuringTheBundleDownloadShowsOneWarningAndTheDownloadGoesOnWhenItIsBack) {
+    Load();
+    // The manifest is read: the main bundles are downloading.
+    ASSERT_TRUE(StepUntil([this] { return manager->Initialized(); }));
+    device.SetReachability(engine::NetworkReachability::NotReachable);
+    ASSERT_TRUE(StepUntil([this] { return FrontPopup() != nullptr; }, 30));
+    UIBasePopup* warning = FrontPopup();
+    EXPECT_EQ(FrontTitle(), locale.Get("warning"));
+    EXPECT_EQ(FrontMessage(), locale.Get("check_internet_connection"));
+    // A second download (a level's picture) meets the missing network too; the warning stays the
+    // only one.
+    manager->Host()->Start(manager->LoadBundlesOrdered({"picture_001"}, {}));
+    for (int frame = 0; frame < 90; ++frame) {
+        StepFor(1.0 / 30);
+        ASSERT_EQ(ui->PopupManager().CurrentPopups(), std::vector<UIBasePopup*>{warning})
+            << "frame " << frame;
+    }
+    EXPECT_FALSE(MainBundlesLoaded());
+
+    // Closed while still offline: it comes back, once.
+    warning->OnConfirm();
+    StepFor(0.5);
+    ASSERT_EQ(ui->PopupManager().CurrentPopups().size(), 1u);
+    EXPECT_EQ(FrontMessage(), locale.Get("check_internet_connection"));
+
+    // The network is back while the warning is up: the download waits until it is closed.
+    device.SetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    StepFor(2);
+    EXPECT_EQ(ui->PopupManager().CurrentPopups().size(), 1u);
+    EXPECT_FALSE(MainBundlesLoaded());
+    FrontPopup()->OnCancel();
+    PlayThrough();
+    StepFor(1);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(FrontPopup(), nullptr);
+    EXPECT_EQ(manager->GetLoadingProgressForBundle("picture_001"), 1.0f);
+}
+
+// The boot against a stand-in for the game server: the scripted server serves the game server's own
+// configuration with itself as the game server's address (the bundles still come from the game
+// server) and passes every request on, except those of the held path, which wait until let go.
+class UnansweredRequestTest : public BootTest {
+  protected:
+    void SetUp() override {
+        BootTest::SetUp();
+        if (HasFatalFailure()) return;
+        const int port = server->Port();
+        const std::string configPath = "/Configs/Production/DovetideAndroid/" +
+                                       GameInitialLoader::ApplicationVersion() + "/main_config.json";
+        test::ScriptedAnswer config =
+            Forward(port, test::RecordedRequest{"GET", configPath, configPath, {}, {}});
+        ASSERT_EQ(config.status, 200) << config.body;
+        // The server addresses are the bare base address; the bundle addresses go on with "/bundles/".
+        const std::string from = '"' + server->BaseUrl() + '"';
+        const std::string to = '"' + front.Url() + '"';
+        int replaced = 0;
+        for (std::size_t at; (at = config.body.find(from)) != std::string::npos; ++replaced)
+            config.body.replace(at, from.size(), to);
+        ASSERT_GT(replaced, 0) << config.body;
+        front.Script(configPath, config);
+        auto forward = [this, port](const test::RecordedRequest& request) {
+            {
+                std::unique_lock lock(_holdMutex);
+                if (request.path == _heldPath && _holdNew) _letGo.wait(lock, [this] { return _released; });
+            }
+            return Forward(port, request);
+        };
+        for (const auto& endpoint : ServerEndpoints::ALL) front.Handle(std::string(endpoint.Path), forward);
+        for (const char* path : {"/identity/anonymous", "/identity/social", "/identity/social/login"})
+            front.Handle(path, forward);
+        boot->SetConfigBaseUrl(front.Url());
+    }
+    void TearDown() override {
+        LetGo();
+        front.Stop();
+        BootTest::TearDown();
+    }
+
+    // Requests of `path` arriving from now on get no answer until LetGo.
+    void Hold(std::string path) {
+        std::lock_guard lock(_holdMutex);
+        _heldPath = std::move(path);
+        _holdNew = true;
+        _released = false;
+    }
+    // New requests of the held path are passed on at once; those already held stay held.
+    void StopHolding() {
+        std::lock_guard lock(_holdMutex);
+        _holdNew = false;
+    }
+    void LetGo() {
+        {
+            std::lock_guard lock(_holdMutex);
+            _released = true;
+        }
+        _letGo.notify_all();
+    }
+
+    test::ScriptedServer front;
+
+  private:
+    std::mutex _holdMutex;
+    std::condition_variable _letGo;
+    std::string _heldPath;
+    bool _holdNew = false;
+    bool _released = false;
+};
+
+TEST_F(UnansweredRequestTest,
+       AVersionRequestWithoutAnswerShowsTheNoNetworkPopupAfter20SecondsAndItsButtonAsksAgain) {
+    const std::string version(ServerEndpoints::VERSION.Path);
+    Hold(version);
+    Load();
+    // The version request goes out in the frame the configuration arrives.
+    ASSERT_TRUE(StepUntil([] { return GameInitialLoader::Config != nullptr; }));
+    StepFor(19.5, 0.1);
+    EXPECT_EQ(front.RequestCount(version), 1u);
+    EXPECT_EQ(FrontPopup(), nullptr);
+    StepFor(1, 0.1);
+    ASSERT_NE(FrontPopup(), nullptr);
+    EXPECT_EQ(FrontTitle(), locale.Get("warning_label"));
+    EXPECT_EQ(FrontMessage(), locale.Get("no_connection_description"));
+    EXPECT_TRUE(fetched.empty());
+
+    // The answer of the abandoned request arrives late: it starts nothing behind the popup.
+    StopHolding();
+    LetGo();
+    StepFor(2);
+    EXPECT_TRUE(fetched.empty());
+    EXPECT_FALSE(manager->Initialized());
+    ASSERT_NE(FrontPopup(), nullptr);
+
+    FrontPopup()->OnConfirm();
+    PlayThrough();
+    StepFor(1);
+    EXPECT_EQ(front.RequestCount(version), 2u);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(GameInitialLoader::CountryCode, "ZZ");
+}
+
+TEST_F(UnansweredRequestTest, ASignInWithoutAnswerShowsTheNoNetworkPopupAboveTheLoadingScreenAfter20Seconds) {
+    const std::string connect(ServerEndpoints::CONNECT.Path);
+    Hold(connect);
+    Load();
+    ASSERT_TRUE(StepUntil([this] { return PlayOffered(); }));
+    Splash()->PlayButton()->OnClick();
+    // The sign-in starts once the loading screen is in.
+    ASSERT_TRUE(StepUntil([this] { return serverManager.Status == ServerManagerStatus::Connecting; }));
+    StepFor(19.5, 0.1);
+    EXPECT_EQ(front.RequestCount(connect), 1u);
+    EXPECT_EQ(FrontPopup(), nullptr);
+    StepFor(1, 0.1);
+    ASSERT_NE(FrontPopup(), nullptr);
+    EXPECT_EQ(FrontTitle(), locale.Get("warning_label"));
+    EXPECT_EQ(FrontMessage(), locale.Get("no_connection_description"));
+    const auto* canvas = FrontPopup()->GetNode().GetComponent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->SortingOrder(), GameInitialLoader::PICTURES_POPUP_ORDER);
+    EXPECT_FALSE(ui->IsLocked());
+    EXPECT_EQ(completed, 0);
+
+    // The first request stays unanswered; the button signs in again and the boot completes.
+    StopHolding();
+    FrontPopup()->OnConfirm();
+    ASSERT_TRUE(StepUntil([this] { return completed > 0; }, 9000));
+    StepFor(1);
+    EXPECT_EQ(front.RequestCount(connect), 2u);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(FrontPopup(), nullptr);
 }
 
 }  // namespace
