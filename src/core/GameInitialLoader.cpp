@@ -238,8 +238,9 @@ void GameInitialLoader::StartSignIn() {
     _signIn.Kill();
     // The answer goes where Entry::OnServerConnected sends it: to this loader.
     std::weak_ptr<int> alive = _alive;
-    _signIn = server->StartConnect([this, alive](const ConnectResponse& response) {
-        if (!alive.expired()) OnServerConnected(response);
+    const int attempt = ++_signInAttempt;
+    _signIn = server->StartConnect([this, alive, attempt](const ConnectResponse& response) {
+        if (!alive.expired() && attempt == _signInAttempt) OnServerConnected(response);
     });
     _signInWatch.Kill();
     _signInWatch = _host->Delay(
@@ -249,6 +250,8 @@ void GameInitialLoader::StartSignIn() {
 
 void GameInitialLoader::ShowSignInTimeout() {
     _signIn.Kill();
+    ++_signInAttempt;        // a late answer to the abandoned attempt is ignored
+    _profileLoaded.Reset();  // and so is the profile it would load
     if (UIManager* ui = Entry::UI()) ui->Lock(false);
     ShowWarning(
         "warning_label", "no_connection_description",

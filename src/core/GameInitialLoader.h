@@ -120,6 +120,9 @@ class GameInitialLoader {
     engine::TimerHandle _contentCheck;
     engine::TimerHandle _versionWatch;
     engine::TimerHandle _signInWatch;
+    // Counts sign-in attempts; an answer or a loaded profile that belongs to an attempt the time-out
+    // abandoned is ignored, so a late answer cannot complete the boot behind the popup.
+    int _signInAttempt = 0;
     DataChangedEvent::Subscription _profileLoaded;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
     // Declared last: destroyed first, so no routine outlives the members it touches.

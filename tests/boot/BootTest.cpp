@@ -490,5 +490,31 @@ TEST_F(UnansweredRequestTest, ASignInWithoutAnswerShowsTheNoNetworkPopupAboveThe
     EXPECT_EQ(FrontPopup(), nullptr);
 }
 
+TEST_F(UnansweredRequestTest, ASignInAnswerArrivingAfterTheTimeOutPopupIsIgnored) {
+    const std::string connect(ServerEndpoints::CONNECT.Path);
+    Hold(connect);
+    Load();
+    ASSERT_TRUE(StepUntil([this] { return PlayOffered(); }));
+    Splash()->PlayButton()->OnClick();
+    ASSERT_TRUE(StepUntil([this] { return serverManager.Status == ServerManagerStatus::Connecting; }));
+    StepFor(20.5, 0.1);
+    ASSERT_NE(FrontPopup(), nullptr);
+
+    // The abandoned sign-in answers late: the boot must not complete behind the popup.
+    StopHolding();
+    LetGo();
+    ASSERT_TRUE(StepUntil([this] { return serverManager.Status == ServerManagerStatus::DataLoaded; }));
+    StepFor(2, 0.05);
+    EXPECT_EQ(completed, 0);
+    ASSERT_NE(FrontPopup(), nullptr);
+
+    // The popup's button signs in again, and the boot completes once.
+    FrontPopup()->OnConfirm();
+    ASSERT_TRUE(StepUntil([this] { return completed > 0; }, 9000));
+    StepFor(1);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(FrontPopup(), nullptr);
+}
+
 }  // namespace
 }  // namespace boot_test
