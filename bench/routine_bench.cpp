@@ -5,7 +5,9 @@
 
 namespace {
 
-engine::Routine LongWait() { co_await engine::Wait::Seconds(1e9); }
+engine::Routine LongWait() {
+    co_await engine::Wait::Seconds(1e9);
+}
 
 engine::Routine EveryFrame(int* counter) {
     for (;;) {

@@ -69,7 +69,8 @@ bool DecodeWav(std::span<const std::uint8_t> bytes, std::vector<std::int16_t>& o
         error = std::string("damaged WAV: ") + SDL_GetError();
         return false;
     }
-    const bool ok = ConvertToClipFormat(buffer, length, wavFormat.format, wavFormat.channels, wavFormat.freq, out, error);
+    const bool ok =
+        ConvertToClipFormat(buffer, length, wavFormat.format, wavFormat.channels, wavFormat.freq, out, error);
     SDL_FreeWAV(buffer);
     return ok;
 }

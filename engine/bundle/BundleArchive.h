@@ -23,7 +23,6 @@
 
 namespace engine {
 
-
 class BundleArchive {
   public:
     // Nothing (and an error in the platform log naming `bundleName`) when the bytes are not a

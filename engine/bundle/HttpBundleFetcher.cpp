@@ -4,7 +4,7 @@ namespace engine {
 namespace {
 
 class HttpFetch final : public BundleFetch {
-public:
+  public:
     HttpFetch(HttpClient& http, const std::string& url) {
         HttpRequest request = HttpRequest::Get(url);
         request.binary = true;
@@ -29,7 +29,7 @@ public:
         return result;
     }
 
-private:
+  private:
     HttpExchange _exchange;
 };
 

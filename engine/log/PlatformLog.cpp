@@ -28,9 +28,12 @@ thread_local bool tl_inListener = false;
 
 std::string_view ToString(LogChannel channel) {
     switch (channel) {
-        case LogChannel::Error: return "error";
-        case LogChannel::Warning: return "warning";
-        case LogChannel::Info: return "info";
+        case LogChannel::Error:
+            return "error";
+        case LogChannel::Warning:
+            return "warning";
+        case LogChannel::Info:
+            return "info";
     }
     return "?";
 }

@@ -17,7 +17,7 @@ enum class LogChannel { Error, Warning, Info };
 std::string_view ToString(LogChannel channel);
 
 class PlatformLog {
-public:
+  public:
     using Listener = std::function<void(LogChannel, std::string_view)>;
 
     static void Error(std::string_view message) { Write(LogChannel::Error, message); }
@@ -37,13 +37,14 @@ public:
 
 // Adds a listener for its lifetime.
 class ScopedLogListener {
-public:
-    explicit ScopedLogListener(PlatformLog::Listener listener) : _id(PlatformLog::AddListener(std::move(listener))) {}
+  public:
+    explicit ScopedLogListener(PlatformLog::Listener listener)
+        : _id(PlatformLog::AddListener(std::move(listener))) {}
     ~ScopedLogListener() { PlatformLog::RemoveListener(_id); }
     ScopedLogListener(const ScopedLogListener&) = delete;
     ScopedLogListener& operator=(const ScopedLogListener&) = delete;
 
-private:
+  private:
     int _id;
 };
 

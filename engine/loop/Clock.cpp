@@ -11,7 +11,9 @@ Clock::Clock(TimeSource& source) : _source(source), _lastMonotonic(source.Monoto
     _frame.unixTime = source.Unix();
 }
 
-void Clock::Rebase() { _lastMonotonic = _source.Monotonic(); }
+void Clock::Rebase() {
+    _lastMonotonic = _source.Monotonic();
+}
 
 void Clock::Sample() {
     const double now = _source.Monotonic();

@@ -9,8 +9,8 @@
 // - frame: the index of the frame, counting from 1 (0 before the first frame).
 //
 // The first frame's delta is the time since the clock was made or last rebased (the frame loop
-// rebases when Run starts, so start-up work does not count as a frame). A delta that comes out negative, infinite or NaN (a source
-// that jumped back, a broken source) is refused with a warning and counted as 0.
+// rebases when Run starts, so start-up work does not count as a frame). A delta that comes out negative,
+// infinite or NaN (a source that jumped back, a broken source) is refused with a warning and counted as 0.
 
 #include <cstdint>
 
@@ -33,7 +33,7 @@ struct FrameContext {
 };
 
 class Clock {
-public:
+  public:
     explicit Clock(TimeSource& source);
 
     // Starts a new frame: reads the source and fills the frame context.
@@ -51,7 +51,7 @@ public:
     // Unix time read from the source now, between frames (for code that must stamp an event).
     double UnixNow() const { return _source.Unix(); }
 
-private:
+  private:
     TimeSource& _source;
     FrameContext _frame;
     double _timeScale = 1.0;

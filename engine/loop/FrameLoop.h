@@ -25,14 +25,24 @@
 
 namespace engine {
 
-enum class FramePhase { MainThread, Input, Network, Update, Routines, Tweens, LateUpdate, Render, EndOfFrame };
+enum class FramePhase {
+    MainThread,
+    Input,
+    Network,
+    Update,
+    Routines,
+    Tweens,
+    LateUpdate,
+    Render,
+    EndOfFrame
+};
 inline constexpr int kFramePhaseCount = 9;
 
 class FrameLoop;
 
 // Removes its handler when destroyed or reset.
 class FrameSubscription {
-public:
+  public:
     FrameSubscription() = default;
     FrameSubscription(FrameSubscription&& other) noexcept;
     FrameSubscription& operator=(FrameSubscription&& other) noexcept;
@@ -40,13 +50,13 @@ public:
     void Reset();
     bool Active() const;
 
-private:
+  private:
     friend class FrameLoop;
     std::weak_ptr<bool> _alive;
 };
 
 class FrameLoop {
-public:
+  public:
     using Handler = std::function<void(const FrameContext&)>;
 
     explicit FrameLoop(Clock& clock);
@@ -72,7 +82,7 @@ public:
 
     bool InFrame() const { return _inFrame; }
 
-private:
+  private:
     struct Entry {
         std::shared_ptr<bool> alive;
         Handler handler;

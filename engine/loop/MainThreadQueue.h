@@ -12,13 +12,13 @@
 namespace engine {
 
 class MainThreadQueue {
-public:
+  public:
     void Post(std::function<void()> action);
     // Returns the number of actions run.
     int Drain();
     std::size_t Pending() const;
 
-private:
+  private:
     mutable std::mutex _mutex;
     std::deque<std::function<void()>> _actions;
 };

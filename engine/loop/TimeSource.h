@@ -8,7 +8,7 @@
 namespace engine {
 
 class TimeSource {
-public:
+  public:
     virtual ~TimeSource() = default;
     // Seconds on a monotonic clock (only differences matter).
     virtual double Monotonic() const = 0;
@@ -19,7 +19,7 @@ public:
 };
 
 class SystemTimeSource final : public TimeSource {
-public:
+  public:
     double Monotonic() const override;
     double Unix() const override;
     void Sleep(double seconds) override;
@@ -27,7 +27,7 @@ public:
 
 // A clock that only moves when told to. Thread-safe reads, so a server thread in a test may share it.
 class ManualTimeSource final : public TimeSource {
-public:
+  public:
     explicit ManualTimeSource(double unixStart = 1'767'225'600.0 /* 2026-01-01 UTC */) : _unix(unixStart) {}
 
     double Monotonic() const override { return _monotonic.load(); }
@@ -39,7 +39,7 @@ public:
     // Sets the wall clock alone (the monotonic clock is unaffected).
     void SetUnix(double unixSeconds) { _unix.store(unixSeconds); }
 
-private:
+  private:
     std::atomic<double> _monotonic{0.0};
     std::atomic<double> _unix;
 };

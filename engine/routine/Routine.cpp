@@ -82,10 +82,18 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
 }
 
 namespace Wait {
-WaitAwaiter NextFrame() { return {WaitAwaiter::Kind::NextFrame}; }
-WaitAwaiter EndOfFrame() { return {WaitAwaiter::Kind::EndOfFrame}; }
-WaitAwaiter Seconds(double seconds) { return {WaitAwaiter::Kind::Time, TimeStream::Scaled, seconds}; }
-WaitAwaiter RealSeconds(double seconds) { return {WaitAwaiter::Kind::Time, TimeStream::Real, seconds}; }
+WaitAwaiter NextFrame() {
+    return {WaitAwaiter::Kind::NextFrame};
+}
+WaitAwaiter EndOfFrame() {
+    return {WaitAwaiter::Kind::EndOfFrame};
+}
+WaitAwaiter Seconds(double seconds) {
+    return {WaitAwaiter::Kind::Time, TimeStream::Scaled, seconds};
+}
+WaitAwaiter RealSeconds(double seconds) {
+    return {WaitAwaiter::Kind::Time, TimeStream::Real, seconds};
+}
 WaitAwaiter Until(std::function<bool()> condition) {
     return {WaitAwaiter::Kind::Condition, TimeStream::Scaled, 0, std::move(condition)};
 }

@@ -63,7 +63,7 @@ struct RoutineControl {
 }  // namespace detail
 
 class [[nodiscard]] Routine {
-public:
+  public:
     using promise_type = RoutinePromise;
     using Handle = std::coroutine_handle<RoutinePromise>;
 
@@ -90,7 +90,7 @@ public:
     };
     ChildAwaiter operator co_await() && { return ChildAwaiter{Release()}; }
 
-private:
+  private:
     Handle _h;
 };
 
@@ -113,7 +113,7 @@ struct RoutinePromise {
 
 // A weak reference to a running routine. Copyable; it never keeps the routine alive.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::weak_ptr<detail::RoutineControl> control) : _control(std::move(control)) {}
 
@@ -121,13 +121,13 @@ public:
     // Silent end (see the rules above). Does nothing when the routine has already ended.
     void Kill() const;
 
-private:
+  private:
     std::weak_ptr<detail::RoutineControl> _control;
 };
 
 // An owning reference: dropping it kills the routine.
 class [[nodiscard]] OwnedRoutine {
-public:
+  public:
     OwnedRoutine() = default;
     explicit OwnedRoutine(RoutineHandle handle) : _handle(std::move(handle)) {}
     OwnedRoutine(OwnedRoutine&&) noexcept = default;
@@ -142,7 +142,7 @@ public:
     // Gives up ownership: the routine runs on, like a fire-and-forget one.
     RoutineHandle Detach() { return std::exchange(_handle, {}); }
 
-private:
+  private:
     RoutineHandle _handle;
 };
 

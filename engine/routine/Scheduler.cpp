@@ -130,10 +130,14 @@ void Scheduler::Kill(detail::Task* task) {
 bool Scheduler::Due(const detail::Task& t, const FrameContext& ctx) const {
     if (ctx.frame <= t.suspendFrame) return false;
     switch (t.waitKind) {
-        case WaitAwaiter::Kind::NextFrame: return true;
-        case WaitAwaiter::Kind::EndOfFrame: return false;
-        case WaitAwaiter::Kind::Time: return ctx.Now(t.stream) + kTimeEpsilon >= t.until;
-        case WaitAwaiter::Kind::Condition: return !t.condition || t.condition();
+        case WaitAwaiter::Kind::NextFrame:
+            return true;
+        case WaitAwaiter::Kind::EndOfFrame:
+            return false;
+        case WaitAwaiter::Kind::Time:
+            return ctx.Now(t.stream) + kTimeEpsilon >= t.until;
+        case WaitAwaiter::Kind::Condition:
+            return !t.condition || t.condition();
     }
     return false;
 }
@@ -187,7 +191,8 @@ void Scheduler::EndOfFrame() {
     const std::size_t count = _tasks.size();
     for (std::size_t i = 0; i < count; ++i) {
         detail::Task* t = _tasks[i].get();
-        if (t->dead || t->running || t->killRequested || t->waitKind != WaitAwaiter::Kind::EndOfFrame) continue;
+        if (t->dead || t->running || t->killRequested || t->waitKind != WaitAwaiter::Kind::EndOfFrame)
+            continue;
         if (t->suspendedAtEnd && t->suspendFrame >= ctx.frame) continue;
         Resume(t);
     }
@@ -279,12 +284,17 @@ void TimerHandle::Kill() const {
 
 RoutineHost::RoutineHost(Scheduler& scheduler) : _scheduler(&scheduler), _token(scheduler.Token()) {}
 
-RoutineHost::~RoutineHost() { KillAll(); }
+RoutineHost::~RoutineHost() {
+    KillAll();
+}
 
-Scheduler* RoutineHost::GetScheduler() const { return _token.expired() ? nullptr : _scheduler; }
+Scheduler* RoutineHost::GetScheduler() const {
+    return _token.expired() ? nullptr : _scheduler;
+}
 
 RoutineHandle RoutineHost::Start(Routine routine, std::function<void()> onComplete, std::string name) {
-    if (auto* s = GetScheduler()) return s->Start(this, std::move(routine), std::move(onComplete), std::move(name));
+    if (auto* s = GetScheduler())
+        return s->Start(this, std::move(routine), std::move(onComplete), std::move(name));
     return {};
 }
 
@@ -297,9 +307,11 @@ TimerHandle RoutineHost::Delay(double seconds, std::function<void()> action, Tim
     return {};
 }
 
-TimerHandle RoutineHost::Repeat(double interval, std::function<void()> action, TimeStream stream, double firstDelay) {
+TimerHandle RoutineHost::Repeat(double interval, std::function<void()> action, TimeStream stream,
+                                double firstDelay) {
     if (auto* s = GetScheduler())
-        return s->AddTimer(this, firstDelay < 0 ? interval : firstDelay, interval, true, stream, std::move(action));
+        return s->AddTimer(this, firstDelay < 0 ? interval : firstDelay, interval, true, stream,
+                           std::move(action));
     return {};
 }
 

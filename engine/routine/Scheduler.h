@@ -60,7 +60,7 @@ struct Timer {
 }  // namespace detail
 
 class TimerHandle {
-public:
+  public:
     TimerHandle() = default;
     explicit TimerHandle(std::weak_ptr<detail::TimerControl> control) : _control(std::move(control)) {}
     bool IsAlive() const;
@@ -69,12 +69,12 @@ public:
     void Resume() const;
     void Kill() const;
 
-private:
+  private:
     std::weak_ptr<detail::TimerControl> _control;
 };
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(const Clock& clock);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -92,9 +92,10 @@ public:
     std::size_t TimerCount() const;
 
     // Used by hosts and handles.
-    RoutineHandle Start(const RoutineHost* host, Routine routine, std::function<void()> onComplete, std::string name);
-    TimerHandle AddTimer(const RoutineHost* host, double delay, double interval, bool repeat, TimeStream stream,
-                         std::function<void()> action);
+    RoutineHandle Start(const RoutineHost* host, Routine routine, std::function<void()> onComplete,
+                        std::string name);
+    TimerHandle AddTimer(const RoutineHost* host, double delay, double interval, bool repeat,
+                         TimeStream stream, std::function<void()> action);
     void Kill(detail::Task* task);
     void KillTimer(detail::Timer* timer);
     void PauseTimer(detail::Timer* timer);
@@ -103,7 +104,7 @@ public:
     std::size_t CountFor(const RoutineHost* host) const;
     std::weak_ptr<Scheduler*> Token() const { return _self; }
 
-private:
+  private:
     void Resume(detail::Task* task);
     void Finish(detail::Task* task);
     void Destroy(detail::Task* task);
@@ -122,7 +123,7 @@ private:
 // The owner of routines and timers. Destroying the host kills all of them. Not movable: routines
 // and timers refer to it. A host may outlive its scheduler; it then does nothing.
 class RoutineHost {
-public:
+  public:
     explicit RoutineHost(Scheduler& scheduler);
     ~RoutineHost();
     RoutineHost(const RoutineHost&) = delete;
@@ -144,7 +145,7 @@ public:
     std::size_t Count() const;
     Scheduler* GetScheduler() const;
 
-private:
+  private:
     Scheduler* _scheduler;
     std::weak_ptr<Scheduler*> _token;
 };

@@ -31,7 +31,8 @@
 
 ClientGame::ClientGame(const CommandLine& cmd, ClientPlatform& platform) : _cmd(cmd), _platform(platform) {}
 
-std::unique_ptr<ClientGame> ClientGame::Create(const CommandLine& cmd, ClientPlatform& platform, Entry& entry) {
+std::unique_ptr<ClientGame> ClientGame::Create(const CommandLine& cmd, ClientPlatform& platform,
+                                               Entry& entry) {
     std::unique_ptr<ClientGame> game(new ClientGame(cmd, platform));
     if (!game->Build(entry)) return nullptr;
     return game;
@@ -86,13 +87,15 @@ bool ClientGame::Build(Entry& entry) {
     // The interface: templates, the window manager, the loading curtain, tooltips and effects.
     UITemplates::Register(_templates);
     UIControllers::Register(_templates);
-    _platform.sprites->LoadAtlas(packaged / "Atlases" / "ui_common.png", packaged / "Atlases" / "ui_common.atlas.json");
+    _platform.sprites->LoadAtlas(packaged / "Atlases" / "ui_common.png",
+                                 packaged / "Atlases" / "ui_common.atlas.json");
     _uiNode = &_platform.scene->Root().CreateChild("UIManager");
     _uiNode->Stretch();
     _ui = &_uiNode->AddComponent<UIManager>(_templates);
     _ui->SetInput(_platform.input.get());
     _ui->SetLoadingScreen(UILoadingScreen::Create(
-        _ui->LoadingScreenLayer(), engine::AnimationAsset::Load(packaged / "Animations" / "loading_curtain.json")));
+        _ui->LoadingScreenLayer(),
+        engine::AnimationAsset::Load(packaged / "Animations" / "loading_curtain.json")));
     _tooltips = std::make_unique<TooltipManager>(*_uiNode, _templates);
     engine::Node& effects = _platform.scene->Root().CreateChild("Effects");
     effects.Stretch();
@@ -115,7 +118,8 @@ bool ClientGame::Build(Entry& entry) {
     entry.loader = _loader.get();
     if (auto* data = Entry::DynamicData()) data->SetRefreshHook([ui = _ui] { ui->Refresh(); });
 
-    _frame = runtime.Loop().On(engine::FramePhase::Update, [this](const engine::FrameContext&) { OnFrame(); });
+    _frame =
+        runtime.Loop().On(engine::FramePhase::Update, [this](const engine::FrameContext&) { OnFrame(); });
     return true;
 }
 
@@ -141,8 +145,10 @@ void ClientGame::OnFrame() {
 
 void ClientGame::PressPlayWhenOffered() {
     auto* controller = _ui->Controller<UISplashScreenController>();
-    auto* splash = controller && controller->Window() ? dynamic_cast<UISplashScreen*>(controller->Window()) : nullptr;
-    if (!splash || !splash->MenuBlock() || !splash->MenuBlock()->ActiveInHierarchy() || !_resources->IsInited())
+    auto* splash =
+        controller && controller->Window() ? dynamic_cast<UISplashScreen*>(controller->Window()) : nullptr;
+    if (!splash || !splash->MenuBlock() || !splash->MenuBlock()->ActiveInHierarchy() ||
+        !_resources->IsInited())
         return;
     if (auto* play = splash->PlayButton()) {
         _playPressed = true;

@@ -33,7 +33,7 @@ class GameServer;
 }
 
 class ClientGame {
-public:
+  public:
     // Null (with the reason logged) when the embedded server cannot start.
     static std::unique_ptr<ClientGame> Create(const CommandLine& cmd, ClientPlatform& platform, Entry& entry);
     ~ClientGame();
@@ -42,7 +42,7 @@ public:
     const std::string& ConfigUrl() const { return _configUrl; }
     UIManager* UI() const { return _ui; }
 
-private:
+  private:
     ClientGame(const CommandLine& cmd, ClientPlatform& platform);
     bool Build(Entry& entry);
     void OnFrame();

@@ -23,7 +23,8 @@ std::unique_ptr<ClientPlatform> ClientPlatform::Create(const CommandLine& cmd) {
     p->input->SetPollSdl(!cmd.headless);
     p->input->onQuit = [raw = p.get()] { raw->runtime.Loop().Quit(); };
 
-    p->device = std::make_unique<engine::DeviceInfo>(engine::DeviceInfo::DesktopFacts(DOVETIDE_VERSION, cmd.offline));
+    p->device =
+        std::make_unique<engine::DeviceInfo>(engine::DeviceInfo::DesktopFacts(DOVETIDE_VERSION, cmd.offline));
     p->device->SetScreen(cmd.windowWidth, cmd.windowHeight, p->device->Facts().refreshRate);
     p->device->SetQuitHandler([raw = p.get()] { raw->runtime.Loop().Quit(); });
     p->prefs = std::make_unique<engine::KeyValueSettings>(cmd.dataDir / "settings.json");

@@ -22,7 +22,7 @@
 class Entry;
 
 class ClientPlatform {
-public:
+  public:
     // Null (with the reason logged) when neither a window nor an offscreen surface can be made.
     static std::unique_ptr<ClientPlatform> Create(const CommandLine& cmd);
 
@@ -41,6 +41,6 @@ public:
     std::unique_ptr<engine::HttpClient> http;
     std::unique_ptr<engine::AudioSystem> audio;
 
-private:
+  private:
     ClientPlatform() = default;
 };

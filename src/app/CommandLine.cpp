@@ -6,7 +6,8 @@
 #include <CLI/CLI.hpp>
 
 std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "dovetide";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "dovetide";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "dovetide";
     return std::filesystem::current_path() / "dovetide-data";
@@ -37,21 +38,27 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     std::string window;
     double timeout = 0;
     app.add_flag("--headless", out.headless, "Run with no window and no sound");
-    app.add_option("--data-dir", dataDir, "Folder for settings, caches and logs (default: dovetide under the XDG data folder)");
+    app.add_option("--data-dir", dataDir,
+                   "Folder for settings, caches and logs (default: dovetide under the XDG data folder)");
     auto* timeoutOption =
-        app.add_option("--timeout", timeout, "Stop with exit code 3 after this many seconds")->check(CLI::PositiveNumber);
+        app.add_option("--timeout", timeout, "Stop with exit code 3 after this many seconds")
+            ->check(CLI::PositiveNumber);
     app.add_option("--frames", out.frames, "Stop after this many frames");
     app.add_option("--screenshot", screenshot, "Write the last frame as a PNG file at exit");
     app.add_option("--window", window, "Window size as WIDTHxHEIGHT (default 540x960)")
-        ->check([](const std::string& v) { return ParseWindowSize(v) ? std::string() : "expected WIDTHxHEIGHT, e.g. 540x960"; });
+        ->check([](const std::string& v) {
+            return ParseWindowSize(v) ? std::string() : "expected WIDTHxHEIGHT, e.g. 540x960";
+        });
     app.add_flag("--offline", out.offline, "Start with no network reachability");
-    app.add_option("--config-url", out.configUrl,
-                   "Base address of the configuration CDN (default: start the local game server inside the client)");
+    app.add_option(
+        "--config-url", out.configUrl,
+        "Base address of the configuration CDN (default: start the local game server inside the client)");
     app.add_option("--social-account", out.socialAccount, "Sign in with this social test account");
     std::string content;
     app.add_option("--content", content, "The content folder (default: the one the build generated)");
     app.add_flag("--autostart", out.autostart, "Press Play as soon as the splash screen offers it");
-    app.add_option("--exit-on", out.exitOn, "Exit with code 0 at this point: loaded")->check(CLI::IsMember({"loaded"}));
+    app.add_option("--exit-on", out.exitOn, "Exit with code 0 at this point: loaded")
+        ->check(CLI::IsMember({"loaded"}));
     app.add_option("--sentry-dsn", out.sentryDsn, "Address of the error-reporting service")
         ->envname("DOVETIDE_SENTRY_DSN");
     try {
@@ -63,7 +70,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     if (timeoutOption->count() > 0) out.timeoutSeconds = timeout;
     out.screenshot = screenshot;
 #ifdef DOVETIDE_CONTENT_DIR
-    out.contentDir = content.empty() ? std::filesystem::path(DOVETIDE_CONTENT_DIR) : std::filesystem::path(content);
+    out.contentDir =
+        content.empty() ? std::filesystem::path(DOVETIDE_CONTENT_DIR) : std::filesystem::path(content);
 #else
     out.contentDir = content;
 #endif

@@ -6,7 +6,8 @@ namespace {
 AsyncTool* s_registered = nullptr;
 }
 
-AsyncTool::AsyncTool(engine::Scheduler& scheduler, std::string name) : _name(std::move(name)), _host(scheduler) {
+AsyncTool::AsyncTool(engine::Scheduler& scheduler, std::string name)
+    : _name(std::move(name)), _host(scheduler) {
     if (s_registered) {
         _inert = true;
         engine::PlatformLog::Warning("A second shared routine host was created; it stays inert");
@@ -19,4 +20,6 @@ AsyncTool::~AsyncTool() {
     if (s_registered == this) s_registered = nullptr;
 }
 
-AsyncTool* AsyncTool::Registered() { return s_registered; }
+AsyncTool* AsyncTool::Registered() {
+    return s_registered;
+}

@@ -8,7 +8,7 @@
 #include "engine/routine/Scheduler.h"
 
 class AsyncTool {
-public:
+  public:
     static constexpr const char* SURROGATE_NAME = "Async Surogate";
 
     AsyncTool(engine::Scheduler& scheduler, std::string name);
@@ -22,7 +22,7 @@ public:
     const std::string& Name() const { return _name; }
     engine::RoutineHost& Host() { return _host; }
 
-private:
+  private:
     std::string _name;
     engine::RoutineHost _host;
     bool _inert = false;

@@ -11,7 +11,7 @@
 class AsyncTool;
 
 class AsyncUtil {
-public:
+  public:
     // Runs `func` on the shared host; `onComplete` (if any) runs once, right after its last step.
     static engine::RoutineHandle Execute(engine::Routine func, std::function<void()> onComplete = {});
     // The same on the given host.

@@ -4,7 +4,7 @@
 #include "engine/tween/Math.h"
 
 class ColorUtil {
-public:
+  public:
     // The same colour with the given alpha.
     static engine::Color SetAlpha(engine::Color color, float alpha) { return color.WithAlpha(alpha); }
     // Parses "#RRGGBB" or "#RRGGBBAA" into `color`. Returns false (and leaves `color` alone) for any

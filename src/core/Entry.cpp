@@ -12,14 +12,14 @@
 #include "data/Content.h"
 #include "data/DynamicData.h"
 #include "data/LocalizationManager.h"
+#include "engine/log/PlatformLog.h"
+#include "engine/runtime/Runtime.h"
 #include "platform/IFBManager.h"
 #include "server/ServerManager.h"
 #include "sound/ISoundManager.h"
 #include "ui/UIMainScreenController.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopupManager.h"
-#include "engine/log/PlatformLog.h"
-#include "engine/runtime/Runtime.h"
 
 namespace {
 Entry* s_instance = nullptr;
@@ -48,7 +48,9 @@ Entry::~Entry() {
     }
 }
 
-int Entry::TargetFrameRateFor(int refreshRate) { return std::clamp(refreshRate, 30, 60); }
+int Entry::TargetFrameRateFor(int refreshRate) {
+    return std::clamp(refreshRate, 30, 60);
+}
 
 bool Entry::Awake(int screenRefreshRate) {
     if (s_instance && s_instance != this) {
@@ -59,7 +61,8 @@ bool Entry::Awake(int screenRefreshRate) {
     }
     s_instance = this;
     _registered = true;
-    _drain = _runtime.Loop().On(engine::FramePhase::MainThread, [](const engine::FrameContext&) { Actions().Drain(); });
+    _drain = _runtime.Loop().On(engine::FramePhase::MainThread,
+                                [](const engine::FrameContext&) { Actions().Drain(); });
     _runtime.Loop().SetTargetFrameRate(TargetFrameRateFor(screenRefreshRate));
     // A desktop process keeps running when its window loses focus: nothing to switch.
     _logger = std::make_unique<MainLogger>(sentryLogger);
@@ -105,10 +108,14 @@ void Entry::OnCompleteLoading(float /*currentTime*/) {
     SetIsGameLoaded(true);
 }
 
-Entry* Entry::Instance() { return s_instance; }
+Entry* Entry::Instance() {
+    return s_instance;
+}
 
-#define DOVETIDE_ACCESSOR(Type, Name, field) \
-    Type* Entry::Name() { return s_instance ? s_instance->field : nullptr; }
+#define DOVETIDE_ACCESSOR(Type, Name, field)             \
+    Type* Entry::Name() {                                \
+        return s_instance ? s_instance->field : nullptr; \
+    }
 DOVETIDE_ACCESSOR(UIManager, UI, uiManager)
 DOVETIDE_ACCESSOR(UIPopupManager, Popups, popupManager)
 DOVETIDE_ACCESSOR(ISoundManager, Sound, soundManager)
@@ -127,14 +134,30 @@ DOVETIDE_ACCESSOR(IGameplayManager, Game, gameplayManager)
 DOVETIDE_ACCESSOR(Content, Content, content)
 #undef DOVETIDE_ACCESSOR
 
-DynamicData* Entry::DynamicData() { return s_instance ? s_instance->_dynamicData.get() : nullptr; }
-QuestManager* Entry::Quests() { return s_instance ? s_instance->questManager.get() : nullptr; }
-MainConfig* Entry::Config() { return GameInitialLoader::Config.get(); }
-engine::KeyValueSettings* Entry::Prefs() { return s_instance ? s_instance->prefs : nullptr; }
-engine::DeviceInfo* Entry::Device() { return s_instance ? s_instance->device : nullptr; }
-engine::HttpClient* Entry::Http() { return s_instance ? s_instance->http : nullptr; }
-engine::AudioSystem* Entry::Audio() { return s_instance ? s_instance->audio : nullptr; }
-engine::Scene* Entry::GetScene() { return s_instance ? s_instance->scene : nullptr; }
+DynamicData* Entry::DynamicData() {
+    return s_instance ? s_instance->_dynamicData.get() : nullptr;
+}
+QuestManager* Entry::Quests() {
+    return s_instance ? s_instance->questManager.get() : nullptr;
+}
+MainConfig* Entry::Config() {
+    return GameInitialLoader::Config.get();
+}
+engine::KeyValueSettings* Entry::Prefs() {
+    return s_instance ? s_instance->prefs : nullptr;
+}
+engine::DeviceInfo* Entry::Device() {
+    return s_instance ? s_instance->device : nullptr;
+}
+engine::HttpClient* Entry::Http() {
+    return s_instance ? s_instance->http : nullptr;
+}
+engine::AudioSystem* Entry::Audio() {
+    return s_instance ? s_instance->audio : nullptr;
+}
+engine::Scene* Entry::GetScene() {
+    return s_instance ? s_instance->scene : nullptr;
+}
 
 std::mt19937& Entry::Random() {
     if (s_instance) return s_instance->_random;
@@ -142,8 +165,12 @@ std::mt19937& Entry::Random() {
     return fallback;
 }
 
-bool Entry::IsGameLoaded() { return s_isGameLoaded; }
-void Entry::SetIsGameLoaded(bool loaded) { s_isGameLoaded = loaded; }
+bool Entry::IsGameLoaded() {
+    return s_isGameLoaded;
+}
+void Entry::SetIsGameLoaded(bool loaded) {
+    s_isGameLoaded = loaded;
+}
 
 void Entry::Log(LogErrorType type, std::string_view message) {
     if (s_instance && s_instance->_logger) {
@@ -166,4 +193,6 @@ void Entry::ExecuteInMainThread(std::function<void()> action) {
     Actions().Post(std::move(action));
 }
 
-DateTime Entry::UnixTimeStampToDateTime(double unixTimeStamp) { return DateTime(std::chrono::duration<double>(unixTimeStamp)); }
+DateTime Entry::UnixTimeStampToDateTime(double unixTimeStamp) {
+    return DateTime(std::chrono::duration<double>(unixTimeStamp));
+}

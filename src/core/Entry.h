@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "core/DateTime.h"
-#include "engine/loop/FrameLoop.h"
 #include "core/LogErrorType.h"
+#include "engine/loop/FrameLoop.h"
 
 namespace engine {
 class Runtime;
@@ -28,7 +28,7 @@ class DeviceInfo;
 class HttpClient;
 class AudioSystem;
 class Scene;
-}
+}  // namespace engine
 
 class UIManager;
 class UIPopupManager;
@@ -56,7 +56,7 @@ class AsyncTool;
 struct ConnectResponse;
 
 class Entry {
-public:
+  public:
     // The wired services (configuration, not owned by the root; the application keeps them alive).
     UIManager* uiManager = nullptr;
     UIPopupManager* popupManager = nullptr;
@@ -157,7 +157,7 @@ public:
     // Replaces the live-data holder (tests; the root creates its own at construction).
     void SetDynamicData(std::shared_ptr<::DynamicData> data) { _dynamicData = std::move(data); }
 
-private:
+  private:
     engine::Runtime& _runtime;
     std::shared_ptr<::DynamicData> _dynamicData;
     std::unique_ptr<MainLogger> _logger;

@@ -3,7 +3,7 @@
 
 // The sink that turns messages into breadcrumbs of the error-reporting service.
 class ILogger {
-public:
+  public:
     virtual ~ILogger() = default;
     virtual void Log(const std::string& message) = 0;
 };

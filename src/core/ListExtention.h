@@ -6,7 +6,7 @@
 #include "core/Entry.h"
 
 class ListExtention {
-public:
+  public:
     // An element chosen uniformly at random with the game's generator; none (and a debug line) for
     // an empty list.
     template <class T>
@@ -24,6 +24,6 @@ public:
         return list[pick(generator)];
     }
 
-private:
+  private:
     static void LogEmpty();
 };

@@ -17,7 +17,8 @@ void MainLogger::Log(LogErrorType type, std::string_view message) {
     Write(type, std::string(message));
 }
 
-void MainLogger::LogFormat(LogErrorType type, std::string_view message, const std::vector<std::string>& args) {
+void MainLogger::LogFormat(LogErrorType type, std::string_view message,
+                           const std::vector<std::string>& args) {
     // Both the platform channel and the sink get the text with its arguments substituted.
     Write(type, Format(message, args));
 }
@@ -38,7 +39,8 @@ void MainLogger::Write(LogErrorType type, const std::string& text) {
             engine::PlatformLog::Info(text);
             if (_sentryLogger && IsEnabled(type)) _sentryLogger->Log(text);
             return;
-        default: return;  // None, BunleNetworkError and unknown values are dropped
+        default:
+            return;  // None, BunleNetworkError and unknown values are dropped
     }
 }
 

@@ -22,7 +22,7 @@
 #include "core/LogErrorType.h"
 
 class MainLogger {
-public:
+  public:
     explicit MainLogger(ILogger* sentryLogger);
 
     void Log(LogErrorType type, std::string_view message);
@@ -31,13 +31,15 @@ public:
 
     // The mask source: returns the configuration's LoggingType, or nothing while no configuration
     // is loaded. Set by the boot; by default there is never a configuration.
-    void SetMaskSource(std::function<std::optional<std::int32_t>()> source) { _maskSource = std::move(source); }
+    void SetMaskSource(std::function<std::optional<std::int32_t>()> source) {
+        _maskSource = std::move(source);
+    }
     bool IsEnabled(LogErrorType type) const;
 
     // Substitutes {0}, {1}, ... in `format`; placeholders without an argument stay as written.
     static std::string Format(std::string_view format, const std::vector<std::string>& args);
 
-private:
+  private:
     void Write(LogErrorType type, const std::string& text);
 
     ILogger* _sentryLogger;

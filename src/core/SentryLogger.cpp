@@ -6,12 +6,15 @@
 
 SentryLogger::SentryLogger(std::string dsn, std::filesystem::path reportsFile)
     : _dsn(std::move(dsn)), _reportsFile(std::move(reportsFile)) {
-    _listener = engine::PlatformLog::AddListener([this](engine::LogChannel channel, std::string_view message) {
-        if (channel == engine::LogChannel::Error) Report(std::string(message));
-    });
+    _listener =
+        engine::PlatformLog::AddListener([this](engine::LogChannel channel, std::string_view message) {
+            if (channel == engine::LogChannel::Error) Report(std::string(message));
+        });
 }
 
-SentryLogger::~SentryLogger() { engine::PlatformLog::RemoveListener(_listener); }
+SentryLogger::~SentryLogger() {
+    engine::PlatformLog::RemoveListener(_listener);
+}
 
 void SentryLogger::Log(const std::string& message) {
     std::lock_guard lock(_mutex);

@@ -14,7 +14,7 @@
 #include "engine/log/PlatformLog.h"
 
 class SentryLogger : public ILogger {
-public:
+  public:
     static constexpr std::size_t MAX_BREADCRUMBS = 100;
 
     // `reportsFile` may be empty: reports are then kept only in memory (ReportCount).
@@ -27,7 +27,7 @@ public:
     std::size_t ReportCount() const;
     const std::string& Dsn() const { return _dsn; }
 
-private:
+  private:
     void Report(const std::string& message);
 
     std::string _dsn;

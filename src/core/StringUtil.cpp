@@ -7,7 +7,9 @@
 #include <regex>
 
 namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 }  // namespace
 
 int StringUtil::TryToInt(const std::optional<std::string>& s, int /*defaultValue*/) {

@@ -36,7 +36,7 @@ ClientRun RunClient(const std::string& args, const fs::path& log) {
 }
 
 class ClientProcess : public ::testing::Test {
-protected:
+  protected:
     fs::path dir = fs::temp_directory_path() / ("dovetide-client-" + std::to_string(::getpid()));
     void SetUp() override {
         fs::remove_all(dir);
@@ -70,15 +70,18 @@ TEST_F(ClientProcess, HeadlessAutostartReachesTheLoadedGameAndWritesTheMainScree
     ClientRun warm = RunClient(common, dir / "warm.log");
     ASSERT_EQ(warm.exitCode, 0) << warm.output;
     EXPECT_TRUE(fs::exists(shot));
-    EXPECT_EQ(warm.output.find("new player"), std::string::npos) << "the second run signed in as a new player";
+    EXPECT_EQ(warm.output.find("new player"), std::string::npos)
+        << "the second run signed in as a new player";
 }
 
 TEST_F(ClientProcess, HelpListsTheOptionsAndATimeOutExitsWithCodeThree) {
     ClientRun help = RunClient("--help", dir / "help.log");
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--headless", "--data-dir", "--timeout", "--frames", "--screenshot", "--window",
-                               "--config-url", "--social-account", "--autostart", "--exit-on", "--offline"})
+    for (const char* option :
+         {"--headless", "--data-dir", "--timeout", "--frames", "--screenshot", "--window", "--config-url",
+          "--social-account", "--autostart", "--exit-on", "--offline"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
-    ClientRun timeout = RunClient("--headless --offline --timeout 1 --data-dir " + (dir / "t").string(), dir / "t.log");
+    ClientRun timeout =
+        RunClient("--headless --offline --timeout 1 --data-dir " + (dir / "t").string(), dir / "t.log");
     EXPECT_EQ(timeout.exitCode, 3) << timeout.output;
 }

@@ -36,11 +36,16 @@ TEST(MainLogger, ChannelsAndSinkFollowTheMask) {
         bool sink;
     };
     const Case cases[] = {
-        {1, T::CriticalError, C::Error, false},  {1, T::Info, C::Info, false},
-        {1, T::BaseServerError, std::nullopt, false}, {27, T::Info, C::Info, true},
-        {27, T::Warning, C::Warning, true},      {27, T::Debug, C::Info, false},
-        {27, T::BaseServerError, C::Error, false}, {std::nullopt, T::Debug, C::Info, true},
-        {std::nullopt, T::BunleNetworkError, std::nullopt, false}, {std::nullopt, T::None, std::nullopt, false},
+        {1, T::CriticalError, C::Error, false},
+        {1, T::Info, C::Info, false},
+        {1, T::BaseServerError, std::nullopt, false},
+        {27, T::Info, C::Info, true},
+        {27, T::Warning, C::Warning, true},
+        {27, T::Debug, C::Info, false},
+        {27, T::BaseServerError, C::Error, false},
+        {std::nullopt, T::Debug, C::Info, true},
+        {std::nullopt, T::BunleNetworkError, std::nullopt, false},
+        {std::nullopt, T::None, std::nullopt, false},
         {std::nullopt, static_cast<T>(3), std::nullopt, false},
     };
     engine::PlatformLog::SetEcho(false);
@@ -50,8 +55,9 @@ TEST(MainLogger, ChannelsAndSinkFollowTheMask) {
         logger.SetMaskSource([&] { return c.mask; });
         Captured cap;
         {
-            engine::ScopedLogListener listen(
-                [&](engine::LogChannel ch, std::string_view m) { cap.lines.emplace_back(ch, std::string(m)); });
+            engine::ScopedLogListener listen([&](engine::LogChannel ch, std::string_view m) {
+                cap.lines.emplace_back(ch, std::string(m));
+            });
             logger.Log(c.type, "message");
         }
         const int type = static_cast<int>(c.type);
@@ -76,7 +82,8 @@ TEST(MainLogger, LogFormatGivesTheSinkTheFormattedText) {
 }
 
 TEST(SentryLogger, ErrorMessagesBecomeReportsWithTheBreadcrumbsSoFar) {
-    const auto file = std::filesystem::temp_directory_path() / ("dovetide-reports-" + std::to_string(::getpid()) + ".jsonl");
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("dovetide-reports-" + std::to_string(::getpid()) + ".jsonl");
     std::filesystem::remove(file);
     {
         SentryLogger sentry("https://key@reports.example/1", file);

@@ -19,9 +19,16 @@ TEST(StringUtil, TryToInt) {
         int defaultValue;
         int expected;
     };
-    const Case cases[] = {{"12", 0, 12},       {"1a", 7, 0},  {" 3 ", 0, 3},  {std::nullopt, 9, 0},
-                          {"-2147483648", 0, -2147483648}, {"2147483648", 5, 0}, {"", 4, 0}, {"+4", 0, 4}};
-    for (const auto& c : cases) EXPECT_EQ(StringUtil::TryToInt(c.text, c.defaultValue), c.expected) << c.text.value_or("<none>");
+    const Case cases[] = {{"12", 0, 12},
+                          {"1a", 7, 0},
+                          {" 3 ", 0, 3},
+                          {std::nullopt, 9, 0},
+                          {"-2147483648", 0, -2147483648},
+                          {"2147483648", 5, 0},
+                          {"", 4, 0},
+                          {"+4", 0, 4}};
+    for (const auto& c : cases)
+        EXPECT_EQ(StringUtil::TryToInt(c.text, c.defaultValue), c.expected) << c.text.value_or("<none>");
 }
 
 TEST(StringUtil, IsEmail) {
@@ -29,9 +36,9 @@ TEST(StringUtil, IsEmail) {
         const char* text;
         bool ok;
     };
-    const Case cases[] = {{"anna.k-1@mail.ru", true},   {"me@post.co.uk", true},  {"x@host.c", false},
-                          {"x@host.info", false},       {"x@localhost", false},   {"@host.com", false},
-                          {"a b@host.com", false},      {"a@ho st.com", false}};
+    const Case cases[] = {{"anna.k-1@mail.ru", true}, {"me@post.co.uk", true}, {"x@host.c", false},
+                          {"x@host.info", false},     {"x@localhost", false},  {"@host.com", false},
+                          {"a b@host.com", false},    {"a@ho st.com", false}};
     for (const auto& c : cases) EXPECT_EQ(StringUtil::IsEmail(c.text), c.ok) << c.text;
 }
 

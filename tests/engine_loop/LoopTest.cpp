@@ -46,7 +46,8 @@ TEST(Clock, RefusesBrokenDeltasWithAWarning) {
         source.now = 1.0;
         clock.Sample();
         int warnings = 0;
-        ScopedLogListener listen([&](LogChannel c, std::string_view) { warnings += c == LogChannel::Warning; });
+        ScopedLogListener listen(
+            [&](LogChannel c, std::string_view) { warnings += c == LogChannel::Warning; });
         source.now = reading;
         clock.Sample();
         EXPECT_EQ(clock.Frame().delta, 0.0) << reading;
@@ -65,7 +66,8 @@ TEST(FrameLoop, PhasesRunInFixedOrderAndHandlersAddedDuringAFrameStartNextFrame)
     subs.push_back(loop.On(FramePhase::Update, [&](const FrameContext&) {
         trace.push_back("update");
         if (subs.size() == 2) {
-            subs.push_back(loop.On(FramePhase::Update, [&](const FrameContext&) { trace.push_back("late-added"); }));
+            subs.push_back(
+                loop.On(FramePhase::Update, [&](const FrameContext&) { trace.push_back("late-added"); }));
         }
     }));
     loop.Queue().Post([&] { trace.push_back("main-thread"); });

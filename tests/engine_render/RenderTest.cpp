@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <mutex>
 
+#include "engine/files/Files.h"
 #include "engine/log/PlatformLog.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/NullRenderer.h"
-#include "engine/files/Files.h"
 #include "engine/render/Png.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteRegistry.h"

@@ -185,7 +185,8 @@ TEST_F(Fixture, ThrowingRoutineIsEndedAndLoggedWhileLoopGoesOn) {
         if (c == LogChannel::Error) errors.emplace_back(m);
     });
     bool completed = false;
-    auto handle = host.Start(Thrower(), [&] { completed = true; }, "thrower");
+    auto handle = host.Start(
+        Thrower(), [&] { completed = true; }, "thrower");
     host.Start(Ticker(&trace, "t", 3));
     rt.Step(0.1);
     rt.Step(0.1);
@@ -226,7 +227,8 @@ TEST_F(Fixture, WaitsForAnotherRoutineAConditionAndTheEndOfFrame) {
     host.Start(WaitsFor(ticker, &trace));
     bool flag = false;
     host.Start(ConditionWaiter(&flag, &trace));
-    auto frameHandler = rt.Loop().On(FramePhase::Update, [&](const FrameContext&) { trace.push_back("update"); });
+    auto frameHandler =
+        rt.Loop().On(FramePhase::Update, [&](const FrameContext&) { trace.push_back("update"); });
     host.Start(EndOfFrameWaiter(&trace));
     rt.Step(0.1);
     EXPECT_EQ(trace, (std::vector<std::string>{"t0", "update", "t1", "end of frame"}));
@@ -242,7 +244,8 @@ TEST_F(Fixture, TimersDelayRepeatPauseResumeAndKill) {
     host.Delay(1.0, [&] { ++delayed; });
     auto rep = host.Repeat(0.5, [&] { ++repeated; });
     rt.GetClock().SetTimeScale(0.5);
-    host.Delay(1.0, [&] { ++real; }, TimeStream::Real);
+    host.Delay(
+        1.0, [&] { ++real; }, TimeStream::Real);
     rt.StepFor(1.0, 0.1);  // 0.5 s of scaled time
     EXPECT_EQ(delayed, 0);
     EXPECT_EQ(repeated, 1);

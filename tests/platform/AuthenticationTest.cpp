@@ -157,7 +157,8 @@ TEST_F(Authentication, AFailedAnonymousSignInIsTriedAgainAfterAGrowingPause) {
     const double expected[] = {1, 2, 4};
     for (int i = 0; i < 3; ++i) {
         EXPECT_GE(attempts[i + 1] - attempts[i], expected[i] - 0.02) << "pause " << i;
-        EXPECT_EQ(LogCount("trying again in " + std::to_string(static_cast<int>(expected[i] * 1000)) + " ms"), 1u)
+        EXPECT_EQ(LogCount("trying again in " + std::to_string(static_cast<int>(expected[i] * 1000)) + " ms"),
+                  1u)
             << "pause " << i;
     }
     EXPECT_EQ(LogCount("SignInAnonymouslyAsync encountered an error: HTTP 500"), 3u);

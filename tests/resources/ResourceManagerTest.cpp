@@ -240,9 +240,7 @@ TEST_F(ResourceManagerTest, NotFoundIsLoggedOnceOrIgnored) {
     // A record whose asset cannot be had: the resolution warning names it, then the not-found line.
     lines.clear();
     EXPECT_FALSE(rm.GetTextResource("absent_text", false));
-    EXPECT_EQ(
-        Count("Can't found resource with type Text, name absent_text, bundle , atlas "),
-        1);
+    EXPECT_EQ(Count("Can't found resource with type Text, name absent_text, bundle , atlas "), 1);
     EXPECT_EQ(Count("Resource with id absent_text doesn't found"), 1);
     // A bundle that is not loaded gives nothing the same way.
     EXPECT_FALSE(rm.GetTextResource("not_loaded", true));

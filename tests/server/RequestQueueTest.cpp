@@ -179,8 +179,7 @@ TEST_F(RequestQueue, BrokenAnswersAreLoggedAndDropped) {
     server.GetContent([&] { ++calls; });
     server.TakeReward(1, [&] { ++calls; });
     ASSERT_TRUE(RunUntil(
-        [&] { return LogHas("Json parsing error. path=/api/content/, message=field 'status'"); },
-        20, 0.1));
+        [&] { return LogHas("Json parsing error. path=/api/content/, message=field 'status'"); }, 20, 0.1));
     ASSERT_TRUE(RunUntil([&] { return LogHas("unreadable answer"); }, 20, 0.1));
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(LogHas("Json parsing error /api/start_match/ : not json"));

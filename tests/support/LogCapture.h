@@ -11,7 +11,7 @@
 namespace test {
 
 class LogCapture {
-public:
+  public:
     LogCapture()
         : _listener([this](engine::LogChannel channel, std::string_view message) {
               std::lock_guard lock(_mutex);
@@ -27,7 +27,7 @@ public:
     }
     bool Contains(std::string_view part) const { return Count(part) > 0; }
 
-private:
+  private:
     struct Line {
         engine::LogChannel channel;
         std::string text;

@@ -24,11 +24,11 @@
 #include "engine/scene/ScenePresenter.h"
 #include "engine/scene/Templates.h"
 #include "sound/ISoundManager.h"
+#include "tests/support/LogCapture.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopupManager.h"
 #include "ui/UITemplates.h"
-#include "tests/support/LogCapture.h"
 
 namespace ui_test {
 
