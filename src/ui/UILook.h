@@ -5,7 +5,13 @@
 
 #include <string>
 
+#include "engine/render/Sprite.h"
 #include "engine/tween/Math.h"
+
+namespace engine {
+class Image;
+class Node;
+}  // namespace engine
 
 struct UISpriteLook {
     std::string id;
@@ -104,3 +110,12 @@ struct UILook {
         return look;
     }
 };
+
+// Building nodes from a look, shared by the interface's template builders.
+namespace UILookBuild {
+// The scene's sprite of that id, or null (the empty id, no scene, or no such sprite).
+engine::SpritePtr FindSprite(engine::Node& node, const std::string& id);
+// An image of the look's sprite (sliced when the look asks and the sprite has borders), or of the
+// look's fallback colour when the sprite is missing.
+engine::Image& AddImage(engine::Node& node, const UISpriteLook& look, bool raycast = true);
+}  // namespace UILookBuild

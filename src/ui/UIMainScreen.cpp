@@ -58,25 +58,8 @@ Node& Centred(Node& parent, const char* name, Vec2 size, Vec2 position = {}) {
     return Child(parent, name, size, position, {0.5f, 0.5f}, {0.5f, 0.5f});
 }
 
-engine::SpritePtr FindSprite(Node& node, const std::string& id) {
-    engine::Scene* scene = node.GetScene();
-    return scene && scene->Sprites() && !id.empty() ? scene->Sprites()->TryFind(id) : nullptr;
-}
-
-engine::Image& AddImage(Node& node, const UISpriteLook& look, bool raycast) {
-    auto& image = node.AddComponent<engine::Image>();
-    if (engine::SpritePtr sprite = FindSprite(node, look.id)) {
-        image.SetSprite(sprite);
-        image.SetColor(look.tint);
-        image.SetType(look.sliced && sprite->border.Any() ? engine::ImageType::Sliced
-                                                          : engine::ImageType::Simple);
-        image.SetPreserveAspect(look.keepAspect);
-    } else {
-        image.SetColor(look.fallback);
-    }
-    image.SetRaycastTarget(raycast);
-    return image;
-}
+using UILookBuild::AddImage;
+using UILookBuild::FindSprite;
 
 engine::Text& AddText(Node& node, const Look& look, const UITextLook& text, std::string content = {}) {
     auto& t = node.AddComponent<engine::Text>(std::move(content));

@@ -42,23 +42,7 @@ Node& Stretched(Node& parent, const char* name) {
     return node;
 }
 
-engine::Image& AddImage(Node& node, const UISpriteLook& look, bool raycast = true) {
-    auto& image = node.AddComponent<engine::Image>();
-    engine::Scene* scene = node.GetScene();
-    engine::SpritePtr sprite =
-        scene && scene->Sprites() && !look.id.empty() ? scene->Sprites()->TryFind(look.id) : nullptr;
-    if (sprite) {
-        image.SetSprite(sprite);
-        image.SetColor(look.tint);
-        image.SetType(look.sliced && sprite->border.Any() ? engine::ImageType::Sliced
-                                                          : engine::ImageType::Simple);
-        image.SetPreserveAspect(look.keepAspect);
-    } else {
-        image.SetColor(look.fallback);
-    }
-    image.SetRaycastTarget(raycast);
-    return image;
-}
+using UILookBuild::AddImage;
 
 engine::Text& AddText(Node& node, const UILook& look, const UITextLook& text, std::string content = {},
                       bool wrap = true) {

@@ -15,6 +15,7 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Text.h"
 #include "server/protocol/ServerProfile.h"
+#include "tests/ui/UIArt.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIControllers.h"
 #include "ui/UIMainScreen.h"
@@ -25,12 +26,6 @@ namespace {
 
 using namespace ui_test;
 namespace fs = std::filesystem;
-
-#ifdef DOVETIDE_CONTENT_DIR
-const fs::path CONTENT = DOVETIDE_CONTENT_DIR;
-#else
-const fs::path CONTENT;
-#endif
 
 struct SoundLog : RecordingSound {
     std::vector<std::string> ambience, music;
@@ -176,35 +171,6 @@ constexpr int WIDTH = 720;
 constexpr int HEIGHT = 1280;
 const engine::Color BACKDROP{1, 0, 1, 1};  // magenta: any gap in a drawing shows it
 
-std::map<std::string, std::string, std::less<>> EnglishTexts() {
-    std::map<std::string, std::string, std::less<>> texts;
-    std::ifstream file(CONTENT / "packaged" / "Localization" / "BaseLocalization.tsv");
-    std::string line;
-    std::getline(file, line);
-    while (std::getline(file, line)) {
-        std::istringstream row(line);
-        std::string key, en;
-        if (std::getline(row, key, '\t') && std::getline(row, en, '\t')) texts[key] = en;
-    }
-    return texts;
-}
-
-// The packaged atlas and the atlases of the "ui" bundle (icons, vanity, the map).
-void LoadArt(engine::SpriteRegistry& sprites) {
-    if (CONTENT.empty()) return;
-    sprites.LoadAtlas(CONTENT / "packaged" / "Atlases" / "ui_common.png",
-                      CONTENT / "packaged" / "Atlases" / "ui_common.atlas.json");
-    std::ifstream file(CONTENT / "bundles" / ("android-" DOVETIDE_VERSION) / "ui", std::ios::binary);
-    const engine::Bytes bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    auto bundle = bytes.empty() ? nullptr : engine::AssetBundle::FromBytes("ui", bytes);
-    if (!bundle) return;
-    for (const char* atlas : {"ui_icons", "map"}) {
-        auto texture = bundle->LoadTexture(std::string(atlas) + ".png");
-        auto json = bundle->LoadText(std::string(atlas) + ".atlas.json");
-        if (texture && json) sprites.LoadAtlas(texture->bytes, json->Text(), atlas);
-    }
-}
-
 struct Rgb {
     int r, g, b;
     bool IsBackdrop() const { return r > 200 && g < 70 && b > 200; }
@@ -277,7 +243,7 @@ class HeadlessPictures : public ::testing::Test {
 
 TEST_F(HeadlessPictures, MainScreenShowsTheCountersAndPlayOverTheMap) {
     ASSERT_NE(renderer, nullptr);
-    if (!CONTENT.empty()) locale.texts = EnglishTexts();
+    if (!CONTENT.empty()) locale.texts = LoadTexts(1);
     UITemplates::Register(templates);
     UIControllers::Register(templates);
     engine::Node& node = scene->Root().CreateChild("UIManager");

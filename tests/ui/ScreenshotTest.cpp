@@ -12,6 +12,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Text.h"
+#include "tests/ui/UIArt.h"
 #include "ui/InformPopupData.h"
 #include "ui/TooltipManager.h"
 #include "ui/UICashIncomeTooltip.h"
@@ -26,42 +27,6 @@ namespace fs = std::filesystem;
 
 constexpr int WIDTH = 720;
 constexpr int HEIGHT = 1280;
-
-#ifdef DOVETIDE_CONTENT_DIR
-const fs::path CONTENT = DOVETIDE_CONTENT_DIR;
-#else
-const fs::path CONTENT;
-#endif
-
-// The packaged localization: KEY, EN, RU columns.
-std::map<std::string, std::string, std::less<>> LoadTexts(int column) {
-    std::map<std::string, std::string, std::less<>> texts;
-    std::ifstream file(CONTENT / "packaged" / "Localization" / "BaseLocalization.tsv");
-    std::string line;
-    std::getline(file, line);
-    while (std::getline(file, line)) {
-        std::vector<std::string> cells;
-        std::istringstream row(line);
-        for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
-        if (static_cast<int>(cells.size()) > column)
-            texts[cells[0]] = cells[static_cast<std::size_t>(column)];
-    }
-    return texts;
-}
-
-void LoadArt(engine::SpriteRegistry& sprites) {
-    if (CONTENT.empty()) return;
-    sprites.LoadAtlas(CONTENT / "packaged" / "Atlases" / "ui_common.png",
-                      CONTENT / "packaged" / "Atlases" / "ui_common.atlas.json");
-    std::ifstream file(CONTENT / "bundles" / ("android-" DOVETIDE_VERSION) / "ui", std::ios::binary);
-    const engine::Bytes bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (bytes.empty()) return;
-    auto bundle = engine::AssetBundle::FromBytes("ui", bytes);
-    if (!bundle) return;
-    auto texture = bundle->LoadTexture("ui_icons.png");
-    auto atlas = bundle->LoadText("ui_icons.atlas.json");
-    if (texture && atlas) sprites.LoadAtlas(texture->bytes, atlas->Text(), "ui_icons");
-}
 
 struct Rgb {
     int r, g, b;
