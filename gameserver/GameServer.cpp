@@ -123,7 +123,8 @@ struct GameServer::Impl {
     struct Slot {
         std::mutex mutex;
         bool loaded = false;
-        PlayerState state;  // as stored
+        bool rareStored = false;  // the seldom part has a row of its own
+        PlayerState state;        // as stored
     };
     // The answer of the content route: the base fields and the catalogue's text.
     struct ContentAnswer : BaseResponse {};
@@ -178,13 +179,14 @@ struct GameServer::Impl {
     // Loads the slot's state from the database the first time. Called with the slot locked.
     bool Load(Slot& slot, int playerId) {
         if (slot.loaded) return true;
-        const auto text = store.PlayerState(playerId);
-        if (!text || !LoadState(*text, slot.state)) {
+        const auto stored = store.PlayerState(playerId);
+        if (!stored || !LoadState(stored->frequent, stored->rare ? &*stored->rare : nullptr, slot.state)) {
             engine::PlatformLog::Error("gameserver: the state of player " + std::to_string(playerId) +
                                        " is damaged");
             return false;
         }
         slot.loaded = true;
+        slot.rareStored = stored->rare.has_value();
         return true;
     }
 
@@ -215,11 +217,16 @@ struct GameServer::Impl {
         const bool sideWrite = outcome.write.newMatch || outcome.write.completedMatch ||
                                outcome.write.email || outcome.write.event;
         if (sideWrite || state != slot->state) {
-            if (!store.CommitPlayer(playerId, SaveState(state), outcome.write, real)) {
+            // A state stored whole (before the split) moves its seldom part to its own row.
+            std::optional<std::string> rare;
+            if (!slot->rareStored || !SameRarePart(state, slot->state)) rare = SaveRarePart(state);
+            if (!store.CommitPlayer(playerId, SaveFrequentPart(state), rare ? &*rare : nullptr, outcome.write,
+                                    real)) {
                 Answer(res, 500, 500, "the change could not be stored");
                 return;
             }
             slot->state = std::move(state);
+            slot->rareStored = true;
         }
         const PlayerState& current = slot->state;
         if (outcome.status != kOk) Warn("player " + std::to_string(playerId) + " refused: " + outcome.error);
@@ -628,7 +635,8 @@ struct GameServer::Impl {
             playerId = row->id;
         } else if ((playerId = store.InsertPlayer(*uid, time->Unix())) != 0) {
             const PlayerState fresh = rules->NewPlayer(playerId, time->Unix());
-            if (!store.CommitPlayer(playerId, SaveState(fresh), {}, time->Unix())) {
+            const std::string rare = SaveRarePart(fresh);
+            if (!store.CommitPlayer(playerId, SaveFrequentPart(fresh), &rare, {}, time->Unix())) {
                 Answer(res, 500, 500, "the player could not be stored");
                 return;
             }

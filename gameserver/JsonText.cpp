@@ -426,54 +426,58 @@ std::string ContentAnswerText(std::string_view contentText, const BaseResponse& 
     return out;
 }
 
-std::string StateText(const PlayerState& s) {
+std::string StateText(const PlayerState& s, StatePart part) {
+    const bool frequent = part != StatePart::Rare;
+    const bool rare = part != StatePart::Frequent;
     std::string out;
     out.reserve(4096);
     TextWriter w(out);
     w.BeginObject();
-    Field(w, "activePromo", s.activePromo);
-    Field(w, "adsDay", s.adsDay);
-    Field(w, "adsLeft", s.adsLeft);
-    Field(w, "allowRateUs", s.allowRateUs);
-    Field(w, "coins", s.coins);
-    Field(w, "dailyBonusDay", s.dailyBonusDay);
-    Field(w, "gamesToShowRateUs", s.gamesToShowRateUs);
-    Field(w, "gamesToUnlockLeagues", s.gamesToUnlockLeagues);
-    Field(w, "goals", s.goals);
-    Field(w, "hasLeague", s.hasLeague);
-    Field(w, "hasMatch", s.hasMatch);
-    Field(w, "hasPrevious", s.hasPrevious);
-    Field(w, "icon", s.icon);
-    Field(w, "id", s.id);
-    Field(w, "lastDailyBonus", s.lastDailyBonus);
-    Field(w, "lastMatchTime", s.lastMatchTime);
-    Field(w, "league", s.league);
-    Field(w, "level", s.level);
-    Field(w, "match", s.match);
-    Field(w, "medals", s.medals);
-    Field(w, "nextRewardId", s.nextRewardId);
-    Field(w, "nickname", s.nickname);
-    Field(w, "previous", s.previous);
-    Field(w, "questDay", s.questDay);
-    Field(w, "questFinished", s.questFinished);
-    Field(w, "questStartDay", s.questStartDay);
-    Field(w, "rewards", s.rewards);
-    Field(w, "stars", s.stars);
-    Field(w, "testUser", s.testUser);
-    Field(w, "timeModifier", s.timeModifier);
-    Field(w, "tutorSteps", s.tutorSteps);
-    // A map with integer keys is stored as a list of [key, value] pairs.
-    w.Key("vanity");
-    w.BeginArray();
-    for (const auto& [id, vanity] : s.vanity) {
+    if (frequent) Field(w, "activePromo", s.activePromo);
+    if (frequent) Field(w, "adsDay", s.adsDay);
+    if (frequent) Field(w, "adsLeft", s.adsLeft);
+    if (frequent) Field(w, "allowRateUs", s.allowRateUs);
+    if (frequent) Field(w, "coins", s.coins);
+    if (frequent) Field(w, "dailyBonusDay", s.dailyBonusDay);
+    if (frequent) Field(w, "gamesToShowRateUs", s.gamesToShowRateUs);
+    if (frequent) Field(w, "gamesToUnlockLeagues", s.gamesToUnlockLeagues);
+    if (frequent) Field(w, "goals", s.goals);
+    if (rare) Field(w, "hasLeague", s.hasLeague);
+    if (frequent) Field(w, "hasMatch", s.hasMatch);
+    if (rare) Field(w, "hasPrevious", s.hasPrevious);
+    if (frequent) Field(w, "icon", s.icon);
+    if (frequent) Field(w, "id", s.id);
+    if (frequent) Field(w, "lastDailyBonus", s.lastDailyBonus);
+    if (frequent) Field(w, "lastMatchTime", s.lastMatchTime);
+    if (rare) Field(w, "league", s.league);
+    if (frequent) Field(w, "level", s.level);
+    if (frequent) Field(w, "match", s.match);
+    if (frequent) Field(w, "medals", s.medals);
+    if (frequent) Field(w, "nextRewardId", s.nextRewardId);
+    if (frequent) Field(w, "nickname", s.nickname);
+    if (rare) Field(w, "previous", s.previous);
+    if (frequent) Field(w, "questDay", s.questDay);
+    if (frequent) Field(w, "questFinished", s.questFinished);
+    if (frequent) Field(w, "questStartDay", s.questStartDay);
+    if (rare) Field(w, "rewards", s.rewards);
+    if (frequent) Field(w, "stars", s.stars);
+    if (frequent) Field(w, "testUser", s.testUser);
+    if (frequent) Field(w, "timeModifier", s.timeModifier);
+    if (rare) Field(w, "tutorSteps", s.tutorSteps);
+    if (rare) {
+        // A map with integer keys is stored as a list of [key, value] pairs.
+        w.Key("vanity");
         w.BeginArray();
-        Value(w, id);
-        Value(w, vanity);
+        for (const auto& [id, vanity] : s.vanity) {
+            w.BeginArray();
+            Value(w, id);
+            Value(w, vanity);
+            w.EndArray();
+        }
         w.EndArray();
     }
-    w.EndArray();
-    Field(w, "winCount", s.winCount);
-    Field(w, "winstreak", s.winstreak);
+    if (frequent) Field(w, "winCount", s.winCount);
+    if (frequent) Field(w, "winstreak", s.winstreak);
     w.EndObject();
     return out;
 }

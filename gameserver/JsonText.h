@@ -21,7 +21,9 @@ std::string AnswerText(const BaseResponse& response);
 // the content route.
 std::string ContentAnswerText(std::string_view contentText, const BaseResponse& response);
 
-// The player state as SaveState writes it (the field layout of LoadState).
-std::string StateText(const PlayerState& state);
+// The player state as SaveState writes it (the field layout of LoadState): all of it, or only the
+// members of one of the two parts that are stored apart (see SaveFrequentPart).
+enum class StatePart { All, Frequent, Rare };
+std::string StateText(const PlayerState& state, StatePart part = StatePart::All);
 
 }  // namespace gameserver

@@ -27,9 +27,32 @@ std::string SaveState(const PlayerState& state) {
     return StateText(state);
 }
 
+std::string SaveFrequentPart(const PlayerState& state) {
+    return StateText(state, StatePart::Frequent);
+}
+
+std::string SaveRarePart(const PlayerState& state) {
+    return StateText(state, StatePart::Rare);
+}
+
+bool SameRarePart(const PlayerState& a, const PlayerState& b) {
+    return a.hasLeague == b.hasLeague && a.league == b.league && a.hasPrevious == b.hasPrevious &&
+           a.previous == b.previous && a.rewards == b.rewards && a.tutorSteps == b.tutorSteps &&
+           a.vanity == b.vanity;
+}
+
 bool LoadState(const std::string& text, PlayerState& state) {
-    const auto json = nlohmann::json::parse(text, nullptr, false);
+    return LoadState(text, nullptr, state);
+}
+
+bool LoadState(const std::string& text, const std::string* rare, PlayerState& state) {
+    auto json = nlohmann::json::parse(text, nullptr, false);
     if (!json.is_object() || !json.contains("id")) return false;
+    if (rare) {
+        const auto part = nlohmann::json::parse(*rare, nullptr, false);
+        if (!part.is_object()) return false;
+        json.update(part);
+    }
     try {
         state = json.get<PlayerState>();
     } catch (const nlohmann::json::exception&) {

@@ -123,4 +123,14 @@ std::string SaveState(const PlayerState& state);
 // False when the text is not a state this server wrote.
 bool LoadState(const std::string& text, PlayerState& state);
 
+// The state is stored in two parts: the league, the previous period, the rewards, the tutorial
+// steps and the vanity items, which change seldom and make most of the text, and the rest, which
+// changes with nearly every request. A write leaves the seldom part alone when it did not change.
+std::string SaveFrequentPart(const PlayerState& state);
+std::string SaveRarePart(const PlayerState& state);
+bool SameRarePart(const PlayerState& a, const PlayerState& b);
+// `rare` (when given) holds the seldom part; without it `text` holds the whole state (as written
+// before the state was stored in two parts).
+bool LoadState(const std::string& text, const std::string* rare, PlayerState& state);
+
 }  // namespace gameserver

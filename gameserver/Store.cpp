@@ -36,6 +36,7 @@ class Store::Statement {
                     : std::string();
     }
     std::int64_t Int(int column) { return sqlite3_column_int64(_s, column); }
+    bool IsNull(int column) { return sqlite3_column_type(_s, column) == SQLITE_NULL; }
     double Double(int column) { return sqlite3_column_double(_s, column); }
 
   private:
@@ -56,6 +57,8 @@ Store::~Store() {
     _checkpointWake.notify_all();
     if (_checkpointer.joinable()) _checkpointer.join();
     if (_checkpointDb) sqlite3_close(_checkpointDb);
+    if (_readMatch) sqlite3_finalize(_readMatch);
+    if (_readDb) sqlite3_close(_readDb);
     for (auto* statement : _statements) sqlite3_finalize(statement);
     // Closing the last connection checkpoints the log and removes it.
     if (_db) sqlite3_close(_db);
@@ -134,6 +137,8 @@ bool Store::Open(const std::string& path, std::string& error) {
         " expires REAL NOT NULL);"
         "CREATE TABLE IF NOT EXISTS players(id INTEGER PRIMARY KEY AUTOINCREMENT, uid TEXT NOT NULL UNIQUE,"
         " state TEXT NOT NULL, updated REAL NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS player_rare_states(player_id INTEGER PRIMARY KEY REFERENCES players(id),"
+        " state TEXT NOT NULL);"
         "CREATE TABLE IF NOT EXISTS tokens(token_hash TEXT PRIMARY KEY, player_id INTEGER NOT NULL"
         " REFERENCES players(id), expires REAL NOT NULL);"
         "CREATE TABLE IF NOT EXISTS matches(match_id TEXT PRIMARY KEY, player_id INTEGER NOT NULL"
@@ -156,12 +161,16 @@ bool Store::Open(const std::string& path, std::string& error) {
     _insertSocialToken = Prepare("INSERT INTO social_tokens(token_hash, account, expires) VALUES(?, ?, ?)");
     _socialToken = Prepare("SELECT account, expires FROM social_tokens WHERE token_hash = ?");
     _playerByUid = Prepare("SELECT id, state FROM players WHERE uid = ?");
-    _playerState = Prepare("SELECT state FROM players WHERE id = ?");
+    _playerState = Prepare(
+        "SELECT p.state, r.state FROM players p LEFT JOIN player_rare_states r ON r.player_id = p.id"
+        " WHERE p.id = ?");
     _insertPlayer = Prepare("INSERT INTO players(uid, state, updated) VALUES(?, '{}', ?)");
     _updatePlayer = Prepare("UPDATE players SET state = ?, updated = ? WHERE id = ?");
+    _upsertRare = Prepare(
+        "INSERT INTO player_rare_states(player_id, state) VALUES(?, ?)"
+        " ON CONFLICT(player_id) DO UPDATE SET state = excluded.state");
     _insertToken = Prepare("INSERT INTO tokens(token_hash, player_id, expires) VALUES(?, ?, ?)");
     _token = Prepare("SELECT player_id, expires FROM tokens WHERE token_hash = ?");
-    _match = Prepare("SELECT match_id, player_id, level, completed, result FROM matches WHERE match_id = ?");
     _insertMatch = Prepare("INSERT INTO matches(match_id, player_id, level, started) VALUES(?, ?, ?, ?)");
     _completeMatch =
         Prepare("UPDATE matches SET completed = 1, result = ? WHERE match_id = ? AND completed = 0");
@@ -189,6 +198,18 @@ bool Store::Open(const std::string& path, std::string& error) {
         return false;
     }
     sqlite3_busy_timeout(_checkpointDb, 5000);
+    // Match look-ups read the last commit on a connection of their own, so they never wait for the
+    // transaction being written.
+    if (sqlite3_open_v2(path.c_str(), &_readDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_exec(_readDb, "PRAGMA query_only=1", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v3(
+            _readDb, "SELECT match_id, player_id, level, completed, result FROM matches WHERE match_id = ?",
+            -1, SQLITE_PREPARE_PERSISTENT, &_readMatch, nullptr) != SQLITE_OK) {
+        error = _readDb ? sqlite3_errmsg(_readDb) : "cannot open the database";
+        return false;
+    }
+    sqlite3_busy_timeout(_readDb, 5000);
     // Replaces SQLite's checkpoint in the committing thread.
     sqlite3_wal_hook(_db, &Store::OnLogWritten, this);
     _checkpointer = std::thread([this] { Checkpoints(); });
@@ -251,12 +272,14 @@ std::optional<Store::PlayerRow> Store::PlayerByUid(const std::string& uid) {
     return PlayerRow{static_cast<int>(s.Int(0)), s.Text(1)};
 }
 
-std::optional<std::string> Store::PlayerState(int id) {
+std::optional<Store::StoredState> Store::PlayerState(int id) {
     std::lock_guard lock(_mutex);
     Statement s(_playerState);
     s.Bind(id);
     if (s.Step() != SQLITE_ROW) return std::nullopt;
-    return s.Text(0);
+    StoredState stored{s.Text(0), std::nullopt};
+    if (!s.IsNull(1)) stored.rare = s.Text(1);
+    return stored;
 }
 
 int Store::InsertPlayer(const std::string& uid, double now) {
@@ -279,8 +302,8 @@ std::optional<std::pair<int, double>> Store::Token(const std::string& tokenHash)
 }
 
 std::optional<MatchRow> Store::Match(const std::string& matchId) {
-    std::lock_guard lock(_mutex);
-    Statement s(_match);
+    std::lock_guard lock(_readMutex);
+    Statement s(_readMatch);
     s.Bind(matchId);
     if (s.Step() != SQLITE_ROW) return std::nullopt;
     return MatchRow{s.Text(0), static_cast<int>(s.Int(1)), static_cast<int>(s.Int(2)), s.Int(3) != 0,
@@ -292,6 +315,7 @@ bool Store::WriteOne(const Pending& p) {
     if (!Statement(_savepoint).Run()) return false;
     bool ok = Statement(_updatePlayer).Bind(*p.state).Bind(p.now).Bind(p.playerId).Run() &&
               sqlite3_changes(_db) == 1;
+    if (ok && p.rare) ok = Statement(_upsertRare).Bind(p.playerId).Bind(*p.rare).Run();
     if (ok && write.newMatch) {
         ok = Statement(_insertMatch)
                  .Bind(write.newMatch->matchId)
@@ -329,37 +353,46 @@ bool Store::WriteOne(const Pending& p) {
     return ok;
 }
 
-bool Store::CommitPlayer(int playerId, const std::string& state, const PlayerWrite& write, double now) {
-    Pending pending{playerId, &state, &write, now};
+bool Store::CommitPlayer(int playerId, const std::string& state, const std::string* rare,
+                         const PlayerWrite& write, double now) {
+    Pending pending{playerId, &state, rare, &write, now};
     std::unique_lock queue(_queueMutex);
     _queue.push_back(&pending);
-    // One thread at a time commits everything queued; the others wait for their write to be done.
-    while (!pending.done) {
-        if (_leader) {
-            _queueDone.wait(queue);
-            continue;
+    // One thread at a time commits everything queued. The others sleep on their own wake-up until
+    // their write is done, or until the committing thread hands the next commit to them.
+    if (_leader) {
+        pending.wake.wait(queue, [&] { return pending.done || pending.lead; });
+        if (pending.done) return pending.ok;
+    }
+    _leader = true;
+    std::vector<Pending*> batch;
+    batch.swap(_queue);
+    queue.unlock();
+    {
+        std::lock_guard lock(_mutex);
+        bool began = Statement(_begin).Run();
+        if (!began)
+            engine::PlatformLog::Error(std::string("gameserver: cannot begin a transaction: ") +
+                                       sqlite3_errmsg(_db));
+        for (auto* item : batch) item->ok = began && WriteOne(*item);
+        if (began && !Statement(_commit).Run()) {
+            engine::PlatformLog::Error(std::string("gameserver: commit failed: ") + sqlite3_errmsg(_db));
+            Statement(_rollback).Run();
+            for (auto* item : batch) item->ok = false;
         }
-        _leader = true;
-        std::vector<Pending*> batch;
-        batch.swap(_queue);
-        queue.unlock();
-        {
-            std::lock_guard lock(_mutex);
-            bool began = Statement(_begin).Run();
-            if (!began)
-                engine::PlatformLog::Error(std::string("gameserver: cannot begin a transaction: ") +
-                                           sqlite3_errmsg(_db));
-            for (auto* item : batch) item->ok = began && WriteOne(*item);
-            if (began && !Statement(_commit).Run()) {
-                engine::PlatformLog::Error(std::string("gameserver: commit failed: ") + sqlite3_errmsg(_db));
-                Statement(_rollback).Run();
-                for (auto* item : batch) item->ok = false;
-            }
-        }
-        queue.lock();
-        for (auto* item : batch) item->done = true;
+    }
+    queue.lock();
+    // Notified with the queue locked: a waiter may return (and its wake-up end) as soon as it can
+    // take the lock.
+    for (auto* item : batch) {
+        item->done = true;
+        if (item != &pending) item->wake.notify_one();
+    }
+    if (_queue.empty()) {
         _leader = false;
-        _queueDone.notify_all();
+    } else {
+        _queue.front()->lead = true;
+        _queue.front()->wake.notify_one();
     }
     return pending.ok;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The server's state in one SQLite database (WAL). Every statement is prepared once with bound
-// parameters; one connection serves all threads behind a lock. A player's change is written with
+// parameters; one connection serves all threads behind a lock, and match look-ups have a read
+// connection of their own. A player's change is written with
 // CommitPlayer in one transaction together with what the same request adds to the side tables, so
 // an answered request is on disk before its answer leaves.
 //
@@ -64,7 +65,13 @@ class Store {
         std::string state;
     };
     std::optional<PlayerRow> PlayerByUid(const std::string& uid);
-    std::optional<std::string> PlayerState(int id);
+    // The two stored parts of a player's state (see SaveFrequentPart); a state written before the
+    // split has no seldom part.
+    struct StoredState {
+        std::string frequent;
+        std::optional<std::string> rare;
+    };
+    std::optional<StoredState> PlayerState(int id);
     // Creates a player row with an empty state and returns its id (0 on failure).
     int InsertPlayer(const std::string& uid, double now);
 
@@ -72,12 +79,15 @@ class Store {
     bool InsertToken(const std::string& tokenHash, int playerId, double expires);
     std::optional<std::pair<int, double>> Token(const std::string& tokenHash);
 
+    // Reads the last commit; does not wait for a commit being written.
     std::optional<MatchRow> Match(const std::string& matchId);
 
-    // Writes the player's state and `write` in one transaction and returns once it is committed.
+    // Writes the player's state (the seldom part only when `rare` is given) and `write` in one
+    // transaction and returns once it is committed.
     // Writes of several threads arriving together share one commit (each in its own savepoint, so
     // one failing write rolls back alone).
-    bool CommitPlayer(int playerId, const std::string& state, const PlayerWrite& write, double now);
+    bool CommitPlayer(int playerId, const std::string& state, const std::string* rare,
+                      const PlayerWrite& write, double now);
 
     // Counts for tests and tools.
     int CountRows(const std::string& table);
@@ -87,10 +97,13 @@ class Store {
     struct Pending {
         int playerId;
         const std::string* state;
+        const std::string* rare;
         const PlayerWrite* write;
         double now;
         bool done = false;
         bool ok = false;
+        bool lead = false;  // the next commit is this thread's
+        std::condition_variable wake;
     };
     bool WriteOne(const Pending& pending);
     static int OnLogWritten(void* store, sqlite3* db, const char* name, int pages);
@@ -100,10 +113,13 @@ class Store {
 
     std::mutex _mutex;
     std::mutex _queueMutex;
-    std::condition_variable _queueDone;
     std::vector<Pending*> _queue;
     bool _leader = false;
     sqlite3* _db = nullptr;
+
+    std::mutex _readMutex;
+    sqlite3* _readDb = nullptr;
+    sqlite3_stmt* _readMatch = nullptr;
 
     sqlite3* _checkpointDb = nullptr;
     std::thread _checkpointer;
@@ -123,9 +139,9 @@ class Store {
     sqlite3_stmt* _playerState = nullptr;
     sqlite3_stmt* _insertPlayer = nullptr;
     sqlite3_stmt* _updatePlayer = nullptr;
+    sqlite3_stmt* _upsertRare = nullptr;
     sqlite3_stmt* _insertToken = nullptr;
     sqlite3_stmt* _token = nullptr;
-    sqlite3_stmt* _match = nullptr;
     sqlite3_stmt* _insertMatch = nullptr;
     sqlite3_stmt* _completeMatch = nullptr;
     sqlite3_stmt* _insertEmail = nullptr;

@@ -1,7 +1,10 @@
 // A whole player session over real HTTP: sign-in, content, profile, matches, coins, quests, the
 // daily bonus, a league period, vanity and rewards; then state across a restart.
 
+#include <sqlite3.h>
+
 #include "ServerFixture.h"
+#include "gameserver/PlayerState.h"
 
 namespace gameserver::test {
 namespace {
@@ -267,6 +270,89 @@ TEST_F(ServerTest, StateKeptAcrossRestart) {
 
     Client device = SignIn(&credential);  // the anonymous credential finds the same user again
     EXPECT_EQ(device.Get("/api/profile/").Profile()["user_id"], before["user_id"]);
+}
+
+// Rewrites the stored state of every player the way databases written before the state was split
+// hold it: the whole state in the players table, no row for the seldom part.
+void StoreStatesWhole(const std::filesystem::path& database) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* read = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT p.id, p.state, r.state FROM players p"
+                                 " JOIN player_rare_states r ON r.player_id = p.id",
+                                 -1, &read, nullptr),
+              SQLITE_OK);
+    std::vector<std::pair<int, std::string>> whole;
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        auto text = [&](int column) {
+            return std::string(reinterpret_cast<const char*>(sqlite3_column_text(read, column)));
+        };
+        const std::string rare = text(2);
+        PlayerState state;
+        ASSERT_TRUE(LoadState(text(1), &rare, state));
+        whole.emplace_back(sqlite3_column_int(read, 0), SaveState(state));
+    }
+    sqlite3_finalize(read);
+    ASSERT_FALSE(whole.empty());
+    sqlite3_stmt* write = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE players SET state = ? WHERE id = ?", -1, &write, nullptr),
+              SQLITE_OK);
+    for (const auto& [id, text] : whole) {
+        sqlite3_bind_text(write, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(write, 2, id);
+        EXPECT_EQ(sqlite3_step(write), SQLITE_DONE);
+        sqlite3_reset(write);
+    }
+    sqlite3_finalize(write);
+    EXPECT_EQ(sqlite3_exec(db, "DELETE FROM player_rare_states", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+TEST_F(ServerTest, StateStoredWholeByAnOlderServerIsKept) {
+    options.rules.gamesToUnlockLeagues = 0;
+    Start();
+    Client client = SignIn();
+    ASSERT_EQ(client.Post("/api/complete_tutorial/", {{"tutorial_step_id", 100}}).Status(), 0);
+    ASSERT_EQ(PlayMatch(client, MatchId(1), true, 10).Status(), 0);
+    auto profile = [&] {
+        Client same(server->Port());
+        same.token = client.token;
+        return same.Get("/api/profile/").Profile();
+    };
+    auto seldom = [](json p) {
+        return json{{"league", p["league"]},
+                    {"rewards", p["p_rewards"]},
+                    {"tutorial", p["tutor_steps"]},
+                    {"vanity", p["p_vanity_items"]}};
+    };
+    const auto before = profile();
+    ASSERT_FALSE(before["p_vanity_items"].empty());
+    ASSERT_FALSE(before["league"]["current"].is_null());
+
+    server.reset();
+    StoreStatesWhole(options.database);
+    Start();
+    EXPECT_EQ(profile(), before);
+
+    // The first write after loading a whole state gives its seldom part a row of its own.
+    Client same(server->Port());
+    same.token = client.token;
+    ASSERT_EQ(
+        same.Post("/api/profile_update/", {{"icon", "icon_element_2"}, {"nickname", "Keeper"}}).Status(), 0);
+    Restart();
+    const auto updated = profile();
+    EXPECT_EQ(updated["nickname"], "Keeper");
+    EXPECT_EQ(seldom(updated), seldom(before));
+
+    // A change of the seldom part alone is stored.
+    Client again(server->Port());
+    again.token = client.token;
+    ASSERT_EQ(again.Post("/api/complete_tutorial/", {{"tutorial_step_id", 110}}).Status(), 0);
+    const auto changed = profile();
+    ASSERT_NE(changed["tutor_steps"], before["tutor_steps"]);
+    Restart();
+    EXPECT_EQ(seldom(profile()), seldom(changed));
 }
 
 TEST_F(ServerTest, SocialAccountFindsTheSamePlayerFromAnyDevice) {
