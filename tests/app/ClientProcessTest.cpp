@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/files/Files.h"
 
@@ -72,6 +73,17 @@ TEST_F(ClientProcess, HeadlessAutostartReachesTheLoadedGameAndWritesTheMainScree
     EXPECT_TRUE(fs::exists(shot));
     EXPECT_EQ(warm.output.find("new player"), std::string::npos)
         << "the second run signed in as a new player";
+
+    // Each run seeds the game's generator on its own, so the two runs' match ids differ.
+    std::ifstream logFile(dir / "data" / "dovetide.log");
+    std::stringstream log;
+    log << logFile.rdbuf();
+    std::vector<std::string> seeds;
+    std::istringstream lines(log.str());
+    for (std::string line; std::getline(lines, line);)
+        if (auto at = line.find("Random seed "); at != std::string::npos) seeds.push_back(line.substr(at));
+    ASSERT_EQ(seeds.size(), 2u) << log.str();
+    EXPECT_NE(seeds[0], seeds[1]);
 }
 
 TEST_F(ClientProcess, HelpListsTheOptionsAndATimeOutExitsWithCodeThree) {
