@@ -6,6 +6,7 @@
 #include "UITestFixture.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/scene/Image.h"
+#include "ui/InformPopupData.h"
 #include "ui/UIBaseController.h"
 #include "ui/UIBaseWindow.h"
 #include "ui/UIPopupManager.h"
@@ -195,6 +196,21 @@ TEST_F(WindowTest, TheBackKeyClosesTheTopOnlyWhenEveryTutorialIsComplete) {
             EXPECT_EQ(screen->backs, c.backs);
         }
     }
+}
+
+TEST_F(WindowTest, HidingAWindowUnderAPopupLeavesThePopupOnTheBackKey) {
+    Screen* screen = ShowScreen<ScreenController>();
+    ASSERT_NE(screen, nullptr);
+    int cancels = 0;
+    ASSERT_NE(Popups().ShowPopup(UIpopupType::INFORM, InformPopupData{InformPanel::Choice, "a", "b"}, 1, {},
+                                 [&](UIBasePopup*) { ++cancels; }),
+              nullptr);
+    ui->HideWindow<ScreenController>();
+    input.InjectKeyDown(engine::Key::Back);
+    input.InjectKeyUp(engine::Key::Back);
+    Step();
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(screen->backs, 0);
 }
 
 TEST_F(WindowTest, TheLockIsOneFlagAndSwallowsTouchesOverEverything) {
