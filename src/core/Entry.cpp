@@ -75,6 +75,11 @@ void Entry::StartLoading() {
         content->Profile->LeagueEnabled = false;
         Content::InitializeParsers(*content);
     }
+    // The splash is heard: the sound service starts now, on the sound records the application
+    // carries (the loading theme and the click), with the player's sound and music switches
+    // applied. The completed load initialises it again, which does nothing more.
+    if (soundManager) soundManager->Init();
+    if (content) content->ParsePlayerSettings();
     if (loader) loader->Load([](float currentTime) { Entry::OnCompleteLoading(currentTime); });
 }
 

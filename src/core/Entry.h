@@ -132,6 +132,8 @@ class Entry {
     static bool IsGameLoaded();
     static void SetIsGameLoaded(bool loaded);
 
+    // Prepares the parsers, starts the sound service with the packaged sounds (so the splash is
+    // heard) and the player's switches, and starts the boot.
     void StartLoading();
     static void ReInit();
     // The sign-in answer, forwarded to the boot.

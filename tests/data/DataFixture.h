@@ -71,6 +71,9 @@ class DataFixture : public testing::Test {
         entry.prefs = &prefs;
         entry.SetDynamicData(dynamicData);
         entry.Awake(60);
+        // The root's start applied the player settings; each test starts from none.
+        prefs.DeleteAll();
+        sound.calls.clear();
         Content::InitializeParsers(content);
         changed = dynamicData->OnDataChanged.SubscribeScoped([this] { ++events; });
     }
