@@ -21,6 +21,8 @@ constexpr int kExitPlatform = 2;
 int main(int argc, char** argv) {
     CommandLine cmd;
     if (auto code = ParseCommandLine(argc, argv, cmd)) return *code;
+    engine::PlatformLog::SetConsoleLevel(cmd.verbose ? engine::LogChannel::Info
+                                                     : engine::LogChannel::Warning);
 
     std::error_code ec;
     std::filesystem::create_directories(cmd.dataDir, ec);
