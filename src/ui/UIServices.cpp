@@ -1,13 +1,13 @@
 #include "ui/UIServices.h"
 
 #include "core/Entry.h"
+#include "core/ISoundManager.h"
 #include "core/MainLogger.h"
 #include "data/ILocalizationManager.h"
 #include "data/LocalizedText.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
-#include "sound/ISoundManager.h"
 
 namespace UIServices {
 

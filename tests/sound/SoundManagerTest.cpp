@@ -59,8 +59,8 @@ class SoundManagerTest : public testing::Test {
         audio.Attach(rt.Loop());
         entry.prefs = &prefs;
         entry.resourceManager = &resources;
+        entry.soundManager = &sound;
         entry.Awake(60);
-        entry.soundManager = &sound;  // after the root's start, which would initialise it
         for (int i = 0; i < 21; ++i) resources.Add("sfx_" + std::to_string(i), SoundType::SFX, 5);
         resources.Add("music_a", SoundType::Music, 0);
         resources.Add("music_b", SoundType::Music, 0);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "UITestFixture.h"
+#include "core/InformPopupData.h"
 #include "data/Content.h"
 #include "data/DynamicData.h"
 #include "engine/bundle/AssetBundle.h"
@@ -14,9 +15,8 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Text.h"
-#include "server/protocol/ServerProfile.h"
+#include "protocol/ServerProfile.h"
 #include "tests/ui/UIArt.h"
-#include "ui/InformPopupData.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIControllers.h"
 #include "ui/UIMainScreen.h"
@@ -223,6 +223,7 @@ struct Rgb {
 class HeadlessPictures : public ::testing::Test {
   protected:
     HeadlessPictures() {
+        entry.SetDynamicData(std::make_shared<DynamicData>());
         entry.Awake(60);
         entry.soundManager = &sound;
         entry.locale = &locale;

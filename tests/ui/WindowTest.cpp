@@ -4,9 +4,9 @@
 #include <any>
 
 #include "UITestFixture.h"
+#include "core/InformPopupData.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/scene/Image.h"
-#include "ui/InformPopupData.h"
 #include "ui/UIBaseController.h"
 #include "ui/UIBaseWindow.h"
 #include "ui/UIPopupManager.h"
