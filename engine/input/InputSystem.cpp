@@ -105,6 +105,18 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
         case SDL_KEYUP:
             if (auto k = keyOf(e.key.keysym.sym)) InjectKeyUp(*k);
             break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    if (onWindowExposed) onWindowExposed();
+                    break;
+                default:
+                    break;
+            }
+            break;
         case SDL_QUIT:
             _quit = true;
             if (onQuit) onQuit();

@@ -70,6 +70,8 @@ class InputSystem {
     // A window close request from SDL.
     bool QuitRequested() const { return _quit; }
     std::function<void()> onQuit;
+    // The window was shown, uncovered or resized: what it showed may be gone and must be drawn again.
+    std::function<void()> onWindowExposed;
 
     // Distance (reference units) the pointer must move while pressed before a drag begins.
     float dragThreshold = 20;
