@@ -3,8 +3,6 @@
 // profile, builders of pictures, rounds and levels, a recording listener, and doubles of the game
 // screen's holders, panels and progress widget.
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <random>
