@@ -260,6 +260,7 @@ MatchResult Simulator::Play(const LevelData& levelData, const PlayerModel& playe
     if (bot) {
         result.stalled = !settings.canWinUser && (bot->CanWinUser() || bot->IsPaused());
         result.stallDecided = result.stalled && result.winner == 0;
+        result.wonAfterStall = result.stallDecided && bot->CanWinUser() && !bot->IsPaused();
     }
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         PictureResult p;

@@ -54,8 +54,9 @@ struct MatchResult {
     int playerMedals = 0;
     int botMedals = 0;
     bool rare = false;
-    bool stalled = false;       // the bot reached the round's last difference without leave to win
-    bool stallDecided = false;  // ... and the player won
+    bool stalled = false;        // the bot reached the round's last difference without leave to win
+    bool stallDecided = false;   // ... and the player won
+    bool wonAfterStall = false;  // ... after the stall had ended
     int penalties = 0;
     int hints = 0;
     std::vector<PictureResult> pictures;
