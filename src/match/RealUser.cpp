@@ -5,13 +5,14 @@
 
 #include "core/Entry.h"
 #include "core/ISoundManager.h"
-#include "core/IUIPopupManager.h"
 #include "core/InformPopupData.h"
 #include "core/InvalidOperationException.h"
 #include "core/UIpopupType.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/runtime/Runtime.h"
 #include "match/GameData.h"
+#include "ui/UIBasePopup.h"
+#include "ui/UIPopupManager.h"
 #include "vfx/IVFXManger.h"
 
 namespace {
