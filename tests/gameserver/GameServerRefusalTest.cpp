@@ -21,8 +21,15 @@ TEST_F(ServerTest, RefusesRequestsWithoutAValidToken) {
     std::string forgedPayload = idToken;
     forgedPayload[dot / 2] = forgedPayload[dot / 2] == 'A' ? 'B' : 'A';
     std::string forgedSignature = idToken;
-    forgedSignature.back() = forgedSignature.back() == 'A' ? 'B' : 'A';
-    for (const auto& token : {forgedPayload, forgedSignature, std::string("no-dot"), std::string()}) {
+    const std::size_t middle = dot + (idToken.size() - dot) / 2;
+    forgedSignature[middle] = forgedSignature[middle] == 'A' ? 'B' : 'A';
+    // The signature's last character carries bits beyond its last byte: set one of them, so the
+    // text differs while a lenient decoder would read the same bytes.
+    std::string paddedSignature = idToken;
+    static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    paddedSignature.back() = kAlphabet[kAlphabet.find(paddedSignature.back()) | 1];
+    for (const auto& token :
+         {forgedPayload, forgedSignature, paddedSignature, std::string("no-dot"), std::string()}) {
         Client client = NewClient();
         EXPECT_EQ(Connect(client, token).http, 401) << token;
     }
