@@ -126,8 +126,13 @@ TEST_F(ServerTest, ServesTheConfigurationAndTheBundles) {
     EXPECT_FALSE(config.body["isServerWorksInProgress"].get<bool>());
     EXPECT_EQ(config.body["BundlesDownloadingOrder"]["BundlesForDownloadMain"][0]["Bundles"][0], "ui");
 
-    EXPECT_EQ(client.Post("/admin/flags", {{"isServerWorksInProgress", true}, {"ServerType", 1}}).http, 200);
-    EXPECT_EQ(client.Post("/admin/flags", {{"ServerType", 7}}).http, 400);
+    const httplib::Headers admin = {{"X-Admin-Token", server->AdminToken()}};
+    EXPECT_EQ(client
+                  .PostAs("/admin/flags", R"({"isServerWorksInProgress": true, "ServerType": 1})",
+                          "application/json", admin)
+                  .http,
+              200);
+    EXPECT_EQ(client.PostAs("/admin/flags", R"({"ServerType": 7})", "application/json", admin).http, 400);
     const auto changed = client.Get("/Configs/Production/DovetideAndroid/0.1.0/main_config.json");
     EXPECT_TRUE(changed.body["isServerWorksInProgress"].get<bool>());
     EXPECT_EQ(changed.body["ServerType"], 1);
