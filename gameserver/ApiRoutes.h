@@ -17,7 +17,7 @@
 #include "gameserver/PlayerTransactions.h"
 #include "gameserver/Rules.h"
 #include "gameserver/Store.h"
-#include "server/protocol/ServerEndpoints.h"
+#include "protocol/ServerEndpoints.h"
 
 namespace gameserver {
 

@@ -22,7 +22,7 @@
 
 #include "engine/loop/TimeSource.h"
 #include "gameserver/Rules.h"
-#include "server/protocol/ServerEndpoints.h"
+#include "protocol/ServerEndpoints.h"
 
 namespace gameserver {
 

@@ -15,7 +15,7 @@
 #include "gameserver/PlayerState.h"
 #include "gameserver/Rules.h"
 #include "gameserver/Store.h"
-#include "server/protocol/BaseResponse.h"
+#include "protocol/BaseResponse.h"
 
 namespace gameserver {
 

@@ -7,9 +7,9 @@
 #include "engine/data/JsonFields.h"
 #include "gameserver/HttpAnswers.h"
 #include "gameserver/PlayerState.h"
-#include "server/protocol/ContentResponse.h"
-#include "server/protocol/ServerProfile.h"
-#include "server/protocol/VoidResponse.h"
+#include "protocol/ContentResponse.h"
+#include "protocol/ServerProfile.h"
+#include "protocol/VoidResponse.h"
 
 namespace gameserver::test {
 namespace {

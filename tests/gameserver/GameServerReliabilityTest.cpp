@@ -16,7 +16,7 @@
 #include "ServerFixture.h"
 #include "gameserver/ContentCatalog.h"
 #include "gameserver/Rules.h"
-#include "server/protocol/ServerEndpoints.h"
+#include "protocol/ServerEndpoints.h"
 
 namespace gameserver::test {
 namespace {
