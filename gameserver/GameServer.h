@@ -11,8 +11,8 @@
 //   server.Stop();                         // also done by the destructor
 //
 // Start binds the port (0 picks a free one), opens the database and the content, and serves on a
-// background thread; it returns once the server accepts connections. Stop waits for the requests
-// in progress (at most the keep-alive time-out of idle connections, 1 s).
+// background thread; it returns once the server accepts connections. Stop closes idle connections
+// and requests still arriving at once (within 50 ms) and waits for the requests being answered.
 
 #include <cstdint>
 #include <filesystem>

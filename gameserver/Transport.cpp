@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -51,15 +52,20 @@ void Endpoint(int sock, bool peer, std::string& ip, int& port) {
     port = PortOf(address);
 }
 
-// Waits until the socket is ready for `events` or `seconds` pass; false on time-out or error.
-bool WaitFor(int sock, short events, double seconds) {
-    if (seconds <= 0) return false;
-    pollfd fd{sock, events, 0};
-    int rc = 0;
-    do {
-        rc = poll(&fd, 1, static_cast<int>(std::ceil(seconds * 1000)));
-    } while (rc < 0 && errno == EINTR);
-    return rc > 0;
+// Waits until the socket is ready for `events` or `seconds` pass; false on time-out or error. With
+// `listening`, it also gives up once the server stops (its listening socket is closed).
+bool WaitFor(int sock, short events, double seconds, const std::atomic<socket_t>* listening = nullptr) {
+    constexpr double kSlice = 0.05;
+    while (seconds > 0) {
+        const double wait = listening ? std::min(seconds, kSlice) : seconds;
+        pollfd fd{sock, events, 0};
+        const int rc = poll(&fd, 1, static_cast<int>(std::ceil(wait * 1000)));
+        if (rc > 0) return true;
+        if (rc < 0 && errno != EINTR) return false;
+        if (listening && *listening == INVALID_SOCKET) return false;
+        seconds -= wait;
+    }
+    return false;
 }
 
 double SecondsUntil(Clock::time_point deadline) {
@@ -70,17 +76,20 @@ double SecondsUntil(Clock::time_point deadline) {
 // the whole request besides the time-out of each read.
 class BoundedStream final : public httplib::Stream {
   public:
-    BoundedStream(int sock, const TransportLimits& limits) : _sock(sock), _limits(limits) {}
+    BoundedStream(int sock, const TransportLimits& limits, const std::atomic<socket_t>& listening)
+        : _sock(sock), _limits(limits), _listening(listening) {}
 
     bool HasBuffered() const { return _position < _size; }
     void StartRequest() { _deadline = Clock::now() + DurationOf(_limits.requestSeconds); }
 
-    bool is_readable() const override { return HasBuffered() || WaitFor(_sock, POLLIN, ReadWindow()); }
+    bool is_readable() const override {
+        return HasBuffered() || WaitFor(_sock, POLLIN, ReadWindow(), &_listening);
+    }
     bool is_writable() const override { return WaitFor(_sock, POLLOUT, _limits.ioSeconds); }
 
     ssize_t read(char* ptr, size_t size) override {
         if (!HasBuffered()) {
-            if (!WaitFor(_sock, POLLIN, ReadWindow())) return -1;
+            if (!WaitFor(_sock, POLLIN, ReadWindow(), &_listening)) return -1;
             if (size >= sizeof _buffer) return Receive(ptr, size);
             const ssize_t n = Receive(_buffer, sizeof _buffer);
             if (n <= 0) return n;
@@ -125,6 +134,7 @@ class BoundedStream final : public httplib::Stream {
 
     int _sock;
     const TransportLimits& _limits;
+    const std::atomic<socket_t>& _listening;
     Clock::time_point _deadline = Clock::now();
     char _buffer[4096];
     std::size_t _position = 0;
@@ -206,18 +216,13 @@ bool Transport::process_and_close_socket(socket_t sock) {
         Close(sock);
         return true;
     }
-    BoundedStream stream(sock, _limits);
+    BoundedStream stream(sock, _limits, svr_sock_);
     bool ok = true;
     for (std::size_t left = keep_alive_max_count_; left > 0 && ok; --left) {
         // The next request of the connection: its first byte within the idle time.
         const auto idleEnd = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                 std::chrono::duration<double>(_limits.idleSeconds));
-        bool ready = stream.HasBuffered();
-        while (!ready && !Stopping()) {
-            const double remaining = SecondsUntil(idleEnd);
-            if (remaining <= 0) break;
-            ready = WaitFor(sock, POLLIN, std::min(remaining, 0.05));
-        }
+        const bool ready = stream.HasBuffered() || WaitFor(sock, POLLIN, SecondsUntil(idleEnd), &svr_sock_);
         if (!ready || Stopping()) break;
         stream.StartRequest();
         bool closed = false;

@@ -241,10 +241,14 @@ TEST_F(ServerTest, AdminChangesNeedTheTokenAndNoWebPage) {
         200);
     EXPECT_TRUE(server->Flags().technicalWorks);
 
-    // The token is this start's own, in a file only its owner reads.
-    struct stat info {};
-    ASSERT_EQ(stat(server->AdminTokenFile().c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    // The admin token is this start's own; it and the identity secret are in files only their
+    // owner reads.
+    for (const auto& file :
+         {server->AdminTokenFile(), std::filesystem::path(options.database.string() + ".identity-secret")}) {
+        struct stat info {};
+        ASSERT_EQ(stat(file.c_str(), &info), 0) << file;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+    }
     std::string stored;
     std::ifstream(server->AdminTokenFile()) >> stored;
     EXPECT_EQ(stored, token);
