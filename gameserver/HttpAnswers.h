@@ -33,6 +33,7 @@ bool IsValidUtf8(std::string_view text);
 template <class T>
 std::string RecordText(const T& record) {
     engine::JsonWriter writer;
+    writer.Reserve(2048);
     engine::json::WriteValue(writer, record);
     return writer.Take();
 }

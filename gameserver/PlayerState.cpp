@@ -5,54 +5,56 @@
 namespace gameserver {
 
 // The stored layout: every member under its own name; a map with integer keys (the vanity items)
-// as a list of [key, value] pairs and the pictures of a match as an object by picture id.
+// as a list of [key, value] pairs and the pictures of a match as an object by picture id. The
+// fields are listed in name order, the order the writer puts them in, so it has nothing to sort on
+// the path of every request.
 
 namespace {
 
 template <class IO, class R>
 void RewardPositionFields(IO& io, R& r) {
+    engine::json::Field(io, "parameters", r.parameters);
     engine::json::Field(io, "type", r.type);
     engine::json::Field(io, "value", r.value);
-    engine::json::Field(io, "parameters", r.parameters);
 }
 
 template <class IO, class R>
 void RewardFields(IO& io, R& r) {
     engine::json::Field(io, "id", r.id);
-    engine::json::Field(io, "type", r.type);
-    engine::json::Field(io, "quest", r.quest);
     engine::json::Field(io, "positions", r.positions);
+    engine::json::Field(io, "quest", r.quest);
+    engine::json::Field(io, "type", r.type);
 }
 
 template <class IO, class R>
 void RivalFields(IO& io, R& r) {
-    engine::json::Field(io, "nickname", r.nickname);
-    engine::json::Field(io, "icon", r.icon);
-    engine::json::Field(io, "finalScore", r.finalScore);
     engine::json::Field(io, "delay", r.delay);
+    engine::json::Field(io, "finalScore", r.finalScore);
+    engine::json::Field(io, "icon", r.icon);
+    engine::json::Field(io, "nickname", r.nickname);
 }
 
 template <class IO, class R>
 void LeaguePeriodFields(IO& io, R& r) {
-    engine::json::Field(io, "leagueId", r.leagueId);
-    engine::json::Field(io, "start", r.start);
     engine::json::Field(io, "end", r.end);
+    engine::json::Field(io, "leagueId", r.leagueId);
     engine::json::Field(io, "rivals", r.rivals);
+    engine::json::Field(io, "start", r.start);
 }
 
 template <class IO, class R>
 void RivalScoreFields(IO& io, R& r) {
-    engine::json::Field(io, "nickname", r.nickname);
     engine::json::Field(io, "icon", r.icon);
+    engine::json::Field(io, "nickname", r.nickname);
     engine::json::Field(io, "score", r.score);
 }
 
 template <class IO, class R>
 void PreviousPeriodFields(IO& io, R& r) {
-    engine::json::Field(io, "score", r.score);
+    engine::json::Field(io, "changed", r.changed);
     engine::json::Field(io, "place", r.place);
     engine::json::Field(io, "rivals", r.rivals);
-    engine::json::Field(io, "changed", r.changed);
+    engine::json::Field(io, "score", r.score);
     engine::json::Field(io, "seen", r.seen);
 }
 
@@ -78,44 +80,44 @@ void VanityStateFields(IO& io, R& r) {
 // The members that change with nearly every request.
 template <class IO, class R>
 void FrequentFields(IO& io, R& r) {
-    engine::json::Field(io, "id", r.id);
-    engine::json::Field(io, "nickname", r.nickname);
-    engine::json::Field(io, "icon", r.icon);
-    engine::json::Field(io, "coins", r.coins);
-    engine::json::Field(io, "stars", r.stars);
-    engine::json::Field(io, "medals", r.medals);
-    engine::json::Field(io, "testUser", r.testUser);
-    engine::json::Field(io, "timeModifier", r.timeModifier);
-    engine::json::Field(io, "level", r.level);
-    engine::json::Field(io, "winCount", r.winCount);
-    engine::json::Field(io, "winstreak", r.winstreak);
-    engine::json::Field(io, "lastMatchTime", r.lastMatchTime);
-    engine::json::Field(io, "gamesToUnlockLeagues", r.gamesToUnlockLeagues);
-    engine::json::Field(io, "allowRateUs", r.allowRateUs);
-    engine::json::Field(io, "gamesToShowRateUs", r.gamesToShowRateUs);
     engine::json::Field(io, "activePromo", r.activePromo);
-    engine::json::Field(io, "lastDailyBonus", r.lastDailyBonus);
-    engine::json::Field(io, "dailyBonusDay", r.dailyBonusDay);
-    engine::json::Field(io, "adsLeft", r.adsLeft);
     engine::json::Field(io, "adsDay", r.adsDay);
-    engine::json::Field(io, "questStartDay", r.questStartDay);
+    engine::json::Field(io, "adsLeft", r.adsLeft);
+    engine::json::Field(io, "allowRateUs", r.allowRateUs);
+    engine::json::Field(io, "coins", r.coins);
+    engine::json::Field(io, "dailyBonusDay", r.dailyBonusDay);
+    engine::json::Field(io, "gamesToShowRateUs", r.gamesToShowRateUs);
+    engine::json::Field(io, "gamesToUnlockLeagues", r.gamesToUnlockLeagues);
+    engine::json::Field(io, "goals", r.goals);
+    engine::json::Field(io, "hasMatch", r.hasMatch);
+    engine::json::Field(io, "icon", r.icon);
+    engine::json::Field(io, "id", r.id);
+    engine::json::Field(io, "lastDailyBonus", r.lastDailyBonus);
+    engine::json::Field(io, "lastMatchTime", r.lastMatchTime);
+    engine::json::Field(io, "level", r.level);
+    engine::json::Field(io, "match", r.match);
+    engine::json::Field(io, "medals", r.medals);
+    engine::json::Field(io, "nextRewardId", r.nextRewardId);
+    engine::json::Field(io, "nickname", r.nickname);
     engine::json::Field(io, "questDay", r.questDay);
     engine::json::Field(io, "questFinished", r.questFinished);
-    engine::json::Field(io, "goals", r.goals);
-    engine::json::Field(io, "nextRewardId", r.nextRewardId);
-    engine::json::Field(io, "hasMatch", r.hasMatch);
-    engine::json::Field(io, "match", r.match);
+    engine::json::Field(io, "questStartDay", r.questStartDay);
+    engine::json::Field(io, "stars", r.stars);
+    engine::json::Field(io, "testUser", r.testUser);
+    engine::json::Field(io, "timeModifier", r.timeModifier);
+    engine::json::Field(io, "winCount", r.winCount);
+    engine::json::Field(io, "winstreak", r.winstreak);
 }
 
 // The seldom-changing members (stored in a row of their own); the vanity items are handled apart.
 template <class IO, class R>
 void RareFields(IO& io, R& r) {
-    engine::json::Field(io, "tutorSteps", r.tutorSteps);
-    engine::json::Field(io, "rewards", r.rewards);
     engine::json::Field(io, "hasLeague", r.hasLeague);
-    engine::json::Field(io, "league", r.league);
     engine::json::Field(io, "hasPrevious", r.hasPrevious);
+    engine::json::Field(io, "league", r.league);
     engine::json::Field(io, "previous", r.previous);
+    engine::json::Field(io, "rewards", r.rewards);
+    engine::json::Field(io, "tutorSteps", r.tutorSteps);
 }
 
 void WriteVanity(engine::JsonWriter& w, const PlayerState& s) {
@@ -253,7 +255,6 @@ void ReadJson(engine::JsonReader& r, ActiveMatch& v) {
 }
 
 void WriteJson(engine::JsonWriter& w, const ActiveMatch& v) {
-    ActiveMatchFields(w, v);
     w.Key("finishedPictures");
     w.BeginObject();
     for (const auto& [picture, medals] : v.finishedPictures) {
@@ -261,6 +262,7 @@ void WriteJson(engine::JsonWriter& w, const ActiveMatch& v) {
         w.Int(medals);
     }
     w.EndObject();
+    ActiveMatchFields(w, v);
 }
 
 std::string SaveState(const PlayerState& state) {

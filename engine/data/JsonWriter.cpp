@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -105,10 +106,20 @@ void JsonWriter::Key(std::string_view name) {
 // Puts the members of the object just closed in name order. Each member's text runs from its name
 // to the end of its value; the separators between them are written anew.
 void JsonWriter::SortMembers(const Open& open) {
+    // Objects are small: an insertion sort (stable: equal names keep their order) over their
+    // members, with no allocation once the buffers have grown.
     const auto first = _members.begin() + static_cast<std::ptrdiff_t>(open.firstMember);
-    std::stable_sort(first, _members.end(), [this](const Member& a, const Member& b) {
-        return NameOf(_names, a.nameBegin, a.nameSize) < NameOf(_names, b.nameBegin, b.nameSize);
-    });
+    auto nameOf = [this](const Member& m) { return NameOf(_names, m.nameBegin, m.nameSize); };
+    for (auto it = first + 1; it < _members.end(); ++it) {
+        const Member moving = *it;
+        const std::string_view name = nameOf(moving);
+        auto hole = it;
+        while (hole > first && nameOf(*(hole - 1)) > name) {
+            *hole = *(hole - 1);
+            --hole;
+        }
+        *hole = moving;
+    }
     _scratch.clear();
     for (auto it = first; it != _members.end(); ++it) {
         if (it != first) _scratch += ',';
