@@ -102,6 +102,9 @@ void Store::Checkpoints() {
 }
 
 void Store::Checkpoint(sqlite3* db, int mode) {
+    // One at a time: a committing thread at the limit waits for the thread's checkpoint to end
+    // rather than find the log busy and let it grow on.
+    std::lock_guard lock(_checkpointRun);
     int logPages = 0;
     int copied = 0;
     const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, mode, &logPages, &copied);

@@ -142,6 +142,7 @@ class Store {
     sqlite3* _checkpointDb = nullptr;
     std::thread _checkpointer;
     std::mutex _checkpointMutex;
+    std::mutex _checkpointRun;
     std::condition_variable _checkpointWake;
     bool _checkpointDue = false;
     bool _closing = false;

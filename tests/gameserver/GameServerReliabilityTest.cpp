@@ -67,18 +67,36 @@ std::uintmax_t FileSize(const std::filesystem::path& path) {
 
 TEST_F(ServerTest, TheLogStaysBoundedUnderLargeEmails) {
     Start();
-    Client client = SignIn();
+    // Several players at once, so commits follow each other without a pause: a checkpoint that
+    // only copies what it can never sees the log all copied.
+    constexpr int kPlayers = 6;
+    constexpr int kEmails = 3000;
+    std::vector<Client> clients;
+    for (int i = 0; i < kPlayers; ++i) clients.push_back(SignIn());
     const std::string body(16000, 'm');
     const auto log = std::filesystem::path(options.database.string() + "-wal");
-    std::uintmax_t largest = 0;
-    for (int i = 0; i < 3000; ++i) {
-        ASSERT_EQ(
-            client.Post("/api/send_email/", {{"subject", "s" + std::to_string(i)}, {"body", body}}).Status(),
-            0);
-        if (i % 50 == 0) largest = std::max(largest, FileSize(log));
+    std::atomic<std::uintmax_t> largest{0};
+    std::atomic<int> sent{0};
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int p = 0; p < kPlayers; ++p) {
+        threads.emplace_back([&, p] {
+            for (int i = p; i < kEmails; i += kPlayers) {
+                const auto reply = clients[p].Post("/api/send_email/",
+                                                   {{"subject", "s" + std::to_string(i)}, {"body", body}});
+                if (reply.Status() != 0) ++failed;
+                if (++sent % 50 == 0) {
+                    const auto size = FileSize(log);
+                    if (size > largest) largest = size;
+                }
+            }
+        });
     }
-    largest = std::max(largest, FileSize(log));
-    std::printf("log of 3000 e-mails of 16000 bytes: at most %.1f MB\n", static_cast<double>(largest) / 1e6);
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failed, 0);
+    largest = std::max(largest.load(), FileSize(log));
+    std::printf("log of %d e-mails of 16000 bytes: at most %.1f MB\n", kEmails,
+                static_cast<double>(largest) / 1e6);
     // 48 MB of e-mails went through it.
     EXPECT_LT(largest, 24u * 1000 * 1000);
 }
