@@ -8,7 +8,9 @@
 // Commits do not wait for the disk (synchronous=NORMAL): a committed transaction is in the log
 // file, which survives a kill of the process (not a power loss). Copying the log into the database
 // (the checkpoint, which does wait for the disk) runs on a thread of its own with its own
-// connection, so writers never wait for it.
+// connection, so writers seldom wait for it: only when steady commits keep it from ever copying the
+// whole log does the committing thread, at 4000 pages, copy everything itself and have the log
+// start over, which keeps the log bounded (about 17 MB).
 
 #include <condition_variable>
 #include <cstdint>
