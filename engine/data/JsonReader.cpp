@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonNumbers.h"
+
 namespace engine {
 
 using nlohmann::json;
@@ -227,8 +229,10 @@ void JsonReader::ReadInteger(std::int64_t& out, std::int64_t min, std::int64_t m
         // A whole number written with a fraction part (3.0) is still that integer.
         const double value = node.get<double>();
         if (std::trunc(value) != value) return Fail(Expected("an integer", JsonKind::Float));
-        if (value < static_cast<double>(min) || value > static_cast<double>(max)) return outOfRange();
-        out = static_cast<std::int64_t>(value);
+        // Compared as an integer: max as a double may round up past the range (INT64_MAX does).
+        const auto whole = WholeInt64(value);
+        if (!whole || *whole < min || *whole > max) return outOfRange();
+        out = *whole;
         return;
     }
     Fail(Expected("an integer", KindOf(node)));

@@ -1,9 +1,12 @@
 #include "core/StringUtil.h"
 
 #include <charconv>
-// g++ 12 reports a false maybe-uninitialized inside <regex> at -O1 and above.
+// g++ 12 reports a false maybe-uninitialized inside <regex> at -O1 and above (clang has no such
+// warning).
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
 
 namespace {

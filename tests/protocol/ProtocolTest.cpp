@@ -184,6 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "'profile.p_levels.4.rounds[0][1]'"},
         RefusedCase{R"({"profile":{"quests":{"goals":[{"progress":1e300}]}}})",
                     "'profile.quests.goals[0].progress'"},
+        // Whole numbers written as floats beyond the target's range, at both ends.
+        RefusedCase{R"({"profile":{"last_match_time":9223372036854775808.0}})", "'profile.last_match_time'"},
+        RefusedCase{R"({"profile":{"last_match_time":-1e19}})", "'profile.last_match_time'"},
+        RefusedCase{R"({"profile":{"user_id":6e61}})", "'profile.user_id'"},
+        RefusedCase{R"({"profile":{"user_id":-3000000000}})", "'profile.user_id'"},
         RefusedCase{R"([1,2])", "(document)"},
         RefusedCase{R"({"status":0,"profile":{"coins":)", "parse error"}));
 
