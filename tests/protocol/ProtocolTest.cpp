@@ -192,6 +192,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{R"([1,2])", "(document)"},
         RefusedCase{R"({"status":0,"profile":{"coins":)", "parse error"}));
 
+TEST(ResponseRecords, TheErrorOfABrokenTextIsValidUtf8WhateverTheBytes) {
+    // Bytes that are not UTF-8, and a sequence the parser's message would cut in two.
+    for (const std::string& text : {std::string("{\"status\":\xf8\x36}"), std::string("\xdc\x85z"),
+                                    std::string("{\"status\": \"\xe2\x82")}) {
+        VoidResponse response;
+        std::string error;
+        EXPECT_FALSE(FromJson(text, response, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_NO_THROW(static_cast<void>(nlohmann::json(error).dump())) << error;
+    }
+}
+
 TEST(ResponseRecords, EnumerationOutsideItsTypeIsRefused) {
     ServerShopItem item;
     std::string error;
