@@ -11,17 +11,17 @@
 
 #include "bundles/AssetBundleManagerDovetide.h"
 #include "core/Entry.h"
+#include "core/ISoundManager.h"
+#include "core/ITutorialManager.h"
 #include "data/Content.h"
 #include "data/DynamicData.h"
 #include "data/IResourceManager.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/settings/KeyValueSettings.h"
 #include "fuzz/FuzzInput.h"
-#include "server/protocol/ProtocolJson.h"
-#include "server/protocol/ServerContent.h"
-#include "server/protocol/ServerProfile.h"
-#include "sound/ISoundManager.h"
-#include "tutorial/TutorialManager.h"
+#include "protocol/ProtocolJson.h"
+#include "protocol/ServerContent.h"
+#include "protocol/ServerProfile.h"
 
 namespace fuzz {
 
@@ -33,7 +33,7 @@ struct NoBundles : AssetBundleManagerDovetide {
     void PreloadLevel(std::shared_ptr<LevelData>, BundlesCallback, BundleCallback) override {}
 };
 
-struct QuietTutorial : TutorialManager {
+struct QuietTutorial : ITutorialManager {
     void CompleteTutorial(TutorialType, bool, bool) override {}
     bool IsTutorialFullComplete() const override { return true; }
 };

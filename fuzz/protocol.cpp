@@ -8,8 +8,8 @@
 #include <string>
 
 #include "fuzz/FuzzInput.h"
-#include "server/protocol/ProtocolJson.h"
-#include "server/protocol/ServerEndpoints.h"
+#include "protocol/ProtocolJson.h"
+#include "protocol/ServerEndpoints.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "engine/net/Utf8.h"
 #include "fuzz/FuzzInput.h"
 #include "gameserver/GameServer.h"
-#include "server/protocol/ServerEndpoints.h"
+#include "protocol/ServerEndpoints.h"
 
 namespace fs = std::filesystem;
 

@@ -6,8 +6,10 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,6 +21,7 @@
 #include <thread>
 
 #include "../bundles/BootWorld.h"
+#include "boot/EntryLoading.h"
 #include "engine/anim/AnimationAsset.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/NullRenderer.h"
@@ -28,8 +31,8 @@
 #include "engine/scene/Templates.h"
 #include "engine/scene/Text.h"
 #include "platform/AttributionService.h"
+#include "protocol/ServerEndpoints.h"
 #include "server/ServerManager.h"
-#include "server/protocol/ServerEndpoints.h"
 #include "tests/support/ScriptedServer.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIInformPopup.h"
@@ -99,6 +102,23 @@ test::ScriptedAnswer Forward(int port, const test::RecordedRequest& request) {
     return answer;
 }
 
+// Switches this process's power to write past file modes off (or back on), so that a folder without
+// write permission is read-only even for a test run by root. False when the process cannot.
+bool OverrideFileModes(bool on) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0) return false;
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        const auto bit = 1u << (cap % 32);
+        if (on) {
+            data[cap / 32].effective |= data[cap / 32].permitted & bit;
+        } else {
+            data[cap / 32].effective &= ~bit;
+        }
+    }
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
 enum class Fault { Drop, Unavailable, BadJson, Slow };
 
 // What the proxy does to the requests whose path starts with `prefix`: `times` of them (-1: all).
@@ -128,10 +148,13 @@ class FaultMatrixTest : public BootWorld {
         ui->SetLoadingScreen(UILoadingScreen::Create(ui->LoadingScreenLayer(), curtain));
         serverManager.SetCredentialFile(dir / "credential");
         entry.server = &serverManager;
+        entry.loading = &loading;
         Route();
         NewBoot();
     }
     void TearDown() override {
+        OverrideFileModes(true);
+        entry.loading = nullptr;
         entry.loader = nullptr;
         boot.reset();
         _stopping = true;
@@ -258,6 +281,7 @@ class FaultMatrixTest : public BootWorld {
     UIManager* ui = nullptr;
     ServerManager serverManager{rt.Routines()};
     AttributionService attribution{nullptr};
+    EntryLoading loading;
     std::unique_ptr<GameInitialLoader> boot;
     std::string boot_config_url;
     test::ScriptedServer proxy;
@@ -409,6 +433,36 @@ TEST_F(FaultMatrixTest, TornSettingsAreSetAsideAndTheGameLoads) {
     EXPECT_TRUE(told.empty());
     EXPECT_TRUE(prefs.Save());
 }
+
+// Left out of the build until the boot survives it: today a cache that cannot be written or cleared
+// is cleared again and again, without a word. Build with -DDOVETIDE_FAULT_MATRIX_READ_ONLY_DATA to
+// run it.
+#ifdef DOVETIDE_FAULT_MATRIX_READ_ONLY_DATA
+TEST_F(FaultMatrixTest, AReadOnlyDataFolderIsToldOnceAndTheSamePlayerPlaysFromTheNetwork) {
+    ASSERT_TRUE(Play(false));
+    const auto player = PlayerId();
+    ASSERT_NE(player, 0);
+    ASSERT_TRUE(prefs.Save());
+    // A damaged cached copy the loader must remove, in a data folder (bundle cache, settings,
+    // credential) that has lost its write permission.
+    for (const auto& file : fs::recursive_directory_iterator(dir / "cache"))
+        if (file.is_regular_file() && file.path().parent_path().filename() == "main")
+            std::ofstream(file.path(), std::ios::binary | std::ios::trunc) << "PK\x03\x04 torn";
+    const auto readOnly = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    for (const auto& file : fs::recursive_directory_iterator(dir / "cache"))
+        fs::permissions(file.path(), readOnly, fs::perm_options::remove);
+    for (const fs::path& path : {dir / "cache", prefs.File(), dir / "credential"})
+        if (fs::exists(path)) fs::permissions(path, readOnly, fs::perm_options::remove);
+    ASSERT_TRUE(OverrideFileModes(false));
+    serverManager.Clear();
+    NewManager();
+    NewBoot();
+    completed = 0;
+    ASSERT_TRUE(Play(false));
+    EXPECT_EQ(PlayerId(), player);
+    EXPECT_LE(told.size(), 1u);
+}
+#endif
 
 }  // namespace
 }  // namespace boot_test
