@@ -8,8 +8,12 @@
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -119,6 +123,68 @@ bool OverrideFileModes(bool on) {
     return ::syscall(SYS_capset, &header, data) == 0;
 }
 
+// The game server as a program of its own (so that limits set on the test's process leave its
+// database alone), on a free loopback port, stopped with the object.
+class ServerProcess {
+  public:
+    ServerProcess(const fs::path& database, const fs::path& content) {
+        int out[2];
+        if (::pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const std::string db = database.string(), folder = content.string();
+        std::vector<std::string> args = {DOVETIDE_SERVER, "--host", "127.0.0.1",    "--port", "0", "--db", db,
+                                         "--content",     folder,   "--rate-limit", "0"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&_pid, DOVETIDE_SERVER, &actions, nullptr, argv.data(), environ) != 0) _pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        // Its first lines, until it says where it listens.
+        std::string text;
+        char buffer[512];
+        const std::string mark = "listening on http://127.0.0.1:";
+        for (ssize_t n; text.find('\n', text.find(mark)) == std::string::npos &&
+                        (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<std::size_t>(n));
+        _out = out[0];
+        const auto at = text.find(mark);
+        if (at != std::string::npos) port = std::atoi(text.c_str() + at + mark.size());
+    }
+    ~ServerProcess() {
+        if (_pid > 0) {
+            ::kill(_pid, SIGTERM);
+            ::waitpid(_pid, nullptr, 0);
+        }
+        if (_out >= 0) ::close(_out);
+    }
+    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port); }
+
+    int port = 0;
+
+  private:
+    pid_t _pid = -1;
+    int _out = -1;
+};
+
+// While it lives, no file of this process may grow (writes fail as on a full disk).
+class NoRoomForFiles {
+  public:
+    NoRoomForFiles() {
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &_old);
+        const rlimit none{0, _old.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoRoomForFiles() { ::setrlimit(RLIMIT_FSIZE, &_old); }
+
+  private:
+    rlimit _old{};
+};
+
 enum class Fault { Drop, Unavailable, BadJson, Slow };
 
 // What the proxy does to the requests whose path starts with `prefix`: `times` of them (-1: all).
@@ -164,14 +230,14 @@ class FaultMatrixTest : public BootWorld {
 
     // The proxy serves the game server's configuration with itself in every address, and passes on
     // (or breaks) every request of the configuration, the API, the identity service and the bundles.
-    void Route() {
-        const int port = server->Port();
+    void Route() { Route(server->Port(), server->BaseUrl()); }
+    void Route(int port, const std::string& from) {
+        upstream = from;
         const std::string configPath = "/Configs/Production/DovetideAndroid/" +
                                        GameInitialLoader::ApplicationVersion() + "/main_config.json";
         test::ScriptedAnswer config =
             Forward(port, test::RecordedRequest{"GET", configPath, configPath, {}, {}});
         ASSERT_EQ(config.status, 200) << config.body;
-        const std::string from = server->BaseUrl();
         int replaced = 0;
         for (std::size_t at; (at = config.body.find(from)) != std::string::npos; ++replaced)
             config.body.replace(at, from.size(), proxy.Url());
@@ -194,7 +260,7 @@ class FaultMatrixTest : public BootWorld {
     // A fresh boot, as a new start of the client has (the services stay).
     void NewBoot() {
         entry.loader = nullptr;
-        boot = std::make_unique<GameInitialLoader>(rt.Routines(), server->BaseUrl());
+        boot = std::make_unique<GameInitialLoader>(rt.Routines(), upstream);
         boot->SetAttribution(&attribution, AttributionSettings{});
         boot->SetConfigBaseUrl(boot_config_url);
         entry.loader = boot.get();
@@ -284,6 +350,7 @@ class FaultMatrixTest : public BootWorld {
     EntryLoading loading;
     std::unique_ptr<GameInitialLoader> boot;
     std::string boot_config_url;
+    std::string upstream;  // the game server's base address
     test::ScriptedServer proxy;
     int completed = 0;
     std::vector<std::string> told;  // the messages of the popups the player was shown
@@ -434,9 +501,43 @@ TEST_F(FaultMatrixTest, TornSettingsAreSetAsideAndTheGameLoads) {
     EXPECT_TRUE(prefs.Save());
 }
 
-// Left out of the build until the boot survives it: today a cache that cannot be written or cleared
-// is cleared again and again, without a word. Build with -DDOVETIDE_FAULT_MATRIX_READ_ONLY_DATA to
-// run it.
+// Left out of the build until the client passes it: today the game loads from the network without
+// a word to the player, and the next start signs in as a new player (the credential was never
+// saved). Build with -DDOVETIDE_FAULT_MATRIX_FULL_DATA to run it.
+#ifdef DOVETIDE_FAULT_MATRIX_FULL_DATA
+TEST_F(FaultMatrixTest, AFullDataFolderIsToldAndThePlayerKeepsTheirIdentity) {
+    ServerProcess game(dir / "full.db", dir / "content");
+    ASSERT_GT(game.port, 0);
+    Route(game.port, game.BaseUrl());
+    NewBoot();
+    std::int32_t player = 0;
+    {
+        NoRoomForFiles full;
+        ASSERT_TRUE(Play(false));
+        player = PlayerId();
+        EXPECT_GE(told.size(), 1u);
+    }
+    ASSERT_NE(player, 0);
+    // Room again: the credential kept in memory is saved on the next try.
+    Step([] { return false; }, 30 * 30);
+    // The next start of the client signs in with what was saved.
+    ServerManager next{rt.Routines()};
+    next.SetCredentialFile(dir / "credential");
+    entry.server = &next;
+    NewManager();
+    NewBoot();
+    completed = 0;
+    told.clear();
+    const bool loaded = Play(false);
+    entry.server = &serverManager;
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(PlayerId(), player);
+}
+#endif
+
+// Left out of the build until the boot survives it: today the boot never completes (the bundle
+// whose damaged copy cannot be removed is never loaded) and the player is told only that pictures
+// are missing. Build with -DDOVETIDE_FAULT_MATRIX_READ_ONLY_DATA to run it.
 #ifdef DOVETIDE_FAULT_MATRIX_READ_ONLY_DATA
 TEST_F(FaultMatrixTest, AReadOnlyDataFolderIsToldOnceAndTheSamePlayerPlaysFromTheNetwork) {
     ASSERT_TRUE(Play(false));
