@@ -243,7 +243,7 @@ class FaultMatrixTest : public BootWorld {
             config.body.replace(at, from.size(), proxy.Url());
         ASSERT_GT(replaced, 0) << config.body;
         auto pass = [this, port](const test::RecordedRequest& request) { return Pass(port, request); };
-        proxy.Handle(configPath, [this, config, pass](const test::RecordedRequest& request) {
+        proxy.Handle(configPath, [this, config](const test::RecordedRequest& request) {
             auto broken = Broken(request);
             if (broken) return *broken;
             return config;
