@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonNumbers.h"
+
 namespace engine {
 
 using nlohmann::json;
@@ -15,6 +17,41 @@ struct JsonReader::Document {
 namespace {
 const json& Node(const void* p) {
     return *static_cast<const json*>(p);
+}
+
+// `text` with every byte that does not belong to a well-formed UTF-8 sequence replaced by '?'. The
+// parser's messages quote the bytes last read, which may be cut inside a sequence or not be text at
+// all; the error text must stay printable and fit a strict JSON writer.
+std::string ValidUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t length = c < 0x80           ? 1
+                             : (c >> 5) == 0x6  ? 2
+                             : (c >> 4) == 0xE  ? 3
+                             : (c >> 3) == 0x1E ? 4
+                                                : 0;
+        bool ok = length > 0 && i + length <= text.size();
+        for (std::size_t k = 1; ok && k < length; ++k)
+            ok = (static_cast<unsigned char>(text[i + k]) >> 6) == 0x2;
+        if (ok && length > 1) {
+            // No overlong forms, no surrogates, nothing above U+10FFFF.
+            std::uint32_t cp = c & (0x7F >> length);
+            for (std::size_t k = 1; k < length; ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+            static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+            ok = cp >= kMin[length] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+        }
+        if (ok) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            out += '?';
+            ++i;
+        }
+    }
+    return out;
 }
 
 JsonKind KindOf(const json& j) {
@@ -63,7 +100,7 @@ JsonReader::JsonReader(std::string_view text) : _document(std::make_unique<Docum
         _document->root = json::parse(text.begin(), text.end());
         _nodes.push_back(&_document->root);
     } catch (const json::exception& e) {
-        _error = e.what();
+        _error = ValidUtf8(e.what());
     }
 }
 
@@ -86,7 +123,7 @@ std::string JsonReader::Path() const {
 
 void JsonReader::Fail(std::string_view message) {
     if (!Ok()) return;
-    _error = "field '" + Path() + "': " + std::string(message);
+    _error = ValidUtf8("field '" + Path() + "': " + std::string(message));
 }
 
 JsonKind JsonReader::Kind() const {
@@ -227,8 +264,10 @@ void JsonReader::ReadInteger(std::int64_t& out, std::int64_t min, std::int64_t m
         // A whole number written with a fraction part (3.0) is still that integer.
         const double value = node.get<double>();
         if (std::trunc(value) != value) return Fail(Expected("an integer", JsonKind::Float));
-        if (value < static_cast<double>(min) || value > static_cast<double>(max)) return outOfRange();
-        out = static_cast<std::int64_t>(value);
+        // Compared as an integer: max as a double may round up past the range (INT64_MAX does).
+        const auto whole = WholeInt64(value);
+        if (!whole || *whole < min || *whole > max) return outOfRange();
+        out = *whole;
         return;
     }
     Fail(Expected("an integer", KindOf(node)));

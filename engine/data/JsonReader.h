@@ -8,7 +8,8 @@
 // The reader never throws. The first failure (a syntax error, a value of the wrong kind, a number
 // outside the range of the target type) is kept with the path of the node where it happened, for
 // example "profile.p_levels.3.rounds[0][2]: expected a string, found a number"; every read after a
-// failure does nothing.
+// failure does nothing. The error text is always valid UTF-8 (bytes of the input that are not
+// are shown as '?'), so it may be logged or sent on as it is.
 //
 // Absent and null are told apart from present: Enter() returns false for a member that is absent or
 // null, and IsNull() tells a null node. Members the caller never asks for are ignored.

@@ -164,9 +164,11 @@ TEST(Resources, BadPngsMissingSpritesAtlasEntriesAndFontsAreLoggedAndLeaveWidget
     const char* json = R"({"sprites": {
         "left":  {"x": 0, "y": 0, "w": 2, "h": 2, "border": [1, 0, 0, 0]},
         "right": {"x": 2, "y": 0, "w": 2, "h": 2, "pivot": [0, 0]},
-        "huge":  {"x": 2, "y": 0, "w": 9, "h": 2}}})";
+        "huge":  {"x": 2, "y": 0, "w": 9, "h": 2},
+        "far":   {"x": 1e20, "y": 0, "w": 2, "h": 2},
+        "wide":  {"x": 2147483647, "y": 0, "w": 2147483647, "h": 2}}})";
     EXPECT_EQ(sprites.LoadAtlas(png, json, "ui_atlas"), 2);
-    EXPECT_EQ(logs.Count("huge"), 1);
+    for (const char* refused : {"huge", "far", "wide"}) EXPECT_EQ(logs.Count(refused), 1) << refused;
     ASSERT_NE(sprites.TryFind("right"), nullptr);
     EXPECT_EQ(sprites.TryFind("right")->rect, (engine::PixelRect{2, 0, 2, 2}));
     EXPECT_FLOAT_EQ(sprites.TryFind("left")->border.left, 1);

@@ -186,6 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "'profile.p_levels.4.rounds[0][1]'"},
         RefusedCase{R"({"profile":{"quests":{"goals":[{"progress":1e300}]}}})",
                     "'profile.quests.goals[0].progress'"},
+        // Whole numbers written as floats beyond the target's range, at both ends.
+        RefusedCase{R"({"profile":{"last_match_time":9223372036854775808.0}})", "'profile.last_match_time'"},
+        RefusedCase{R"({"profile":{"last_match_time":-1e19}})", "'profile.last_match_time'"},
+        RefusedCase{R"({"profile":{"user_id":6e61}})", "'profile.user_id'"},
+        RefusedCase{R"({"profile":{"user_id":-3000000000}})", "'profile.user_id'"},
         RefusedCase{R"([1,2])", "(document)"},
         RefusedCase{R"({"status":0,"profile":{"coins":)", "parse error"}));
 
@@ -220,6 +225,18 @@ TEST(ResponseRecords, IntegersOutsideTheirTypeAreRefused) {
         Counters counters;
         std::string error;
         EXPECT_EQ(FromJson(c.text, counters, error), c.read) << c.text << " " << error;
+    }
+}
+
+TEST(ResponseRecords, TheErrorOfABrokenTextIsValidUtf8WhateverTheBytes) {
+    // Bytes that are not UTF-8, and a sequence the parser's message would cut in two.
+    for (const std::string& text : {std::string("{\"status\":\xf8\x36}"), std::string("\xdc\x85z"),
+                                    std::string("{\"status\": \"\xe2\x82")}) {
+        VoidResponse response;
+        std::string error;
+        EXPECT_FALSE(FromJson(text, response, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_NO_THROW(static_cast<void>(nlohmann::json(error).dump())) << error;
     }
 }
 
