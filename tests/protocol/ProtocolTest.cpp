@@ -275,3 +275,43 @@ TEST(JsonOptional, NlohmannMappingWritesNullAndReadsNullAsEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reader's cursor: lists entered in any order, members by name, a name given twice, names in
+// the document's order, an element past the end.
+TEST(Reader, ElementsInAnyOrderMembersByTheirLastValueNamesInTheDocumentsOrder) {
+    engine::JsonReader reader(R"({"b":1,"list":[10,20,30],"a":"x","b":2})");
+    ASSERT_TRUE(reader.Ok()) << reader.Error();
+    std::vector<std::string> names;
+    for (std::string_view n : reader.MemberNames()) names.emplace_back(n);
+    EXPECT_EQ(names, (std::vector<std::string>{"b", "list", "a", "b"}));
+    std::int64_t b = 0;
+    ASSERT_TRUE(reader.Enter("b"));
+    reader.ReadInteger(b, 0, 10);
+    reader.Leave();
+    EXPECT_EQ(b, 2);
+    ASSERT_TRUE(reader.Enter("list"));
+    EXPECT_EQ(reader.Size(), 3u);
+    std::vector<std::int64_t> read;
+    for (std::size_t i : {0u, 1u, 2u, 1u, 0u, 2u}) {
+        std::int64_t v = 0;
+        reader.EnterElement(i);
+        reader.ReadInteger(v, 0, 100);
+        reader.Leave();
+        read.push_back(v);
+    }
+    EXPECT_EQ(read, (std::vector<std::int64_t>{10, 20, 30, 20, 10, 30}));
+    reader.EnterElement(3);
+    EXPECT_TRUE(reader.IsNull()) << "past the end";
+    reader.Leave();
+    reader.Leave();
+    std::string a;
+    ASSERT_TRUE(reader.Enter("a"));
+    reader.Read(a);
+    reader.Leave();
+    EXPECT_EQ(a, "x");
+    EXPECT_TRUE(reader.Ok()) << reader.Error();
+}
+
+}  // namespace
