@@ -1,8 +1,12 @@
 #include "tools/content/Generator.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <iostream>
+#include <map>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "engine/bundle/AssetBundle.h"
@@ -58,11 +62,84 @@ void WritePreview(const Picture& pic, const fs::path& file) {
     engine::WriteFileBytes(file, EncodePng(s.get()));
 }
 
+std::string Fixed(double v, int decimals) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+std::string Pad(std::string s, std::size_t width) {
+    if (s.size() < width) s.append(width - s.size(), ' ');
+    return s;
+}
+
 Bytes FromText(const std::string& s) {
     return Bytes(s.begin(), s.end());
 }
 
 }  // namespace
+
+std::string BuildFairnessReport(const std::vector<Picture>& pictures) {
+    const DisplaySize& screen = GAME_SCREEN_COPY;
+    std::ostringstream out;
+    out << "Fairness at the game screen's size: each copy " << screen.copyWidth << " x " << screen.copyHeight
+        << " px in a " << screen.windowWidth << " x " << screen.windowHeight << " window ("
+        << Fixed(screen.Scale(), 2)
+        << " window px per picture px); areas in window px^2, sides in window px,\n"
+        << "colour differences CIEDE2000. Limits: area >= " << MIN_VISIBLE_AREA_PX
+        << ", side >= " << MIN_SMALLER_SIDE_PX << ", colour alone >= " << MIN_COLOUR_DELTA_E
+        << " on objects >= " << MIN_COLOURED_OBJECT_PX << ", hidden <= " << MAX_HIDDEN_SHARE * 100
+        << "%, plain backdrop <= " << MAX_PLAIN_BACKDROP * 100 << "%.\n\n";
+    std::map<std::string, int> themes, kinds;
+    std::map<int, int> counts, grades;
+    std::vector<double> areas, sides, colourDeltas;
+    double maxHidden = 0, maxPlain = 0;
+    for (const auto& p : pictures) {
+        out << p.resourceId << "  " << p.theme << (p.evening ? " (evening)" : "") << "  "
+            << p.differences.size() << " differences  difficulty " << kDifficulty[p.difficulty]
+            << "  plain backdrop " << Fixed(p.plainBackdrop * 100, 1) << "%\n";
+        ++themes[p.theme];
+        ++counts[static_cast<int>(p.differences.size())];
+        maxPlain = std::max(maxPlain, p.plainBackdrop);
+        for (const auto& d : p.differences) {
+            out << "  " << d.id << " " << Pad(kDifficulty[d.type], 7) << Pad(d.kind, 10) << Pad(d.element, 15)
+                << "area " << Pad(Fixed(d.visibleArea, 0), 6) << "side " << Pad(Fixed(d.smallerSide, 0), 5)
+                << "dE " << Pad(Fixed(d.meanDeltaE, 1), 6) << "object " << Pad(Fixed(d.objectArea, 0), 6)
+                << "hidden " << Fixed(d.hiddenShare * 100, 0) << "%\n";
+            ++kinds[d.kind];
+            ++grades[d.type];
+            areas.push_back(d.visibleArea);
+            sides.push_back(d.smallerSide);
+            if (d.colourOnly) colourDeltas.push_back(d.meanDeltaE);
+            maxHidden = std::max(maxHidden, d.hiddenShare);
+        }
+    }
+    auto spread = [](std::vector<double> v) {
+        if (v.empty()) return std::string("none");
+        std::sort(v.begin(), v.end());
+        auto at = [&](double q) {
+            return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
+        };
+        return "min " + Fixed(v.front(), 1) + ", 10% " + Fixed(at(0.1), 1) + ", median " + Fixed(at(0.5), 1) +
+               ", 90% " + Fixed(at(0.9), 1) + ", max " + Fixed(v.back(), 1);
+    };
+    std::size_t total = areas.size();
+    out << "\nSet: " << pictures.size() << " pictures, " << total << " differences\n";
+    out << "  themes (" << themes.size() << "):";
+    for (const auto& [t, n] : themes) out << " " << t << " " << n << ";";
+    out << "\n  differences per picture:";
+    for (const auto& [c, n] : counts) out << " " << c << ": " << n << ";";
+    out << "\n  kinds:";
+    for (const auto& [k, n] : kinds) out << " " << k << " " << n << ";";
+    out << "\n  grades:";
+    for (const auto& [g, n] : grades) out << " " << kDifficulty[g] << " " << n << ";";
+    out << "\n  visible area (px^2): " << spread(areas) << "\n";
+    out << "  smaller side (px): " << spread(sides) << "\n";
+    out << "  colour changes (CIEDE2000): " << spread(colourDeltas) << "\n";
+    out << "  largest hidden share: " << Fixed(maxHidden * 100, 0)
+        << "%, largest plain backdrop: " << Fixed(maxPlain * 100, 1) << "%\n";
+    return out.str();
+}
 
 int RunGenerator(const GeneratorOptions& o) {
     std::vector<std::string> problems;
@@ -90,6 +167,7 @@ int RunGenerator(const GeneratorOptions& o) {
     Bytes framePng = DrawFrameSprite(), whitePng = DrawWhiteSprite();
     std::vector<PictureSummary> summaries(static_cast<std::size_t>(o.pictures));
     std::vector<engine::BundleHash> hashes(static_cast<std::size_t>(o.pictures));
+    std::vector<Picture> reported(static_cast<std::size_t>(o.report ? o.pictures : 0));
     std::atomic<int> next{0};
     auto worker = [&] {
         for (int i = next++; i < o.pictures; i = next++) {
@@ -106,7 +184,20 @@ int RunGenerator(const GeneratorOptions& o) {
             } else {
                 report(pic.resourceId + ": bundle does not open");
             }
+            if (pic.plainBackdrop > MAX_PLAIN_BACKDROP)
+                report(pic.resourceId + ": " + std::to_string(pic.plainBackdrop) +
+                       " of the frame is plain backdrop");
             if (o.preview) WritePreview(pic, *o.preview / (pic.resourceId + ".png"));
+            if (o.report) {
+                Picture& r = reported[static_cast<std::size_t>(i)];
+                r.resourceId = pic.resourceId;
+                r.theme = pic.theme;
+                r.evening = pic.evening;
+                r.difficulty = pic.difficulty;
+                r.plainBackdrop = pic.plainBackdrop;
+                r.differences = pic.differences;
+                for (auto& d : r.differences) d.patchPng.clear();
+            }
         }
     };
     std::vector<std::thread> threads;
@@ -130,8 +221,18 @@ int RunGenerator(const GeneratorOptions& o) {
     // Sounds.
     auto sounds = SoundList();
     engine::BundleArchiveWriter soundBundle;
-    for (const auto& s : sounds) {
-        Bytes wav = SynthesizeSound(s, o.seed);
+    std::vector<Bytes> wavs(sounds.size());
+    std::atomic<std::size_t> nextSound{0};
+    std::vector<std::thread> synths;
+    for (int t = 0; t < std::max(1, o.threads); ++t)
+        synths.emplace_back([&] {
+            for (std::size_t i = nextSound++; i < sounds.size(); i = nextSound++)
+                wavs[i] = SynthesizeSound(sounds[i], o.seed);
+        });
+    for (auto& t : synths) t.join();
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+        const auto& s = sounds[i];
+        const Bytes& wav = wavs[i];
         soundBundle.Add(s.id + ".wav", wav);
         if (s.id == "loading_theme" || s.id == "tap_click")
             engine::WriteFileBytes(packaged / "Sounds" / (s.id + ".wav"), wav);
@@ -206,6 +307,7 @@ int RunGenerator(const GeneratorOptions& o) {
     for (const char* list : {"Pictures", "Promos", "Vanity", "League", "Quests", "VisualEffects"})
         for (const auto& r : mainDb[list]) checkRecord(r);
 
+    if (o.report) std::cout << BuildFairnessReport(reported);
     cairo_debug_reset_static_data();
     for (const auto& p : problems) std::cerr << "content check failed: " << p << "\n";
     if (!problems.empty()) return 1;

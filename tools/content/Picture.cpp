@@ -82,9 +82,35 @@ bool Mutate(Scene& scene, Rng& rng, const std::vector<int>& usedIds, Change& c) 
         c.element = KindName(n.kind);
         return true;
     }
-    int index = rng.Int(0, static_cast<int>(els.size()) - 1);
+    // an object the change applies to
+    auto fits = [&](const Element& e) {
+        const KindDef& d = Def(e.kind);
+        switch (op) {
+            case 0:
+                return d.parts > 0 || d.removable;
+            case 1:
+                return d.parts > 0;
+            case 2:
+                return d.colorSlots > 0;
+            case 3:
+            case 5:
+                return d.movable;
+            case 4:
+                return d.variants > 1;
+            case 6:
+                return d.mirror;
+            default:
+                return d.pattern;
+        }
+    };
+    std::vector<int> candidates;
+    for (std::size_t i = 0; i < els.size(); ++i)
+        if (els[i].present && fits(els[i]) &&
+            std::find(usedIds.begin(), usedIds.end(), els[i].id) == usedIds.end())
+            candidates.push_back(static_cast<int>(i));
+    if (candidates.empty()) return false;
+    int index = candidates[static_cast<std::size_t>(rng.Int(0, static_cast<int>(candidates.size()) - 1))];
     Element& e = els[static_cast<std::size_t>(index)];
-    if (!e.present || std::find(usedIds.begin(), usedIds.end(), e.id) != usedIds.end()) return false;
     const KindDef& d = Def(e.kind);
     c.before = c.after = index;
     c.element = KindName(e.kind);

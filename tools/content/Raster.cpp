@@ -1,5 +1,7 @@
 #include "tools/content/Raster.h"
 
+#include <png.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -133,15 +135,44 @@ Bytes EncodePng(cairo_surface_t* surface) {
     return out;
 }
 
+namespace {
+
+void PngAppend(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+}  // namespace
+
 Bytes EncodePngOpaque(cairo_surface_t* surface) {
-    cairo_surface_flush(surface);
-    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-    Surface rgb(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
-    cairo_t* cr = cairo_create(rgb.get());
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    return EncodePng(rgb.get());
+    PixelView view(surface);
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return EncodePng(surface);
+    }
+    png_set_write_fn(png, &out, PngAppend, nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(view.width), static_cast<png_uint_32>(view.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 8);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<std::size_t>(view.width) * 3);
+    for (int y = 0; y < view.height; ++y) {
+        for (int x = 0; x < view.width; ++x) {
+            std::uint32_t p = view.At(x, y);
+            row[static_cast<std::size_t>(x) * 3] = static_cast<png_byte>((p >> 16) & 255);
+            row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>((p >> 8) & 255);
+            row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(p & 255);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
 }
 
 Surface DecodePng(const Bytes& png) {

@@ -1572,7 +1572,7 @@ const std::vector<KindEntry>& Table() {
         {{"bunting", {-130, -4, 130, 62}, 2, 0, 1, true, false, false, false, false}, DrawBunting},
         {{"town house", {-98, -320, 98, 0}, 3, 8, 3, false, false, false, false, false}, DrawTownHouse},
         {{"shop", {-112, -246, 112, 0}, 3, 4, 1, true, false, false, false, false}, DrawShop},
-        {{"cottage", {-112, -200, 112, 0}, 3, 4, 2, false, false, false, false, false}, DrawCottage},
+        {{"cottage", {-112, -200, 112, 0}, 3, 4, 1, false, false, false, false, false}, DrawCottage},
         {{"barn", {-124, -232, 124, 0}, 2, 2, 1, false, false, false, false, false}, DrawBarn},
         {{"silo", {-34, -224, 34, 0}, 2, 0, 1, true, false, false, false, false}, DrawSilo},
         {{"windmill", {-92, -264, 92, 0}, 2, 0, 3, false, false, false, false, false}, DrawWindmill},
@@ -1583,7 +1583,7 @@ const std::vector<KindEntry>& Table() {
         {{"window", {-100, -192, 100, 0}, 2, 1, 1, true, false, false, false, false}, DrawWallWindow},
         {{"bookcase", {-74, -264, 74, 0}, 2, 5, 1, false, false, false, false, true}, DrawBookcase},
         {{"tree", {-74, -196, 74, 0}, 2, 1, 1, false, false, true, true, true}, DrawRoundTree},
-        {{"fir tree", {-60, -218, 60, 0}, 1, 1, 2, false, false, true, true, true}, DrawPineTree},
+        {{"fir tree", {-60, -218, 60, 0}, 1, 1, 1, false, false, true, true, true}, DrawPineTree},
         {{"palm tree", {-50, -270, 122, 0}, 1, 1, 1, false, true, true, true, true}, DrawPalmTree},
         {{"bush", {-62, -76, 62, 0}, 2, 1, 1, false, false, true, true, true}, DrawBush},
         {{"flower pot", {-24, -60, 24, 0}, 2, 0, 1, false, false, true, true, true}, DrawFlowerPot},
@@ -2202,7 +2202,7 @@ void BuildBeach(Scene& s, Rng& rng) {
     Sky(s, rng, horizon - 40, 3);
     FloatRow(s, rng, 2, 50, horizon - 50, 1, rng.Int(2, 3),
              {{Kind::Gull, 2}, {Kind::Kite, 2}, {Kind::Balloon, 1}});
-    s.elements.push_back(Make(Kind::Lighthouse, 3, s.width * 0.9, horizon - H(s, 0.12), 0.8, rng, s.theme));
+    s.elements.push_back(Make(Kind::Lighthouse, 3, s.width * 0.88, horizon - H(s, 0.1), 0.72, rng, s.theme));
     PlaceRow(s, rng, 4, horizon + H(s, 0.1), horizon + H(s, 0.13), 0.8, rng.Int(2, 3), {{Kind::Sailboat, 1}},
              90);
     double sand = horizon + H(s, 0.2);
