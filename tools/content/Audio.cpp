@@ -402,11 +402,23 @@ void Ambience(std::vector<float>& b, const std::string& id, Rng& rng, double dur
     std::size_t n = b.size();
     double y = 0;
     double cycles = kind == 1 ? std::round(dur / 6) : std::round(dur / 9);
-    for (std::size_t i = 0; i < n; ++i) {
+    // The wind runs on past the loop's end; that run-on is cross-faded into the beginning so the
+    // filtered noise continues across the loop point.
+    std::size_t overlap = SAMPLE_RATE / 2;
+    std::vector<double> wind(n + overlap);
+    for (std::size_t i = 0; i < wind.size(); ++i) {
         double k = static_cast<double>(i) / static_cast<double>(n);
         double swell = 0.55 + 0.45 * std::sin(2 * PI * cycles * k) * std::sin(2 * PI * 3 * k + 1);
         y += (rng.Uniform(-1, 1) - y) * (kind == 1 ? 0.08 : 0.03);
-        t.Add(i, (kind == 1 ? 0.35 : 0.22) * swell * y);
+        wind[i] = (kind == 1 ? 0.35 : 0.22) * swell * y;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        double v = wind[i];
+        if (i < overlap) {
+            double f = static_cast<double>(i) / static_cast<double>(overlap);
+            v = wind[i] * f + wind[n + i] * (1 - f);
+        }
+        t.Add(i, v);
     }
     int events = static_cast<int>(dur * (kind == 2 ? 1.6 : 0.8));
     for (int e = 0; e < events; ++e) {

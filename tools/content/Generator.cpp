@@ -9,11 +9,15 @@
 #include <sstream>
 #include <thread>
 
+#include <fontconfig/fontconfig.h>
+
 #include "engine/bundle/AssetBundle.h"
 #include "engine/bundle/BundleArchive.h"
 #include "engine/bundle/BundleHash.h"
 #include "engine/bundle/BundleManifest.h"
 #include "tools/content/Catalog.h"
+#include "tools/content/EstateArt.h"
+#include "tools/content/TitleArt.h"
 
 namespace content {
 
@@ -71,6 +75,79 @@ std::string Fixed(double v, int decimals) {
 std::string Pad(std::string s, std::size_t width) {
     if (s.size() < width) s.append(width - s.size(), ' ');
     return s;
+}
+
+void Label(cairo_t* cr, double x, double y, double size, const std::string& text, bool centre = true) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text.c_str(), &ext);
+    cairo_move_to(cr, centre ? x - ext.width / 2 - ext.x_bearing : x, y);
+    cairo_show_text(cr, text.c_str());
+}
+
+// The splash as a 540 x 960 window shows it while loading, the estate with an object on every
+// place, and every vanity grade side by side.
+void WriteArtPreviews(const fs::path& dir) {
+    {
+        Surface s = MakeSurface(SPLASH_WIDTH, SPLASH_HEIGHT);
+        cairo_t* cr = cairo_create(s.get());
+        DrawSplashBackground(cr, SPLASH_WIDTH, SPLASH_HEIGHT);
+        cairo_save(cr);
+        cairo_translate(cr, 270 - 105, 290 - 105);
+        DrawLogo(cr, 210, 210);
+        cairo_restore(cr);
+        cairo_rectangle(cr, 70, 676, 400, 28);
+        cairo_set_source_rgb(cr, 0.43, 0.3, 0.26);
+        cairo_fill(cr);
+        cairo_rectangle(cr, 70, 676, 180, 28);
+        cairo_set_source_rgb(cr, 0.49, 0.7, 0.26);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        Label(cr, 270, 658, 20, "Hiding the differences: 45%");
+        cairo_destroy(cr);
+        engine::WriteFileBytes(dir / "splash.png", EncodePng(s.get()));
+    }
+    {
+        Surface s = MakeSurface(MAP_GROUND_WIDTH, MAP_GROUND_HEIGHT);
+        cairo_t* cr = cairo_create(s.get());
+        DrawMapGround(cr, MAP_GROUND_WIDTH, MAP_GROUND_HEIGHT);
+        std::vector<EstatePlace> places = EstatePlaces();
+        std::stable_sort(places.begin(), places.end(),
+                         [](const EstatePlace& a, const EstatePlace& b) { return a.y < b.y; });
+        for (const auto& p : places) {
+            cairo_save(cr);
+            cairo_translate(cr, p.x - p.w / 2, p.y - p.h);
+            DrawVanityGrade(cr, p.w, p.h, p.vanity, 1 + p.vanity % 3);
+            cairo_restore(cr);
+        }
+        cairo_destroy(cr);
+        engine::WriteFileBytes(dir / "estate_map.png", EncodePng(s.get()));
+    }
+    {
+        const int cell = 180, cols = 9, rows = VANITY_TYPES / 3;
+        Surface s = MakeSurface(cols * cell, rows * (cell + 30));
+        cairo_t* cr = cairo_create(s.get());
+        cairo_set_source_rgb(cr, 0.96, 0.93, 0.86);
+        cairo_paint(cr);
+        const char* names[] = {"House", "Transport", "Walkway",  "Garage", "Fountain",
+                               "River", "Bridge",    "Pavilion", "Pet",    "Pool",
+                               "Hedge", "Barbecue",  "Statue",   "Garden", "Mailbox"};
+        for (int t = 1; t <= VANITY_TYPES; ++t)
+            for (int g = 1; g <= 3; ++g) {
+                int col = ((t - 1) % 3) * 3 + g - 1, row = (t - 1) / 3;
+                double x = col * cell, y = row * (cell + 30);
+                cairo_save(cr);
+                cairo_translate(cr, x + 10, y + 6);
+                DrawVanityGrade(cr, cell - 20, cell - 20, t, g);
+                cairo_restore(cr);
+                cairo_set_source_rgb(cr, 0.3, 0.2, 0.15);
+                Label(cr, x + cell / 2.0, y + cell + 16, 16,
+                      std::string(names[t - 1]) + " " + std::to_string(g));
+            }
+        cairo_destroy(cr);
+        engine::WriteFileBytes(dir / "vanity_sheet.png", EncodePng(s.get()));
+    }
 }
 
 Bytes FromText(const std::string& s) {
@@ -208,6 +285,7 @@ int RunGenerator(const GeneratorOptions& o) {
 
     // Interface art.
     auto atlases = DrawAtlases(MakeArtOptions());
+    if (o.preview) WriteArtPreviews(*o.preview);
     engine::BundleArchiveWriter ui;
     for (const auto& a : atlases) {
         ui.Add(a.name + ".png", a.png);
@@ -249,6 +327,7 @@ int RunGenerator(const GeneratorOptions& o) {
     mainBundle.Add("localization.tsv", BuildLocalization(content, tutorials, true));
     mainBundle.Add("nickname_database.txt", BuildNicknames(o.seed, 300));
     mainBundle.Add("loading_curtain.json", curtain.dump(1) + "\n");
+    mainBundle.Add("estate_map.json", BuildEstateMap().dump(1) + "\n");
     for (const auto& [id, doc] : BuildEffectTemplates()) mainBundle.Add(id + ".json", doc.dump(1) + "\n");
 
     for (auto [name, writer] :
@@ -308,7 +387,9 @@ int RunGenerator(const GeneratorOptions& o) {
         for (const auto& r : mainDb[list]) checkRecord(r);
 
     if (o.report) std::cout << BuildFairnessReport(reported);
+    // cairo's text (the logo, the previews) loads fontconfig; both let go of their caches here
     cairo_debug_reset_static_data();
+    FcFini();
     for (const auto& p : problems) std::cerr << "content check failed: " << p << "\n";
     if (!problems.empty()) return 1;
     std::cout << "dovetide-content: " << o.pictures << " pictures, " << manifest.GetAllAssetBundles().size()
