@@ -967,12 +967,19 @@ void DrawMapGround(cairo_t* cr, double w, double h) {
         RGB pad = p.vanity == 3 || p.vanity == 15 ? Hex(0xD9C7A5)
                   : p.vanity == 14                ? Hex(0x8D6E4F)
                                                   : Hex(0xCDBF9C);
-        Ell(cr, cx, cy, rx + 6, ry + 6);
-        SetColor(cr, Darker(pad, 0.25), 0.6);
+        cairo_pattern_t* soft = cairo_pattern_create_radial(cx, cy, 0, cx, cy, rx);
+        cairo_pattern_add_color_stop_rgba(soft, 0, pad.r, pad.g, pad.b, 0.75);
+        cairo_pattern_add_color_stop_rgba(soft, 0.75, pad.r, pad.g, pad.b, 0.6);
+        cairo_pattern_add_color_stop_rgba(soft, 1, pad.r, pad.g, pad.b, 0);
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, 1, ry / rx);
+        cairo_translate(cr, -cx, -cy);
+        Circle(cr, cx, cy, rx);
+        cairo_set_source(cr, soft);
         cairo_fill(cr);
-        Ell(cr, cx, cy, rx, ry);
-        SetColor(cr, pad, 0.85);
-        cairo_fill(cr);
+        cairo_restore(cr);
+        cairo_pattern_destroy(soft);
     }
     // trees and bushes along the borders, away from the places
     const double trees[][2] = {{60, 120},    {180, 60},   {1480, 120},  {1550, 300}, {40, 1000},  {160, 1120},
