@@ -1751,13 +1751,19 @@ void DrawGround(cairo_t* cr, const Scene& s, double horizon) {
             for (double x = 10; x < w; x += 90)
                 cairo_rectangle(cr, x, y + h * 0.1 + std::fmod(x, 7) * 3, 40, 3);
             cairo_fill(cr);
-            // the headland with the lighthouse's rock
+            // the headland with the lighthouse's rock, on the right or (layout 1) on the left
+            cairo_save(cr);
+            if (s.layout == 1) {
+                cairo_translate(cr, w, 0);
+                cairo_scale(cr, -1, 1);
+            }
             cairo_move_to(cr, w * 0.7, y + 2);
             cairo_curve_to(cr, w * 0.76, y - h * 0.2, w * 0.92, y - h * 0.24, w, y - h * 0.26);
             cairo_line_to(cr, w, y + 2);
             cairo_close_path(cr);
             SetColor(cr, dim(Hex(0x7BA05B)));
             cairo_fill(cr);
+            cairo_restore(cr);
             double sand = y + h * 0.2;
             cairo_move_to(cr, 0, sand + 10);
             cairo_curve_to(cr, w * 0.3, sand - 10, w * 0.7, sand + 14, w, sand - 4);
@@ -2202,9 +2208,10 @@ void BuildBeach(Scene& s, Rng& rng) {
     Sky(s, rng, horizon - 40, 3);
     FloatRow(s, rng, 2, 50, horizon - 50, 1, rng.Int(2, 3),
              {{Kind::Gull, 2}, {Kind::Kite, 2}, {Kind::Balloon, 1}});
-    s.elements.push_back(Make(Kind::Lighthouse, 3, s.width * 0.88, horizon - H(s, 0.1), 0.72, rng, s.theme));
-    PlaceRow(s, rng, 4, horizon + H(s, 0.1), horizon + H(s, 0.13), 0.8, rng.Int(2, 3), {{Kind::Sailboat, 1}},
-             90);
+    double lighthouseX = s.layout == 1 ? s.width * 0.12 : s.width * 0.88;
+    s.elements.push_back(Make(Kind::Lighthouse, 3, lighthouseX, horizon - H(s, 0.07), 0.7, rng, s.theme));
+    PlaceRow(s, rng, 4, horizon + H(s, 0.1), horizon + H(s, 0.13), 0.8, s.layout == 2 ? 4 : rng.Int(2, 3),
+             {{Kind::Sailboat, 1}}, 90);
     double sand = horizon + H(s, 0.2);
     PlaceRow(s, rng, 5, sand + 10, sand + 20, 1.0, rng.Int(2, 3),
              {{Kind::PalmTree, 2}, {Kind::Umbrella, 3}, {Kind::Surfboard, 1}}, 60);
@@ -2224,8 +2231,15 @@ void BuildWinter(Scene& s, Rng& rng) {
     double line = H(s, 0.5);
     Sky(s, rng, line - 180, 3);
     FloatRow(s, rng, 2, 50, 130, 1, 1, {{Kind::Gull, 1}, {Kind::Balloon, 1}});
-    PlaceRow(s, rng, 3, line - 30, line - 20, 0.8, 3, {{Kind::PineTree, 1}}, 30);
-    Buildings(s, rng, 4, line + 10, 1.0, {{Kind::Cottage, 3}}, rng.Uniform(30, 90));
+    // layout 0: a row of cottages; 1: fewer, larger cottages with woods behind; 2: a church-like
+    // tall house among the cottages
+    PlaceRow(s, rng, 3, line - 30, line - 20, 0.8, s.layout == 1 ? 5 : 3, {{Kind::PineTree, 1}}, 30);
+    if (s.layout == 2)
+        Buildings(s, rng, 4, line + 10, 0.95, {{Kind::Cottage, 3}, {Kind::TownHouse, 1}},
+                  rng.Uniform(20, 60));
+    else
+        Buildings(s, rng, 4, line + 10, s.layout == 1 ? 1.15 : 1.0, {{Kind::Cottage, 3}},
+                  s.layout == 1 ? rng.Uniform(90, 140) : rng.Uniform(30, 90));
     PlaceRow(s, rng, 5, line + 30, line + 50, 1.0, rng.Int(3, 4),
              {{Kind::PineTree, 3}, {Kind::LampPost, 2}, {Kind::Birdhouse, 1}, {Kind::Snowman, 1}}, 40);
     PlaceRow(s, rng, 6, H(s, 0.76), H(s, 0.84), 1.1, rng.Int(3, 4),
@@ -2240,7 +2254,10 @@ void BuildMarket(Scene& s, Rng& rng) {
     Buildings(s, rng, 2, line - 10, 0.85, {{Kind::TownHouse, 3}, {Kind::Shop, 1}}, 6);
     FloatRow(s, rng, 3, H(s, 0.12), H(s, 0.2), 1.0, 3, {{Kind::Bunting, 1}});
     double stalls = H(s, 0.74);
-    PlaceRow(s, rng, 4, stalls, stalls + 8, 1.0, 3, {{Kind::Stall, 1}}, 150, false);
+    const int stallCount[] = {3, 2, 4};
+    const double stallScale[] = {1.0, 1.2, 0.82};
+    PlaceRow(s, rng, 4, stalls, stalls + 8, stallScale[s.layout], stallCount[s.layout], {{Kind::Stall, 1}},
+             s.layout == 2 ? 110 : 150, false);
     PlaceRow(s, rng, 5, stalls + 20, stalls + 40, 1.05, rng.Int(3, 4),
              {{Kind::Crate, 3}, {Kind::Barrel, 2}, {Kind::Basket, 2}, {Kind::FlowerPot, 1}}, 50);
     PlaceRow(s, rng, 6, H(s, 0.92), H(s, 0.99), 1.2, rng.Int(3, 5),
@@ -2282,12 +2299,21 @@ void BuildGardenParty(Scene& s, Rng& rng) {
     double line = H(s, 0.52);
     Sky(s, rng, line - 200, 2);
     FloatRow(s, rng, 2, 60, line - 200, 1, rng.Int(2, 3), {{Kind::Balloon, 3}, {Kind::Gull, 1}});
-    PlaceRow(s, rng, 3, line - 10, line, 1.1, 5, {{Kind::RoundTree, 2}, {Kind::PineTree, 1}}, 20, false);
+    // layout 2: the house the party belongs to stands behind the hedge
+    if (s.layout == 2) {
+        s.elements.push_back(Make(Kind::TownHouse, 3, s.width * 0.3, line + 10, 1.0, rng, s.theme));
+        PlaceRow(s, rng, 3, line - 10, line, 1.1, 3, {{Kind::RoundTree, 2}, {Kind::PineTree, 1}}, 20, false);
+        for (std::size_t i = s.elements.size() - 3; i < s.elements.size(); ++i)
+            s.elements[i].x = s.width * 0.55 + (s.elements[i].x / s.width) * s.width * 0.45;
+    } else {
+        PlaceRow(s, rng, 3, line - 10, line, 1.1, 5, {{Kind::RoundTree, 2}, {Kind::PineTree, 1}}, 20, false);
+    }
     double hedge = line + 16;
     for (double x = 150; x < s.width + 150; x += 296 * 1.0)
         s.elements.push_back(Make(Kind::Hedge, 4, x, hedge, 1.0, rng, s.theme));
     FloatRow(s, rng, 5, line - 120, line - 100, 1.0, 3, {{Kind::Bunting, 1}});
-    PlaceRow(s, rng, 6, H(s, 0.72), H(s, 0.76), 1.0, 2, {{Kind::PartyTable, 1}}, 200, false);
+    PlaceRow(s, rng, 6, H(s, 0.72), H(s, 0.76), s.layout == 1 ? 1.25 : 1.0, s.layout == 1 ? 1 : 2,
+             {{Kind::PartyTable, 1}}, 200, false);
     PlaceRow(s, rng, 7, H(s, 0.76), H(s, 0.8), 1.05, rng.Int(3, 4),
              {{Kind::Chair, 3}, {Kind::FlowerBed, 2}, {Kind::Umbrella, 1}, {Kind::Gnome, 1}}, 50);
     PlaceRow(s, rng, 8, H(s, 0.92), H(s, 0.99), 1.2, rng.Int(3, 5),
