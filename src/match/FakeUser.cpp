@@ -141,7 +141,8 @@ engine::Routine FakeUser::UserLogic::Think() {
     _thinkTime = 0;
     _session.InternalTimescale = CheckForUserProgress();
     for (;;) {
-        co_await engine::Wait::Seconds(UPDATE_TIME / _session.InternalTimescale / _session.Timescale);
+        co_await engine::Wait::Seconds(static_cast<double>(UPDATE_TIME) / _session.InternalTimescale /
+                                       _session.Timescale);
         if (_session.IsPaused()) continue;
         _thinkTime += UPDATE_TIME;
         const DifferenceType type = GetFoundedDifferenceType(_thinkTime);
@@ -174,7 +175,6 @@ float FakeUser::UserLogic::CheckForUserProgress() const {
     };
     const int d = std::clamp(found(_session._id) - found(0), -DIFFERENCES_FOR_ODDS, DIFFERENCES_FOR_ODDS);
     if (d == -1 || d == 0) return 1.0f;
-    const float k = static_cast<float>(std::abs(d)) / static_cast<float>(DIFFERENCES_FOR_ODDS);
-    if (d >= 1) return 1.0f + (0.5f - 1.0f) * k;
-    return 1.0f + (1.5f - 1.0f) * k;
+    const double k = std::abs(d) / static_cast<double>(DIFFERENCES_FOR_ODDS);
+    return static_cast<float>(d >= 1 ? 1.0 + (0.5 - 1.0) * k : 1.0 + (1.5 - 1.0) * k);
 }
