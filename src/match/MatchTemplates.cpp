@@ -105,7 +105,7 @@ UIStageProgress& BuildPanelRow(Node& parent) {
 
 // --- score panels --------------------------------------------------------------------------------
 
-constexpr Vec2 PANEL_SIZE{640, 200};
+constexpr Vec2 PANEL_SIZE{640, 150};
 
 template <class T>
 T& BuildScorePanel(Node& parent, bool user) {
@@ -116,13 +116,13 @@ T& BuildScorePanel(Node& parent, bool user) {
                  Sprite(user ? "score_panel_win" : "score_panel_bot",
                         user ? Color{0.45f, 0.75f, 0.35f, 1} : Color{0.6f, 0.55f, 0.7f, 1}, true),
                  false);
-    Node& avatar = Child(root, "Avatar", {150, 150}, {22, 0}, {0, 0.5f}, {0, 0.5f});
+    Node& avatar = Child(root, "Avatar", {124, 124}, {16, 0}, {0, 0.5f}, {0, 0.5f});
     engine::Image& avatarImage =
         AddImage(avatar, Sprite("icon_element_1", {0.85f, 0.8f, 0.75f, 1}, false, true), false);
-    Node& ring = Child(avatar, "Frame", {172, 172});
+    Node& ring = Child(avatar, "Frame", {142, 142});
     AddImage(ring, Sprite("avatar_frame", {0, 0, 0, 0}), false);
-    Node& nameNode = Child(root, "Name", {420, 60}, {192, -14}, {0, 1}, {0, 1});
-    engine::Text& name = AddText(nameNode, 44, Color::White(), true, {}, engine::TextAnchor::MiddleLeft);
+    Node& nameNode = Child(root, "Name", {300, 44}, {156, -4}, {0, 1}, {0, 1});
+    engine::Text& name = AddText(nameNode, 38, Color::White(), true, {}, engine::TextAnchor::MiddleLeft);
 
     Node& medals = Stretched(root, "MedalView");
     Node& medal = Child(medals, "Medal", {70, 70}, {-150, -10}, {1, 1}, {1, 1});
@@ -130,9 +130,9 @@ T& BuildScorePanel(Node& parent, bool user) {
     Node& countNode = Child(medals, "Count", {130, 70}, {-16, -10}, {1, 1}, {1, 1});
     engine::Text& count = AddText(countNode, 50, Color::White(), true, "0", engine::TextAnchor::MiddleRight);
     auto rows = [](Node& view) -> Node& {
-        Node& spawn = Child(view, "Rows", {420, 110}, {192, 16}, {0, 0}, {0, 0});
+        Node& spawn = Child(view, "Rows", {460, 94}, {156, 8}, {0, 0}, {0, 0});
         auto& column = spawn.AddComponent<engine::VerticalLayoutGroup>();
-        column.spacing = 6;
+        column.spacing = 2;
         column.childAlignment = engine::TextAnchor::LowerLeft;
         return spawn;
     };

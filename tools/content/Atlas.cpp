@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "tools/content/MatchArt.h"
 #include "tools/content/Rng.h"
 
 namespace content {
@@ -775,6 +776,7 @@ std::vector<AtlasImage> DrawAtlases(const ArtOptions& options) {
     atlases.push_back(Pack("ui_icons", IconSprites(options), 1024));
     atlases.push_back(Pack("ui_vanity", VanitySprites(options), 1024));
     atlases.push_back(Pack("map", MapSprites(), 1024));
+    atlases.push_back(DrawMatchAtlas());
     return atlases;
 }
 
