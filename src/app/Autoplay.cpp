@@ -54,9 +54,8 @@ void Autoplay::OnFrame(const engine::FrameContext& frame) {
 
 bool Autoplay::Act() {
     UIManager* ui = Entry::UI();
-    UIPopupManager* popups = Entry::Popups();
-    if (!ui || !popups || ui->IsLocked()) return false;
-    for (UIBasePopup* popup : popups->CurrentPopups()) {
+    if (!ui || ui->IsLocked()) return false;
+    for (UIBasePopup* popup : ui->PopupManager().CurrentPopups()) {
         if (!popup->GetNode().ActiveInHierarchy()) continue;
         if (dynamic_cast<UIDuelPopup*>(popup)) return false;  // it starts the match by itself
         if (auto* penalty = dynamic_cast<UIPenaltyPopup*>(popup)) {

@@ -13,7 +13,7 @@
 #include <random>
 
 #include "engine/loop/FrameLoop.h"
-#include "engine/tween/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 class InputSystem;

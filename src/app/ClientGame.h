@@ -30,6 +30,7 @@ class CloudAnalytics;
 class GameInitialLoader;
 class GameplayManager;
 class Autoplay;
+class EntryLoading;
 namespace gameserver {
 class GameServer;
 }
@@ -76,6 +77,7 @@ class ClientGame {
     int _completedMatches = 0;
     double _nextScreenshot = 0;
     int _screenshotIndex = 0;
+    std::unique_ptr<EntryLoading> _loading;
     engine::Node* _uiNode = nullptr;
     UIManager* _ui = nullptr;
     std::unique_ptr<TooltipManager> _tooltips;

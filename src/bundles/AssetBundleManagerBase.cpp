@@ -4,13 +4,12 @@
 #include <unordered_set>
 
 #include "core/Entry.h"
-#include "core/GameInitialLoader.h"
+#include "core/IUIPopupManager.h"
+#include "core/InformPopupData.h"
 #include "core/MainConfig.h"
+#include "core/UIpopupType.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/log/PlatformLog.h"
-#include "ui/InformPopupData.h"
-#include "ui/UIPopupManager.h"
-#include "ui/UIpopupType.h"
 
 namespace {
 
@@ -74,7 +73,7 @@ float AssetBundleManagerBase::LoadProgress() {
 const std::vector<std::string>& AssetBundleManagerBase::MainBundles() {
     static const std::vector<std::string> none;
     if (_mainBundlesToLaod) return *_mainBundlesToLaod;
-    const MainConfig* config = GameInitialLoader::Config.get();
+    const MainConfig* config = Entry::Config();
     if (!config) return none;
     std::vector<std::string> names;
     for (const BundleGroup& group : config->BundlesDownloadingOrder.BundlesForDownloadMain)
@@ -304,7 +303,7 @@ bool AssetBundleManagerBase::IsReachable() const {
 }
 
 void AssetBundleManagerBase::ShowConnectionWarning() {
-    UIPopupManager* popups = Entry::Popups();
+    IUIPopupManager* popups = Entry::Popups();
     if (!popups) return;
     std::weak_ptr<int> alive = _alive;
     auto closed = [this, alive](UIBasePopup*) {
@@ -321,7 +320,7 @@ engine::Routine AssetBundleManagerBase::CheckInternet() {
         co_await engine::Wait::NextFrame();
         if (isPopupShowen) continue;
         if (IsReachable()) {
-            if (UIPopupManager* popups = Entry::Popups()) popups->HideAll();
+            if (IUIPopupManager* popups = Entry::Popups()) popups->HideAll();
             co_return;
         }
         ShowConnectionWarning();

@@ -6,6 +6,7 @@
 
 #include "bundles/AssetBundleManagerDovetide.h"
 #include "core/Entry.h"
+#include "core/ISoundManager.h"
 #include "core/InvalidOperationException.h"
 #include "data/Content.h"
 #include "data/DynamicData.h"
@@ -19,9 +20,8 @@
 #include "match/UIGameScreen.h"
 #include "match/UIGameScreenController.h"
 #include "match/UIPictureHolder.h"
+#include "protocol/AnalyticFoundDifferenceEvent.h"
 #include "server/ServerManager.h"
-#include "server/protocol/AnalyticFoundDifferenceEvent.h"
-#include "sound/ISoundManager.h"
 #include "ui/UIMainScreenController.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopupManager.h"
@@ -59,9 +59,8 @@ void SetSleepTimeout(int seconds) {
 // Whether the popup manager can build popups of `type` (a type without a template would only log).
 bool CanShow(UIpopupType type) {
     UIManager* ui = Entry::UI();
-    UIPopupManager* popups = Entry::Popups();
-    if (!ui || !popups) return false;
-    for (const UIPopupInfo& info : popups->PopupsData())
+    if (!ui) return false;
+    for (const UIPopupInfo& info : ui->PopupManager().PopupsData())
         if (info.Type == type) return ui->Templates().Contains(info.templatePath);
     return false;
 }
@@ -103,7 +102,7 @@ std::shared_ptr<GameData> GameplayManager::Match() const {
 // --- the request ---------------------------------------------------------------------------------
 
 void GameplayManager::StartMatch() {
-    AssetBundleManagerDovetide* bundles = Entry::Bundles();
+    IAssetBundleManager* bundles = Entry::Bundles();
     if (!bundles || !bundles->Initialized()) throw InvalidOperationException(BUNDLES_NOT_INITIALIZED);
     auto profile = Profile();
     std::shared_ptr<LevelData> level = profile ? profile->CurrentLevel() : nullptr;
@@ -127,7 +126,7 @@ engine::Routine GameplayManager::CheckBundles(std::shared_ptr<LevelData> level) 
     bool requested = false;
     double elapsed = 0;
     for (;;) {
-        AssetBundleManagerDovetide* bundles = Entry::Bundles();
+        IAssetBundleManager* bundles = Entry::Bundles();
         if (!bundles) co_return;
         elapsed += _host.GetScheduler() ? _host.GetScheduler()->Frame().unscaledDelta : 0;
         float sum = 0;
@@ -160,7 +159,7 @@ void GameplayManager::OnBundlesLoaded(std::shared_ptr<LevelData> level) {
         UIWaitPopupData data;
         data.Cost = balance ? balance->ResetNextMatchTimerCost : 0;
         data.WaitTime = wait;
-        if (UIPopupManager* popups = Entry::Popups())
+        if (IUIPopupManager* popups = Entry::Popups())
             popups->ShowPopup(UIpopupType::WAIT_POPUP, data, 3,
                               [this, level](UIBasePopup*) { SkipWait(level); });
         return;
@@ -216,7 +215,7 @@ void GameplayManager::ShowDuel(std::shared_ptr<LevelData> level) {
         if (alive.expired()) return;
         UIDuelPopupData data;
         data.Level = level;
-        if (UIPopupManager* popups = Entry::Popups())
+        if (IUIPopupManager* popups = Entry::Popups())
             popups->ShowPopup(
                 UIpopupType::DUEL_POPUP, data, 3,
                 [this, alive, level](UIBasePopup*) {
@@ -435,7 +434,7 @@ void GameplayManager::OpenHint() {
         auto restore = [this, alive](UIBasePopup*) {
             if (!alive.expired()) SetBotsTimescale(1);
         };
-        if (UIPopupManager* popups = Entry::Popups())
+        if (IUIPopupManager* popups = Entry::Popups())
             if (!popups->ShowPopup(UIpopupType::SHOP, 2, 1, restore, restore)) SetBotsTimescale(1);
     });
 }
@@ -477,12 +476,12 @@ void GameplayManager::CompleteGame(int winnderID) {
                                   if (OnMatchCompleted) OnMatchCompleted(winnderID);
                               });
 
-    if (UIPopupManager* popups = Entry::Popups()) popups->HideAll();
+    if (IUIPopupManager* popups = Entry::Popups()) popups->HideAll();
     std::shared_ptr<LevelData> level = data->CurrentLevel;
     if (CanShow(UIpopupType::GAME_RESULT)) {
         // The result popup's data (scores, bonus, outcome, progress) is its own; its buttons lead
         // back here.
-        if (UIPopupManager* popups = Entry::Popups())
+        if (IUIPopupManager* popups = Entry::Popups())
             popups->ShowPopup(
                 UIpopupType::GAME_RESULT, {}, 1,
                 [this, alive, level](UIBasePopup*) {
@@ -506,7 +505,7 @@ void GameplayManager::LeaveMatch(std::shared_ptr<LevelData> level, bool playOn) 
     std::weak_ptr<bool> alive = _alive;
     ui->ShowLoadscreen([this, alive, level, playOn] {
         if (alive.expired()) return;
-        if (AssetBundleManagerDovetide* bundles = Entry::Bundles(); bundles && level)
+        if (auto* bundles = dynamic_cast<AssetBundleManagerDovetide*>(Entry::Bundles()); bundles && level)
             bundles->UnloadLevel(*level);
         _host.Delay(
             IDLE_ANIMATION_TIME,

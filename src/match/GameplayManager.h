@@ -27,7 +27,7 @@
 #include "core/IGameplayManager.h"
 #include "engine/routine/Scheduler.h"
 #include "match/IUserListner.h"
-#include "server/protocol/QuestGoalType.h"
+#include "protocol/QuestGoalType.h"
 
 class GameData;
 class LevelData;

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "data/PictureData.h"
-#include "engine/tween/Math.h"
+#include "engine/math/Math.h"
 #include "match/ICurrentPictureProgress.h"
 #include "match/IPictureHolder.h"
 #include "match/IScoreElement.h"

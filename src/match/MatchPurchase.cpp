@@ -10,7 +10,7 @@ bool TryPurchase(int cost) {
     const ::Content* content = Entry::Content();
     const int coins = content && content->Profile ? content->Profile->Coins : 0;
     if (coins >= cost) return true;
-    if (UIPopupManager* popups = Entry::Popups()) popups->ShowPopup(UIpopupType::SHOP, 2, 1);
+    if (IUIPopupManager* popups = Entry::Popups()) popups->ShowPopup(UIpopupType::SHOP, 2, 1);
     return false;
 }
 

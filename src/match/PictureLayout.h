@@ -24,7 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/tween/Math.h"
+#include "engine/math/Math.h"
 #include "match/DifferenceType.h"
 
 namespace engine {

@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "core/Entry.h"
+#include "core/ISoundManager.h"
+#include "core/InformPopupData.h"
 #include "core/InvalidOperationException.h"
+#include "core/UIpopupType.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/runtime/Runtime.h"
 #include "match/GameData.h"
-#include "sound/ISoundManager.h"
-#include "ui/InformPopupData.h"
 #include "ui/UIBasePopup.h"
 #include "ui/UIPopupManager.h"
-#include "ui/UIpopupType.h"
 #include "vfx/IVFXManger.h"
 
 namespace {
@@ -135,7 +135,7 @@ engine::Routine RealUser::CheckInternetConnection() {
 
 engine::Routine RealUser::ShowNoInternet() {
     auto acknowledged = std::make_shared<bool>(false);
-    if (UIPopupManager* popups = Entry::Popups()) {
+    if (IUIPopupManager* popups = Entry::Popups()) {
         InformPopupData data;
         data.panelType = InformPanel::Warning;
         data.titleKey = "warning_label";

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/routine/Routine.h"
-#include "engine/tween/Math.h"
+#include "engine/math/Math.h"
 #include "ui/UIBasePopup.h"
 
 namespace engine {

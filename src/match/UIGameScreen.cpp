@@ -4,6 +4,8 @@
 
 #include "core/Entry.h"
 #include "core/IGameplayManager.h"
+#include "core/InformPanel.h"
+#include "core/InformPopupData.h"
 #include "data/Content.h"
 #include "data/DynamicData.h"
 #include "engine/runtime/Runtime.h"
@@ -21,8 +23,6 @@
 #include "match/UIRankManager.h"
 #include "match/UIScoreElement.h"
 #include "match/UIUserScoreElement.h"
-#include "ui/InformPanel.h"
-#include "ui/InformPopupData.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopupManager.h"
@@ -351,14 +351,14 @@ void UIGameScreen::EnableMissPenalty(float duration) {
         return;
     }
     UIServices::PlaySound("fine_window");
-    if (UIPopupManager* popups = Entry::Popups())
+    if (IUIPopupManager* popups = Entry::Popups())
         popups->ShowPopup(UIpopupType::PENALTY_POPUP, {}, 1, {},
                           [](UIBasePopup*) { CompleteWithNoWinner(); });
 }
 
 void UIGameScreen::AskToQuit() {
     if (IsFirstMatch()) return;
-    UIPopupManager* popups = Entry::Popups();
+    IUIPopupManager* popups = Entry::Popups();
     if (!popups) return;
     InformPopupData data;
     data.panelType = InformPanel::Choice;

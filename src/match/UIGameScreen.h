@@ -37,7 +37,7 @@
 
 #include "engine/loop/FrameLoop.h"
 #include "engine/routine/Scheduler.h"
-#include "engine/tween/Math.h"
+#include "engine/math/Math.h"
 #include "match/IGameScreen.h"
 #include "ui/UIBaseWindow.h"
 #include "ui/UILook.h"

@@ -1,10 +1,10 @@
 #include "match/UIGameSettingsButton.h"
 
 #include "core/Entry.h"
+#include "core/ISoundManager.h"
 #include "data/Content.h"
 #include "engine/scene/Image.h"
 #include "match/MatchSprites.h"
-#include "sound/ISoundManager.h"
 
 void UIGameSettingsButton::Setup(SettingsButtonType type, std::string activeSprite,
                                  std::string inactiveSprite, engine::Image* icon) {

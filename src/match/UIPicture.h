@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "engine/tween/Math.h"
+#include "engine/math/Math.h"
 #include "ui/SimpleButton.h"
 
 class UIDifference;

@@ -23,7 +23,7 @@
 #include "data/PictureData.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
-#include "engine/tween/Math.h"
+#include "engine/math/Math.h"
 #include "match/DifferenceType.h"
 #include "match/IPictureHolder.h"
 

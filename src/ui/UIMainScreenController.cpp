@@ -5,7 +5,7 @@
 
 #include "core/Entry.h"
 #include "core/IGameplayManager.h"
-#include "sound/ISoundManager.h"
+#include "core/ISoundManager.h"
 #include "ui/UIMainScreen.h"
 
 namespace {

@@ -1,0 +1,13 @@
+#pragma once
+// What a message popup shows: its panel and the localization keys of its title and message (an
+// empty key leaves the template's text).
+
+#include <string>
+
+#include "core/InformPanel.h"
+
+struct InformPopupData {
+    InformPanel panelType = InformPanel::Warning;
+    std::string titleKey;
+    std::string messageKey;
+};
