@@ -271,7 +271,7 @@ void BuildGameScreen(Node& root) {
     std::vector<engine::Image*> stars;
     for (int i = 0; i < UIGameScreen::MAX_PICTURES; ++i) {
         Node& star = Child(starBar, "Star_" + std::to_string(i + 1), {84, 84});
-        stars.push_back(&AddImage(star, Sprite("star", {1, 0.84f, 0.25f, 1}, false, true), false));
+        stars.push_back(&AddImage(star, Sprite("gameplay_star", {1, 0.84f, 0.25f, 1}, false, true), false));
     }
     auto& starsComponent = starBar.AddComponent<UIGameplayStars>();
     starsComponent.Setup(&fill, std::move(stars), nullptr);
@@ -313,6 +313,8 @@ void BuildGameScreen(Node& root) {
     Node& timerNode = Child(withTimer, "Timer", {150, 70}, {-110, 0});
     parts.matchTimer = &AddText(timerNode, 48, Color::White(), true, "00:00");
     Node& timerIndices = Child(withTimer, "Indices", {300, 70}, {130, 0});
+    // The timer variant's colours are meant for a light ground.
+    AddImage(timerIndices, Sprite("panel_light", CREAM, true), false).SetColor({1, 0.97f, 0.9f, 0.92f});
     indices(timerIndices, 56, parts.pictureIndeciesWithTimer);
     parts.clockIcon = &clock;
     parts.pictureCounterWithTimer = &withTimer;

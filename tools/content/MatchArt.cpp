@@ -300,7 +300,7 @@ std::vector<Art> MatchSprites() {
                      SetColor(cr, Hex(0xFFECB3));
                      cairo_fill(cr);
                  }});
-    s.push_back({"star", 96, 96, [](cairo_t* cr, double w, double h) {
+    s.push_back({"gameplay_star", 96, 96, [](cairo_t* cr, double w, double h) {
                      StarPath(cr, w / 2, h / 2 + 3, w * 0.45, w * 0.22);
                      SetColor(cr, Hex(0xE09500));
                      cairo_fill(cr);
