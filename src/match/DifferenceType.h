@@ -11,6 +11,3 @@ enum class DifferenceType : std::uint8_t {
     HARD = 2,
     NONE = 255,  // the bot's draw that spotted nothing
 };
-
-// The content's difficulty code as a difference type; any code but 0, 1, 2 gives NONE.
-DifferenceType ToDifferenceType(std::int32_t difficulty);

@@ -5,6 +5,7 @@
 
 #include "core/Entry.h"
 #include "core/InvalidOperationException.h"
+#include "core/intExtention.h"
 #include "data/Content.h"
 #include "server/ServerManager.h"
 
@@ -25,7 +26,8 @@ GameUser& GameData::User() {
 }
 
 const GameUser& GameData::User() const {
-    if (Users.empty() || Users.front().ID() != 0) throw InvalidOperationException(REAL_USER_NOT_REGISTERED);
+    if (Users.empty() || !intExtention::IsRealPlayer(Users.front().ID()))
+        throw InvalidOperationException(REAL_USER_NOT_REGISTERED);
     return Users.front();
 }
 
@@ -34,7 +36,7 @@ GameUser& GameData::UserAt(int userID) {
 }
 
 const GameUser& GameData::UserAt(int userID) const {
-    if (userID < 0) throw InvalidOperationException("");
+    if (!intExtention::IsValid(userID)) throw InvalidOperationException("");
     if (static_cast<std::size_t>(userID) >= Users.size())
         throw InvalidOperationException("No participant with id " + std::to_string(userID));
     return Users[static_cast<std::size_t>(userID)];

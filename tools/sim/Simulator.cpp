@@ -37,6 +37,7 @@ class SimPlayer : public AbstractGameUser {
     SimPlayer(GameData& match, engine::Scheduler& scheduler, std::mt19937& random, const PlayerModel& model,
               bool timer, MatchResult& result)
         : AbstractGameUser(scheduler, match.GetContent()),
+          _frame(scheduler.Frame()),
           _match(match),
           _random(random),
           _model(model),
@@ -48,7 +49,6 @@ class SimPlayer : public AbstractGameUser {
     }
 
     int ID() const override { return 0; }
-    const engine::FrameContext* frame = nullptr;
 
     engine::Routine Start(std::shared_ptr<RoundData> round) override {
         OnStart();
@@ -65,7 +65,7 @@ class SimPlayer : public AbstractGameUser {
         for (std::size_t i = 0; i < pictures.size(); ++i) {
             const PictureData& picture = *pictures[i];
             ResetPictureTimerFor(picture);
-            const double started = frame->realTime;
+            const double started = _frame.realTime;
             std::vector<DifferenceData> left =
                 picture.Differences ? *picture.Differences : std::vector<DifferenceData>{};
             while (!left.empty()) {
@@ -78,7 +78,7 @@ class SimPlayer : public AbstractGameUser {
                 ++_match.TotalDifferencesFound;
             }
             // Noticed at the round routine's next check.
-            const double spent = frame->realTime - started;
+            const double spent = _frame.realTime - started;
             const double toCheck = CHECK_PERIOD * std::ceil(spent / CHECK_PERIOD - 1e-9) - spent;
             if (toCheck > 1e-9) co_await engine::Wait::Seconds(toCheck);
             NotifyPictureFinished(picture.Order);
@@ -120,6 +120,7 @@ class SimPlayer : public AbstractGameUser {
         return seconds;
     }
 
+    const engine::FrameContext& _frame;
     GameData& _match;
     std::mt19937& _random;
     const PlayerModel& _model;
@@ -219,7 +220,6 @@ MatchResult Simulator::Play(const LevelData& levelData, const PlayerModel& playe
     for (auto& f : w.finished) f.assign(pictures.size(), -1.0);
 
     auto local = std::make_shared<SimPlayer>(match, w.rt.Routines(), _random, player, w.timer, result);
-    local->frame = &w.rt.Frame();
     match.Users.emplace_back(UserData("player", "icon_element_1"));
     match.Users.back().Session = local;
     local->AddObserver(&w);
