@@ -81,7 +81,7 @@ TEST_F(MatchWorld, ABotsFindsMoveItsPanelButNoDotOfThePlayersPicture) {
     UICurrentPictureProgress* progress = screen->Layout().currentPictureProgress;
     Match()->Users[1].Session->NotifyDifferenceFound(1, 0, DifferenceType::EASY);
     Match()->Users[1].Session->NotifyDifferenceFound(
-        1, 1, ToDifferenceType(PictureFromLayout("picture_002").Differences->at(1).Difficulty));
+        1, 1, static_cast<DifferenceType>(PictureFromLayout("picture_002").Differences->at(1).Difficulty));
     Step();
     EXPECT_EQ(progress->DifferencesLeft(), 5);
     for (int d = 0; d < 5; ++d) EXPECT_FALSE(progress->Dots()->Dot(d)->IsFounded());
