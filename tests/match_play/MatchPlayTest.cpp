@@ -74,14 +74,14 @@ TEST_F(MatchWorld, FirstLevelAloneFromTheDuelToTheWin) {
 }
 
 TEST_F(MatchWorld, ABotsFindsMoveItsPanelButNoDotOfThePlayersPicture) {
-    FillContent(3, {"picture_002", "picture_001"}, true);
+    FillContent(3, {}, true);
     StartPlaying();
     ASSERT_EQ(Match()->Users.size(), 2u);
     UIGameScreen* screen = Screen(Match());
     UICurrentPictureProgress* progress = screen->Layout().currentPictureProgress;
     Match()->Users[1].Session->NotifyDifferenceFound(1, 0, DifferenceType::EASY);
     Match()->Users[1].Session->NotifyDifferenceFound(
-        1, 1, static_cast<DifferenceType>(PictureFromLayout("picture_002").Differences->at(1).Difficulty));
+        1, 1, Holder()->PictureWithDifferences()->Difference(2)->Type());
     Step();
     EXPECT_EQ(progress->DifferencesLeft(), 5);
     for (int d = 0; d < 5; ++d) EXPECT_FALSE(progress->Dots()->Dot(d)->IsFounded());
@@ -191,7 +191,7 @@ TEST_F(MatchWorld, TheBackKeyAsksToQuitAndConfirmingLosesTheMatch) {
 }
 
 TEST_F(MatchWorld, ABotTakingTheLastDifferenceWinsAtOnce) {
-    FillContent(2, {"picture_001"});
+    FillContent(2, {PictureWith(5)});
     content.Profile->WinstreakCount = 12;  // the bot may take the last difference without stalling
     StartPlaying();
     auto* bot = dynamic_cast<FakeUser*>(Match()->Users.at(1).Session.get());

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -134,6 +135,17 @@ inline PictureData PictureFromLayout(const std::string& id) {
     return picture;
 }
 
+// The first picture of the content with exactly `differences` differences (empty when none has).
+inline std::string PictureWith(std::size_t differences, const std::string& other = {}) {
+    for (int i = 1; i <= 99; ++i) {
+        char id[32];
+        std::snprintf(id, sizeof id, "picture_%03d", i);
+        if (!fs::exists(BUNDLES / id)) break;
+        if (id != other && PictureFromLayout(id).Differences->size() == differences) return id;
+    }
+    return {};
+}
+
 class MatchWorld : public ::testing::Test {
   protected:
     static constexpr int WIDTH = 540;
@@ -185,8 +197,9 @@ class MatchWorld : public ::testing::Test {
     }
 
     // A balance like the generated content's and a profile at `levelId` with these pictures.
-    void FillContent(int levelId = 1, std::vector<std::string> pictures = {"picture_002", "picture_001"},
-                     bool leagues = false) {
+    // The default level: two pictures of five differences.
+    void FillContent(int levelId = 1, std::vector<std::string> pictures = {}, bool leagues = false) {
+        if (pictures.empty()) pictures = {PictureWith(5), PictureWith(5, PictureWith(5))};
         auto& b = *content.Balance;
         b.OpenHintCosts = 40;
         b.MissPenaltyCost = 20;
