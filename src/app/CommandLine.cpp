@@ -85,6 +85,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
         ->check(CLI::Range(0.0, 1.0));
     std::vector<std::string> every;
     app.add_option("--screenshot-every", every, "Write numbered screenshots: SECONDS DIR")->expected(2);
+    app.add_flag("--verbose", out.verbose,
+                 "Show every log line on the console (by default: warnings and errors; the log file in the "
+                 "data folder keeps everything)");
     app.add_option("--sentry-dsn", out.sentryDsn, "Address of the error-reporting service")
         ->envname("DOVETIDE_SENTRY_DSN");
     try {

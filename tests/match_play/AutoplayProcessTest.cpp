@@ -32,7 +32,7 @@ TEST(AutoplayProcess, ThreeMatchesPlayedToTheirEndAreCompletedOnTheServer) {
                                 " --exit-on matches:3 --timeout 1500 --data-dir " +
                                 (dir / "data").string() + " > " + log.string() + " 2>&1";
     const int status = std::system(command.c_str());
-    std::ifstream in(log);
+    std::ifstream in(dir / "data" / "dovetide.log");  // every line, the console shows only warnings
     std::stringstream text;
     text << in.rdbuf();
     const std::string output = text.str();
