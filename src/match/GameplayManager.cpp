@@ -65,6 +65,10 @@ bool CanShow(UIpopupType type) {
     return false;
 }
 
+bool IsFirstMatch() {
+    return false;
+}
+
 int LargestBotsAmount(const LevelData& level) {
     int bots = 0;
     if (level.Rounds)
@@ -261,6 +265,10 @@ void GameplayManager::StartGame(std::shared_ptr<LevelData> level) {
     CreateUsers(*data, LargestBotsAmount(*level));
     if (data->UIGameScreen) data->UICurrentPictureProgress = data->UIGameScreen->GetCurrentPictureProgress();
     _currentGameRoutine = _host.StartOwned(PlayGame(data), "PlayGame");
+    // The tutorial's first match helps with hints on its first picture (the tutorial manager has
+    // no match stages yet, so this never runs for now).
+    if (IsFirstMatch() && data->UICurrentPicture)
+        _firstMatchHints = _host.StartOwned(data->UICurrentPicture->FirstMatchHints(), "FirstMatchHints");
     std::uniform_int_distribution<int> theme(1, 2);
     if (ISoundManager* sound = Entry::Sound())
         sound->PlayMusic("puzzle_theme_" + std::to_string(theme(Entry::Random())));
@@ -451,6 +459,7 @@ void GameplayManager::CompleteGame(int winnderID) {
         if (user.Session) user.Session->Stop();
     _currentGameRoutine.Kill();
     _botRoutines.clear();
+    _firstMatchHints.Kill();
     LockInterface(true);
     if (IVFXManger* vfx = Entry::VFX()) vfx->RemoveEffectByResId("hint_effect");
 

@@ -90,6 +90,7 @@ class GameplayManager : public IGameplayManager {
     engine::RoutineHost _host;
     engine::OwnedRoutine _currentGameRoutine;
     std::vector<engine::OwnedRoutine> _botRoutines;
+    engine::OwnedRoutine _firstMatchHints;
     std::unique_ptr<UserListner> _userListner;
     bool _isActive = false;
     engine::OwnedRoutine _downloadRoutine;
