@@ -42,6 +42,8 @@ void Report::Add(const MatchResult& m) {
     l.botMedals += m.botMedals;
     l.penalties += m.penalties;
     l.hints += m.hints;
+    l.overBound += m.medalsOverBound;
+    l.rareOverBound += m.medalsOverBound && m.rare;
     l.seconds.push_back(m.seconds);
     for (const auto& p : m.pictures) {
         DifficultyFigures& d = _difficulties[p.difficulty];
@@ -73,6 +75,8 @@ LevelFigures Report::All() const {
         all.botMedals += l.botMedals;
         all.penalties += l.penalties;
         all.hints += l.hints;
+        all.overBound += l.overBound;
+        all.rareOverBound += l.rareOverBound;
         all.seconds.insert(all.seconds.end(), l.seconds.begin(), l.seconds.end());
     }
     return all;
@@ -125,8 +129,13 @@ void Report::PrintTable(std::FILE* out, const std::string& title) const {
                      Seconds(d.botSeconds, d.botDone).c_str());
     }
     const LevelFigures all = All();
-    std::fprintf(out, "\nbot win rate %.1f%%; %.2f penalties and %.2f hints per match\n\n", BotWinRate(),
+    std::fprintf(out, "\nbot win rate %.1f%%; %.2f penalties and %.2f hints per match\n", BotWinRate(),
                  Mean(all.penalties, all.matches), Mean(all.hints, all.matches));
+    std::fprintf(
+        out,
+        "medals over the server's bound for the level: %.1f%% of the matches (%.1f%% of the rare ones, "
+        "reported as not rare)\n\n",
+        Share(all.overBound, all.matches), Share(all.rareOverBound, all.rare));
 }
 
 void Report::PrintCsvHeader(std::FILE* out) {

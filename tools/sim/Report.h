@@ -13,7 +13,7 @@ namespace sim {
 struct LevelFigures {
     int matches = 0, botWins = 0, playerWins = 0, undecided = 0, rare = 0, stalls = 0, stallDecided = 0,
         wonAfterStall = 0;
-    long long playerMedals = 0, botMedals = 0, penalties = 0, hints = 0;
+    long long playerMedals = 0, botMedals = 0, penalties = 0, hints = 0, overBound = 0, rareOverBound = 0;
     std::vector<double> seconds;
 };
 

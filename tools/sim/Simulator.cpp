@@ -302,6 +302,10 @@ bool SimContent::Load(const std::filesystem::path& contentDir, std::string& erro
     return true;
 }
 
+int SimContent::MedalBound(int id, bool special) const {
+    return _catalog ? _catalog->LevelMedalBound(id, special) : 0;
+}
+
 std::shared_ptr<LevelData> SimContent::Level(int id) const {
     auto level = std::make_shared<LevelData>();
     level->Id = id;

@@ -59,6 +59,9 @@ struct MatchResult {
     bool wonAfterStall = false;  // ... after the stall had ended
     int penalties = 0;
     int hints = 0;
+    // The player's medals are more than the game server accepts for the level (set by the caller
+    // that knows the server's bound).
+    bool medalsOverBound = false;
     std::vector<PictureResult> pictures;
 };
 
@@ -78,6 +81,9 @@ class SimContent {
     Content& Model() { return _content; }
     // Level `id` as the server deals it to a player: its rounds of content pictures with Orders set.
     std::shared_ptr<LevelData> Level(int id) const;
+    // The most medals the game server accepts for one match of level `id` (a rare one when
+    // `special`, as the match start told it).
+    int MedalBound(int id, bool special) const;
 
     SimContent();
     ~SimContent();

@@ -83,9 +83,14 @@ int main(int argc, char** argv) {
         model.pace = pace;
         sim::Simulator simulator(world.Model(), seed);
         sim::Report report;
-        for (int i = 0; i < matches; ++i)
-            report.Add(
-                simulator.Play(*playable[static_cast<std::size_t>(i) % playable.size()], model, settings));
+        for (int i = 0; i < matches; ++i) {
+            const LevelData& level = *playable[static_cast<std::size_t>(i) % playable.size()];
+            sim::MatchResult result = simulator.Play(level, model, settings);
+            // The match start tells the server that no match is rare, so it bounds every match as a
+            // plain one.
+            result.medalsOverBound = result.playerMedals > world.MedalBound(level.Id, false);
+            report.Add(result);
+        }
         char key[32];
         std::snprintf(key, sizeof key, "%g", pace);
         if (csv) {
