@@ -882,8 +882,8 @@ void Mailbox(cairo_t* cr, int g) {
 
 // The road from the left edge to the right edge, and the brook from the top edge to the bottom.
 void RoadPath(cairo_t* cr, double w, double h) {
-    cairo_move_to(cr, -40, h * 0.70);
-    cairo_curve_to(cr, w * 0.3, h * 0.62, w * 0.55, h * 0.76, w + 40, h * 0.64);
+    cairo_move_to(cr, -40, h * 0.73);
+    cairo_curve_to(cr, w * 0.3, h * 0.65, w * 0.55, h * 0.79, w + 40, h * 0.67);
 }
 void BrookPath(cairo_t* cr, double w, double h) {
     cairo_move_to(cr, w * 0.74, -40);
@@ -895,14 +895,14 @@ void BrookPath(cairo_t* cr, double w, double h) {
 const std::vector<EstatePlace>& EstatePlaces() {
     // ground pixels of a 1600 x 1200 ground: bottom centre, size, popup side, size class, shadows
     static const std::vector<EstatePlace> places = {
-        {1, "House", 640, 560, 300, 260, 4, 2, {3}},   {2, "Transport", 470, 790, 150, 110, 2, 1, {4}},
-        {3, "Walkway", 640, 800, 130, 240, 2, 1, {1}}, {4, "Garage", 380, 680, 190, 150, 3, 2, {2}},
+        {1, "House", 640, 560, 300, 260, 4, 2, {3}},   {2, "Transport", 470, 822, 150, 110, 2, 1, {4}},
+        {3, "Walkway", 640, 820, 130, 260, 2, 1, {1}}, {4, "Garage", 380, 680, 190, 150, 3, 2, {2}},
         {5, "Fountain", 870, 640, 130, 130, 1, 1, {}}, {6, "River", 1390, 420, 150, 220, 1, 1, {7}},
-        {7, "Bridge", 1222, 830, 170, 120, 1, 1, {6}}, {8, "Pavilion", 330, 360, 170, 170, 4, 1, {12}},
+        {7, "Bridge", 1222, 866, 170, 120, 1, 1, {6}}, {8, "Pavilion", 330, 360, 170, 170, 4, 1, {12}},
         {9, "Pet", 780, 700, 90, 90, 2, 0, {}},        {10, "Pool", 930, 420, 190, 150, 4, 1, {}},
         {11, "Hedge", 900, 760, 210, 100, 2, 1, {}},   {12, "Barbecue", 470, 400, 100, 110, 4, 0, {8}},
         {13, "Statue", 1040, 620, 90, 130, 1, 0, {}},  {14, "Garden", 190, 560, 180, 130, 3, 1, {}},
-        {15, "Mailbox", 720, 820, 56, 90, 2, 0, {3}},
+        {15, "Mailbox", 724, 846, 56, 90, 2, 0, {3}},
     };
     return places;
 }
@@ -927,6 +927,28 @@ void DrawMapGround(cairo_t* cr, double w, double h) {
         Ell(cr, x, y, rng.Uniform(6, 14), rng.Uniform(3, 6));
         SetColor(cr, rng.Chance(0.5) ? Hex(0x5E9A34) : Hex(0x93C95B), 0.5);
         cairo_fill(cr);
+    }
+    // a prepared place under every vanity object: paving, gravel or soil, scaled to the ground
+    double sx = w / MAP_GROUND_WIDTH, sy = h / MAP_GROUND_HEIGHT;
+    for (const auto& p : EstatePlaces()) {
+        double cx = p.x * sx, cy = (p.y - p.h * 0.22) * sy, rx = p.w * 0.58 * sx, ry = p.h * 0.3 * sy;
+        if (p.vanity == 7) continue;  // the brook itself is its place
+        RGB pad = p.vanity == 3 || p.vanity == 15 ? Hex(0xD9C7A5)
+                  : p.vanity == 14                ? Hex(0x8D6E4F)
+                                                  : Hex(0xCDBF9C);
+        cairo_pattern_t* soft = cairo_pattern_create_radial(cx, cy, 0, cx, cy, rx);
+        cairo_pattern_add_color_stop_rgba(soft, 0, pad.r, pad.g, pad.b, 0.75);
+        cairo_pattern_add_color_stop_rgba(soft, 0.75, pad.r, pad.g, pad.b, 0.6);
+        cairo_pattern_add_color_stop_rgba(soft, 1, pad.r, pad.g, pad.b, 0);
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, 1, ry / rx);
+        cairo_translate(cr, -cx, -cy);
+        Circle(cr, cx, cy, rx);
+        cairo_set_source(cr, soft);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        cairo_pattern_destroy(soft);
     }
     // the brook and the road, both running off the edges
     BrookPath(cr, w, h);
@@ -959,28 +981,6 @@ void DrawMapGround(cairo_t* cr, double w, double h) {
     cairo_set_dash(cr, lane, 2, 0);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
-    // a prepared place under every vanity object: paving, gravel or soil, scaled to the ground
-    double sx = w / MAP_GROUND_WIDTH, sy = h / MAP_GROUND_HEIGHT;
-    for (const auto& p : EstatePlaces()) {
-        double cx = p.x * sx, cy = (p.y - p.h * 0.22) * sy, rx = p.w * 0.58 * sx, ry = p.h * 0.3 * sy;
-        if (p.vanity == 7) continue;  // the brook itself is its place
-        RGB pad = p.vanity == 3 || p.vanity == 15 ? Hex(0xD9C7A5)
-                  : p.vanity == 14                ? Hex(0x8D6E4F)
-                                                  : Hex(0xCDBF9C);
-        cairo_pattern_t* soft = cairo_pattern_create_radial(cx, cy, 0, cx, cy, rx);
-        cairo_pattern_add_color_stop_rgba(soft, 0, pad.r, pad.g, pad.b, 0.75);
-        cairo_pattern_add_color_stop_rgba(soft, 0.75, pad.r, pad.g, pad.b, 0.6);
-        cairo_pattern_add_color_stop_rgba(soft, 1, pad.r, pad.g, pad.b, 0);
-        cairo_save(cr);
-        cairo_translate(cr, cx, cy);
-        cairo_scale(cr, 1, ry / rx);
-        cairo_translate(cr, -cx, -cy);
-        Circle(cr, cx, cy, rx);
-        cairo_set_source(cr, soft);
-        cairo_fill(cr);
-        cairo_restore(cr);
-        cairo_pattern_destroy(soft);
-    }
     // trees and bushes along the borders, away from the places
     const double trees[][2] = {{60, 120},    {180, 60},   {1480, 120},  {1550, 300}, {40, 1000},  {160, 1120},
                                {1420, 1100}, {1540, 980}, {1000, 1120}, {560, 1130}, {1010, 140}, {560, 120}};
