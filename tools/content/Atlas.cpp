@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "tools/content/EstateArt.h"
+#include "tools/content/MatchArt.h"
 #include "tools/content/Rng.h"
 #include "tools/content/TitleArt.h"
 
@@ -626,6 +627,7 @@ std::vector<AtlasImage> DrawAtlases(const ArtOptions& options) {
     atlases.push_back(Pack("ui_icons", IconSprites(options), 1024));
     atlases.push_back(Pack("ui_vanity", VanitySprites(options), 1024));
     atlases.push_back(Pack("map", MapSprites(), 1024));
+    atlases.push_back(DrawMatchAtlas());
     return atlases;
 }
 
