@@ -13,6 +13,7 @@
 
 #include "engine/loop/TimeSource.h"
 #include "gameserver/GameServer.h"
+#include "tests/support/TempDir.h"
 
 namespace gameserver::test {
 
@@ -164,10 +165,6 @@ class Client {
 class ServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              (std::string("dovetide_gs_") + info->test_suite_name() + "_" + info->name());
-        std::filesystem::remove_all(dir);
         WriteContent(dir / "content");
         options.database = dir / "state.db";
         options.contentDir = dir / "content";
@@ -176,10 +173,7 @@ class ServerTest : public ::testing::Test {
         options.rules.newPlayersAreTestUsers = true;
         options.rateLimitPerSecond = 0;
     }
-    void TearDown() override {
-        server.reset();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { server.reset(); }
     void Start() {
         server = std::make_unique<GameServer>(options);
         std::string error;
@@ -214,7 +208,8 @@ class ServerTest : public ::testing::Test {
     }
 
     engine::ManualTimeSource clock;
-    std::filesystem::path dir;
+    ::test::TempDir tempDir{"dovetide-gs"};
+    std::filesystem::path dir = tempDir.Path();
     GameServerOptions options;
     std::unique_ptr<GameServer> server;
 };
