@@ -33,8 +33,7 @@ class Lifetime {
 
     template <class F>
     auto Guard(F callback) const {
-        return [alive = std::weak_ptr<const Token>(_token),
-                callback = std::move(callback)](auto&&... args) mutable {
+        return [alive = std::weak_ptr<const Token>(_token), callback = std::move(callback)](auto&&... args) {
             static_assert(std::is_void_v<decltype(callback(std::forward<decltype(args)>(args)...))>,
                           "a guarded callback returns nothing");
             if (alive.expired()) return;

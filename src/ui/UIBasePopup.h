@@ -5,7 +5,8 @@
 // OnCancel) calls the callback the manager installed, which removes the popup and then calls the
 // caller's callback. Remove destroys the popup's object.
 //
-// A popup owns a routine host (Host) for its timers and routines: they die with the popup.
+// A popup's timers and routines run on the routines of its node (Host, RoutinesOf): they die with
+// the popup.
 
 #include <any>
 #include <functional>
@@ -55,14 +56,11 @@ class UIBasePopup : public engine::Component, public virtual IWindow<>, public I
     std::string Name() const { return UIData::TypeName(typeid(*this)); }
 
   protected:
-    // The popup's own routine host; null without a root.
+    // The popup's routine host (its node's); null without a root.
     engine::RoutineHost* Host();
 
     std::any _data;
     Callback _confirmCallback;
     Callback _cancelCallback;
     int _weight = 0;
-
-  private:
-    std::unique_ptr<engine::RoutineHost> _host;
 };
