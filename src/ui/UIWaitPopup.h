@@ -3,10 +3,11 @@
 // time left counting down on screen once a second, a buy button (confirms) and a close button
 // (cancels). Reaching zero neither answers nor closes the popup. The data object must be a
 // UIWaitPopupData: anything else (or none) is an InvalidOperationException naming the popup, and
-// the popup is not shown.
+// the popup is not shown. The price follows language changes while the popup is open.
 
 #include <string>
 
+#include "data/DataChangedEvent.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "ui/UIBasePopup.h"
@@ -37,6 +38,7 @@ class UIWaitPopup : public UIBasePopup {
 
   private:
     engine::Routine Countdown(double waitTime);
+    void ShowPrice();
     void StopCountdown() { _timer.Kill(); }
 
     engine::Text* _continueForText = nullptr;
@@ -44,4 +46,6 @@ class UIWaitPopup : public UIBasePopup {
     SimpleButton* _buyButton = nullptr;
     SimpleButton* _closeButton = nullptr;
     engine::RoutineHandle _timer;
+    int _cost = 0;
+    DataChangedEvent::Subscription _languageChanged;
 };
