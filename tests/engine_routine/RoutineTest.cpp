@@ -344,6 +344,7 @@ TEST_F(Fixture, AnAnswerThatComesAfterItsRoutineWasKilledIsHarmless) {
     callback(1);
     rt.Step(0.016);
     EXPECT_EQ(trace, (std::vector<std::string>{"asked"}));
+}
 
 TEST_F(Fixture, NextDueTimeIsTheEarliestTimedWaitOrRunningTimerOfItsStream) {
     RoutineHost host(rt.Routines());
