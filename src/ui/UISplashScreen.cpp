@@ -156,7 +156,7 @@ void BuildSplash(engine::Node& root) {
     root.Stretch();
     engine::Node& background = root.CreateChild("Background");
     background.Stretch();
-    Picture(background, "panel_blue", {0.22f, 0.29f, 0.67f, 1});
+    Picture(background, "splash_background", {0.22f, 0.29f, 0.67f, 1}, false);
     engine::Node& logo = Child(root, "Logo", {420, 420}, {0, 380});
     Picture(logo, "logo", {1, 0.97f, 0.88f, 1}, false).SetPreserveAspect(true);
 
