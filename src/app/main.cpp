@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     bool timedOut = false;
     runtime.Loop().Run(cmd.frames, [&] {
         if (cmd.exitOn == "loaded" && Entry::IsGameLoaded()) return false;
+        if (cmd.exitOnMatches > 0 && game->CompletedMatches() >= cmd.exitOnMatches) return false;
         if (cmd.timeoutSeconds && runtime.Frame().realTime >= *cmd.timeoutSeconds) {
             timedOut = true;
             return false;

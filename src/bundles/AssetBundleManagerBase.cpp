@@ -306,10 +306,7 @@ bool AssetBundleManagerBase::IsReachable() const {
 void AssetBundleManagerBase::ShowConnectionWarning() {
     IUIPopupManager* popups = Entry::Popups();
     if (!popups) return;
-    std::weak_ptr<int> alive = _alive;
-    auto closed = [this, alive](UIBasePopup*) {
-        if (!alive.expired()) isPopupShowen = false;
-    };
+    auto closed = _lifetime.Guard([this](UIBasePopup*) { isPopupShowen = false; });
     InformPopupData data{InformPanel::Warning, "warning", "check_internet_connection"};
     if (popups->ShowPopup(UIpopupType::INFORM, data, 1, closed, closed, 0, 0)) isPopupShowen = true;
 }
