@@ -17,6 +17,7 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Text.h"
 #include "protocol/ServerProfile.h"
+#include "tests/support/PixelDiff.h"
 #include "tests/ui/UIArt.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIControllers.h"
@@ -364,18 +365,10 @@ TEST_F(HeadlessPictures, MainScreenLooksTheSameWithAndWithoutTheRenderersFastPat
     renderer->SetFastPaths(false);
     const engine::PixelBuffer reference = Shoot("main_screen_reference");
     ASSERT_FALSE(fast.Empty());
-    ASSERT_EQ(fast.argb.size(), reference.argb.size());
-    int differing = 0, far = 0;
-    for (std::size_t i = 0; i < fast.argb.size(); ++i) {
-        const engine::Rgba8 a = fast.Pixel(static_cast<int>(i % WIDTH), static_cast<int>(i / WIDTH));
-        const engine::Rgba8 b = reference.Pixel(static_cast<int>(i % WIDTH), static_cast<int>(i / WIDTH));
-        const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-        differing += d > 2;
-        far += d > 96;
-    }
+    const test::PixelDiff diff = test::ComparePixels(fast, reference);
     // Edge sampling moves a few columns and rows of texels, never whole regions.
-    EXPECT_LT(differing, WIDTH * HEIGHT / 50) << "pixels that differ";
-    EXPECT_LT(far, WIDTH * HEIGHT / 500) << "pixels that differ a lot";
+    EXPECT_LT(diff.differing, WIDTH * HEIGHT / 50) << "pixels that differ";
+    EXPECT_LT(diff.far, WIDTH * HEIGHT / 500) << "pixels that differ a lot";
 }
 
 // Pixels of a row or column of output pixels that show the backdrop.
