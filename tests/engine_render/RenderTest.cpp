@@ -305,3 +305,17 @@ TEST(HeadlessRendering, ScaledCopiesCutToTheFrameShowTheSamePixels) {
         EXPECT_LE(worst, 8);
     }
 }
+
+// A font file is read when the font is first used: later sizes come from those bytes, even once the
+// file is gone.
+TEST(Resources, AFontFileIsReadOnceForAllItsSizes) {
+    const auto dir = TempDir();
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir / "Copy.ttf",
+                               std::filesystem::copy_options::overwrite_existing);
+    engine::FontLibrary fonts;
+    fonts.AddFontFile("Copy", dir / "Copy.ttf");
+    const float small = fonts.LineWidth("Copy", 16, "Spot it", 0);
+    EXPECT_GT(small, 0);
+    std::filesystem::remove(dir / "Copy.ttf");
+    EXPECT_GT(fonts.LineWidth("Copy", 32, "Spot it", 0), small * 1.5f) << "a new size from the same bytes";
+}
