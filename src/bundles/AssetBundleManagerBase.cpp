@@ -9,6 +9,7 @@
 #include "engine/device/DeviceInfo.h"
 #include "engine/log/PlatformLog.h"
 #include "ui/InformPopupData.h"
+#include "ui/UIManager.h"
 #include "ui/UIPopupManager.h"
 #include "ui/UIpopupType.h"
 
@@ -311,7 +312,10 @@ void AssetBundleManagerBase::ShowConnectionWarning() {
         if (!alive.expired()) isPopupShowen = false;
     };
     InformPopupData data{InformPanel::Warning, "warning", "check_internet_connection"};
-    if (popups->ShowPopup(UIpopupType::INFORM, data, 1, closed, closed, 0, 0)) isPopupShowen = true;
+    // Drawn above the loading screen: a download can meet the missing network behind it, and the
+    // player must be able to close the warning.
+    if (popups->ShowPopup(UIpopupType::INFORM, data, 1, closed, closed, 0, UIManager::ABOVE_LOADSCREEN_ORDER))
+        isPopupShowen = true;
 }
 
 engine::Routine AssetBundleManagerBase::CheckInternet() {

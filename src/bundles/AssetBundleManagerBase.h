@@ -19,8 +19,8 @@
 //   arrives; the manager stays not ready meanwhile. A reload round that gets none of its bundles
 //   pauses the same way before the next round.
 // - A download step without network shows the warning popup ("warning",
-//   "check_internet_connection") once; the step goes on when the player has closed it and the
-//   network is back, and shows it again when it is closed while still offline.
+//   "check_internet_connection", drawn above the loading screen) once; the step goes on when the player has
+//   closed it and the network is back, and shows it again when it is closed while still offline.
 // - LoadProgress with no main bundles is 1: nothing is left to wait for.
 
 #include <functional>

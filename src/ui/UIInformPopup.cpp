@@ -36,7 +36,9 @@ void UIInformPopup::Init(int weight, std::any data, Callback confirmCallback, Ca
     for (InformPopupPanel& panel : _panels) {
         if (!_informData->titleKey.empty() && panel.title)
             panel.title->SetText(UIServices::Localize(_informData->titleKey));
-        if (!_informData->messageKey.empty() && panel.description)
+        if (!_informData->messageText.empty() && panel.description)
+            panel.description->SetText(_informData->messageText);
+        else if (!_informData->messageKey.empty() && panel.description)
             panel.description->SetText(UIServices::Localize(_informData->messageKey));
     }
 }
