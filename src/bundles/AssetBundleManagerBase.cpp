@@ -233,10 +233,21 @@ engine::Routine AssetBundleManagerBase::TryReloadBundles(std::vector<std::string
 }
 
 engine::Routine AssetBundleManagerBase::LoadBundleWrapper(std::string bundleName, engine::BundleHash hash) {
-    if (auto it = _loadRoutines.find(bundleName); it != _loadRoutines.end()) it->second.Kill();
-    engine::RoutineHandle handle = Run(LoadBundle(bundleName, hash), {}, "LoadBundle " + bundleName);
-    _loadRoutines[bundleName] = handle;
-    co_await engine::Wait::For(handle);
+    auto it = _loadRoutines.find(bundleName);
+    const bool sameDownloadRuns =
+        it != _loadRoutines.end() && it->second.routine.IsRunning() && it->second.hash == hash;
+    if (!sameDownloadRuns) {
+        if (it != _loadRoutines.end()) it->second.routine.Kill();
+        engine::RoutineHandle handle = Run(LoadBundle(bundleName, hash), {}, "LoadBundle " + bundleName);
+        _loadRoutines[bundleName] = LoadRoutine{handle, hash};
+    }
+    // Waits for the name's current download; when a newer request replaces it, for that one.
+    for (;;) {
+        auto current = _loadRoutines.find(bundleName);
+        if (current == _loadRoutines.end() || !current->second.routine.IsRunning()) co_return;
+        const engine::RoutineHandle routine = current->second.routine;
+        co_await engine::Wait::For(routine);
+    }
 }
 
 engine::Routine AssetBundleManagerBase::LoadBundle(std::string bundleName, engine::BundleHash hash) {
@@ -275,7 +286,7 @@ void AssetBundleManagerBase::CacheBundle(const std::string& name,
 void AssetBundleManagerBase::UnloadBundle(const std::string& bundleName, bool removeCache) {
     _progress_dictionary.erase(bundleName);
     if (auto it = _loadRoutines.find(bundleName); it != _loadRoutines.end()) {
-        it->second.Kill();
+        it->second.routine.Kill();
         _loadRoutines.erase(it);
     }
     if (auto it = _bundles_dictionary.find(bundleName); it != _bundles_dictionary.end()) {
@@ -290,7 +301,7 @@ void AssetBundleManagerBase::UnloadBundle(const std::string& bundleName, bool re
 
 void AssetBundleManagerBase::OnApplicationQuit() {
     _manifest.reset();
-    for (auto& [name, routine] : _loadRoutines) routine.Kill();
+    for (auto& [name, load] : _loadRoutines) load.routine.Kill();
     for (auto& [name, bundle] : _bundles_dictionary) bundle->Unload(true);
     _bundles_dictionary.clear();
     _progress_dictionary.clear();

@@ -8,8 +8,11 @@
 // - Main thread only. Every routine runs on the manager's own routine host, one step per frame,
 //   and dies with the manager. A routine that waits for another resumes when that one has ended.
 // - A bundle's address is bundleURL + platform + "-" + applicationVersion + "/" + name.
-// - At most one download routine is registered per name: a new request for a name stops the
-//   routine of the earlier one (its download is abandoned) and the new one downloads.
+// - At most one download routine is registered per name. A request for a name whose download of
+//   the same version hash is running joins it; a request for another version stops the running
+//   one (its download is abandoned) and downloads itself. Every request waits for the name's
+//   current download, so one displaced by a newer request waits for the newer one instead of
+//   ending empty-handed.
 // - Progress per name: no entry (never requested, or unloaded), below 1 while downloading or after
 //   a failed download, 1 once the bundle is in memory.
 // - Loads asked for before the manifest is there are queued on OnManagerReady and start when the
@@ -112,7 +115,12 @@ class AssetBundleManagerBase {
 
     std::unordered_map<std::string, std::shared_ptr<engine::AssetBundle>> _bundles_dictionary;
     std::unordered_map<std::string, float> _progress_dictionary;
-    std::unordered_map<std::string, engine::RoutineHandle> _loadRoutines;
+    // The download routine registered per name, with the version hash it downloads.
+    struct LoadRoutine {
+        engine::RoutineHandle routine;
+        engine::BundleHash hash;
+    };
+    std::unordered_map<std::string, LoadRoutine> _loadRoutines;
     std::string _bundleURL;
     std::string _currentPlatform;
     std::string _applicationVersion;

@@ -10,6 +10,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/ScriptedServer.h"
 
 namespace boot_test {
 namespace {
@@ -156,19 +157,63 @@ TEST_F(BundleManagerTest, BundleMissingOnTheServerIsReloadedUntilItArrives) {
     EXPECT_TRUE(manager->IsBundleLoaded("picture_003"));
 }
 
-TEST_F(BundleManagerTest, SecondRequestForANameReplacesTheFirst) {
+TEST_F(BundleManagerTest, ASecondRequestForANameJoinsTheRunningDownloadOfTheSameVersion) {
     Boot();
+    // The same version: the second request joins the running download; both end with it.
     const auto hash = *manager->Manifest()->GetAssetBundleHash("picture_004");
-    manager->Host()->Start(manager->LoadBundleWrapper("picture_004", hash));
-    manager->Host()->Start(manager->LoadBundleWrapper("picture_004", hash));
+    auto first = manager->Host()->Start(manager->LoadBundleWrapper("picture_004", hash));
+    auto second = manager->Host()->Start(manager->LoadBundleWrapper("picture_004", hash));
     ASSERT_TRUE(StepUntil([&] { return manager->IsBundleLoaded("picture_004"); }));
     StepFor(0.5);
+    EXPECT_FALSE(first.IsRunning());
+    EXPECT_FALSE(second.IsRunning());
+    EXPECT_EQ(Fetches("picture_004"), 1);
     EXPECT_EQ(log.Count("Trying to cache already downloaded bundle"), 0);
     // A request for a loaded bundle does nothing.
     fetched.clear();
     manager->Host()->Start(manager->LoadBundleWrapper("picture_004", hash));
     StepFor(0.2);
     EXPECT_TRUE(fetched.empty());
+}
+
+TEST_F(BundleManagerTest, SlowPictureDownloadsAndRepeatedPreloadsLoadEverythingFetchingEachOnce) {
+    Boot();
+    // The level's pictures come slowly from the scripted server, in pieces; a profile (and with it
+    // a preload of the level) arrives again while each of them is downloading.
+    test::ScriptedServer slow;
+    const std::vector<std::string> pictures = {"picture_001", "picture_002", "picture_003"};
+    const std::string folder = "/android-" + std::string(DOVETIDE_VERSION) + "/";
+    for (const auto& name : pictures) {
+        const auto bytes = engine::ReadFileBytes(bundlesDir / name);
+        ASSERT_TRUE(bytes) << name;
+        slow.Script(folder + name, {.body = std::string(bytes->begin(), bytes->end()),
+                                    .contentType = "application/octet-stream",
+                                    .chunks = 4,
+                                    .chunkPauseSeconds = 0.05});
+    }
+    routeUrl = [&slow, folder](const std::string& url) {
+        return slow.Url(folder + url.substr(url.rfind('/') + 1));
+    };
+    auto allLoaded = [&] {
+        for (const auto& name : pictures)
+            if (!manager->IsBundleLoaded(name)) return false;
+        return true;
+    };
+    const auto level = Level(pictures);
+    std::size_t seen = 0;
+    for (int preload = 0; preload < 40 && !allLoaded(); ++preload) {
+        manager->PreloadLevel(level, {}, {});
+        // The next preload comes once a download is under way.
+        StepUntil([&] { return slow.RequestCount() > seen || allLoaded(); }, 3000, 0.01);
+        seen = slow.RequestCount();
+        StepFor(0.05, 0.01);
+    }
+    ASSERT_TRUE(StepUntil(allLoaded, 3000)) << "requests: " << slow.RequestCount();
+    for (const auto& name : pictures) {
+        EXPECT_EQ(slow.RequestCount(folder + name), 1u) << name;
+        EXPECT_EQ(manager->GetLoadingProgressForBundle(name), 1.0f) << name;
+    }
+    EXPECT_EQ(log.Count("wasn't loaded"), 0);
 }
 
 TEST_F(BundleManagerTest, LoadAskedBeforeReadinessRunsOnceReadyAndTheCallerDoesNotWait) {
