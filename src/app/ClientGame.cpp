@@ -7,6 +7,7 @@
 #include "data/LocalizationManager.h"
 #include "data/ResourceManager.h"
 #include "engine/anim/AnimationAsset.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/bundle/HttpBundleFetcher.h"
 #include "engine/log/PlatformLog.h"
 #include "platform/AnalyticsEventLog.h"
@@ -93,9 +94,11 @@ bool ClientGame::Build(Entry& entry) {
     _uiNode->Stretch();
     _ui = &_uiNode->AddComponent<UIManager>(_templates);
     _ui->SetInput(_platform.input.get());
-    _ui->SetLoadingScreen(UILoadingScreen::Create(
-        _ui->LoadingScreenLayer(),
-        engine::AnimationAsset::Load(packaged / "Animations" / "loading_curtain.json")));
+    _curtain = UILoadingScreen::Create(
+        _ui->LoadingScreenLayer(), _templates,
+        engine::AnimationAsset::Load(packaged / "Animations" / "loading_curtain.json"),
+        _platform.audio.get());
+    _ui->SetLoadingScreen(_curtain);
     _tooltips = std::make_unique<TooltipManager>(*_uiNode, _templates);
     engine::Node& effects = _platform.scene->Root().CreateChild("Effects");
     effects.Stretch();
@@ -140,6 +143,7 @@ ClientGame::~ClientGame() {
 
 void ClientGame::OnFrame() {
     if (!_bundledArtLoaded && _bundles->Initialized() && _bundles->LoadProgress() >= 1.0f) LoadBundledArt();
+    if (!_curtainSounds && _resources->IsInited()) GiveCurtainItsSounds();
     if (_cmd.autostart && !_playPressed) PressPlayWhenOffered();
 }
 
@@ -164,4 +168,13 @@ void ClientGame::LoadBundledArt() {
         auto texture = _bundles->GetAsset("ui", std::string(atlas) + ".png", engine::AssetKind::Texture);
         if (json && texture) _platform.sprites->LoadAtlas(texture->bytes, json->Text(), atlas);
     }
+}
+
+void ClientGame::GiveCurtainItsSounds() {
+    _curtainSounds = true;
+    if (!_curtain) return;
+    // The curtain slides shut and open; it is silent while it stands.
+    auto slide = _resources->GetResource<engine::AudioClip>(CURTAIN_SOUND);
+    if (!slide) return;
+    _curtain->SetSounds({{LoadingSoundType::Show, slide}, {LoadingSoundType::Hide, slide}});
 }

@@ -21,6 +21,7 @@ class LocalizationManager;
 class SoundManager;
 class VisualEffectManager;
 class UIManager;
+class UILoadingScreen;
 class TooltipManager;
 class ServerManager;
 class FacebookManager;
@@ -48,6 +49,10 @@ class ClientGame {
     void OnFrame();
     void PressPlayWhenOffered();
     void LoadBundledArt();
+    // The curtain's clips come with the bundles' sounds, once the resources know them.
+    void GiveCurtainItsSounds();
+
+    static constexpr const char* CURTAIN_SOUND = "slide";
 
     CommandLine _cmd;
     ClientPlatform& _platform;
@@ -67,9 +72,11 @@ class ClientGame {
     std::unique_ptr<GameInitialLoader> _loader;
     engine::Node* _uiNode = nullptr;
     UIManager* _ui = nullptr;
+    UILoadingScreen* _curtain = nullptr;
     std::unique_ptr<TooltipManager> _tooltips;
     std::unique_ptr<VisualEffectManager> _vfx;
     engine::FrameSubscription _frame;
     bool _playPressed = false;
     bool _bundledArtLoaded = false;
+    bool _curtainSounds = false;
 };

@@ -57,8 +57,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     std::string content;
     app.add_option("--content", content, "The content folder (default: the one the build generated)");
     app.add_flag("--autostart", out.autostart, "Press Play as soon as the splash screen offers it");
-    app.add_option("--exit-on", out.exitOn, "Exit with code 0 at this point: loaded")
-        ->check(CLI::IsMember({"loaded"}));
+    app.add_option("--exit-on", out.exitOn,
+                   "Exit with code 0 at this point: loaded, or signing-in (the loading curtain is in)")
+        ->check(CLI::IsMember({"loaded", "signing-in"}));
     app.add_option("--sentry-dsn", out.sentryDsn, "Address of the error-reporting service")
         ->envname("DOVETIDE_SENTRY_DSN");
     try {

@@ -137,6 +137,10 @@ class Entry {
     // The sign-in answer, forwarded to the boot.
     static void OnServerConnected(const ConnectResponse& resp);
     static void OnCompleteLoading(float currentTime);
+    // The window lost (false) or regained (true) the player's attention: focus, or minimised and
+    // restored. Each return from the background initialises the social SDK again (an app
+    // activation); a focus gained without a loss before it does nothing.
+    static void OnApplicationFocus(bool hasFocus);
 
     static void Log(LogErrorType type, std::string_view message);
     static void Log(std::string_view message, LogErrorType type) { Log(type, message); }
@@ -167,4 +171,5 @@ class Entry {
     engine::FrameSubscription _drain;
     bool _inert = false;
     bool _registered = false;
+    bool _inBackground = false;
 };

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/files/Files.h"
+#include "engine/render/Png.h"
 
 namespace fs = std::filesystem;
 
@@ -84,4 +85,25 @@ TEST_F(ClientProcess, HelpListsTheOptionsAndATimeOutExitsWithCodeThree) {
     ClientRun timeout =
         RunClient("--headless --offline --timeout 1 --data-dir " + (dir / "t").string(), dir / "t.log");
     EXPECT_EQ(timeout.exitCode, 3) << timeout.output;
+}
+
+TEST_F(ClientProcess, PlayBringsTheCurtainDownBeforeTheSignIn) {
+    // The run stops as the sign-in starts, which happens once Play's curtain is in.
+    const fs::path shot = dir / "curtain.png";
+    ClientRun run = RunClient("--headless --autostart --exit-on signing-in --timeout 120 --data-dir " +
+                                  (dir / "data").string() + " --screenshot " + shot.string(),
+                              dir / "curtain.log");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto png = engine::ReadFileBytes(shot);
+    ASSERT_TRUE(png);
+    auto pixels = engine::DecodePng(*png, "curtain.png");
+    ASSERT_TRUE(pixels);
+    // The curtain's deep blue panels cover the screen (the splash behind it is a light sky blue).
+    std::size_t curtain = 0;
+    for (std::uint32_t argb : pixels->argb) {
+        const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+        curtain += b > 140 && r < 90 && g < 110;
+    }
+    EXPECT_GT(static_cast<double>(curtain) / static_cast<double>(pixels->argb.size()), 0.8)
+        << "the screen at the sign-in shows no curtain";
 }

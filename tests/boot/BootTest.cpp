@@ -14,6 +14,9 @@
 
 #include "../bundles/BootWorld.h"
 #include "engine/anim/AnimationAsset.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SpriteRegistry.h"
@@ -26,6 +29,7 @@
 #include "server/ServerManager.h"
 #include "server/protocol/ServerEndpoints.h"
 #include "tests/support/ScriptedServer.h"
+#include "ui/LoadingSoundType.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIInformPopup.h"
 #include "ui/UILoadingScreen.h"
@@ -168,7 +172,7 @@ class BootTest : public BootWorld {
         entry.popupManager = &ui->PopupManager();
         auto curtain = engine::AnimationAsset::Load(dir / "content" / "packaged" / "Animations" /
                                                     "loading_curtain.json");
-        ui->SetLoadingScreen(UILoadingScreen::Create(ui->LoadingScreenLayer(), curtain));
+        ui->SetLoadingScreen(UILoadingScreen::Create(ui->LoadingScreenLayer(), templates, curtain));
         serverManager.SetCredentialFile(dir / "credential");
         entry.server = &serverManager;
         boot = std::make_unique<GameInitialLoader>(rt.Routines(), server->BaseUrl());
@@ -231,6 +235,42 @@ class BootTest : public BootWorld {
     std::unique_ptr<GameInitialLoader> boot;
     int completed = 0;
 };
+
+// The curtain as the client builds it: its own sound source, and clips that arrive later.
+TEST_F(BootTest, TheCurtainPlaysItsShowAndHideSoundsAndLocksTheInterfaceMeanwhile) {
+    engine::AudioSystem audio{std::make_unique<engine::NullAudioBackend>(), rt.GetClock()};
+    auto animation =
+        engine::AnimationAsset::Load(dir / "content" / "packaged" / "Animations" / "loading_curtain.json");
+    UILoadingScreen* curtain =
+        UILoadingScreen::Create(ui->LoadingScreenLayer(), templates, animation, &audio);
+    ASSERT_NE(curtain, nullptr);
+    ASSERT_NE(curtain->SoundSource(), nullptr);
+    const auto shut = engine::AudioClip::Silence("shut", 0.3);
+    const auto open = engine::AudioClip::Silence("open", 0.3);
+    curtain->SetSounds({{LoadingSoundType::Show, shut}, {LoadingSoundType::Hide, open}});
+    content.Settings.SetIsMusicEnabled(true);
+
+    bool in = false;
+    curtain->Show([&] { in = true; }, {}, LOADSCREEN_SHOW_MODE::IN);
+    EXPECT_TRUE(ui->IsLocked());
+    EXPECT_EQ(curtain->SoundSource()->Clip(), shut);
+    EXPECT_TRUE(curtain->SoundSource()->IsPlaying());
+    ASSERT_TRUE(StepUntil([&] { return in; }, 60));
+    // Idle has no clip: the source is silent, and nothing complains about a missing clip.
+    EXPECT_FALSE(curtain->SoundSource()->IsPlaying());
+    EXPECT_EQ(log.Count("without a clip"), 0);
+    curtain->Hide();
+    EXPECT_FALSE(ui->IsLocked());
+    EXPECT_EQ(curtain->SoundSource()->Clip(), open);
+    EXPECT_TRUE(curtain->SoundSource()->IsPlaying());
+
+    // With music switched off the curtain works the same, silently.
+    content.Settings.SetIsMusicEnabled(false);
+    curtain->SoundSource()->Stop();
+    curtain->Show({}, {}, LOADSCREEN_SHOW_MODE::IDLE);
+    EXPECT_TRUE(curtain->IsShown());
+    EXPECT_FALSE(curtain->SoundSource()->IsPlaying());
+}
 
 TEST_F(BootTest, ColdBootCompletesOnceAndAReloadAfterItTakesTheReloadPath) {
     Load();

@@ -7,6 +7,7 @@
 #include "core/Entry.h"
 #include "core/InvalidOperationException.h"
 #include "engine/runtime/Runtime.h"
+#include "platform/IFBManager.h"
 
 TEST(Entry, TargetFrameRateIsClampedTo30To60) {
     EXPECT_EQ(Entry::TargetFrameRateFor(120), 60);
@@ -39,6 +40,40 @@ TEST(Entry, ExecuteInMainThreadRunsActionsFromOtherThreadsOnTheNextFrame) {
     EXPECT_EQ(ran, 0);
     rt.Step(0.016);
     EXPECT_EQ(ran, 100);
+}
+
+namespace {
+struct CountingSocial : IFBManager {
+    int inits = 0;
+    void InitFB(std::function<void(bool)>) override { ++inits; }
+    void Login(LoginCallback) override {}
+    void SendEvent(const std::string&) override {}
+    bool IsLoggedIn() const override { return false; }
+};
+}  // namespace
+
+TEST(Entry, EachReturnFromTheBackgroundInitialisesTheSocialSdkAgain) {
+    engine::Runtime rt(engine::Runtime::Manual);
+    CountingSocial social;
+    Entry entry(rt);
+    entry.fbManager = &social;
+    entry.Awake(60);
+    struct Step {
+        bool hasFocus;
+        int inits;  // after the step
+    };
+    const Step steps[] = {
+        {true, 0},   // the first focus of the window: the start already initialised it
+        {false, 0},  // focus lost (or minimised)
+        {false, 0},  // minimised after losing the focus: still one stay in the background
+        {true, 1},   // back: an activation
+        {true, 1},   // restored and focused together: one return, one activation
+        {false, 1}, {true, 2},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        Entry::OnApplicationFocus(steps[i].hasFocus);
+        EXPECT_EQ(social.inits, steps[i].inits) << "step " << i;
+    }
 }
 
 namespace {
