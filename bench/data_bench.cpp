@@ -16,9 +16,9 @@
 #include "data/DynamicData.h"
 #include "data/IResourceManager.h"
 #include "engine/runtime/Runtime.h"
-#include "server/protocol/ContentResponse.h"
-#include "server/protocol/ProfileResponse.h"
-#include "server/protocol/ProtocolJson.h"
+#include "protocol/ContentResponse.h"
+#include "protocol/ProfileResponse.h"
+#include "protocol/ProtocolJson.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "server/protocol/ServerContent.h"
+#include "protocol/ServerContent.h"
 
 namespace gameserver {
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "server/protocol/ServerProfile.h"
+#include "protocol/ServerProfile.h"
 
 namespace gameserver {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "gameserver/PlayerState.h"
-#include "server/protocol/BaseResponse.h"
+#include "protocol/BaseResponse.h"
 
 namespace gameserver {
 

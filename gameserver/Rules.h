@@ -13,7 +13,7 @@
 #include "gameserver/ContentCatalog.h"
 #include "gameserver/PlayerState.h"
 #include "gameserver/Store.h"
-#include "server/protocol/ServerProfile.h"
+#include "protocol/ServerProfile.h"
 
 namespace gameserver {
 

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "engine/tween/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

@@ -32,7 +32,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/tween/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

@@ -20,7 +20,7 @@
 
 #include "engine/anim/EmitterSettings.h"
 #include "engine/loop/FrameLoop.h"
-#include "engine/tween/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

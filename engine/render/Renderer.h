@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/Math.h"
 #include "engine/render/Texture.h"
-#include "engine/tween/Math.h"
 
 namespace engine {
 

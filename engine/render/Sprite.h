@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/math/Math.h"
 #include "engine/render/Texture.h"
-#include "engine/tween/Math.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 // Reference coordinates have their origin at the centre of the reference rectangle and y up;
 // output pixels have their origin at the top left and y down.
 
+#include "engine/math/Math.h"
 #include "engine/render/Renderer.h"
-#include "engine/tween/Math.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/tween/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

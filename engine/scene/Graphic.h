@@ -2,8 +2,8 @@
 // The base of the interface's drawn widgets (images, texts): a colour and whether the widget is a
 // touch target (its rectangle, or the node's polygon shape when it has one, catches touches).
 
+#include "engine/math/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/tween/Math.h"
 
 namespace engine {
 

@@ -15,9 +15,9 @@
 // layout group: its content plus padding; a node with a text: the text's preferred size; otherwise
 // the node's current size.
 
+#include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Text.h"
-#include "engine/tween/Math.h"
 
 namespace engine {
 

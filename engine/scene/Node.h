@@ -25,9 +25,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/Math.h"
 #include "engine/scene/Affine.h"
 #include "engine/scene/Component.h"
-#include "engine/tween/Math.h"
 
 namespace engine {
 
@@ -52,15 +52,6 @@ class NodeRef {
     friend class Node;
     explicit NodeRef(std::shared_ptr<Node*> alive) : _alive(std::move(alive)) {}
     std::shared_ptr<Node*> _alive;
-};
-
-// An axis-aligned rectangle (x, y: its minimum corner).
-struct Rect {
-    float x = 0, y = 0, w = 0, h = 0;
-    Vec2 Min() const { return {x, y}; }
-    Vec2 Max() const { return {x + w, y + h}; }
-    Vec2 Center() const { return {x + w * 0.5f, y + h * 0.5f}; }
-    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
 };
 
 class Node {

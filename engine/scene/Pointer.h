@@ -11,8 +11,8 @@
 
 #include <functional>
 
+#include "engine/math/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/tween/Math.h"
 
 namespace engine {
 

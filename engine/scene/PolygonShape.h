@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "engine/math/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/tween/Math.h"
 
 namespace engine {
 

@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "engine/math/Math.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
-#include "engine/tween/Math.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // Curves used by path tweens: uniform Catmull-Rom segments through points, and cubic Bézier curves.
 // Work on any of Vec2, Vec3 (and float).
 
-#include "engine/tween/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

@@ -41,8 +41,8 @@
 #include <vector>
 
 #include "engine/loop/Clock.h"
+#include "engine/math/Math.h"
 #include "engine/tween/Ease.h"
-#include "engine/tween/Math.h"
 #include "engine/tween/Path.h"
 #include "engine/tween/Tween.h"
 

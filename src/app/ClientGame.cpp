@@ -1,8 +1,9 @@
 #include "app/ClientGame.h"
 
+#include "boot/EntryLoading.h"
+#include "boot/GameInitialLoader.h"
 #include "bundles/AssetBundleManagerDovetide.h"
 #include "core/Entry.h"
-#include "core/GameInitialLoader.h"
 #include "data/DynamicData.h"
 #include "data/LocalizationManager.h"
 #include "data/ResourceManager.h"
@@ -21,6 +22,7 @@
 #include "ui/UIControllers.h"
 #include "ui/UILoadingScreen.h"
 #include "ui/UIManager.h"
+#include "ui/UIPopupManager.h"
 #include "ui/UISplashScreen.h"
 #include "ui/UISplashScreenController.h"
 #include "ui/UITemplates.h"
@@ -107,6 +109,7 @@ bool ClientGame::Build(Entry& entry) {
     // The boot.
     _loader = std::make_unique<GameInitialLoader>(runtime.Routines(), _configUrl);
     _loader->SetAttribution(_attribution.get(), AttributionSettings{});
+    _loading = std::make_unique<EntryLoading>();
 
     entry.bundles = _bundles.get();
     entry.resourceManager = _resources.get();
@@ -119,6 +122,8 @@ bool ClientGame::Build(Entry& entry) {
     entry.server = _serverManager.get();
     entry.fbManager = _fb.get();
     entry.loader = _loader.get();
+    entry.loading = _loading.get();
+    entry.SetDynamicData(std::make_shared<DynamicData>());
     if (auto* data = Entry::DynamicData()) data->SetRefreshHook([ui = _ui] { ui->Refresh(); });
 
     _frame =

@@ -29,6 +29,7 @@ class AnalyticsEventLog;
 class AttributionService;
 class CloudAnalytics;
 class GameInitialLoader;
+class EntryLoading;
 namespace gameserver {
 class GameServer;
 }
@@ -70,6 +71,7 @@ class ClientGame {
     std::unique_ptr<FacebookManager> _fb;
     std::unique_ptr<ServerManager> _serverManager;
     std::unique_ptr<GameInitialLoader> _loader;
+    std::unique_ptr<EntryLoading> _loading;
     engine::Node* _uiNode = nullptr;
     UIManager* _ui = nullptr;
     UILoadingScreen* _curtain = nullptr;

@@ -4,14 +4,12 @@
 #include <unordered_set>
 
 #include "core/Entry.h"
-#include "core/GameInitialLoader.h"
+#include "core/IUIPopupManager.h"
+#include "core/InformPopupData.h"
 #include "core/MainConfig.h"
+#include "core/UIpopupType.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/log/PlatformLog.h"
-#include "ui/InformPopupData.h"
-#include "ui/UIManager.h"
-#include "ui/UIPopupManager.h"
-#include "ui/UIpopupType.h"
 
 namespace {
 
@@ -75,7 +73,7 @@ float AssetBundleManagerBase::LoadProgress() {
 const std::vector<std::string>& AssetBundleManagerBase::MainBundles() {
     static const std::vector<std::string> none;
     if (_mainBundlesToLaod) return *_mainBundlesToLaod;
-    const MainConfig* config = GameInitialLoader::Config.get();
+    const MainConfig* config = Entry::Config();
     if (!config) return none;
     std::vector<std::string> names;
     for (const BundleGroup& group : config->BundlesDownloadingOrder.BundlesForDownloadMain)
@@ -316,7 +314,7 @@ bool AssetBundleManagerBase::IsReachable() const {
 }
 
 void AssetBundleManagerBase::ShowConnectionWarning() {
-    UIPopupManager* popups = Entry::Popups();
+    IUIPopupManager* popups = Entry::Popups();
     if (!popups) return;
     std::weak_ptr<int> alive = _alive;
     auto closed = [this, alive](UIBasePopup*) {
@@ -325,7 +323,8 @@ void AssetBundleManagerBase::ShowConnectionWarning() {
     InformPopupData data{InformPanel::Warning, "warning", "check_internet_connection"};
     // Drawn above the loading screen: a download can meet the missing network behind it, and the
     // player must be able to close the warning.
-    if (popups->ShowPopup(UIpopupType::INFORM, data, 1, closed, closed, 0, UIManager::ABOVE_LOADSCREEN_ORDER))
+    if (popups->ShowPopup(UIpopupType::INFORM, data, 1, closed, closed, 0,
+                          IUIPopupManager::ABOVE_LOADSCREEN_ORDER))
         isPopupShowen = true;
 }
 
@@ -336,7 +335,7 @@ engine::Routine AssetBundleManagerBase::CheckInternet() {
         co_await engine::Wait::NextFrame();
         if (isPopupShowen) continue;
         if (IsReachable()) {
-            if (UIPopupManager* popups = Entry::Popups()) popups->HideAll();
+            if (IUIPopupManager* popups = Entry::Popups()) popups->HideAll();
             co_return;
         }
         ShowConnectionWarning();

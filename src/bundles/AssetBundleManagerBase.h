@@ -34,6 +34,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/IAssetBundleManager.h"
 #include "engine/bundle/AssetBundle.h"
 #include "engine/bundle/BundleHash.h"
 #include "engine/bundle/BundleLoader.h"
@@ -41,9 +42,9 @@
 #include "engine/routine/Routine.h"
 #include "engine/routine/Scheduler.h"
 
-class AssetBundleManagerBase {
+class AssetBundleManagerBase : public IAssetBundleManager {
   public:
-    using BundleCallback = std::function<void(const std::string&)>;
+    using BundleCallback = IAssetBundleManager::BundleCallback;
     using Action = std::function<void()>;
 
     static constexpr const char* MANIFEST_ASSET_NAME = "assetbundlemanifest";
@@ -58,23 +59,23 @@ class AssetBundleManagerBase {
     AssetBundleManagerBase& operator=(const AssetBundleManagerBase&) = delete;
 
     // Provided by the game's manager.
-    virtual void Initialize(std::string countryCode) = 0;
+    void Initialize(std::string countryCode) override = 0;
     virtual void LoadInitialBundles(Action onLoaded) = 0;
 
-    bool Initialized() const { return _initialized; }
+    bool Initialized() const override { return _initialized; }
     // Handlers run once, when the manager becomes ready; then the list is dropped.
     void SubscribeOnManagerReady(Action handler);
 
     // The mean progress over MainBundles (1 when there are none).
-    float LoadProgress();
+    float LoadProgress() override;
     // The progress of that name; 0 when it has no entry.
-    float GetLoadingProgressForBundle(const std::string& name) const;
+    float GetLoadingProgressForBundle(const std::string& name) const override;
     bool IsBundleLoaded(const std::string& name) const { return _bundles_dictionary.count(name) != 0; }
 
     // The asset `assetName` of kind `kind` from the loaded bundle `bundleName`; nothing (with its
     // CriticalError lines) when the bundle is not loaded or has no such asset.
-    virtual engine::AssetPtr GetAsset(const std::string& bundleName, const std::string& assetName,
-                                      engine::AssetKind kind);
+    engine::AssetPtr GetAsset(const std::string& bundleName, const std::string& assetName,
+                              engine::AssetKind kind) override;
 
     // The bundles of the main configuration's enabled main groups, in order, each name once.
     // Computed on the first use with a configuration, then kept.

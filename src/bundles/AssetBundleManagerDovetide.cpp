@@ -1,10 +1,9 @@
 #include "bundles/AssetBundleManagerDovetide.h"
 
 #include "core/Entry.h"
-#include "core/Extensions.h"
-#include "core/GameInitialLoader.h"
 #include "core/MainConfig.h"
 #include "data/BaseResourceData.h"
+#include "data/Extensions.h"
 #include "data/IResourceManager.h"
 #include "data/LevelData.h"
 #include "engine/device/DeviceInfo.h"
@@ -19,8 +18,7 @@ void AssetBundleManagerDovetide::ApplySettings() {
     const engine::DeviceInfo* device = Entry::Device();
     _applicationVersion = device && !device->ApplicationVersion().empty() ? device->ApplicationVersion()
                                                                           : std::string(DOVETIDE_VERSION);
-    if (const MainConfig* config = GameInitialLoader::Config.get())
-        _bundleURL = config->AndroidProductionBundleURL;
+    if (const MainConfig* config = Entry::Config()) _bundleURL = config->AndroidProductionBundleURL;
 }
 
 void AssetBundleManagerDovetide::Initialize(std::string countryCode) {

@@ -23,7 +23,7 @@ class LevelData;
 
 class AssetBundleManagerDovetide : public AssetBundleManagerBase {
   public:
-    using BundlesCallback = std::function<void(const std::vector<std::string>&)>;
+    using BundlesCallback = IAssetBundleManager::BundlesCallback;
     using BundleCallback = AssetBundleManagerBase::BundleCallback;
 
     static constexpr const char* PLATFORM_NAME = "android";
@@ -42,8 +42,8 @@ class AssetBundleManagerDovetide : public AssetBundleManagerBase {
     // Returns at once and loads the picture bundles of `level` in the background.
     // `onAllBundlesPreloaded` receives the list of bundle names, `onBudnlePreloaded` each name as it
     // arrives; both may be empty.
-    virtual void PreloadLevel(std::shared_ptr<LevelData> level, BundlesCallback onAllBundlesPreloaded,
-                              BundleCallback onBudnlePreloaded);
+    void PreloadLevel(std::shared_ptr<LevelData> level, BundlesCallback onAllBundlesPreloaded,
+                      BundleCallback onBudnlePreloaded) override;
     // Unloads the level's picture bundles and removes them from the cache.
     void UnloadLevel(const LevelData& level);
 

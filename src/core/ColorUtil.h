@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "engine/tween/Math.h"
+#include "engine/math/Math.h"
 
 class ColorUtil {
   public:

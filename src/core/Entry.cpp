@@ -4,22 +4,12 @@
 #include <mutex>
 
 #include "core/AsyncTool.h"
-#include "core/AsyncUtil.h"
-#include "core/GameInitialLoader.h"
+#include "core/IEntryLoading.h"
 #include "core/MainConfig.h"
 #include "core/MainLogger.h"
 #include "core/SentryLogger.h"
-#include "data/Content.h"
-#include "data/DynamicData.h"
-#include "data/LocalizationManager.h"
 #include "engine/log/PlatformLog.h"
 #include "engine/runtime/Runtime.h"
-#include "platform/IFBManager.h"
-#include "server/ServerManager.h"
-#include "sound/ISoundManager.h"
-#include "ui/UIMainScreenController.h"
-#include "ui/UIManager.h"
-#include "ui/UIPopupManager.h"
 
 namespace {
 Entry* s_instance = nullptr;
@@ -33,7 +23,11 @@ engine::MainThreadQueue& Actions() {
 }
 }  // namespace
 
-Entry::Entry(engine::Runtime& runtime) : _runtime(runtime), _dynamicData(std::make_shared<::DynamicData>()) {}
+Entry::Entry(engine::Runtime& runtime) : _runtime(runtime) {}
+
+void Entry::SetDynamicData(std::shared_ptr<::DynamicData> data) {
+    _dynamicData = std::move(data);
+}
 
 AsyncTool& Entry::SharedAsyncTool() {
     if (!_asyncTool) _asyncTool = std::make_unique<AsyncTool>(_runtime.Routines(), AsyncTool::SURROGATE_NAME);
@@ -80,45 +74,24 @@ void Entry::OnApplicationFocus(bool hasFocus) {
     }
     if (!entry->_inBackground) return;
     entry->_inBackground = false;
-    if (IFBManager* fb = FB()) fb->InitFB({});
+    if (entry->loading) entry->loading->OnReturnFromBackground();
 }
 
 void Entry::StartLoading() {
-    if (content) {
-        content->Profile->LeagueEnabled = false;
-        Content::InitializeParsers(*content);
-    }
-    if (loader) loader->Load([](float currentTime) { Entry::OnCompleteLoading(currentTime); });
+    if (loading) loading->StartLoading();
 }
 
 void Entry::ReInit() {
     SetIsGameLoaded(false);
-    if (auto* s = Server()) s->Clear();
-    if (s_instance && s_instance->loader)
-        s_instance->loader->Load([](float currentTime) { Entry::OnCompleteLoading(currentTime); });
+    if (s_instance && s_instance->loading) s_instance->loading->ReInit();
 }
 
 void Entry::OnServerConnected(const ConnectResponse& resp) {
-    if (s_instance && s_instance->loader) s_instance->loader->OnServerConnected(resp);
+    if (s_instance && s_instance->loading) s_instance->loading->OnServerConnected(resp);
 }
 
-void Entry::OnCompleteLoading(float /*currentTime*/) {
-    if (auto* fb = FB()) fb->SendEvent("finishLoadingResources");
-    if (auto* popups = Popups()) popups->HideAll();
-    if (auto* sound = Sound()) sound->Init();
-    if (auto* c = Content()) c->ParsePlayerSettings();
-    // Advertising, the shop, quests and push notifications join here as they are built.
-    if (auto* localization = dynamic_cast<LocalizationManager*>(Locale())) {
-        AsyncUtil::Execute(localization->UpdateLocalization());
-    }
-    if (auto* ui = UI()) {
-        ui->HideAllWindows();
-        ui->GetWindow<UIMainScreenController>();
-        ui->HideLoadscreen();
-    }
-    if (auto* server = Server()) server->StartServerSync();
-    Log(LogErrorType::Info, "Game was succesfully loaded");
-    SetIsGameLoaded(true);
+void Entry::OnCompleteLoading(float currentTime) {
+    if (s_instance && s_instance->loading) s_instance->loading->OnCompleteLoading(currentTime);
 }
 
 Entry* Entry::Instance() {
@@ -130,18 +103,18 @@ Entry* Entry::Instance() {
         return s_instance ? s_instance->field : nullptr; \
     }
 DOVETIDE_ACCESSOR(UIManager, UI, uiManager)
-DOVETIDE_ACCESSOR(UIPopupManager, Popups, popupManager)
+DOVETIDE_ACCESSOR(IUIPopupManager, Popups, popupManager)
 DOVETIDE_ACCESSOR(ISoundManager, Sound, soundManager)
 DOVETIDE_ACCESSOR(IVFXManger, VFX, vfxManager)
 DOVETIDE_ACCESSOR(IResourceManager, Resources, resourceManager)
 DOVETIDE_ACCESSOR(ILocalizationManager, Locale, locale)
 DOVETIDE_ACCESSOR(IShopManager, Shop, shopManager)
 DOVETIDE_ACCESSOR(IFBManager, FB, fbManager)
-DOVETIDE_ACCESSOR(AssetBundleManagerDovetide, Bundles, bundles)
+DOVETIDE_ACCESSOR(IAssetBundleManager, Bundles, bundles)
 DOVETIDE_ACCESSOR(ITooltipManager, Tooltips, tooltips)
 DOVETIDE_ACCESSOR(ServerManager, Server, server)
 DOVETIDE_ACCESSOR(IAdsManager, Ads, ads)
-DOVETIDE_ACCESSOR(TutorialManager, Tutorial, tutorial)
+DOVETIDE_ACCESSOR(ITutorialManager, Tutorial, tutorial)
 DOVETIDE_ACCESSOR(PushManager, Pushes, pushManager)
 DOVETIDE_ACCESSOR(IGameplayManager, Game, gameplayManager)
 DOVETIDE_ACCESSOR(Content, Content, content)
@@ -154,7 +127,7 @@ QuestManager* Entry::Quests() {
     return s_instance ? s_instance->questManager.get() : nullptr;
 }
 MainConfig* Entry::Config() {
-    return GameInitialLoader::Config.get();
+    return MainConfigHolder::Current.get();
 }
 engine::KeyValueSettings* Entry::Prefs() {
     return s_instance ? s_instance->prefs : nullptr;

@@ -1,13 +1,15 @@
 #pragma once
-// The root object. Exactly one is registered for the life of the process: it holds the long-lived
-// services, gives the rest of the game static access to them, starts the boot when it is created,
-// finishes the initialisation of the services once the boot completes, and can run the whole boot
-// again. It is also the front door of logging and owns the queue that hands work from other threads
-// to the main thread.
+// The root object and registry of services. Exactly one is registered for the life of the process:
+// it holds the long-lived services, gives the rest of the game static access to them, starts the
+// boot when it is created, has the services initialised once the boot completes, and can run the
+// whole boot again. It is also the front door of logging and owns the queue that hands work from
+// other threads to the main thread.
 //
-// Services are wired by the application before the root is created (`Awake`); the accessors read
-// the registered root every time they are called, so nobody needs to (or should) keep a service.
-// An accessor returns null while its service is not wired.
+// The registry knows services by their contracts (the interfaces in core/) or by name only: it
+// creates none of them and includes none of their folders. The application wires them before the
+// root is created (`Awake`), and the loading steps (`loading`, defined by the boot) act on them.
+// The accessors read the registered root every time they are called, so nobody needs to (or
+// should) keep a service. An accessor returns null while its service is not wired.
 
 #include <filesystem>
 #include <functional>
@@ -31,19 +33,20 @@ class Scene;
 }  // namespace engine
 
 class UIManager;
-class UIPopupManager;
+class IUIPopupManager;
 class ISoundManager;
 class IVFXManger;
 class IResourceManager;
 class ILocalizationManager;
 class IShopManager;
 class IFBManager;
-class AssetBundleManagerDovetide;
+class IAssetBundleManager;
 class ITooltipManager;
 class ServerManager;
 class IAdsManager;
-class TutorialManager;
+class ITutorialManager;
 class GameInitialLoader;
+class IEntryLoading;
 class SentryLogger;
 class PushManager;
 class IGameplayManager;
@@ -59,19 +62,22 @@ class Entry {
   public:
     // The wired services (configuration, not owned by the root; the application keeps them alive).
     UIManager* uiManager = nullptr;
-    UIPopupManager* popupManager = nullptr;
+    IUIPopupManager* popupManager = nullptr;
     ISoundManager* soundManager = nullptr;
     IVFXManger* vfxManager = nullptr;
     IResourceManager* resourceManager = nullptr;
     ILocalizationManager* locale = nullptr;
     IShopManager* shopManager = nullptr;
     IFBManager* fbManager = nullptr;
-    AssetBundleManagerDovetide* bundles = nullptr;
+    IAssetBundleManager* bundles = nullptr;
     ITooltipManager* tooltips = nullptr;
     ServerManager* server = nullptr;
     IAdsManager* ads = nullptr;
-    TutorialManager* tutorial = nullptr;
+    ITutorialManager* tutorial = nullptr;
     GameInitialLoader* loader = nullptr;
+    // The loading steps below run through this (the boot's EntryLoading); unwired, they do nothing
+    // but keep IsGameLoaded.
+    IEntryLoading* loading = nullptr;
     SentryLogger* sentryLogger = nullptr;
     PushManager* pushManager = nullptr;
     IGameplayManager* gameplayManager = nullptr;
@@ -103,18 +109,18 @@ class Entry {
 
     static Entry* Instance();
     static UIManager* UI();
-    static UIPopupManager* Popups();
+    static IUIPopupManager* Popups();
     static ISoundManager* Sound();
     static IVFXManger* VFX();
     static IResourceManager* Resources();
     static ILocalizationManager* Locale();
     static IShopManager* Shop();
     static IFBManager* FB();
-    static AssetBundleManagerDovetide* Bundles();
+    static IAssetBundleManager* Bundles();
     static ITooltipManager* Tooltips();
     static ServerManager* Server();
     static IAdsManager* Ads();
-    static TutorialManager* Tutorial();
+    static ITutorialManager* Tutorial();
     static ::DynamicData* DynamicData();
     static ::Content* Content();
     static PushManager* Pushes();
@@ -132,14 +138,16 @@ class Entry {
     static bool IsGameLoaded();
     static void SetIsGameLoaded(bool loaded);
 
+    // The loading steps, each through `loading`. ReInit marks the game as not loaded at once;
+    // OnCompleteLoading's last step marks it loaded.
     void StartLoading();
     static void ReInit();
     // The sign-in answer, forwarded to the boot.
     static void OnServerConnected(const ConnectResponse& resp);
     static void OnCompleteLoading(float currentTime);
     // The window lost (false) or regained (true) the player's attention: focus, or minimised and
-    // restored. Each return from the background initialises the social SDK again (an app
-    // activation); a focus gained without a loss before it does nothing.
+    // restored. Each return from the background runs the loading steps' OnReturnFromBackground
+    // (the social SDK's app activation); a focus gained without a loss before it does nothing.
     static void OnApplicationFocus(bool hasFocus);
 
     static void Log(LogErrorType type, std::string_view message);
@@ -158,8 +166,8 @@ class Entry {
     void SeedRandom(std::uint32_t seed) { _random.seed(seed); }
     // The shared routine host, created on first use ("Async Surogate") and kept as long as the root.
     AsyncTool& SharedAsyncTool();
-    // Replaces the live-data holder (tests; the root creates its own at construction).
-    void SetDynamicData(std::shared_ptr<::DynamicData> data) { _dynamicData = std::move(data); }
+    // The live-data holder, created by the application with the root (tests make their own).
+    void SetDynamicData(std::shared_ptr<::DynamicData> data);
 
   private:
     engine::Runtime& _runtime;

@@ -35,3 +35,10 @@ class MainConfig {
     // The configuration in `text`; null with `error` set when it cannot be read.
     static std::shared_ptr<MainConfig> Parse(std::string_view text, std::string& error);
 };
+
+// The configuration holder: the main configuration the boot downloaded, kept for the whole process.
+// Null until it is downloaded and again from the start of every load; the boot writes it,
+// Entry::Config() reads it.
+struct MainConfigHolder {
+    static inline std::shared_ptr<MainConfig> Current;
+};

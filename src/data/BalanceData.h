@@ -5,7 +5,7 @@
 #include <map>
 
 #include "data/DataList.h"
-#include "server/protocol/ServerBalanceCosts.h"
+#include "protocol/ServerBalanceCosts.h"
 
 class BalanceData {
   public:

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/Entry.h"
+#include "core/ISoundManager.h"
 #include "data/ContentBalanceParser.h"
 #include "data/ContentLeagueParser.h"
 #include "data/ContentNicknameParser.h"
@@ -20,7 +21,6 @@
 #include "data/ProfileTutorialParser.h"
 #include "data/ProfileVanityParser.h"
 #include "engine/settings/KeyValueSettings.h"
-#include "sound/ISoundManager.h"
 
 Content::Content() = default;
 Content::~Content() = default;

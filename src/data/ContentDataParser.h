@@ -3,7 +3,7 @@
 
 #include "data/ContentHolder.h"
 #include "data/IParser.h"
-#include "server/protocol/ServerContent.h"
+#include "protocol/ServerContent.h"
 
 class ContentDataParser : public ContentHolder, public IParserOf<ServerContent> {
   public:

@@ -13,8 +13,8 @@
 
 #include "data/DataChangedEvent.h"
 #include "data/LocalizedTextType.h"
+#include "engine/math/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/tween/Math.h"
 
 namespace engine {
 class Text;

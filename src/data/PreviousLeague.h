@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "data/DataList.h"
-#include "server/protocol/LeagueBot.h"
+#include "protocol/LeagueBot.h"
 
 class PreviousLeague {
   public:

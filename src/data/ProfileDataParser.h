@@ -3,7 +3,7 @@
 
 #include "data/ContentHolder.h"
 #include "data/IParser.h"
-#include "server/protocol/ServerProfile.h"
+#include "protocol/ServerProfile.h"
 
 class ProfileDataParser : public ContentHolder, public IParserOf<ServerProfile> {
   public:

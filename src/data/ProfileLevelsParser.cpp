@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "bundles/AssetBundleManagerDovetide.h"
 #include "core/Entry.h"
+#include "core/IAssetBundleManager.h"
 #include "data/Content.h"
 
 namespace {

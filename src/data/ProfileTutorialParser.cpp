@@ -1,8 +1,8 @@
 #include "data/ProfileTutorialParser.h"
 
 #include "core/Entry.h"
+#include "core/ITutorialManager.h"
 #include "data/Content.h"
-#include "tutorial/TutorialManager.h"
 
 bool ProfileTutorialParser::Parse(const ServerProfile& data, std::string&) {
     if (!data.tutor_steps) return true;

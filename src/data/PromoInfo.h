@@ -6,7 +6,7 @@
 
 #include "data/DataList.h"
 #include "data/PromoPosition.h"
-#include "server/protocol/PromoType.h"
+#include "protocol/PromoType.h"
 
 class PromoInfo {
   public:

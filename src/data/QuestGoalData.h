@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "server/protocol/QuestGoalDifficulty.h"
-#include "server/protocol/QuestGoalType.h"
+#include "protocol/QuestGoalDifficulty.h"
+#include "protocol/QuestGoalType.h"
 
 class QuestGoalData {
   public:

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "bundles/AssetBundleManagerDovetide.h"
 #include "core/Entry.h"
+#include "core/IAssetBundleManager.h"
 #include "data/MaterialResource.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Png.h"
@@ -245,7 +245,7 @@ std::optional<std::string> ResourceManager::ReadPackagedText(const std::filesyst
 
 engine::AssetPtr ResourceManager::FromBundle(const std::string& bundle, const std::string& name,
                                              engine::AssetKind kind) {
-    AssetBundleManagerDovetide* bundles = Entry::Bundles();
+    IAssetBundleManager* bundles = Entry::Bundles();
     if (!bundles) return nullptr;
     auto asset = bundles->GetAsset(bundle, name, kind);
     return asset && !asset->IsReleased() ? asset : nullptr;

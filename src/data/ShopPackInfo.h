@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "data/DataList.h"
-#include "server/protocol/ServerShopItem.h"
+#include "protocol/ServerShopItem.h"
 
 class ShopPackInfo {
   public:

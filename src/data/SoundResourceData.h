@@ -10,7 +10,7 @@
 #include "data/BaseResourceData.h"
 #include "data/SoundPlaymode.h"
 #include "data/SoundType.h"
-#include "engine/tween/Math.h"
+#include "engine/math/Math.h"
 
 class SoundResourceData : public BaseResourceData {
   public:

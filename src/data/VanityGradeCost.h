@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "server/protocol/VanityGradeCostType.h"
+#include "protocol/VanityGradeCostType.h"
 
 class VanityGradeCost {
   public:

@@ -10,10 +10,10 @@
 #include <utility>
 
 #include "engine/log/PlatformLog.h"
+#include "protocol/ProtocolJson.h"
+#include "protocol/ServerEndpoints.h"
 #include "server/ProcessQueueData.h"
 #include "server/ServerManager.h"
-#include "server/protocol/ProtocolJson.h"
-#include "server/protocol/ServerEndpoints.h"
 
 template <class Req, class Res>
 class ProcessQueueDataPost final : public ProcessQueueData {

@@ -13,7 +13,7 @@
 #include "engine/settings/KeyValueSettings.h"
 #include "platform/AttributionService.h"
 #include "platform/AuthManager.h"
-#include "server/protocol/ServerEndpoints.h"
+#include "protocol/ServerEndpoints.h"
 
 ServerManager::ServerManager(engine::Scheduler& scheduler) : _host(scheduler) {}
 

@@ -50,15 +50,15 @@
 #include "engine/routine/Routine.h"
 #include "engine/routine/Scheduler.h"
 #include "platform/AdsRewardType.h"
+#include "protocol/AnalyticEventType.h"
+#include "protocol/BaseAnalyticEvent.h"
+#include "protocol/ConnectResponse.h"
+#include "protocol/ProtocolJson.h"
+#include "protocol/VideoRewardType.h"
 #include "server/QueueResolver.h"
 #include "server/ServerDataOld.h"
 #include "server/ServerManagerStatus.h"
 #include "server/ServerURL.h"
-#include "server/protocol/AnalyticEventType.h"
-#include "server/protocol/BaseAnalyticEvent.h"
-#include "server/protocol/ConnectResponse.h"
-#include "server/protocol/ProtocolJson.h"
-#include "server/protocol/VideoRewardType.h"
 
 class AuthManager;
 class AttributionService;

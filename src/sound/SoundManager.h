@@ -22,9 +22,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ISoundManager.h"
 #include "data/SoundResourceData.h"
 #include "engine/loop/FrameLoop.h"
-#include "sound/ISoundManager.h"
 #include "sound/SoundSource.h"
 
 namespace engine {

@@ -18,7 +18,7 @@
 #include "data/SoundResourceData.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/loop/Clock.h"
-#include "engine/tween/Math.h"
+#include "engine/math/Math.h"
 
 class SoundSource {
   public:

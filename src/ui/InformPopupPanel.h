@@ -1,7 +1,7 @@
 #pragma once
 // One panel of the message popup.
 
-#include "ui/InformPanel.h"
+#include "core/InformPanel.h"
 
 namespace engine {
 class Node;

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "engine/tween/Math.h"
+#include "engine/math/Math.h"
 #include "engine/tween/Tween.h"
 #include "ui/UImageButton.h"
 

@@ -3,8 +3,8 @@
 // PlayAnimation(Showing) scales it 0 -> 0.8 -> 1.05 -> 1.0, 0.15 s each, on real time. The other
 // animation types do nothing.
 
+#include "engine/math/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/tween/Math.h"
 #include "engine/tween/Tween.h"
 #include "ui/UIAnimationType.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "ui/InformPopupData.h"
+#include "core/InformPopupData.h"
 #include "ui/InformPopupPanel.h"
 #include "ui/UIBasePopup.h"
 

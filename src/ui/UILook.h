@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "engine/math/Math.h"
 #include "engine/render/Sprite.h"
-#include "engine/tween/Math.h"
 
 namespace engine {
 class Image;

@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "engine/tween/Math.h"
+#include "engine/math/Math.h"
 #include "ui/UIBaseWindow.h"
 #include "ui/UILook.h"
 

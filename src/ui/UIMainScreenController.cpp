@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/Entry.h"
-#include "sound/ISoundManager.h"
+#include "core/ISoundManager.h"
 #include "ui/UIMainScreen.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <cstdlib>
 
 #include "core/Entry.h"
+#include "core/ITutorialManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Templates.h"
-#include "tutorial/TutorialManager.h"
 #include "ui/ILoadingScreen.h"
 #include "ui/UIBaseController.h"
 #include "ui/UIPopupManager.h"
@@ -170,7 +170,7 @@ void UIManager::Update() {
 
 void UIManager::HandleBackKey() {
     if (!_input || !_input->BackReleasedThisFrame() || _closableStack.Empty()) return;
-    TutorialManager* tutorial = Entry::Tutorial();
+    ITutorialManager* tutorial = Entry::Tutorial();
     if (!tutorial || !tutorial->IsTutorialFullComplete()) return;
     if (IClosable* top = _closableStack.Peek()) top->Close();
 }

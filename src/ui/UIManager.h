@@ -43,8 +43,6 @@ class UIManager : public engine::Component, public IUIManager {
     static constexpr int POPUPS_SORTING_ORDER = 100;
     static constexpr int LOADSCREEN_SORTING_ORDER = 10000;
     static constexpr int LOCK_SORTING_ORDER = 10500;
-    // The draw order of popups that must be seen and answered while the loading screen is up.
-    static constexpr int ABOVE_LOADSCREEN_ORDER = 11000;
     static constexpr int TOOLTIPS_SORTING_ORDER = 12000;
 
     explicit UIManager(const engine::TemplateRegistry& templates,

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ui/UIpopupType.h"
+#include "core/UIpopupType.h"
 
 struct UIPopupInfo {
     static constexpr const char* DEFAULT_TEMPLATE_PATH = "Prefabs/Popups";

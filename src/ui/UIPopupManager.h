@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/IUIPopupManager.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/scene/Node.h"
 #include "ui/UIBasePopup.h"
@@ -25,7 +26,7 @@ namespace engine {
 class TemplateRegistry;
 }
 
-class UIPopupManager {
+class UIPopupManager : public IUIPopupManager {
   public:
     using Callback = UIBasePopup::Callback;
 
@@ -42,12 +43,12 @@ class UIPopupManager {
     void Init(bool force = false);
     UIBasePopup* ShowPopup(UIpopupType type, std::any data = {}, int weight = 1,
                            Callback confirmCallback = {}, Callback cancelCallback = {},
-                           double removeDelay = 0, int orderInLayer = 0);
+                           double removeDelay = 0, int orderInLayer = 0) override;
     // Refreshes every open popup, hidden ones included.
     void Refresh();
     void RemovePopup(UIBasePopup* popup, double delay = 0);
     // Destroys every open popup at once, without answers.
-    void HideAll();
+    void HideAll() override;
     int MaxPopupWeight() const;
 
     // The open popups, heaviest first.

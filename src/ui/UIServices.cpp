@@ -1,10 +1,10 @@
 #include "ui/UIServices.h"
 
 #include "core/Entry.h"
+#include "core/ISoundManager.h"
 #include "core/MainLogger.h"
 #include "data/ILocalizationManager.h"
 #include "engine/runtime/Runtime.h"
-#include "sound/ISoundManager.h"
 
 namespace UIServices {
 

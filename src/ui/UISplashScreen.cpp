@@ -2,7 +2,8 @@
 
 #include "bundles/AssetBundleManagerDovetide.h"
 #include "core/Entry.h"
-#include "core/GameInitialLoader.h"
+#include "core/IEntryLoading.h"
+#include "core/ISoundManager.h"
 #include "data/Content.h"
 #include "engine/render/SpriteRegistry.h"
 #include "engine/runtime/Runtime.h"
@@ -12,7 +13,6 @@
 #include "engine/scene/Templates.h"
 #include "engine/scene/Text.h"
 #include "server/ServerManager.h"
-#include "sound/ISoundManager.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIManager.h"
 #include "ui/UIProgressBar.h"
@@ -68,7 +68,7 @@ void UISplashScreen::PlayClick() {
 void UISplashScreen::OnPlay() {
     auto signIn = [] {
         if (Entry* entry = Entry::Instance())
-            if (entry->loader) entry->loader->StartSignIn();
+            if (entry->loading) entry->loading->StartSignIn();
     };
     if (UIManager* ui = Entry::UI()) {
         ui->ShowLoadscreen(signIn, {}, LOADSCREEN_SHOW_MODE::IN);
@@ -78,7 +78,7 @@ void UISplashScreen::OnPlay() {
 }
 
 engine::Routine UISplashScreen::ShowProgress() {
-    while (!GameInitialLoader::Config) co_await engine::Wait::NextFrame();
+    while (!Entry::Config()) co_await engine::Wait::NextFrame();
 
     auto text = [](int n) { return UIServices::Localize("loading_label_" + std::to_string(n)); };
     std::uniform_int_distribution<int> draw(0, 10);
@@ -95,7 +95,7 @@ engine::Routine UISplashScreen::ShowProgress() {
         co_return;
     }
     for (;;) {
-        AssetBundleManagerDovetide* bundles = Entry::Bundles();
+        IAssetBundleManager* bundles = Entry::Bundles();
         const float p = bundles ? bundles->LoadProgress() : 0.0f;
         progressBar->SetProgress(p);
         const int n = static_cast<int>(p * 100);

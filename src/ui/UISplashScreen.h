@@ -9,7 +9,7 @@
 // progress p and shows the first text while p * 100 (truncated) is 0, else "{second}: {n}%", and
 // shows the menu once p reaches 1.
 // Play: the click sound (when sounds are on), the loading curtain in mode IN, then the sign-in
-// (GameInitialLoader::StartSignIn, which hands the answer to Entry::OnServerConnected). The
+// (the boot's sign-in through Entry's loading steps, which hands the answer to Entry::OnServerConnected). The
 // social button signs in with the social network first and then does what Play does, whatever the
 // answer. Routines run on the window's own host and die with it.
 

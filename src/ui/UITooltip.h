@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/math/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/scene/Component.h"
-#include "engine/tween/Math.h"
 
 namespace engine {
 class Image;

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "data/VisualEffectResourceData.h"
+#include "engine/math/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/tween/Math.h"
 
 namespace engine {
 class ParticleEmitter;

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "../bundles/BootWorld.h"
+#include "boot/EntryLoading.h"
 #include "engine/anim/AnimationAsset.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/AudioSystem.h"
@@ -26,8 +27,8 @@
 #include "engine/scene/Templates.h"
 #include "engine/scene/Text.h"
 #include "platform/AttributionService.h"
+#include "protocol/ServerEndpoints.h"
 #include "server/ServerManager.h"
-#include "server/protocol/ServerEndpoints.h"
 #include "tests/support/ScriptedServer.h"
 #include "ui/LoadingSoundType.h"
 #include "ui/SimpleButton.h"
@@ -178,8 +179,10 @@ class BootTest : public BootWorld {
         boot = std::make_unique<GameInitialLoader>(rt.Routines(), server->BaseUrl());
         boot->SetAttribution(&attribution, AttributionSettings{});
         entry.loader = boot.get();
+        entry.loading = &loading;
     }
     void TearDown() override {
+        entry.loading = nullptr;
         entry.loader = nullptr;
         boot.reset();
     }
@@ -232,6 +235,7 @@ class BootTest : public BootWorld {
     UIManager* ui = nullptr;
     ServerManager serverManager{rt.Routines()};
     AttributionService attribution{nullptr};
+    EntryLoading loading;
     std::unique_ptr<GameInitialLoader> boot;
     int completed = 0;
 };

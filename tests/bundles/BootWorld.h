@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "boot/GameInitialLoader.h"
 #include "bundles/AssetBundleManagerDovetide.h"
 #include "core/Entry.h"
-#include "core/GameInitialLoader.h"
 #include "core/MainConfig.h"
 #include "data/Content.h"
 #include "data/LocalizationManager.h"
@@ -65,6 +65,7 @@ class BootWorld : public ::testing::Test {
         entry.locale = &locale;
         entry.resourceManager = resources.get();
         entry.Awake(60);
+        Content::InitializeParsers(content);
         NewManager();
     }
 

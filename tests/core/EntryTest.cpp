@@ -5,9 +5,9 @@
 #include "core/AsyncTool.h"
 #include "core/AsyncUtil.h"
 #include "core/Entry.h"
+#include "core/IEntryLoading.h"
 #include "core/InvalidOperationException.h"
 #include "engine/runtime/Runtime.h"
-#include "platform/IFBManager.h"
 
 TEST(Entry, TargetFrameRateIsClampedTo30To60) {
     EXPECT_EQ(Entry::TargetFrameRateFor(120), 60);
@@ -43,36 +43,38 @@ TEST(Entry, ExecuteInMainThreadRunsActionsFromOtherThreadsOnTheNextFrame) {
 }
 
 namespace {
-struct CountingSocial : IFBManager {
-    int inits = 0;
-    void InitFB(std::function<void(bool)>) override { ++inits; }
-    void Login(LoginCallback) override {}
-    void SendEvent(const std::string&) override {}
-    bool IsLoggedIn() const override { return false; }
+struct CountingLoading : IEntryLoading {
+    int returns = 0;
+    void StartLoading() override {}
+    void ReInit() override {}
+    void StartSignIn() override {}
+    void OnServerConnected(const ConnectResponse&) override {}
+    void OnCompleteLoading(float) override {}
+    void OnReturnFromBackground() override { ++returns; }
 };
 }  // namespace
 
-TEST(Entry, EachReturnFromTheBackgroundInitialisesTheSocialSdkAgain) {
+TEST(Entry, EachReturnFromTheBackgroundIsReportedOnce) {
     engine::Runtime rt(engine::Runtime::Manual);
-    CountingSocial social;
+    CountingLoading loading;
     Entry entry(rt);
-    entry.fbManager = &social;
+    entry.loading = &loading;
     entry.Awake(60);
     struct Step {
         bool hasFocus;
-        int inits;  // after the step
+        int returns;  // after the step
     };
     const Step steps[] = {
-        {true, 0},   // the first focus of the window: the start already initialised it
+        {true, 0},   // the first focus of the window: nothing came back
         {false, 0},  // focus lost (or minimised)
         {false, 0},  // minimised after losing the focus: still one stay in the background
-        {true, 1},   // back: an activation
-        {true, 1},   // restored and focused together: one return, one activation
+        {true, 1},   // back
+        {true, 1},   // restored and focused together: one return
         {false, 1}, {true, 2},
     };
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         Entry::OnApplicationFocus(steps[i].hasFocus);
-        EXPECT_EQ(social.inits, steps[i].inits) << "step " << i;
+        EXPECT_EQ(loading.returns, steps[i].returns) << "step " << i;
     }
 }
 

@@ -12,17 +12,17 @@
 
 #include "bundles/AssetBundleManagerDovetide.h"
 #include "core/Entry.h"
+#include "core/ISoundManager.h"
+#include "core/ITutorialManager.h"
 #include "data/Content.h"
 #include "data/DynamicData.h"
 #include "data/IResourceManager.h"
 #include "engine/log/PlatformLog.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/settings/KeyValueSettings.h"
-#include "server/protocol/ProfileResponse.h"
-#include "server/protocol/ProtocolJson.h"
-#include "server/protocol/ServerContent.h"
-#include "sound/ISoundManager.h"
-#include "tutorial/TutorialManager.h"
+#include "protocol/ProfileResponse.h"
+#include "protocol/ProtocolJson.h"
+#include "protocol/ServerContent.h"
 
 struct RecordingResources : IResourceManager {
     std::optional<std::string> nicknames;
@@ -38,7 +38,7 @@ struct RecordingBundles : AssetBundleManagerDovetide {
     }
 };
 
-struct RecordingTutorial : TutorialManager {
+struct RecordingTutorial : ITutorialManager {
     std::vector<std::string> calls;
     void CompleteTutorial(TutorialType type, bool complete, bool isForce) override {
         calls.push_back(std::to_string(static_cast<int>(type)) + (complete ? " complete" : "") +

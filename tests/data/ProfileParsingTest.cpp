@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DataFixture.h"
-#include "core/Extensions.h"
+#include "data/Extensions.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/log/PlatformLog.h"
-#include "engine/tween/Math.h"
+#include "engine/math/Math.h"
 #include "tests/support/LogCapture.h"
 
 namespace scene_test {

@@ -5,9 +5,9 @@
 
 #include "engine/data/JsonFields.h"
 #include "gameserver/JsonText.h"
-#include "server/protocol/ContentResponse.h"
-#include "server/protocol/ServerProfile.h"
-#include "server/protocol/VoidResponse.h"
+#include "protocol/ContentResponse.h"
+#include "protocol/ServerProfile.h"
+#include "protocol/VoidResponse.h"
 
 namespace gameserver::test {
 namespace {

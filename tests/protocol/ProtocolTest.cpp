@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/data/JsonOptional.h"
-#include "server/protocol/AnalyticFoundDifferenceEvent.h"
-#include "server/protocol/ProtocolJson.h"
-#include "server/protocol/ServerEndpoints.h"
+#include "protocol/AnalyticFoundDifferenceEvent.h"
+#include "protocol/ProtocolJson.h"
+#include "protocol/ServerEndpoints.h"
 
 namespace {
 

@@ -74,6 +74,7 @@ class CommsFixture : public testing::Test {
         entry.device = &device;
         entry.http = &http;
         entry.server = &server;
+        entry.SetDynamicData(std::make_shared<DynamicData>());
         entry.Awake(60);
         Content::InitializeParsers(content);
         server.SetCredentialFile(folder / "identity_credential");

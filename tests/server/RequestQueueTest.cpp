@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "server/protocol/AnalyticFoundDifferenceEvent.h"
+#include "protocol/AnalyticFoundDifferenceEvent.h"
 #include "tests/server/CommsFixture.h"
 
 namespace comms {

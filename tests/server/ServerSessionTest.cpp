@@ -7,7 +7,7 @@
 #include <map>
 
 #include "platform/AuthManager.h"
-#include "server/protocol/AnalyticFoundDifferenceEvent.h"
+#include "protocol/AnalyticFoundDifferenceEvent.h"
 #include "tests/server/CommsFixture.h"
 
 namespace comms {

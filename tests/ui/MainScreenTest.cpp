@@ -14,7 +14,7 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Text.h"
-#include "server/protocol/ServerProfile.h"
+#include "protocol/ServerProfile.h"
 #include "tests/ui/UIArt.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIControllers.h"
@@ -179,6 +179,7 @@ struct Rgb {
 class HeadlessPictures : public ::testing::Test {
   protected:
     HeadlessPictures() {
+        entry.SetDynamicData(std::make_shared<DynamicData>());
         entry.Awake(60);
         entry.soundManager = &sound;
         entry.locale = &locale;

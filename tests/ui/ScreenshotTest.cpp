@@ -8,12 +8,12 @@
 #include <sstream>
 
 #include "UITestFixture.h"
+#include "core/InformPopupData.h"
 #include "engine/bundle/AssetBundle.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Text.h"
 #include "tests/ui/UIArt.h"
-#include "ui/InformPopupData.h"
 #include "ui/TooltipManager.h"
 #include "ui/UICashIncomeTooltip.h"
 #include "ui/UIFloatingTooltip.h"

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "core/Entry.h"
+#include "core/ISoundManager.h"
+#include "core/ITutorialManager.h"
+#include "data/DynamicData.h"
 #include "data/ILocalizationManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/PlatformLog.h"
@@ -23,9 +26,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/ScenePresenter.h"
 #include "engine/scene/Templates.h"
-#include "sound/ISoundManager.h"
 #include "tests/support/LogCapture.h"
-#include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopupManager.h"
 #include "ui/UITemplates.h"
@@ -57,7 +58,7 @@ struct TableLocale : ILocalizationManager {
     std::string GetDefault(std::string_view key) override { return Get(key); }
 };
 
-struct StubTutorial : TutorialManager {
+struct StubTutorial : ITutorialManager {
     bool fullComplete = true;
     void CompleteTutorial(TutorialType, bool, bool) override {}
     bool IsTutorialFullComplete() const override { return fullComplete; }
@@ -68,6 +69,7 @@ using LogCapture = test::LogCapture;
 class UIFixture : public ::testing::Test {
   protected:
     UIFixture() {
+        entry.SetDynamicData(std::make_shared<DynamicData>());
         entry.Awake(60);
         entry.soundManager = &sound;
         entry.locale = &locale;

@@ -16,9 +16,9 @@
 
 #include <vector>
 
+#include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
-#include "engine/tween/Math.h"
 #include "engine/tween/Path.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"

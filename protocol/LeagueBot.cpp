@@ -1,0 +1,21 @@
+#include "protocol/LeagueBot.h"
+
+#include "engine/data/JsonFields.h"
+
+namespace {
+template <class IO, class R>
+void Fields(IO& io, R& r) {
+    engine::json::Field(io, "nickname", r.nickname);
+    engine::json::Field(io, "score", r.score);
+    engine::json::Field(io, "icon", r.icon);
+    engine::json::Field(io, "is_player", r.is_player);
+}
+}  // namespace
+
+void ReadJson(engine::JsonReader& reader, LeagueBot& record) {
+    Fields(reader, record);
+}
+
+void WriteJson(engine::JsonWriter& writer, const LeagueBot& record) {
+    Fields(writer, record);
+}
