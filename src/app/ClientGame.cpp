@@ -60,6 +60,9 @@ bool ClientGame::Build(Entry& entry) {
             return false;
         }
         _configUrl = _server->BaseUrl();
+        // The local server listens on a new port at every start: its players' credential is kept
+        // under a name of its own, not under its address.
+        _localServer = true;
 #else
         engine::PlatformLog::Error("This client has no local game server: give it --config-url");
         return false;
@@ -81,6 +84,7 @@ bool ClientGame::Build(Entry& entry) {
     _serverManager = std::make_unique<ServerManager>(runtime.Routines());
     _serverManager->URL = _configUrl;
     _serverManager->SetCredentialFile(_cmd.dataDir / "identity_credential");
+    if (_localServer) _serverManager->SetCredentialKey(LOCAL_SERVER_CREDENTIAL);
     _serverManager->SetAttribution(_attribution.get());
     ServerManager* server = _serverManager.get();
     _fb = std::make_unique<FacebookManager>(

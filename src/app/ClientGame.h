@@ -54,6 +54,7 @@ class ClientGame {
     void GiveCurtainItsSounds();
 
     static constexpr const char* CURTAIN_SOUND = "slide";
+    static constexpr const char* LOCAL_SERVER_CREDENTIAL = "local-game-server";
 
     CommandLine _cmd;
     ClientPlatform& _platform;
@@ -81,4 +82,5 @@ class ClientGame {
     bool _playPressed = false;
     bool _bundledArtLoaded = false;
     bool _curtainSounds = false;
+    bool _localServer = false;
 };

@@ -13,6 +13,7 @@
 #include "engine/settings/KeyValueSettings.h"
 #include "platform/AttributionService.h"
 #include "platform/AuthManager.h"
+#include "platform/CredentialStore.h"
 #include "protocol/ServerEndpoints.h"
 
 ServerManager::ServerManager(engine::Scheduler& scheduler) : _host(scheduler) {}
@@ -24,10 +25,17 @@ ServerManager::~ServerManager() {
 
 // --- session and loading ------------------------------------------------------------------------
 
+void ServerManager::SetCredentialFile(std::filesystem::path file) {
+    _credentials = std::make_shared<CredentialStore>(std::move(file));
+}
+
 void ServerManager::NewAuthManager() {
     AuthSettings settings;
-    settings.credentialFile = _credentialFile;
+    // One store for the whole run: a credential that could not be saved outlives the manager.
+    if (!_credentials) _credentials = std::make_shared<CredentialStore>(std::filesystem::path());
+    settings.credentials = _credentials;
     settings.serviceUrl = [this] { return URL; };
+    settings.credentialKey = [this] { return _credentialKey; };
     authManager = std::make_unique<AuthManager>(std::move(settings));
     authManager->Init();
 }
@@ -218,6 +226,9 @@ engine::Routine ServerManager::ServerSync() {
         if (_lastUpdateTime >= SYNC_PROFILE_AFTER && !_syncRead.IsRunning()) _syncRead = StartProfileRead({});
         co_await engine::Wait::Seconds(SYNC_STEP);
         _lastUpdateTime += static_cast<float>(SYNC_STEP);
+        // A credential the data folder would not take is written once it can be.
+        if (_credentials && _credentials->HasUnsaved() && _credentials->RetrySave())
+            Entry::Log(LogErrorType::Info, "The sign-in credential is saved in the data folder now");
     }
 }
 

@@ -62,6 +62,7 @@
 
 class AuthManager;
 class AttributionService;
+class CredentialStore;
 class GameData;
 
 // The configuration values the server client reads at Init (the main configuration's fields).
@@ -119,8 +120,13 @@ class ServerManager {
     void SetConfigSource(std::function<std::optional<ServerConfigValues>()> source) {
         _configSource = std::move(source);
     }
-    // Where the authentication keeps the anonymous credential (a file of the data folder).
-    void SetCredentialFile(std::filesystem::path file) { _credentialFile = std::move(file); }
+    // Where the authentication keeps the anonymous credentials (the base file of the data folder;
+    // one credential per identity service, see CredentialStore).
+    void SetCredentialFile(std::filesystem::path file);
+    // The name the identity service's credential is kept under, for a service whose address
+    // changes from run to run (the local game server inside the client); empty: its address.
+    void SetCredentialKey(std::string key) { _credentialKey = std::move(key); }
+    CredentialStore* Credentials() const { return _credentials.get(); }
     // The attribution service whose conversion data Connect waits for (at most 4 s; none: 4 s).
     void SetAttribution(const AttributionService* attribution) { _attribution = attribution; }
     void SetMatchEffects(MatchEffects effects) { _matchEffects = std::move(effects); }
@@ -234,7 +240,8 @@ class ServerManager {
     bool ParseAnswer(const std::string& path, const engine::HttpResult& result, T& answer, bool isPost);
 
     std::function<std::optional<ServerConfigValues>()> _configSource;
-    std::filesystem::path _credentialFile;
+    std::shared_ptr<CredentialStore> _credentials;
+    std::string _credentialKey;
     const AttributionService* _attribution = nullptr;
     MatchEffects _matchEffects;
     bool _isSyncStarted = false;
