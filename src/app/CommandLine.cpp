@@ -60,6 +60,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     app.add_option("--exit-on", out.exitOn,
                    "Exit with code 0 at this point: loaded, or signing-in (the loading curtain is in)")
         ->check(CLI::IsMember({"loaded", "signing-in"}));
+    app.add_flag("--verbose", out.verbose,
+                 "Show every log line on the console (by default: warnings and errors; the log file in the "
+                 "data folder keeps everything)");
     app.add_option("--sentry-dsn", out.sentryDsn, "Address of the error-reporting service")
         ->envname("DOVETIDE_SENTRY_DSN");
     try {

@@ -20,7 +20,8 @@ struct CommandLine {
     std::string socialAccount;  // the account the social stand-in reports as logged in
     std::filesystem::path contentDir;
     bool autostart = false;
-    std::string exitOn;  // "loaded": exit 0 once the game is loaded; "signing-in": once the sign-in starts
+    std::string exitOn;    // "loaded": exit 0 once the game is loaded; "signing-in": once the sign-in starts
+    bool verbose = false;  // the console shows every line, not only warnings and errors
 };
 
 // Parses the command line. Returns the exit code to stop with (0 for --help and --version) or

@@ -1,5 +1,6 @@
 // The Dovetide client.
 
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 
@@ -9,6 +10,7 @@
 #include "core/Entry.h"
 #include "core/SentryLogger.h"
 #include "data/Content.h"
+#include "engine/device/Entropy.h"
 #include "engine/log/PlatformLog.h"
 #include "server/ServerManager.h"
 #include "ui/UILoadingScreen.h"
@@ -30,6 +32,8 @@ bool CurtainOnScreen() {
 int main(int argc, char** argv) {
     CommandLine cmd;
     if (auto code = ParseCommandLine(argc, argv, cmd)) return *code;
+    engine::PlatformLog::SetConsoleLevel(cmd.verbose ? engine::LogChannel::Info
+                                                     : engine::LogChannel::Warning);
 
     std::error_code ec;
     std::filesystem::create_directories(cmd.dataDir, ec);
@@ -46,6 +50,11 @@ int main(int argc, char** argv) {
     SentryLogger sentry(cmd.sentryDsn, cmd.dataDir / "reports.jsonl");
     Content content;
     Entry entry(runtime);
+    // Each process draws its own match ids, loading texts and music; the seed is logged so that a
+    // reported run can be replayed.
+    const std::uint32_t seed = engine::EntropySeed();
+    entry.SeedRandom(seed);
+    engine::PlatformLog::Info("Random seed " + std::to_string(seed));
     platform->Wire(entry);
     entry.sentryLogger = &sentry;
     entry.content = &content;
