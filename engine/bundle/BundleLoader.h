@@ -90,7 +90,10 @@ class BundleLoader {
   public:
     BundleLoader(std::filesystem::path cacheRoot, BundleFetcher fetcher);
 
-    std::shared_ptr<BundleRequest> Request(std::string url, std::string name, BundleHash version);
+    // With `skipCache`, the bundle is fetched even when that version is cached (the fetched copy
+    // is still offered to the cache): for a cache that cannot drop a stale copy.
+    std::shared_ptr<BundleRequest> Request(std::string url, std::string name, BundleHash version,
+                                           bool skipCache = false);
 
     BundleCache& Cache() { return _cache; }
     std::vector<BundleHash> CachedVersions(std::string_view name) const {

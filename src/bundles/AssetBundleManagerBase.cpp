@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "core/DataFolderWarning.h"
 #include "core/Entry.h"
 #include "core/IUIPopupManager.h"
 #include "core/InformPopupData.h"
@@ -136,9 +137,13 @@ engine::Routine AssetBundleManagerBase::PrepareManager() {
         it->second->Unload(false);
         _bundles_dictionary.erase(it);
     }
-    _loader->ClearCachedVersions(_currentPlatform);
     while (!_loader->CachedVersions(_currentPlatform).empty()) {
-        _loader->ClearCachedVersions(_currentPlatform);
+        if (!_loader->ClearCachedVersions(_currentPlatform)) {
+            // A cache that cannot be written: the current manifest comes from the server all the
+            // same, and the game plays from the network.
+            ReportCacheNotWritable(_currentPlatform);
+            break;
+        }
         co_await engine::Wait::NextFrame();
     }
 
@@ -180,7 +185,7 @@ void AssetBundleManagerBase::RemoveUnusedBundles(const engine::BundleManifest& n
     }
     for (const auto& name : Distinct(stale)) {
         Entry::Log(LogErrorType::Debug, name + " was cleaned");
-        if (_loader) _loader->ClearCachedVersions(name);
+        if (_loader && !_loader->ClearCachedVersions(name)) ReportCacheNotWritable(name);
     }
 }
 
@@ -251,8 +256,8 @@ engine::Routine AssetBundleManagerBase::LoadBundleWrapper(std::string bundleName
 
 engine::Routine AssetBundleManagerBase::LoadBundle(std::string bundleName, engine::BundleHash hash) {
     if (IsBundleLoaded(bundleName) || !_loader) co_return;
-    std::shared_ptr<engine::BundleRequest> request =
-        _loader->Request(BundleAddress(bundleName), bundleName, hash);
+    std::shared_ptr<engine::BundleRequest> request = _loader->Request(
+        BundleAddress(bundleName), bundleName, hash, _cacheNotWritable && bundleName == _currentPlatform);
     // A request that fails at once still leaves an entry below 1, so the reload finds it.
     if (auto it = _progress_dictionary.find(bundleName);
         it == _progress_dictionary.end() || it->second >= 1.0f)
@@ -293,8 +298,10 @@ void AssetBundleManagerBase::UnloadBundle(const std::string& bundleName, bool re
         _bundles_dictionary.erase(it);
     }
     if (removeCache && _loader) {
-        _loader->ClearCachedVersions(bundleName);
-        engine::PlatformLog::Info("Cache was cleanded for " + bundleName);
+        if (_loader->ClearCachedVersions(bundleName))
+            engine::PlatformLog::Info("Cache was cleanded for " + bundleName);
+        else
+            ReportCacheNotWritable(bundleName);
     }
 }
 
@@ -305,6 +312,16 @@ void AssetBundleManagerBase::OnApplicationQuit() {
     _bundles_dictionary.clear();
     _progress_dictionary.clear();
     _loadRoutines.clear();
+}
+
+void AssetBundleManagerBase::ReportCacheNotWritable(const std::string& bundleName) {
+    // The platform bundle (and so the manifest) is fetched past the stale cached copy from now on.
+    _cacheNotWritable = true;
+    if (_cacheReported) return;
+    _cacheReported = true;
+    Entry::Log(LogErrorType::CriticalError, "The bundle cache cannot be cleared (" + bundleName +
+                                                "): the bundles are downloaded from the server instead");
+    DataFolderWarning::Show();
 }
 
 // --- the connection warning ----------------------------------------------------------------------

@@ -25,6 +25,9 @@
 //   "check_internet_connection", drawn above the loading screen) once; the step goes on when the player has
 //   closed it and the network is back, and shows it again when it is closed while still offline.
 // - LoadProgress with no main bundles is 1: nothing is left to wait for.
+// - A cache that cannot be cleared (a data folder the game may not write) is reported once (an
+//   error line and the data-folder warning); the manifest is then fetched past the stale cached
+//   copy, and the game plays from the network.
 
 #include <functional>
 #include <memory>
@@ -105,6 +108,7 @@ class AssetBundleManagerBase : public IAssetBundleManager {
     std::string BundleAddress(const std::string& name) const;
     const std::optional<engine::BundleManifest>& Manifest() const { return _manifest; }
     bool IsPopupShown() const { return isPopupShowen; }
+    bool IsCacheNotWritable() const { return _cacheNotWritable; }
     engine::RoutineHost* Host() { return _host.get(); }
     engine::BundleLoader* Loader() { return _loader; }
 
@@ -139,9 +143,12 @@ class AssetBundleManagerBase : public IAssetBundleManager {
     // The manifest inside the loaded platform bundle, or nothing.
     std::optional<engine::BundleManifest> ReadManifest();
     void ShowConnectionWarning();
+    void ReportCacheNotWritable(const std::string& bundleName);
     bool IsReachable() const;
 
     engine::BundleLoader* _loader = nullptr;
+    bool _cacheNotWritable = false;
+    bool _cacheReported = false;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
     // Declared last: destroyed first, so no routine outlives the members it touches.
     std::unique_ptr<engine::RoutineHost> _host;

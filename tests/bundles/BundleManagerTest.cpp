@@ -1,12 +1,19 @@
 // The bundle manager against the local game server serving the generated content.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 
 #include "BootWorld.h"
 #include "bundles/AtlasHolder.h"
 #include "bundles/ImageRequester.h"
+#include "core/IUIPopupManager.h"
+#include "core/InformPopupData.h"
 #include "data/LevelData.h"
 #include "engine/bundle/BundleArchive.h"
 #include "engine/render/NullRenderer.h"
@@ -216,6 +223,61 @@ TEST_F(BundleManagerTest, SlowPictureDownloadsAndRepeatedPreloadsLoadEverythingF
         EXPECT_EQ(manager->GetLoadingProgressForBundle(name), 1.0f) << name;
     }
     EXPECT_EQ(log.Count("wasn't loaded"), 0);
+}
+
+namespace {
+// Makes `folder` one the process may not change (immutable for root, read-only otherwise), or
+// undoes it; false when this file system cannot.
+bool SetReadOnly(const fs::path& folder, bool readOnly) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = readOnly ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            const bool set = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+            ::close(fd);
+            if (set) return true;
+        } else {
+            ::close(fd);
+        }
+    }
+    return ::chmod(folder.c_str(), readOnly ? 0555 : 0755) == 0;
+}
+}  // namespace
+
+TEST_F(BundleManagerTest, ACacheThatCannotBeClearedIsReportedOnceAndTheGamePlaysFromTheNetwork) {
+    Boot();
+    // A new run on a cache it may not change: the cached manifest cannot be dropped.
+    const fs::path platformCache = dir / "cache" / "android";
+    ASSERT_TRUE(fs::is_directory(platformCache));
+    ASSERT_TRUE(SetReadOnly(platformCache, true));
+    std::error_code ec;
+    fs::remove(fs::directory_iterator(platformCache)->path(), ec);
+    if (!ec) {
+        SetReadOnly(platformCache, false);
+        GTEST_SKIP() << "this file system cannot make a folder read-only";
+    }
+    struct Popups : IUIPopupManager {
+        std::vector<std::string> messages;
+        UIBasePopup* ShowPopup(UIpopupType, std::any data, int, Callback, Callback, double, int) override {
+            if (auto* inform = std::any_cast<InformPopupData>(&data)) messages.push_back(inform->messageKey);
+            return nullptr;
+        }
+        void HideAll() override {}
+    } popups;
+    entry.popupManager = &popups;
+    NewManager();
+    UseServedConfig();
+    manager->Initialize("ZZ");
+    const bool ready = StepUntil([this] { return MainBundlesLoaded(); }, 600);
+    entry.popupManager = nullptr;
+    SetReadOnly(platformCache, false);
+    ASSERT_TRUE(ready) << "the manager never got ready on a cache it cannot clear";
+    EXPECT_TRUE(manager->IsCacheNotWritable());
+    EXPECT_EQ(log.Count("The bundle cache cannot be cleared"), 1);
+    EXPECT_EQ(popups.messages, std::vector<std::string>{"data_folder_not_writable"});
+    // The current manifest came from the server, past the cached copy.
+    EXPECT_EQ(Fetches("android"), 1);
 }
 
 TEST_F(BundleManagerTest, LoadAskedBeforeReadinessRunsOnceReadyAndTheCallerDoesNotWait) {
