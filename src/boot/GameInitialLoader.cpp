@@ -92,6 +92,9 @@ void GameInitialLoader::Load(LoadCallback callback) {
         if (_attribution && _attributionSettings) _attribution->Init(*_attributionSettings);
     }
     Config.reset();
+    // A load that starts behind the curtain (a reload from the pictures-not-loaded popup) shows the
+    // splash screen and its Play in the open again.
+    if (ui) ui->HideLoadscreen();
     if (ui) ui->GetWindow<UISplashScreenController>();
     _callback = std::move(callback);
     StartConfigStep();

@@ -401,9 +401,11 @@ TEST_F(BootTest, PictureMissingOnTheServerGivesThePopupAfter30SecondsAndReloadsF
 
     // The popup's buttons run Entry::ReInit; that load did not complete, so the next one takes the
     // first-load path (the attribution is set up again) and completes once the picture is there.
+    EXPECT_TRUE(ui->LoadingScreen()->IsShown());
     fs::rename(dir / "picture_001.away", bundlesDir / "picture_001");
     serverManager.Clear();
     Load();
+    EXPECT_FALSE(ui->LoadingScreen()->IsShown()) << "the splash screen opened behind the curtain";
     EXPECT_EQ(attribution.InitCount(), 2);
     ASSERT_TRUE(StepUntil([this] { return PlayOffered() && GameInitialLoader::Config; }));
     Splash()->PlayButton()->OnClick();
