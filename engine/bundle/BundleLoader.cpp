@@ -79,7 +79,7 @@ void BundleRequest::Finish(BundleFetchResult result) {
         return fail("downloaded archive does not match version " + _version.ToString());
     _bundle = AssetBundle::FromBytes(_name, result.body);
     if (!_bundle) return fail("downloaded archive is damaged");
-    _cache->Store(_name, _version, result.body);
+    _cacheWriteFailed = !_cache->Store(_name, _version, result.body);
 }
 
 BundleLoader::BundleLoader(std::filesystem::path cacheRoot, BundleFetcher fetcher)

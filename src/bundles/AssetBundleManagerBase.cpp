@@ -270,6 +270,7 @@ engine::Routine AssetBundleManagerBase::LoadBundle(std::string bundleName, engin
     if (HasError(*request)) {
         Entry::Log(LogErrorType::BunleNetworkError, "An error was occured: " + request->Error());
     } else if (auto bundle = request->Bundle()) {
+        if (request->CacheWriteFailed()) ReportCacheNotWritable(bundleName);
         CacheBundle(bundleName, std::move(bundle));
     }
 }
@@ -319,7 +320,7 @@ void AssetBundleManagerBase::ReportCacheNotWritable(const std::string& bundleNam
     _cacheNotWritable = true;
     if (_cacheReported) return;
     _cacheReported = true;
-    Entry::Log(LogErrorType::CriticalError, "The bundle cache cannot be cleared (" + bundleName +
+    Entry::Log(LogErrorType::CriticalError, "The bundle cache cannot be written or cleared (" + bundleName +
                                                 "): the bundles are downloaded from the server instead");
     DataFolderWarning::Show();
 }

@@ -25,9 +25,9 @@
 //   "check_internet_connection", drawn above the loading screen) once; the step goes on when the player has
 //   closed it and the network is back, and shows it again when it is closed while still offline.
 // - LoadProgress with no main bundles is 1: nothing is left to wait for.
-// - A cache that cannot be cleared (a data folder the game may not write) is reported once (an
-//   error line and the data-folder warning); the manifest is then fetched past the stale cached
-//   copy, and the game plays from the network.
+// - A cache that cannot be cleared or written (a data folder the game may not write, a full disk)
+//   is reported once (an error line and the data-folder warning); the manifest is then fetched
+//   past the stale cached copy, and the game plays from the network.
 
 #include <functional>
 #include <memory>

@@ -274,7 +274,8 @@ TEST_F(BundleManagerTest, ACacheThatCannotBeClearedIsReportedOnceAndTheGamePlays
     SetReadOnly(platformCache, false);
     ASSERT_TRUE(ready) << "the manager never got ready on a cache it cannot clear";
     EXPECT_TRUE(manager->IsCacheNotWritable());
-    EXPECT_EQ(log.Count("The bundle cache cannot be cleared"), 1);
+    // Once, although the fresh manifest could not be cached either.
+    EXPECT_EQ(log.Count("The bundle cache cannot be written or cleared"), 1);
     EXPECT_EQ(popups.messages, std::vector<std::string>{"data_folder_not_writable"});
     // The current manifest came from the server, past the cached copy.
     EXPECT_EQ(Fetches("android"), 1);
