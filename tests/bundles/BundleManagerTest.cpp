@@ -270,6 +270,9 @@ TEST_F(BundleManagerTest, ACacheThatCannotBeClearedIsReportedOnceAndTheGamePlays
     UseServedConfig();
     manager->Initialize("ZZ");
     const bool ready = StepUntil([this] { return MainBundlesLoaded(); }, 600);
+    Entry::SetIsGameLoaded(true);  // the warning shows once the game is loaded
+    StepFor(0.1);
+    Entry::SetIsGameLoaded(false);
     entry.popupManager = nullptr;
     SetReadOnly(platformCache, false);
     ASSERT_TRUE(ready) << "the manager never got ready on a cache it cannot clear";

@@ -224,6 +224,20 @@ TEST_F(Authentication, TheCredentialOfAnEarlierVersionIsTakenByTheServiceThatKno
     EXPECT_FALSE(ReadFile(CredentialFile(base)).empty());
 }
 
+TEST_F(Authentication, AFolderInTheCredentialsPlaceHoldsNoCredentialAndRefusesTheSave) {
+    CredentialStore store(folder / "identity_credential");
+    const std::string service = "http://127.0.0.1:9";
+    std::filesystem::create_directories(store.FileFor(service));
+    std::filesystem::create_directories(folder / "identity_credential");  // and in the earlier one's
+    EXPECT_EQ(store.Read(service), "");
+    EXPECT_FALSE(store.Save(service, "C1"));
+    EXPECT_TRUE(store.HasUnsaved());
+    EXPECT_EQ(store.Read(service), "C1") << "kept in memory";
+    std::filesystem::remove(store.FileFor(service));
+    EXPECT_TRUE(store.RetrySave());
+    EXPECT_EQ(CredentialStore(folder / "identity_credential").Read(service), "C1");
+}
+
 // The stand-ins of the outside services record their events, one JSON line each.
 TEST_F(Authentication, AnalyticsStandInsRecordTheirEvents) {
     UseSocial("", "http://127.0.0.1:1");

@@ -80,6 +80,11 @@ TEST_F(ServerSession, ACredentialTheDataFolderRefusesIsToldKeptInMemoryAndSavedL
     ConnectAndLoad();
     const int id = server.serverData.Id;
     EXPECT_TRUE(LogHas("The game cannot save to its data folder"));
+    // The warning waits for the end of the loading (which closes every popup), then shows.
+    RunFor(1);
+    EXPECT_TRUE(popups.shown.empty());
+    Entry::SetIsGameLoaded(true);
+    RunFor(0.1);
     ASSERT_EQ(popups.shown.size(), 1u);
     EXPECT_EQ(popups.shown[0].messageKey, "data_folder_not_writable");
     EXPECT_GT(popups.orders[0], 10000) << "the popup must show above the loading screen";
@@ -109,6 +114,7 @@ TEST_F(ServerSession, ACredentialTheDataFolderRefusesIsToldKeptInMemoryAndSavedL
     EXPECT_EQ(restarted.serverData.Id, id);
     entry.server = &server;
     entry.popupManager = nullptr;
+    Entry::SetIsGameLoaded(false);
 }
 
 TEST_F(ServerSession, ASecondServerOnTheSameDataFolderLeavesTheFirstOnesPlayer) {
