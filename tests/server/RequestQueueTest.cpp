@@ -253,6 +253,9 @@ TEST_F(RequestQueue, TheSyncReadsEveryTenSecondsWhileReadsAreRefused) {
     server.StartServerSync();
     for (int i = 0; i < 60; ++i) {
         rt.Step(1);
+        // Each answer arrives before the clock moves on (frames of no time meanwhile), however
+        // slow the machine: the reads' own time-out never comes into it.
+        RunUntil([&] { return http.InFlight() == 0; }, 10, 0.0);
         RunFor(0.05, 0.05);
     }
     // The count starts at 0: reads at 30, 40, 50 and 60 s... plus none before 30 s.
