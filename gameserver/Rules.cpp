@@ -341,7 +341,9 @@ Outcome Rules::StartMatch(PlayerState& s, const std::string& matchId, bool speci
     if (s.lastMatchTime > 0 && now < waitEnds)
         return Outcome::Refused(kWaitRunning, "the wait between matches is not over");
     s.hasMatch = true;
-    s.match = ActiveMatch{matchId, s.level, special, {}};
+    // The client draws a rare match itself (only while leagues are open) and always sends
+    // `is_special` false, so the medal bounds allow the rare multiplier whenever it could apply.
+    s.match = ActiveMatch{matchId, s.level, special || s.hasLeague, {}};
     Outcome outcome;
     outcome.write.newMatch = MatchRow{matchId, s.id, s.level, false, -1};
     return outcome;

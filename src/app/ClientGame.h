@@ -29,6 +29,8 @@ class AnalyticsEventLog;
 class AttributionService;
 class CloudAnalytics;
 class GameInitialLoader;
+class GameplayManager;
+class Autoplay;
 class EntryLoading;
 namespace gameserver {
 class GameServer;
@@ -43,6 +45,9 @@ class ClientGame {
     // The configuration CDN's base address the boot downloads from.
     const std::string& ConfigUrl() const { return _configUrl; }
     UIManager* UI() const { return _ui; }
+    GameplayManager* Gameplay() const { return _gameplay.get(); }
+    // Matches whose completion the server has accepted in this run.
+    int CompletedMatches() const { return _completedMatches; }
 
   private:
     ClientGame(const CommandLine& cmd, ClientPlatform& platform);
@@ -50,6 +55,7 @@ class ClientGame {
     void OnFrame();
     void PressPlayWhenOffered();
     void LoadBundledArt();
+    void TakePeriodicScreenshot();
     // The curtain's clips come with the bundles' sounds, once the resources know them.
     void GiveCurtainItsSounds();
 
@@ -72,6 +78,11 @@ class ClientGame {
     std::unique_ptr<FacebookManager> _fb;
     std::unique_ptr<ServerManager> _serverManager;
     std::unique_ptr<GameInitialLoader> _loader;
+    std::unique_ptr<GameplayManager> _gameplay;
+    std::unique_ptr<Autoplay> _autoplay;
+    int _completedMatches = 0;
+    double _nextScreenshot = 0;
+    int _screenshotIndex = 0;
     std::unique_ptr<EntryLoading> _loading;
     engine::Node* _uiNode = nullptr;
     UIManager* _ui = nullptr;

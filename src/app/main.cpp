@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
         if (cmd.exitOn == "signing-in" && Entry::Server() &&
             Entry::Server()->Status == ServerManagerStatus::Connecting)
             return false;
+        if (cmd.exitOnMatches > 0 && game->CompletedMatches() >= cmd.exitOnMatches) return false;
         if (cmd.timeoutSeconds && runtime.Frame().realTime >= *cmd.timeoutSeconds) {
             timedOut = true;
             return false;

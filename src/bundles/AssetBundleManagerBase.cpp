@@ -335,10 +335,7 @@ bool AssetBundleManagerBase::IsReachable() const {
 void AssetBundleManagerBase::ShowConnectionWarning() {
     IUIPopupManager* popups = Entry::Popups();
     if (!popups) return;
-    std::weak_ptr<int> alive = _alive;
-    auto closed = [this, alive](UIBasePopup*) {
-        if (!alive.expired()) isPopupShowen = false;
-    };
+    auto closed = _lifetime.Guard([this](UIBasePopup*) { isPopupShowen = false; });
     InformPopupData data{InformPanel::Warning, "warning", "check_internet_connection"};
     // Drawn above the loading screen: a download can meet the missing network behind it, and the
     // player must be able to close the warning.

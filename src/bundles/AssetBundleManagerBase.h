@@ -42,6 +42,7 @@
 #include "engine/bundle/BundleHash.h"
 #include "engine/bundle/BundleLoader.h"
 #include "engine/bundle/BundleManifest.h"
+#include "engine/loop/Lifetime.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/Scheduler.h"
 
@@ -149,7 +150,7 @@ class AssetBundleManagerBase : public IAssetBundleManager {
     engine::BundleLoader* _loader = nullptr;
     bool _cacheNotWritable = false;
     bool _cacheReported = false;
-    std::shared_ptr<int> _alive = std::make_shared<int>(0);
+    engine::Lifetime _lifetime;  // what this hands out goes quiet when it goes
     // Declared last: destroyed first, so no routine outlives the members it touches.
     std::unique_ptr<engine::RoutineHost> _host;
 };

@@ -47,6 +47,7 @@
 #include "data/DataChangedEvent.h"
 #include "data/VanityType.h"
 #include "engine/net/HttpClient.h"
+#include "engine/routine/Answer.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/Scheduler.h"
 #include "platform/AdsRewardType.h"
@@ -186,10 +187,41 @@ class ServerManager {
     // Analytics: no network gate; always.
     void SendEvent(AnalyticEventType type, std::shared_ptr<BaseAnalyticEvent> data, Callback callback);
 
+    // The calls above that always answer, for a routine to co_await (engine/routine/Answer.h): each
+    // sends what its callback form sends and gives what that callback would get, so a flow of
+    // several calls reads top to bottom:
+    //   co_await server.StartMatch(false);
+    //   if (co_await server.OpenHint()) ...
+    engine::Answer<bool> AuthFB() {
+        return Await<bool>([&](auto done) { AuthFB(done); });
+    }
+    engine::Answer<void> StartMatch(bool isSpecial) {
+        return Await<void>([&](auto done) { StartMatch(isSpecial, done); });
+    }
+    engine::Answer<bool> OpenHint() {
+        return Await<bool>([&](auto done) { OpenHint(done); });
+    }
+    engine::Answer<bool> PayMissPenalty() {
+        return Await<bool>([&](auto done) { PayMissPenalty(done); });
+    }
+    engine::Answer<void> UpgradeVanity(VanityType type) {
+        return Await<void>([&](auto done) { UpgradeVanity(type, done); });
+    }
+    engine::Answer<void> SelectVanity(VanityType type, std::int32_t gradeIndex) {
+        return Await<void>([&](auto done) { SelectVanity(type, gradeIndex, done); });
+    }
+
     // The current match id from the device settings; empty when none is stored.
     static std::string CurrentMatchId();
 
     // --- queue and transport ---
+    // An Answer handed to `send` as its callback.
+    template <class T, class Send>
+    static engine::Answer<T> Await(Send send) {
+        engine::Answer<T> answer;
+        send(answer.Callback());
+        return answer;
+    }
     // Invokes `callback` at once when the device reports any network reachability.
     void CheckInternetConnection(const std::function<void()>& callback) const;
     // Appends a request to the current queue (dropped with a log line before Init).

@@ -18,7 +18,7 @@ void UIInformPopup::Init(int weight, std::any data, Callback confirmCallback, Ca
                          int orderInLayer) {
     UIBasePopup::Init(weight, std::move(data), std::move(confirmCallback), std::move(cancelCallback),
                       orderInLayer);
-    if (const auto* informData = std::any_cast<InformPopupData>(&_data)) _informData = *informData;
+    if (const auto* informData = DataAs<InformPopupData>()) _informData = *informData;
 
     auto cancel = [this] {
         UIServices::PlaySound("tap_click");

@@ -122,12 +122,11 @@ void UILoadingScreen::Show(std::function<void()> onComplete, const std::string& 
         if (onComplete) onComplete();
         return;
     }
-    std::weak_ptr<int> alive = _alive;
-    _currentAnimationEntry->OnComplete = [this, alive, label, onComplete](engine::TrackEntry&) {
-        if (alive.expired() || !IsShowen) return;
+    _currentAnimationEntry->OnComplete = _lifetime.Guard([this, label, onComplete](engine::TrackEntry&) {
+        if (!IsShowen) return;
         GoIdle(label);
         if (onComplete) onComplete();
-    };
+    });
 }
 
 void UILoadingScreen::GoIdle(const std::string& label) {
@@ -146,12 +145,11 @@ void UILoadingScreen::Hide() {
     PlaySound(LoadingSoundType::Hide);
     IsShowen = false;
     if (_labelGroup) engine::TweenAlpha(UIServices::Tweens(), *_labelGroup, 0.0f, LABEL_FADE_TIME);
-    std::weak_ptr<int> alive = _alive;
-    auto deactivate = [this, alive] {
-        if (alive.expired() || IsShowen) return;
+    auto deactivate = _lifetime.Guard([this] {
+        if (IsShowen) return;
         if (_graphics) _graphics->SetActive(false);
         if (_label) _label->GetNode().SetActive(false);
-    };
+    });
     if (_animation) {
         _animation->ClearTracks();
         _currentAnimationEntry = _animation->SetAnimation(0, "out", false);

@@ -23,6 +23,7 @@
 
 #include "engine/anim/AnimationAsset.h"
 #include "engine/anim/AnimationState.h"
+#include "engine/loop/Lifetime.h"
 #include "engine/scene/Component.h"
 #include "ui/ILoadingScreen.h"
 #include "ui/LoadingSoundsData.h"
@@ -86,5 +87,5 @@ class UILoadingScreen : public engine::Component, public ILoadingScreen {
     std::unique_ptr<engine::AnimationState> _animation;
     bool _animationAttached = false;
     std::shared_ptr<engine::TrackEntry> _currentAnimationEntry;
-    std::shared_ptr<int> _alive = std::make_shared<int>(0);
+    engine::Lifetime _lifetime;  // what this hands out goes quiet when it goes
 };

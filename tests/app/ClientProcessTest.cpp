@@ -14,6 +14,7 @@
 
 #include "engine/files/Files.h"
 #include "engine/render/Png.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -41,12 +42,8 @@ ClientRun RunClient(const std::string& args, const fs::path& log, const std::str
 
 class ClientProcess : public ::testing::Test {
   protected:
-    fs::path dir = fs::temp_directory_path() / ("dovetide-client-" + std::to_string(::getpid()));
-    void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    test::TempDir tempDir{"dovetide-client"};
+    fs::path dir = tempDir.Path();
 };
 
 }  // namespace

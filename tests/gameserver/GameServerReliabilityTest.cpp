@@ -45,6 +45,18 @@ int Connection(int port, const char* source) {
     return sock;
 }
 
+// Sends one request on `sock` and waits (10 s at most) for the first bytes of its answer: the server
+// has then taken the connection on.
+bool Served(int sock) {
+    const std::string request = "GET /api/version/ HTTP/1.1\r\nHost: x\r\n\r\n";
+    if (send(sock, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()))
+        return false;
+    timeval timeout{10, 0};
+    setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    char buffer[512];
+    return recv(sock, buffer, sizeof buffer, 0) > 0;
+}
+
 // True when the server closed the connection (or cut it) within `seconds`; what it sent first is
 // appended to `received`.
 bool ClosedWithin(int sock, double seconds, std::string* received = nullptr) {
@@ -131,7 +143,12 @@ TEST_F(ServerTest, RefusesConnectionsOverTheCapOfAnAddress) {
     options.connectionsPerAddress = 3;
     Start();
     std::vector<int> held;
-    for (int i = 0; i < 3; ++i) held.push_back(Connection(server->Port(), "127.0.0.3"));
+    // Each held connection is answered before the next opens: connections are taken on by pool
+    // workers in no fixed order, so otherwise the fourth could be counted before the third.
+    for (int i = 0; i < 3; ++i) {
+        held.push_back(Connection(server->Port(), "127.0.0.3"));
+        ASSERT_TRUE(Served(held.back()));
+    }
     const int over = Connection(server->Port(), "127.0.0.3");
     ASSERT_GE(over, 0);
     std::string answer;

@@ -170,6 +170,28 @@ TEST_F(ServerSession, TheSamePlayerComesBackAfterARestart) {
     entry.server = &server;
 }
 
+TEST_F(ServerSession, AwaitedCallsRunTopToBottomInOneRoutine) {
+    ConnectAndLoad();
+    auto matchOwner = std::make_shared<int>(0);
+    auto live = std::make_shared<DynamicData>();
+    live->GameData = std::shared_ptr<GameData>(matchOwner, reinterpret_cast<GameData*>(matchOwner.get()));
+    entry.SetDynamicData(live);
+
+    std::vector<std::string> steps;
+    auto flow = [](ServerManager& server, std::vector<std::string>& steps) -> engine::Routine {
+        steps.push_back("start");
+        co_await server.StartMatch(false);
+        steps.push_back("started");
+        const bool hint = co_await server.OpenHint();
+        steps.push_back(hint ? "hint" : "no hint");
+    };
+    engine::RoutineHost host(rt.Routines());
+    host.Start(flow(server, steps));
+    EXPECT_EQ(steps, (std::vector<std::string>{"start"}));
+    ASSERT_TRUE(RunUntil([&] { return steps.size() == 3; }, 20));
+    EXPECT_EQ(steps, (std::vector<std::string>{"start", "started", "hint"}));
+}
+
 TEST_F(ServerSession, AWholeMatchIsReportedAndEachAnswerAppliedToTheModel) {
     ConnectAndLoad();
     const auto level = content.Profile->CurrentLevel();
