@@ -105,7 +105,12 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
         case SDL_KEYUP:
             if (auto k = keyOf(e.key.keysym.sym)) InjectKeyUp(*k);
             break;
+        case SDL_QUIT:
+            _quit = true;
+            if (onQuit) onQuit();
+            break;
         case SDL_WINDOWEVENT:
+            // What the window showed may be gone once it is shown, uncovered, restored or resized.
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
@@ -116,10 +121,18 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
                 default:
                     break;
             }
-            break;
-        case SDL_QUIT:
-            _quit = true;
-            if (onQuit) onQuit();
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    if (onFocusChanged) onFocusChanged(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (onFocusChanged) onFocusChanged(false);
+                    break;
+                default:
+                    break;
+            }
             break;
         default:
             break;
