@@ -4,8 +4,9 @@
 // is: the main screen is the bottom of the interface and the back key does nothing on it.
 //
 // SendData: InstantNewGame becomes false, then, when the first argument is a non-empty string
-// (std::string or const char*), whether it is INSTANT_GAME. Showing the window first starts a
-// match (IGameplayManager::StartMatch) when InstantNewGame is set, clearing it; then it plays the
+// (std::string or const char*), whether it is INSTANT_GAME. A new window starts that match from its
+// Initialize (unless a tutorial runs); a window kept from before starts it when shown again. Showing
+// clears InstantNewGame; then it plays the
 // ambience "amb_{1..3}" and the music "map_theme_{1..2}", drawn from the root's generator; hiding
 // and destroying it stop the ambience.
 
@@ -13,11 +14,12 @@
 #include <vector>
 
 #include "ui/UIBaseController.h"
+#include "ui/UIControllers.h"
 
 class UIMainScreenController : public UIBaseController {
   public:
-    static constexpr const char* WINDOW_PATH = "Prefabs/UI/Screens/UIMainScreen";
-    static constexpr const char* INSTANT_GAME = "instant_game";
+    static constexpr const char* WINDOW_PATH = UIControllers::MAIN_SCREEN_WINDOW;
+    static constexpr const char* INSTANT_GAME = UIControllers::INSTANT_GAME;
     static constexpr int AMBIENT_COUNT = 3;
     static constexpr int MUSIC_COUNT = 2;
 
