@@ -7,6 +7,7 @@
 #include "collection/UIMainScreen.h"
 #include "collection/UIMainScreenController.h"
 #include "collection/Vanity.h"
+#include "core/IGameplayManager.h"
 #include "data/Content.h"
 #include "data/DynamicData.h"
 #include "data/RewardData.h"
@@ -118,6 +119,33 @@ TEST_F(EstateTest, DailyRewardBeyondTheBalancesDaysOrWithoutADayStaysWaiting) {
         StepFor(0.2, 1.0 / 30);
         EXPECT_TRUE(Popups().CurrentPopups().empty()) << last;
     }
+}
+
+struct CountingGame : IGameplayManager {
+    int started = 0;
+    bool IsActive() const override { return false; }
+    void StartMatch() override { ++started; }
+    void OpenHint() override {}
+    void CompleteGame(int) override {}
+};
+
+TEST_F(EstateTest, AfterInstantGameTheNextMatchStartsWithoutTheRewardCheck) {
+    content.Profile->Rewards->push_back(Reward(2, RewardType::QuestReward, 50));
+    CountingGame game;
+    entry.gameplayManager = &game;
+    ASSERT_NE(ui->GetWindowAt(UIControllers::MAIN_SCREEN_WINDOW, {std::any(std::string("instant_game"))}),
+              nullptr);
+    StepFor(0.5, 1.0 / 30);
+    EXPECT_EQ(game.started, 1);
+    EXPECT_TRUE(Popups().CurrentPopups().empty()) << "no reward check before the match";
+
+    // Shown again later without the argument: no match, and the window kept from before is only
+    // refreshed.
+    ui->HideAllWindows();
+    ASSERT_NE(Show(), nullptr);
+    StepFor(0.5, 1.0 / 30);
+    EXPECT_EQ(game.started, 1);
+    entry.gameplayManager = nullptr;
 }
 
 class VanityTest : public UIFixture {
