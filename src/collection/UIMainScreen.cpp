@@ -140,6 +140,8 @@ void UIMainScreen::Initialize(UIMainScreenController* controller) {
     CheckRewards();
 }
 
+using UILookBuild::FindSprite;
+
 void UIMainScreen::Refresh() {
     ::Content* content = Entry::Content();
     if (!content || !content->Profile) return;
@@ -149,6 +151,14 @@ void UIMainScreen::Refresh() {
     if (_currentLevelText) _currentLevelText->SetText(std::to_string(profile.CurrentLevelID));
     if (_buttons.league)
         _buttons.league->GetNode().SetActive(profile.League && profile.League->Current != nullptr);
+    // The profile button shows the player's avatar.
+    if (_buttons.profile && !profile.Icon.empty())
+        if (engine::Node* icon = _buttons.profile->GetNode().Find("Icon"))
+            if (auto* image = icon->GetComponent<engine::Image>())
+                if (engine::SpritePtr sprite = FindSprite(*icon, profile.Icon)) {
+                    image->SetSprite(sprite);
+                    image->SetColor(engine::Color::White());
+                }
 }
 
 void UIMainScreen::ShowChangeLeaguePopup() {
@@ -327,7 +337,6 @@ namespace {
 using engine::Node;
 using engine::Vec2;
 using UILookBuild::AddImage;
-using UILookBuild::FindSprite;
 
 constexpr const char* FONT = "DejaVuSans-Bold";
 constexpr float MAP_HEIGHT = 2048;
@@ -442,11 +451,14 @@ SimpleButton& RoundButton(Node& root, const char* name, const char* sprite, Vec2
     AddImage(node, {sprite, engine::Color::White(), {0.12f, 0.53f, 0.9f, 1}, false}, true);
     if (icon) {
         Node& i = Child(node, "Icon", {96, 96}, {}, {0.5f, 0.5f}, {0.5f, 0.5f});
-        AddImage(i, {icon, engine::Color::White(), engine::Color::White(), false, true}, false);
+        const engine::Color fallback = *icon ? engine::Color::White() : engine::Color{1, 1, 1, 0};
+        AddImage(i, {icon, engine::Color::White(), fallback, false, true}, false);
     }
     if (captionKey) {
-        Node& c = Child(node, "Caption", {260, 50}, {0, -8}, {0.5f, 0}, {0.5f, 1});
-        engine::Text& t = AddText(c, 36, engine::Color::White());
+        Node& c = Child(node, "Caption", {230, 80}, {0, -4}, {0.5f, 0}, {0.5f, 1});
+        engine::Text& t = AddText(c, 32, engine::Color::White());
+        t.SetWrap(true);
+        t.SetAlignment(engine::TextAnchor::UpperCenter);
         UIServices::Localized(t, captionKey);
     }
     return node.AddComponent<SimpleButton>();
@@ -470,17 +482,17 @@ void BuildMainScreen(Node& root) {
     engine::Text& currentLevel = AddText(levelValue, 72, {0.05f, 0.28f, 0.63f, 1}, "0");
 
     UIMainScreen::Buttons b;
-    b.profile = &RoundButton(root, "ProfileButton", "button_round_blue", {36, -190}, {0, 1}, nullptr,
-                             "profile_label");
+    b.profile =
+        &RoundButton(root, "ProfileButton", "button_round_blue", {36, -190}, {0, 1}, "", "profile_label");
     b.settings = &RoundButton(root, "SettingsButton", "button_round_grey", {-36, -240}, {1, 1},
                               "icon_settings", nullptr);
-    b.quests = &RoundButton(root, "QuestsButton", "button_round_orange", {-36, 620}, {1, 0}, "icon_check",
+    b.quests = &RoundButton(root, "QuestsButton", "button_round_orange", {-60, 620}, {1, 0}, "icon_quests",
                             "quests_label");
-    b.shop = &RoundButton(root, "ShopButton", "button_round_yellow", {-36, 400}, {1, 0}, "icon_soft",
+    b.shop = &RoundButton(root, "ShopButton", "button_round_yellow", {-60, 400}, {1, 0}, "icon_soft",
                           "shop_label");
-    b.vanity = &RoundButton(root, "VanityButton", "button_round_green", {36, 400}, {0, 0}, "icon_hard",
-                            "upgrade_label");
-    b.league = &RoundButton(root, "LeagueButton", "button_round_purple", {36, 620}, {0, 0}, "icon_medal",
+    b.vanity = &RoundButton(root, "VanityButton", "button_round_green", {60, 400}, {0, 0}, "icon_estate",
+                            "estate_label");
+    b.league = &RoundButton(root, "LeagueButton", "button_round_purple", {60, 620}, {0, 0}, "icon_medal",
                             "league_title");
 
     Node& play = Child(root, "PlayButton", {640, 210}, {0, 150}, {0.5f, 0}, {0.5f, 0});

@@ -115,7 +115,7 @@ void BuildVanityPopup(Node& root) {
     Node& body = Child(root, "Body", {620, 520}, {});
     p.body = &body;
     AddImage(body, {"popup_background", engine::Color::White(), {1, 0.97f, 0.88f, 1}, true}, true);
-    p.name = &Label(Child(body, "Name", {560, 70}, {0, -50}, {0.5f, 1}), 46, BROWN);
+    p.name = &Label(Child(body, "Name", {470, 70}, {-30, -50}, {0.5f, 1}), 40, BROWN);
     Node& icon = Child(body, "Icon", {190, 190}, {-150, 40});
     p.icon = &AddImage(icon, {"", engine::Color::White(), {1, 1, 1, 0}, false, true}, false);
     p.level = &Label(Child(body, "Level", {300, 60}, {120, 100}), 44, {0.05f, 0.28f, 0.63f, 1});
