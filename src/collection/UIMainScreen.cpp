@@ -126,10 +126,9 @@ void UIMainScreen::Initialize(UIMainScreenController* controller) {
     for (Vanity* vanity : _vanities) vanity->Initialize([this](Vanity* v) { OnVanityClick(v); });
     Refresh();
 
-    ITutorialManager* tutorial = Entry::Tutorial();
-    // Without a tutorial manager every tutorial counts as complete, and none is active.
+    // An unfinished tutorial would be resumed here; the tutorial contract offers no resume and no
+    // running tutorial yet, so none is ever active on this screen.
     const bool tutorialActive = false;
-    (void)tutorial;
     if (controller->InstantNewGame && !tutorialActive) {
         controller->InstantNewGame = false;
         if (IGameplayManager* game = Entry::Game()) game->StartMatch();

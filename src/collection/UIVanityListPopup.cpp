@@ -17,6 +17,7 @@
 #include "engine/scene/Templates.h"
 #include "engine/scene/Text.h"
 #include "ui/SimpleButton.h"
+#include "ui/UIData.h"
 #include "ui/UILook.h"
 #include "ui/UIPopupManager.h"
 #include "ui/UIServices.h"
@@ -183,7 +184,7 @@ std::vector<std::shared_ptr<VanityData>> SortedVanities() {
 void UIVanityListPopup::Init(int weight, std::any data, Callback confirmCallback, Callback cancelCallback,
                              int orderInLayer) {
     UIBasePopup::Init(weight, data, std::move(confirmCallback), std::move(cancelCallback), orderInLayer);
-    if (auto* improve = std::any_cast<ImproveCallback>(&data)) _improve = *improve;
+    if (const auto* improve = UIData::As<ImproveCallback>(data, "UIVanityListPopup")) _improve = *improve;
     if (_parts.close)
         _parts.close->Initialize([this] {
             UIServices::PlaySound("close_obj_editor");

@@ -13,6 +13,7 @@
 #include "engine/scene/Templates.h"
 #include "engine/scene/Text.h"
 #include "ui/SimpleButton.h"
+#include "ui/UIData.h"
 #include "ui/UILook.h"
 #include "ui/UIPopupManager.h"
 #include "ui/UIServices.h"
@@ -30,7 +31,7 @@ void UIVanityPopup::Init(int weight, std::any data, Callback confirmCallback, Ca
             UIServices::PlaySound("tap_click");
             OnConfirm();
         });
-    auto* const* vanity = std::any_cast<Vanity*>(&data);
+    Vanity* const* vanity = UIData::As<Vanity*>(data, "UIVanityPopup");
     _vanity = vanity ? *vanity : nullptr;
     if (!_vanity) return;
     if (_parts.body) _parts.body->SetAnchoredPosition(_vanity->PopupOffset);

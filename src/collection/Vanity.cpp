@@ -1,6 +1,7 @@
 #include "collection/Vanity.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Entry.h"
 #include "data/Content.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
+#include "engine/tween/TweenManager.h"
 #include "ui/ITooltipManager.h"
 #include "ui/UILook.h"
 #include "ui/UIServices.h"
@@ -111,6 +113,17 @@ void Vanity::PlayUpgradeAnimation(std::function<void()> onComplete, std::functio
         if (onComplete) onComplete();
         return;
     }
+    // The builders' bustle: the object bobs while the work goes on, and settles at the end.
+    engine::Node& node = GetNode();
+    UIServices::Tweens()
+        .To<float>([] { return 0.f; },
+                   [&node](float f) {
+                       node.SetLocalScale(1.0f + BOB * std::sin(f * BOBS * 2 * 3.14159265f) * (1 - f));
+                   },
+                   1.f, upgradeTime)
+        .SetUpdate(engine::TimeStream::Real)
+        .OnComplete([&node] { node.SetLocalScale(1.0f); })
+        .SetOwner(_tweens);
     _host->Delay(
         upgradeTime / 2,
         [onMiddle] {

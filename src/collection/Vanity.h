@@ -13,7 +13,8 @@
 // Highlight(true, order, withShadow) draws the object at its base draw order plus `order` (the
 // walkway keeps its base order: it lies flat under everything); with shadow it is darkened to a
 // third. PlayUpgradeAnimation plays the vanity type's upgrade sound, calls onMiddle after half the
-// upgrade time and onComplete at its end, both in unscaled time; the timers die with the object.
+// upgrade time and onComplete at its end, both in unscaled time, while the object bobs; the timers
+// and the tween die with the object.
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "data/VanityType.h"
 #include "engine/math/Math.h"
 #include "engine/routine/Scheduler.h"
+#include "engine/tween/Tween.h"
 #include "ui/SimpleButton.h"
 
 namespace engine {
@@ -40,6 +42,8 @@ class Vanity : public SimpleButton {
     static constexpr double TIME_TO_CLICK = 0.3;
     static constexpr float TOOLTIP_TIME = 3;
     static constexpr float SHADOW = 1.0f / 3.0f;
+    static constexpr float BOB = 0.05f;  // the upgrade's bobbing: relative size change, times over
+    static constexpr int BOBS = 6;
 
     // Scene data, set by the map's builder.
     VanityType vanityType = VanityType::None;
@@ -84,4 +88,5 @@ class Vanity : public SimpleButton {
     bool _highlighted = false;
     DataChangedEvent::Subscription _refresh;
     std::unique_ptr<engine::RoutineHost> _host;
+    engine::TweenOwner _tweens;
 };

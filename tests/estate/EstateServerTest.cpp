@@ -119,6 +119,10 @@ class EstateServer : public comms::CommsFixture {
         ASSERT_NE(renderer, nullptr);
         sprites = std::make_unique<engine::SpriteRegistry>(*renderer);
         ui_test::LoadArt(*sprites);
+        // The quests icon is the match's.
+        auto texture = bundles.GetAsset("ui", "ui_match.png", engine::AssetKind::Texture);
+        auto atlas = bundles.GetAsset("ui", "ui_match.atlas.json", engine::AssetKind::Text);
+        if (texture && atlas) sprites->LoadAtlas(texture->bytes, atlas->Text(), "ui_match");
         scene = std::make_unique<engine::Scene>(engine::SceneOptions{{1080, 1920}, &fonts, sprites.get()});
         presenter = std::make_unique<engine::ScenePresenter>(rt.Loop(), *scene, *renderer);
         input = std::make_unique<engine::InputSystem>(*scene, *renderer);

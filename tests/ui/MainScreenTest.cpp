@@ -119,8 +119,9 @@ TEST_F(MainScreenTest, WindowHasThePlayButtonAndTheMapOfTheGround) {
     const engine::Rect map = screen->Map()->Content()->WorldRect();
     EXPECT_GT(map.w, view.w);
     EXPECT_GE(map.h, view.h);
-    EXPECT_EQ(screen->GetNode().GetComponentsInChildren<SimpleButton>().size(), 7u)
+    EXPECT_EQ(screen->GetNode().GetComponentsInChildren<SimpleButton>(true).size(), 7u)
         << "Play, profile, settings, quests, shop, vanity list, league (no estate without bundles)";
+    EXPECT_FALSE(screen->GetButtons().league->GetNode().ActiveSelf()) << "no current league";
 }
 
 TEST_F(MainScreenTest, RequestArgumentsSetTheInstantGameFlag) {
