@@ -4,16 +4,23 @@
 #include "boot/GameInitialLoader.h"
 #include "bundles/AssetBundleManagerDovetide.h"
 #include "core/Entry.h"
+#include "data/Content.h"
 #include "data/DynamicData.h"
 #include "data/LocalizationManager.h"
 #include "data/ResourceManager.h"
 #include "engine/anim/AnimationAsset.h"
 #include "engine/bundle/HttpBundleFetcher.h"
+#include "engine/device/DeviceInfo.h"
 #include "engine/log/PlatformLog.h"
+#include "platform/AdsManager.h"
 #include "platform/AnalyticsEventLog.h"
 #include "platform/AttributionService.h"
 #include "platform/CloudAnalytics.h"
 #include "platform/FacebookManager.h"
+#include "platform/LocalRewardedVideo.h"
+#include "platform/PushManager.h"
+#include "profile/ProfileTemplates.h"
+#include "protocol/AnalyticAdFinishEvent.h"
 #include "server/ServerManager.h"
 #include "sound/SoundManager.h"
 #include "ui/SimpleButton.h"
@@ -89,6 +96,7 @@ bool ClientGame::Build(Entry& entry) {
     // The interface: templates, the window manager, the loading curtain, tooltips and effects.
     UITemplates::Register(_templates);
     UIControllers::Register(_templates);
+    ProfileTemplates::Register(_templates);
     _platform.sprites->LoadAtlas(packaged / "Atlases" / "ui_common.png",
                                  packaged / "Atlases" / "ui_common.atlas.json");
     _uiNode = &_platform.scene->Root().CreateChild("UIManager");
@@ -102,6 +110,32 @@ bool ClientGame::Build(Entry& entry) {
     engine::Node& effects = _platform.scene->Root().CreateChild("Effects");
     effects.Stretch();
     _vfx = std::make_unique<VisualEffectManager>(runtime, effects);
+
+    // Rewarded videos on the desktop's stand-in, and push notifications (no native library here).
+    _video = std::make_unique<LocalRewardedVideo>(runtime.Loop(), &_platform.scene->Root());
+    _video->SetInput(_platform.input.get());
+    _ads = std::make_unique<AdsManager>(_video.get(), _cloud.get());
+    AdsManager::Services ads;
+    ads.takeVideoReward = [server](AdsRewardType type) { server->TakeVideoReward(type, {}); };
+    ads.reportAdFinish = [server](std::int32_t coins) {
+        auto event = std::make_shared<AnalyticAdFinishEvent>();
+        event->placement = "";
+        event->match_id = ServerManager::CurrentMatchId();
+        event->g_coins = coins;
+        server->SendEvent(AnalyticEventType::ad_finish, event, {});
+    };
+    ads.lockInterface = [ui = _ui](bool locked) { ui->Lock(locked); };
+    ads.showMessage = [tooltips = _tooltips.get(), locale = _locale.get()](const std::string& key,
+                                                                           float seconds) {
+        tooltips->ShowFloatingTooltip(locale->Get(key), seconds);
+    };
+    ads.coinsForVideo = [] {
+        ::Content* content = Entry::Content();
+        return content && content->Balance ? content->Balance->CoinsForVideoReward : 0;
+    };
+    ads.online = [] { return Entry::Device() && Entry::Device()->IsReachable(); };
+    _ads->SetServices(std::move(ads));
+    _push = std::make_unique<PushManager>(&_platform.scene->Root());
 
     // The boot.
     _loader = std::make_unique<GameInitialLoader>(runtime.Routines(), _configUrl);
@@ -118,6 +152,8 @@ bool ClientGame::Build(Entry& entry) {
     entry.tooltips = _tooltips.get();
     entry.server = _serverManager.get();
     entry.fbManager = _fb.get();
+    entry.ads = _ads.get();
+    entry.pushManager = _push.get();
     entry.loader = _loader.get();
     entry.loading = _loading.get();
     entry.SetDynamicData(std::make_shared<DynamicData>());
@@ -130,6 +166,9 @@ bool ClientGame::Build(Entry& entry) {
 
 ClientGame::~ClientGame() {
     _frame.Reset();
+    _push.reset();
+    _ads.reset();
+    _video.reset();
     _tooltips.reset();
     _vfx.reset();
     if (_uiNode) {

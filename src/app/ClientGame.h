@@ -28,6 +28,9 @@ class AnalyticsEventLog;
 class AttributionService;
 class CloudAnalytics;
 class GameInitialLoader;
+class LocalRewardedVideo;
+class AdsManager;
+class PushManager;
 class EntryLoading;
 namespace gameserver {
 class GameServer;
@@ -65,6 +68,9 @@ class ClientGame {
     std::unique_ptr<CloudAnalytics> _cloud;
     std::unique_ptr<FacebookManager> _fb;
     std::unique_ptr<ServerManager> _serverManager;
+    std::unique_ptr<LocalRewardedVideo> _video;
+    std::unique_ptr<AdsManager> _ads;
+    std::unique_ptr<PushManager> _push;
     std::unique_ptr<GameInitialLoader> _loader;
     std::unique_ptr<EntryLoading> _loading;
     engine::Node* _uiNode = nullptr;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/Entry.h"
+#include "core/IUIPopupManager.h"
 #include "data/Content.h"
 #include "engine/render/SpriteRegistry.h"
 #include "engine/scene/Image.h"
@@ -18,12 +19,19 @@
 #include "ui/UIServices.h"
 
 void UIMainScreen::Setup(engine::ScrollView* map, engine::Text* coins, engine::Text* stars,
-                         engine::Text* currentLevel, SimpleButton* play) {
+                         engine::Text* currentLevel, SimpleButton* play, SimpleButton* profile) {
     _map = map;
     _coinsText = coins;
     _starsText = stars;
     _currentLevelText = currentLevel;
     _playButton = play;
+    _profileButton = profile;
+    if (_profileButton)
+        _profileButton->Initialize([] {
+            UIServices::PlaySound("tap_click");
+            // The popup's data (its first tab) is the profile feature's; without it, the profile tab.
+            if (IUIPopupManager* popups = Entry::Popups()) popups->ShowPopup(UIpopupType::PROFILE_POPUP);
+        });
 }
 
 void UIMainScreen::Initialize(UIMainScreenController* controller) {
@@ -38,6 +46,14 @@ void UIMainScreen::Refresh() {
     if (_starsText) _starsText->SetText(std::to_string(profile.Stars));
     if (_coinsText) _coinsText->SetText(std::to_string(profile.Coins));
     if (_currentLevelText) _currentLevelText->SetText(std::to_string(profile.CurrentLevelID));
+    // The profile button shows the player's avatar.
+    if (_profileButton && !profile.Icon.empty())
+        if (engine::Node* avatar = _profileButton->GetNode().Find("Avatar"))
+            if (auto* image = avatar->GetComponent<engine::Image>())
+                if (engine::SpritePtr sprite = UILookBuild::FindSprite(*avatar, profile.Icon)) {
+                    image->SetSprite(sprite);
+                    image->SetColor(engine::Color::White());
+                }
 }
 
 // --- the template --------------------------------------------------------------------------------
@@ -130,7 +146,16 @@ void BuildMainScreen(Node& root, const Look& look) {
     UIServices::Localized(AddText(label, look, look.playCaption), look.playCaptionKey);
     SimpleButton& playButton = play.AddComponent<SimpleButton>();
 
-    root.AddComponent<UIMainScreen>().Setup(&map, &coins, &stars, &currentLevel, &playButton);
+    Node& profile =
+        Child(root, "ProfileButton", look.profileSize, {look.sideMargin, -look.profileTop}, {0, 1}, {0, 1});
+    AddImage(profile, look.profileBackground, true);
+    Node& avatar = Centred(profile, "Avatar", look.profileSize * 0.78f);
+    auto& avatarImage =
+        AddImage(avatar, UISpriteLook{"", engine::Color::White(), {1, 1, 1, 0}, false, true}, false);
+    avatarImage.SetPreserveAspect(true);
+    SimpleButton& profileButton = profile.AddComponent<SimpleButton>();
+
+    root.AddComponent<UIMainScreen>().Setup(&map, &coins, &stars, &currentLevel, &playButton, &profileButton);
 }
 
 }  // namespace

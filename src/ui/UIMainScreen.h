@@ -1,6 +1,7 @@
 #pragma once
 // The main screen's window: the estate map (a scroll view over the map's ground art), the player's
-// coins, stars and current level over it, and the Play button.
+// coins, stars and current level over it, the profile button (the player's avatar; it opens the
+// profile popup) and the Play button.
 //
 // Refresh (on every show and on every interface refresh while it is the current window, that is on
 // every live-data change) writes the profile's Coins, Stars and CurrentLevelID into the three
@@ -64,6 +65,12 @@ class UIMainScreen : public UIBaseWindow<UIMainScreenController> {
         std::string playCaptionKey = "play_label";
         UITextLook playCaption{84, engine::Color::White(), true};
 
+        // The profile button in the top left corner, under the counters: the player's avatar.
+        UISpriteLook profileBackground{
+            "button_round_blue", engine::Color::White(), {0.12f, 0.53f, 0.9f, 1}, false};
+        engine::Vec2 profileSize{150, 150};
+        float profileTop = 190;
+
         static const Look& Default() {
             static const Look look;
             return look;
@@ -71,7 +78,7 @@ class UIMainScreen : public UIBaseWindow<UIMainScreenController> {
     };
 
     void Setup(engine::ScrollView* map, engine::Text* coins, engine::Text* stars, engine::Text* currentLevel,
-               SimpleButton* play);
+               SimpleButton* play, SimpleButton* profile = nullptr);
     void Initialize(UIMainScreenController* controller) override;
     void Refresh() override;
 
@@ -80,6 +87,8 @@ class UIMainScreen : public UIBaseWindow<UIMainScreenController> {
     engine::Text* StarsText() const { return _starsText; }
     engine::Text* CurrentLevelText() const { return _currentLevelText; }
     SimpleButton* PlayButton() const { return _playButton; }
+    // Opens the profile popup on its profile tab.
+    SimpleButton* ProfileButton() const { return _profileButton; }
 
     static void RegisterTemplate(engine::TemplateRegistry& registry, const Look& look = Look::Default());
 
@@ -89,4 +98,5 @@ class UIMainScreen : public UIBaseWindow<UIMainScreenController> {
     engine::Text* _starsText = nullptr;
     engine::Text* _currentLevelText = nullptr;
     SimpleButton* _playButton = nullptr;
+    SimpleButton* _profileButton = nullptr;
 };

@@ -1,0 +1,9 @@
+#pragma once
+// The rate-us trigger, called when the main screen comes back after a match: the RATE_US popup
+// (weight 1) opens when the profile allows the prompt (AllowWhowRateUs) and the current level's Id
+// has reached GamesToShowRateUs. Returns whether it opened.
+
+class RateUs {
+  public:
+    static bool Check();
+};
