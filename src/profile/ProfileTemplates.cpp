@@ -176,8 +176,10 @@ UISettingsToggle& Toggle(Node& panel, const char* name, float y, SettingsButtonT
 SimpleButton& LanguageOption(Node& list, const std::string& caption, bool selected) {
     Node& node = list.CreateChild("Option");
     node.SetRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {360, 120});
+    // The option's own picture catches the tap; the chosen look lies over it.
+    AddImage(node, Sprite("button_grey", {0.62f, 0.62f, 0.62f, 1}, true));
     Node& off = Stretched(node, "Off");
-    AddImage(off, Sprite("button_grey", {0.62f, 0.62f, 0.62f, 1}, true), false);
+    off.SetActive(false);
     Node& on = Stretched(node, "On");
     AddImage(on, Sprite("button_blue", {0.12f, 0.53f, 0.9f, 1}, true), false);
     Node& onIcon = Child(node, "Check", {64, 64}, {40, 0}, {0, 0.5f});

@@ -20,8 +20,8 @@ void UIProfileIconElement::Setup(engine::Image* img, int id, std::string resourc
     _layer->SetOverrideSorting(false);
 }
 
-float UIProfileIconElement::ScaleFor(float slots) const {
-    const float x = std::clamp(slots, -_distance, _distance);
+float UIProfileIconElement::ScaleFor(float distance) const {
+    const float x = std::clamp(distance, -_distance, _distance);
     return (1 - std::abs(x / _distance)) * (SCALE_MAX_VALUE - SCALE_MIN_VALUE) + SCALE_MIN_VALUE;
 }
 
@@ -30,7 +30,7 @@ void UIProfileIconElement::UpdateElement(bool force) {
     if (!force && position.x == _lastPosition.x && position.y == _lastPosition.y) return;
     _lastPosition = position;
     const float centre = _centre ? _centre->WorldRect().Center().x : 0;
-    _scale = ScaleFor((position.x - centre) / SLOT_WIDTH);
+    _scale = ScaleFor((position.x - centre) / SLOT_WIDTH * SLOT_WORLD_WIDTH);
     const engine::Vec2 size = initialLayoutSize * _scale;
     GetNode().SetSizeDelta(size);
     // The image keeps its margins in proportion to the element.

@@ -1,7 +1,7 @@
 #pragma once
 // One avatar of the editor's carousel. Its size follows its distance from the carousel's centre:
-// with x that distance in slots (SLOT_WIDTH reference units each) clamped to [-_distance,
-// _distance], the factor is s = (1 - |x / _distance|) * 0.7 + 1 (SCALE_MAX_VALUE at the centre,
+// with x that distance in world units (a slot of SLOT_WIDTH reference units is SLOT_WORLD_WIDTH of
+// them, so _distance is one slot) clamped to [-_distance, _distance], the factor is s = (1 - |x / _distance|) * 0.7 + 1 (SCALE_MAX_VALUE at the centre,
 // SCALE_MIN_VALUE from _distance slots away); the element's size becomes its initial size times s,
 // and its image's offsets follow the size. With s / 1.7 above 0.8 the element selects itself; with
 // s / 1.7 at least 0.7 it is drawn over its neighbours (sorting order 300).
@@ -26,14 +26,15 @@ class UIProfileIconElement : public engine::Component {
     static constexpr float SCALE_MAX_VALUE = 1.7f;
     static constexpr float SCALE_MIN_VALUE = 1.0f;
     static constexpr float SLOT_WIDTH = 258.75f;
+    static constexpr float SLOT_WORLD_WIDTH = 3.0f;
     static constexpr int SELECTED_SORTING_ORDER = 300;
 
     void Setup(engine::Image* image, int id, std::string resourceId, engine::Node* centre,
                std::function<void(UIProfileIconElement*)> onSelect);
     // The frame's update; `force` recomputes even when the element has not moved.
     void UpdateElement(bool force = false);
-    // The factor for a distance of `slots` from the centre.
-    float ScaleFor(float slots) const;
+    // The factor for a distance of `x` world units from the centre.
+    float ScaleFor(float x) const;
 
     int ID = 0;
     std::string ResourceID;
