@@ -1,10 +1,10 @@
 #pragma once
 // One avatar of the editor's carousel. Its size follows its distance from the carousel's centre:
 // with x that distance in world units (a slot of SLOT_WIDTH reference units is SLOT_WORLD_WIDTH of
-// them, so _distance is one slot) clamped to [-_distance, _distance], the factor is s = (1 - |x / _distance|) * 0.7 + 1 (SCALE_MAX_VALUE at the centre,
-// SCALE_MIN_VALUE from _distance slots away); the element's size becomes its initial size times s,
-// and its image's offsets follow the size. With s / 1.7 above 0.8 the element selects itself; with
-// s / 1.7 at least 0.7 it is drawn over its neighbours (sorting order 300).
+// them, so _distance is one slot) clamped to [-_distance, _distance], the factor is s = (1 - |x / _distance|)
+// * 0.7 + 1 (SCALE_MAX_VALUE at the centre, SCALE_MIN_VALUE from _distance slots away); the element's size
+// becomes its initial size times s, and its image's offsets follow the size. With s / 1.7 above 0.8 the
+// element selects itself; with s / 1.7 at least 0.7 it is drawn over its neighbours (sorting order 300).
 //
 // UpdateElement does this when the element's position changed since the last call (the editor
 // calls it every frame).

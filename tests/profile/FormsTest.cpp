@@ -24,7 +24,8 @@ class FormsTest : public ProfileWorld {
 TEST(FeedbackWords, OneCharacterWordsDoNotCountAndFilteredWordsAreSeen) {
     EXPECT_EQ(FeedbackText::CollapseSpaces("a  b    c"), "a b c");
     EXPECT_TRUE(FeedbackText::Words("a b c").empty());
-    EXPECT_EQ(FeedbackText::Words("good game, thanks"), (std::vector<std::string>{"good", "game,", "thanks"}));
+    EXPECT_EQ(FeedbackText::Words("good game, thanks"),
+              (std::vector<std::string>{"good", "game,", "thanks"}));
     EXPECT_TRUE(FeedbackText::HasFilteredWord(FeedbackText::Words("too HARD levels")));
     EXPECT_FALSE(FeedbackText::HasFilteredWord(FeedbackText::Words("too easy levels")));
 }

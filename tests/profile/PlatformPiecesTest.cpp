@@ -58,7 +58,10 @@ TEST(PushManager, LaunchFromANotificationByItsMessageId) {
         library.broken = c.broken;
         PushManager push(&root, &library);
         std::vector<std::pair<std::string, bool>> opened;
-        push.Init([](const std::string&) {}, [&](const std::string& id, bool launched) { opened.push_back({id, launched}); });
+        push.Init([](const std::string&) {},
+                  [&](const std::string& id, bool launched) {
+                      opened.push_back({id, launched});
+                  });
         EXPECT_EQ(library.calls, std::vector<std::string>{std::string(PushManager::javaClassName) + ".init"});
         EXPECT_EQ(opened, c.opened) << c.extra.value_or("(none)");
         push.Receiver()->OnPushOpened("later");

@@ -27,7 +27,8 @@ class TestUserProfileTest : public ProfileWorld {
 };
 
 UIProfilePopup* OpenProfile(UIManager& ui, MenuTab tab = MenuTab::PROFILE) {
-    return dynamic_cast<UIProfilePopup*>(ui.PopupManager().ShowPopup(UIpopupType::PROFILE_POPUP, ProfilePopupInfo{tab}));
+    return dynamic_cast<UIProfilePopup*>(
+        ui.PopupManager().ShowPopup(UIpopupType::PROFILE_POPUP, ProfilePopupInfo{tab}));
 }
 
 TEST(NicknameRules, BlankIsIgnoredLongIsCutTo12Characters) {
@@ -40,7 +41,8 @@ TEST(NicknameRules, BlankIsIgnoredLongIsCutTo12Characters) {
                  {"Abcdefghijklmno", "Abcdefghijkl"},
                  {"Абвгдеёжзийклмн", "Абвгдеёжзийк"},
                  {"Twelve chars", "Twelve chars"}};
-    for (const Case& c : cases) EXPECT_EQ(UIProfileIconChanger::ApplyNickname("Old", c.entry), c.kept) << c.entry;
+    for (const Case& c : cases)
+        EXPECT_EQ(UIProfileIconChanger::ApplyNickname("Old", c.entry), c.kept) << c.entry;
 }
 
 TEST(CarouselPosition, IsTheAvatarsPlaceInTheRow) {
@@ -59,14 +61,16 @@ TEST_F(ProfilePopupTest, NicknameAndAvatarChangedInTheEditorReachTheServer) {
     SignIn();
     ASSERT_EQ(content.Balance->IconsMaxCount, 5);
     content.Profile->Icon = "icon_element_2";
-    auto* popup = dynamic_cast<UIProfileIconChanger*>(ui->PopupManager().ShowPopup(
-        UIpopupType::PROFILE_ICON_CHANGER, IconChangerPopupData{content.Profile->Nickname, "icon_element_2"}, 2));
+    auto* popup = dynamic_cast<UIProfileIconChanger*>(
+        ui->PopupManager().ShowPopup(UIpopupType::PROFILE_ICON_CHANGER,
+                                     IconChangerPopupData{content.Profile->Nickname, "icon_element_2"}, 2));
     ASSERT_NE(popup, nullptr);
     RunFor(0.2);
     ASSERT_EQ(popup->Elements().size(), 5u);
     ASSERT_NE(popup->Selected(), nullptr);
     EXPECT_EQ(popup->Selected()->ResourceID, "icon_element_2");
-    EXPECT_NEAR(popup->GetParts().scrollView->HorizontalNormalizedPosition(), 0.25f, 1e-3) << "(2 - 1) / (5 - 1)";
+    EXPECT_NEAR(popup->GetParts().scrollView->HorizontalNormalizedPosition(), 0.25f, 1e-3)
+        << "(2 - 1) / (5 - 1)";
     EXPECT_GT(popup->Selected()->Scale(), 1.6f) << "the chosen avatar stands large in the centre";
     Shoot("avatar_carousel");
 
@@ -130,7 +134,9 @@ TEST_F(ProfilePopupTest, EachSwitchIsSavedAtOnceAndKeptAfterARestart) {
     const char* rows[] = {"Sounds", "Music", "Notifications"};
     for (const char* row : rows) {
         SCOPED_TRACE(row);
-        auto* toggle = popup->GetNode().Find(std::string("Body/SettingsPanel/") + row + "/Track")->GetComponent<UISettingsToggle>();
+        auto* toggle = popup->GetNode()
+                           .Find(std::string("Body/SettingsPanel/") + row + "/Track")
+                           ->GetComponent<UISettingsToggle>();
         ASSERT_NE(toggle, nullptr);
         engine::Node* knob = toggle->GetParts().noMark;
         EXPECT_TRUE(knob->ActiveSelf());
@@ -216,6 +222,20 @@ TEST_F(ProfilePopupTest, TheAvatarFollowsTheProfile) {
     content.Profile->Icon = "icon_element_3";
     RunFor(0.1);
     EXPECT_EQ(popup->GetParts().avatar->ShownId(), "icon_element_3");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProfilePopupTest, EveryTemplateOfTheCornerBuildsWithItsParts) {
+    engine::Node& scratch = scene->Root().CreateChild("scratch");
+    for (const char* path :
+         {ProfileTemplates::PROFILE_POPUP, ProfileTemplates::ICON_CHANGER, ProfileTemplates::RATE_US_POPUP,
+          ProfileTemplates::FEEDBACK_POPUP, ProfileTemplates::ADS_POPUP}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(templates.Check(path, scratch), std::vector<std::string>{});
+    }
 }
 
 }  // namespace

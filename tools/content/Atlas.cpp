@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "tools/content/ProfileArt.h"
 #include "tools/content/Rng.h"
 
 namespace content {
@@ -550,6 +551,8 @@ std::vector<SpriteDef> CommonSprites() {
                      QuestIcon(cr, w, h, 1);
                  }});
     s.push_back({"icon_hint", 72, 72, [](cairo_t* cr, double w, double h) { QuestIcon(cr, w, h, 6); }});
+    for (const ProfileSprite& p : ProfileSprites())
+        s.push_back({p.name, p.w, p.h, p.paint, {p.border[0], p.border[1], p.border[2], p.border[3]}});
     return s;
 }
 
