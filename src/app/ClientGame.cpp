@@ -1,5 +1,8 @@
 #include "app/ClientGame.h"
 
+#include <cstdio>
+
+#include "app/Autoplay.h"
 #include "boot/EntryLoading.h"
 #include "boot/GameInitialLoader.h"
 #include "bundles/AssetBundleManagerDovetide.h"
@@ -9,9 +12,14 @@
 #include "data/LocalizationManager.h"
 #include "data/ResourceManager.h"
 #include "engine/anim/AnimationAsset.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/bundle/HttpBundleFetcher.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/log/PlatformLog.h"
+#include "match/GameData.h"
+#include "match/GameplayManager.h"
+#include "match/MatchTemplates.h"
+#include "match/PictureLayout.h"
 #include "platform/AdsManager.h"
 #include "platform/AnalyticsEventLog.h"
 #include "platform/AttributionService.h"
@@ -66,6 +74,9 @@ bool ClientGame::Build(Entry& entry) {
             return false;
         }
         _configUrl = _server->BaseUrl();
+        // The local server listens on a new port at every start: its players' credential is kept
+        // under a name of its own, not under its address.
+        _localServer = true;
 #else
         engine::PlatformLog::Error("This client has no local game server: give it --config-url");
         return false;
@@ -77,6 +88,7 @@ bool ClientGame::Build(Entry& entry) {
                                                            engine::MakeHttpFetcher(*_platform.http));
     _bundles = std::make_unique<AssetBundleManagerDovetide>(runtime.Routines(), *_bundleLoader);
     _resources = std::make_unique<ResourceManager>(runtime, packaged, _platform.renderer.get(), &_templates);
+    PictureLayoutBuild::Register(*_resources);
     _locale = std::make_unique<LocalizationManager>(packaged);
     _sound = std::make_unique<SoundManager>(runtime, *_platform.audio);
 
@@ -87,7 +99,9 @@ bool ClientGame::Build(Entry& entry) {
     _serverManager = std::make_unique<ServerManager>(runtime.Routines());
     _serverManager->URL = _configUrl;
     _serverManager->SetCredentialFile(_cmd.dataDir / "identity_credential");
+    if (_localServer) _serverManager->SetCredentialKey(LOCAL_SERVER_CREDENTIAL);
     _serverManager->SetAttribution(_attribution.get());
+    _serverManager->SetMatchEffects(GameData::ServerEffects());
     ServerManager* server = _serverManager.get();
     _fb = std::make_unique<FacebookManager>(
         FacebookSettings{_cmd.socialAccount, [server] { return server->URL; }, _events.get()});
@@ -97,15 +111,18 @@ bool ClientGame::Build(Entry& entry) {
     UITemplates::Register(_templates);
     UIControllers::Register(_templates);
     ProfileTemplates::Register(_templates);
+    MatchTemplates::Register(_templates);
     _platform.sprites->LoadAtlas(packaged / "Atlases" / "ui_common.png",
                                  packaged / "Atlases" / "ui_common.atlas.json");
     _uiNode = &_platform.scene->Root().CreateChild("UIManager");
     _uiNode->Stretch();
-    _ui = &_uiNode->AddComponent<UIManager>(_templates);
+    _ui = &_uiNode->AddComponent<UIManager>(_templates, MatchTemplates::CONTROLLERS_TEMPLATE);
     _ui->SetInput(_platform.input.get());
-    _ui->SetLoadingScreen(UILoadingScreen::Create(
-        _ui->LoadingScreenLayer(),
-        engine::AnimationAsset::Load(packaged / "Animations" / "loading_curtain.json")));
+    _curtain = UILoadingScreen::Create(
+        _ui->LoadingScreenLayer(), _templates,
+        engine::AnimationAsset::Load(packaged / "Animations" / "loading_curtain.json"),
+        _platform.audio.get());
+    _ui->SetLoadingScreen(_curtain);
     _tooltips = std::make_unique<TooltipManager>(*_uiNode, _templates);
     engine::Node& effects = _platform.scene->Root().CreateChild("Effects");
     effects.Stretch();
@@ -136,6 +153,16 @@ bool ClientGame::Build(Entry& entry) {
     ads.online = [] { return Entry::Device() && Entry::Device()->IsReachable(); };
     _ads->SetServices(std::move(ads));
     _push = std::make_unique<PushManager>(&_platform.scene->Root());
+    // The match.
+    _gameplay = std::make_unique<GameplayManager>(runtime.Routines());
+    _gameplay->OnMatchCompleted = [this](int winner) {
+        ++_completedMatches;
+        engine::PlatformLog::Info("Match " + std::to_string(_completedMatches) + " completed, winner " +
+                                  std::to_string(winner));
+    };
+    if (_cmd.autoplay)
+        _autoplay = std::make_unique<Autoplay>(runtime, *_platform.input, _cmd.autoplayPace,
+                                               _cmd.autoplayMiss, 0xA17Au);
 
     // The boot.
     _loader = std::make_unique<GameInitialLoader>(runtime.Routines(), _configUrl);
@@ -155,6 +182,7 @@ bool ClientGame::Build(Entry& entry) {
     entry.ads = _ads.get();
     entry.pushManager = _push.get();
     entry.loader = _loader.get();
+    entry.gameplayManager = _gameplay.get();
     entry.loading = _loading.get();
     entry.SetDynamicData(std::make_shared<DynamicData>());
     if (auto* data = Entry::DynamicData()) data->SetRefreshHook([ui = _ui] { ui->Refresh(); });
@@ -169,6 +197,9 @@ ClientGame::~ClientGame() {
     _push.reset();
     _ads.reset();
     _video.reset();
+    _autoplay.reset();
+    if (Entry* entry = Entry::Instance()) entry->gameplayManager = nullptr;
+    _gameplay.reset();
     _tooltips.reset();
     _vfx.reset();
     if (_uiNode) {
@@ -184,7 +215,22 @@ ClientGame::~ClientGame() {
 
 void ClientGame::OnFrame() {
     if (!_bundledArtLoaded && _bundles->Initialized() && _bundles->LoadProgress() >= 1.0f) LoadBundledArt();
+    if (!_curtainSounds && _resources->IsInited()) GiveCurtainItsSounds();
     if (_cmd.autostart && !_playPressed) PressPlayWhenOffered();
+    if (_cmd.screenshotEvery > 0) TakePeriodicScreenshot();
+}
+
+void ClientGame::TakePeriodicScreenshot() {
+    const double now = _platform.runtime.Frame().realTime;
+    if (now < _nextScreenshot) return;
+    if (_screenshotIndex == 0) {
+        std::error_code ec;
+        std::filesystem::create_directories(_cmd.screenshotDir, ec);
+    }
+    _nextScreenshot = now + _cmd.screenshotEvery;
+    char name[32];
+    std::snprintf(name, sizeof name, "shot_%05d.png", ++_screenshotIndex);
+    _platform.renderer->RequestScreenshot(_cmd.screenshotDir / name);
 }
 
 void ClientGame::PressPlayWhenOffered() {
@@ -203,9 +249,18 @@ void ClientGame::PressPlayWhenOffered() {
 
 void ClientGame::LoadBundledArt() {
     _bundledArtLoaded = true;
-    for (const char* atlas : {"ui_common", "ui_icons", "ui_vanity", "map"}) {
+    for (const char* atlas : {"ui_common", "ui_icons", "ui_vanity", "map", "ui_match"}) {
         auto json = _bundles->GetAsset("ui", std::string(atlas) + ".atlas.json", engine::AssetKind::Text);
         auto texture = _bundles->GetAsset("ui", std::string(atlas) + ".png", engine::AssetKind::Texture);
         if (json && texture) _platform.sprites->LoadAtlas(texture->bytes, json->Text(), atlas);
     }
+}
+
+void ClientGame::GiveCurtainItsSounds() {
+    _curtainSounds = true;
+    if (!_curtain) return;
+    // The curtain slides shut and open; it is silent while it stands.
+    auto slide = _resources->GetResource<engine::AudioClip>(CURTAIN_SOUND);
+    if (!slide) return;
+    _curtain->SetSounds({{LoadingSoundType::Show, slide}, {LoadingSoundType::Hide, slide}});
 }

@@ -21,6 +21,7 @@ class LocalizationManager;
 class SoundManager;
 class VisualEffectManager;
 class UIManager;
+class UILoadingScreen;
 class TooltipManager;
 class ServerManager;
 class FacebookManager;
@@ -31,6 +32,8 @@ class GameInitialLoader;
 class LocalRewardedVideo;
 class AdsManager;
 class PushManager;
+class GameplayManager;
+class Autoplay;
 class EntryLoading;
 namespace gameserver {
 class GameServer;
@@ -45,6 +48,9 @@ class ClientGame {
     // The configuration CDN's base address the boot downloads from.
     const std::string& ConfigUrl() const { return _configUrl; }
     UIManager* UI() const { return _ui; }
+    GameplayManager* Gameplay() const { return _gameplay.get(); }
+    // Matches whose completion the server has accepted in this run.
+    int CompletedMatches() const { return _completedMatches; }
 
   private:
     ClientGame(const CommandLine& cmd, ClientPlatform& platform);
@@ -52,6 +58,12 @@ class ClientGame {
     void OnFrame();
     void PressPlayWhenOffered();
     void LoadBundledArt();
+    void TakePeriodicScreenshot();
+    // The curtain's clips come with the bundles' sounds, once the resources know them.
+    void GiveCurtainItsSounds();
+
+    static constexpr const char* CURTAIN_SOUND = "slide";
+    static constexpr const char* LOCAL_SERVER_CREDENTIAL = "local-game-server";
 
     CommandLine _cmd;
     ClientPlatform& _platform;
@@ -72,12 +84,20 @@ class ClientGame {
     std::unique_ptr<AdsManager> _ads;
     std::unique_ptr<PushManager> _push;
     std::unique_ptr<GameInitialLoader> _loader;
+    std::unique_ptr<GameplayManager> _gameplay;
+    std::unique_ptr<Autoplay> _autoplay;
+    int _completedMatches = 0;
+    double _nextScreenshot = 0;
+    int _screenshotIndex = 0;
     std::unique_ptr<EntryLoading> _loading;
     engine::Node* _uiNode = nullptr;
     UIManager* _ui = nullptr;
+    UILoadingScreen* _curtain = nullptr;
     std::unique_ptr<TooltipManager> _tooltips;
     std::unique_ptr<VisualEffectManager> _vfx;
     engine::FrameSubscription _frame;
     bool _playPressed = false;
     bool _bundledArtLoaded = false;
+    bool _curtainSounds = false;
+    bool _localServer = false;
 };

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/Entry.h"
+#include "core/IGameplayManager.h"
 #include "core/IUIPopupManager.h"
 #include "data/Content.h"
 #include "engine/render/SpriteRegistry.h"
@@ -36,6 +37,11 @@ void UIMainScreen::Setup(engine::ScrollView* map, engine::Text* coins, engine::T
 
 void UIMainScreen::Initialize(UIMainScreenController* controller) {
     UIBaseWindow<UIMainScreenController>::Initialize(controller);
+    if (_playButton)
+        _playButton->Initialize([] {
+            UIServices::PlaySound("tap_play");
+            if (IGameplayManager* game = Entry::Game()) game->StartMatch();
+        });
     Refresh();
 }
 
