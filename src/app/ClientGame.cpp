@@ -28,6 +28,7 @@
 #include "platform/LocalRewardedVideo.h"
 #include "platform/PushManager.h"
 #include "profile/ProfileTemplates.h"
+#include "profile/RateUs.h"
 #include "protocol/AnalyticAdFinishEvent.h"
 #include "server/ServerManager.h"
 #include "sound/SoundManager.h"
@@ -153,6 +154,7 @@ bool ClientGame::Build(Entry& entry) {
     ads.online = [] { return Entry::Device() && Entry::Device()->IsReachable(); };
     _ads->SetServices(std::move(ads));
     _push = std::make_unique<PushManager>(&_platform.scene->Root());
+    _rateUs = std::make_unique<RateUs>();
     // The match.
     _gameplay = std::make_unique<GameplayManager>(runtime.Routines());
     _gameplay->OnMatchCompleted = [this](int winner) {
@@ -181,6 +183,7 @@ bool ClientGame::Build(Entry& entry) {
     entry.fbManager = _fb.get();
     entry.ads = _ads.get();
     entry.pushManager = _push.get();
+    entry.rateUs = _rateUs.get();
     entry.loader = _loader.get();
     entry.gameplayManager = _gameplay.get();
     entry.loading = _loading.get();
@@ -194,6 +197,8 @@ bool ClientGame::Build(Entry& entry) {
 
 ClientGame::~ClientGame() {
     _frame.Reset();
+    if (Entry* root = Entry::Instance())
+        root->ads = nullptr, root->pushManager = nullptr, root->rateUs = nullptr;
     _push.reset();
     _ads.reset();
     _video.reset();

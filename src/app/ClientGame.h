@@ -32,6 +32,7 @@ class GameInitialLoader;
 class LocalRewardedVideo;
 class AdsManager;
 class PushManager;
+class RateUs;
 class GameplayManager;
 class Autoplay;
 class EntryLoading;
@@ -83,6 +84,7 @@ class ClientGame {
     std::unique_ptr<LocalRewardedVideo> _video;
     std::unique_ptr<AdsManager> _ads;
     std::unique_ptr<PushManager> _push;
+    std::unique_ptr<RateUs> _rateUs;
     std::unique_ptr<GameInitialLoader> _loader;
     std::unique_ptr<GameplayManager> _gameplay;
     std::unique_ptr<Autoplay> _autoplay;

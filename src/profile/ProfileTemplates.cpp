@@ -215,7 +215,7 @@ void BuildProfilePopup(Node& root) {
     // The profile tab.
     Node& profile = Child(body, "ProfilePanel", {900, 1160}, {0, -60});
     Node& avatarFrame = Child(profile, "Avatar", {300, 300}, {0, 330});
-    AddImage(avatarFrame, Sprite("avatar_frame", {1, 0.85f, 0.4f, 1}, true));
+    AddImage(avatarFrame, Sprite("avatar_plate", {1, 0.85f, 0.4f, 1}, true));
     Node& avatarImage = Child(avatarFrame, "Image", {260, 260});
     auto& avatarPicture =
         AddImage(avatarImage, Sprite("icon_element_1", {0.7f, 0.85f, 0.95f, 1}, false, true), false);
@@ -283,7 +283,7 @@ void BuildProfilePopup(Node& root) {
 UIProfileIconElement& IconElement(Node& row, const std::string& resourceId) {
     Node& node = row.CreateChild(resourceId);
     node.SetRect({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {}, {200, 200});
-    AddImage(node, Sprite("avatar_frame", {1, 0.85f, 0.4f, 1}, true), false);
+    AddImage(node, Sprite("avatar_plate", {1, 0.85f, 0.4f, 1}, true), false);
     Node& imageNode = Child(node, "Image", {176, 176});
     auto& image =
         AddImage(imageNode, Sprite(resourceId.c_str(), {0.7f, 0.85f, 0.95f, 1}, false, true), false);

@@ -34,13 +34,16 @@ TEST_F(FormsTest, RateUsOpensOnceTheLevelReachesTheServersThreshold) {
     SignIn();
     ASSERT_TRUE(content.Profile->AllowWhowRateUs);
     ASSERT_GT(content.Profile->GamesToShowRateUs, content.Profile->CurrentLevel()->Id);
-    EXPECT_FALSE(RateUs::Check());
+    RateUs trigger;
+    entry.rateUs = &trigger;
+    EXPECT_FALSE(Entry::RateUsTrigger()->CheckRateUs()) << "the match result's call";
     content.Profile->GamesToShowRateUs = content.Profile->CurrentLevel()->Id;
-    EXPECT_TRUE(RateUs::Check());
+    EXPECT_TRUE(Entry::RateUsTrigger()->CheckRateUs());
     ASSERT_EQ(ui->PopupManager().CurrentPopups().size(), 1u);
     ui->PopupManager().HideAll();
     content.Profile->AllowWhowRateUs = false;
     EXPECT_FALSE(RateUs::Check());
+    entry.rateUs = nullptr;
 }
 
 TEST_F(FormsTest, ThreeStarsAskForFeedbackFourStarsThankAndOpenTheStore) {

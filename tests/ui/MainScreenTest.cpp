@@ -117,7 +117,7 @@ TEST_F(MainScreenTest, WindowHasThePlayButtonAndTheMapOfTheGround) {
     const engine::Rect map = screen->Map()->Content()->WorldRect();
     EXPECT_GT(map.w, view.w);
     EXPECT_GE(map.h, view.h);
-    EXPECT_EQ(screen->GetNode().GetComponentsInChildren<SimpleButton>().size(), 1u) << "Play only";
+    EXPECT_EQ(screen->GetNode().GetComponentsInChildren<SimpleButton>().size(), 2u) << "Play and the profile";
 }
 
 TEST_F(MainScreenTest, RequestArgumentsSetTheInstantGameFlag) {

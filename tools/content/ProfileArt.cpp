@@ -195,7 +195,7 @@ std::vector<ProfileSprite> ProfileSprites() {
                      cairo_fill(cr);
                  },
                  {32, 32, 32, 32}});
-    s.push_back({"avatar_frame",
+    s.push_back({"avatar_plate",
                  96,
                  96,
                  [](cairo_t* cr, double w, double h) {
