@@ -29,6 +29,7 @@
 #include "platform/PushManager.h"
 #include "profile/ProfileTemplates.h"
 #include "profile/RateUs.h"
+#include "profile/UIInputField.h"
 #include "protocol/AnalyticAdFinishEvent.h"
 #include "server/ServerManager.h"
 #include "sound/SoundManager.h"
@@ -119,6 +120,18 @@ bool ClientGame::Build(Entry& entry) {
     _uiNode->Stretch();
     _ui = &_uiNode->AddComponent<UIManager>(_templates, MatchTemplates::CONTROLLERS_TEMPLATE);
     _ui->SetInput(_platform.input.get());
+    // What the player types goes to the focused text field.
+    _platform.input->onText = [](const std::string& text) {
+        if (UIInputField* field = UIInputField::Focused()) field->Insert(text);
+    };
+    _platform.input->onTextKey = [](engine::TextKey key) {
+        UIInputField* field = UIInputField::Focused();
+        if (!field) return;
+        if (key == engine::TextKey::Backspace)
+            field->Backspace();
+        else
+            field->Submit();
+    };
     _curtain = UILoadingScreen::Create(
         _ui->LoadingScreenLayer(), _templates,
         engine::AnimationAsset::Load(packaged / "Animations" / "loading_curtain.json"),

@@ -74,11 +74,16 @@ TEST_F(ProfilePopupTest, NicknameAndAvatarChangedInTheEditorReachTheServer) {
     EXPECT_GT(popup->Selected()->Scale(), 1.6f) << "the chosen avatar stands large in the centre";
     Shoot("avatar_carousel");
 
+    // Typed in the field: a tap focuses it, the keyboard's text and keys edit it.
     UIInputField& field = *popup->GetParts().nicknameField;
-    field.Focus();
-    field.SetText("");
-    field.Insert("Abcdefghijklmno");
-    field.Submit();
+    Tap(field.GetNode());
+    ASSERT_TRUE(field.IsFocused());
+    for (std::size_t i = 0; i < content.Profile->Nickname.size() + 5; ++i)
+        input->InjectTextKey(engine::TextKey::Backspace);
+    input->InjectText("Abcdefghijklmnoz");
+    input->InjectTextKey(engine::TextKey::Backspace);
+    input->InjectTextKey(engine::TextKey::Submit);
+    RunFor(0.1);
     EXPECT_EQ(popup->Nickname(), "Abcdefghijkl");
     EXPECT_EQ(field.text(), "Abcdefghijkl");
     field.SetText("   ");

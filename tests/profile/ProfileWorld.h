@@ -25,6 +25,7 @@
 #include "platform/CloudAnalytics.h"
 #include "platform/LocalRewardedVideo.h"
 #include "profile/ProfileTemplates.h"
+#include "profile/UIInputField.h"
 #include "protocol/AnalyticAdFinishEvent.h"
 #include "tests/server/CommsFixture.h"
 #include "tests/ui/UIArt.h"
@@ -63,6 +64,15 @@ class ProfileWorld : public comms::CommsFixture {
         presenter = std::make_unique<engine::ScenePresenter>(rt.Loop(), *scene, nullRenderer);
         input = std::make_unique<engine::InputSystem>(*scene, nullRenderer);
         input->Attach(rt.Loop());
+        // Typing goes to the focused field, as in the client.
+        input->onText = [](const std::string& text) {
+            if (UIInputField* field = UIInputField::Focused()) field->Insert(text);
+        };
+        input->onTextKey = [](engine::TextKey key) {
+            UIInputField* field = UIInputField::Focused();
+            if (field && key == engine::TextKey::Backspace) field->Backspace();
+            if (field && key == engine::TextKey::Submit) field->Submit();
+        };
         locale = std::make_unique<LocalizationManager>(ui_test::CONTENT / "packaged");
         locale->Init();
         entry.locale = locale.get();
