@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "ServerFixture.h"
-#include "gameserver/Store.h"
+#include "gameserver/SqliteStore.h"
 
 namespace gameserver::test {
 namespace {
@@ -90,7 +90,7 @@ TEST_F(ServerTest, AnsweredCompletionsSurviveAKill) {
     Child again = Spawn(options.database, options.contentDir);
     ASSERT_GT(again.port, 0);
     {
-        Store store;
+        SqliteStore store;
         std::string error;
         ASSERT_TRUE(store.Open(options.database.string(), error)) << error;
         for (const auto& [player, id] : answered) {

@@ -401,10 +401,10 @@ TEST_F(ServerTest, ConcurrentRequestsOfOnePlayerLoseNothing) {
     EXPECT_EQ(paid.load(), coins / 20);
     EXPECT_EQ(client.Get("/api/profile/").Profile()["resources"]["coins"], coins % 20);
     server.reset();
-    Store store;
     std::string error;
-    ASSERT_TRUE(store.Open(options.database.string(), error)) << error;
-    EXPECT_EQ(store.CountRows("emails"), kThreads * kEach);
+    const auto store = Store::Open(options.database.string(), error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->CountRows("emails"), kThreads * kEach);
 }
 
 #ifdef DOVETIDE_CONTENT_DIR
