@@ -268,6 +268,8 @@ bool PostgresStore::Migrate(pg_conn* connection, std::string& error) {
         return result.Ok();
     };
     // Processes starting together make the tables one after the other.
+    // Tables already there are no news.
+    exec("SET client_min_messages = warning");
     if (!exec("BEGIN; SELECT pg_advisory_xact_lock(2026122301);"
               "CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)")) {
         exec("ROLLBACK");

@@ -42,7 +42,7 @@ Child Spawn(const std::filesystem::path& db, const std::filesystem::path& conten
     return {pid, std::stoi(line.substr(colon + 1))};
 }
 
-TEST_F(ServerTest, AnsweredCompletionsSurviveAKill) {
+TEST_F(SqliteServerTest, AnsweredCompletionsSurviveAKill) {
     Child child = Spawn(options.database, options.contentDir);
     ASSERT_GT(child.port, 0);
     constexpr int kPlayers = 6;
