@@ -50,8 +50,10 @@ const Prepared kStatements[] = {
     {"complete_match",
      "UPDATE matches SET completed = 1, result = $1::int4 WHERE match_id = $2 AND completed = 0"},
     {"match", "SELECT match_id, player_id, level, completed, result FROM matches WHERE match_id = $1"},
-    {"insert_email", "INSERT INTO emails(player_id, subject, body, at) VALUES($1::int4, $2, $3, $4::float8)"},
-    {"insert_event", "INSERT INTO events(player_id, type, ep, at) VALUES($1::int4, $2, $3, $4::float8)"},
+    {"insert_email",
+     "INSERT INTO emails(player_id, subject, body, at) VALUES($1::int4, $2::bytea, $3::bytea, $4::float8)"},
+    {"insert_event",
+     "INSERT INTO events(player_id, type, ep, at) VALUES($1::int4, $2::bytea, $3::bytea, $4::float8)"},
     // One statement takes from a budget: refilled since its last take, at most the burst; a spent
     // budget is left as it is (the refill is counted from its last take next time).
     {"take_budget",
@@ -147,18 +149,26 @@ class PostgresStore::Lease {
     pg_conn* get() const { return _c; }
     explicit operator bool() const { return _c != nullptr; }
 
-    // Runs the prepared statement `name` with `params` as text (each with its length, so nothing
-    // is cut at a zero byte).
-    Result Run(const char* name, std::initializer_list<std::string> params) const {
+    // Runs the prepared statement `name` with `params`: as text, or as bytes where bit i of
+    // `bytes` is set (bytea columns, which keep any byte). PostgreSQL's text holds no zero byte: a
+    // text value with one is refused here (the statement fails) rather than cut short.
+    Result Run(const char* name, std::initializer_list<std::string> params, unsigned bytes = 0) const {
         const char* values[8];
         int lengths[8];
+        int formats[8];
         int n = 0;
         for (const auto& p : params) {
+            formats[n] = (bytes >> n) & 1u;
+            if (!formats[n] && p.find('\0') != std::string::npos) {
+                engine::PlatformLog::Error(std::string("gameserver: ") + name +
+                                           ": a text with a zero byte cannot be stored");
+                return Result(nullptr);
+            }
             values[n] = p.c_str();
             lengths[n] = static_cast<int>(p.size());
             ++n;
         }
-        return Result(PQexecPrepared(_c, name, n, values, lengths, nullptr, 0));
+        return Result(PQexecPrepared(_c, name, n, values, lengths, formats, 0));
     }
     // Fixed statements without values (transaction control, the layout).
     bool Exec(const char* sql) const {
@@ -306,11 +316,11 @@ bool PostgresStore::Migrate(pg_conn* connection, std::string& error) {
         "CREATE TABLE IF NOT EXISTS matches(match_id TEXT PRIMARY KEY, player_id INTEGER NOT NULL"
         " REFERENCES players(id), level INTEGER NOT NULL, started DOUBLE PRECISION NOT NULL,"
         " completed INTEGER NOT NULL DEFAULT 0, result INTEGER NOT NULL DEFAULT -1);"
-        "CREATE TABLE IF NOT EXISTS emails(id BIGSERIAL PRIMARY KEY, player_id INTEGER NOT NULL, subject "
-        "TEXT,"
-        " body TEXT, at DOUBLE PRECISION NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS events(id BIGSERIAL PRIMARY KEY, player_id INTEGER NOT NULL, type TEXT,"
-        " ep TEXT, at DOUBLE PRECISION NOT NULL);"
+        // What players write in e-mails and events is kept byte for byte (a zero byte included).
+        "CREATE TABLE IF NOT EXISTS emails(id BIGSERIAL PRIMARY KEY, player_id INTEGER NOT NULL,"
+        " subject BYTEA, body BYTEA, at DOUBLE PRECISION NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS events(id BIGSERIAL PRIMARY KEY, player_id INTEGER NOT NULL,"
+        " type BYTEA, ep BYTEA, at DOUBLE PRECISION NOT NULL);"
         "CREATE TABLE IF NOT EXISTS rate_budgets(key TEXT PRIMARY KEY, tokens DOUBLE PRECISION NOT NULL,"
         " last DOUBLE PRECISION NOT NULL);"
         "DELETE FROM schema_version;"
@@ -493,11 +503,11 @@ Store::Commit PostgresStore::RunPlayer(int playerId, bool, double now, const Pla
         if (!r.Ok() || r.Changed() != 1) return fail(r.Ok() ? "the match was completed already" : r.Error());
     }
     if (write.email) {
-        const auto r = c.Run("insert_email", {id, write.email->first, write.email->second, at});
+        const auto r = c.Run("insert_email", {id, write.email->first, write.email->second, at}, 0b0110);
         if (!r.Ok()) return fail(r.Error());
     }
     if (write.event) {
-        const auto r = c.Run("insert_event", {id, write.event->first, write.event->second, at});
+        const auto r = c.Run("insert_event", {id, write.event->first, write.event->second, at}, 0b0110);
         if (!r.Ok()) return fail(r.Error());
     }
     {

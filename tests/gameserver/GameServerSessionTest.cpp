@@ -212,6 +212,9 @@ TEST_P(ServerTest, WholePlayerSession) {
                      .Profile()["allow_show_rate_us"]
                      .get<bool>());
     EXPECT_EQ(client.Post("/api/send_email/", {{"subject", "hi"}, {"body", "text"}}).Status(), 0);
+    // Every store keeps what a player writes, a zero byte included.
+    EXPECT_EQ(
+        client.Post("/api/send_email/", {{"subject", "zero"}, {"body", std::string("a\0b", 3)}}).Status(), 0);
     EXPECT_EQ(client
                   .Post("/api/send_event/",
                         {{"type", "found_difference"},
