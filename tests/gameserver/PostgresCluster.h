@@ -2,13 +2,14 @@
 // A throwaway PostgreSQL cluster for the game server's tests: made with the installed initdb in a
 // temporary folder of its own, served on a free loopback port by a user that is not root (the
 // server refuses to run as root), started once per test program at its first use and stopped
-// when the program ends. Each test takes a fresh database of it.
+// when the program ends (a watchdog process stops it too when the program dies without ending,
+// crashed or killed). Each test takes a fresh database of it.
 //
 //   std::string why;
 //   if (auto* cluster = PostgresCluster::Get(why)) options.database = cluster->NewDatabase();
 //   else GTEST_SKIP() << why;
 
-#include <libpq-fe.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sys/socket.h>
@@ -48,6 +49,7 @@ class PostgresCluster {
             std::error_code ec;
             std::filesystem::remove_all(_dir, ec);
         }
+        if (_watchdog >= 0) close(_watchdog);
     }
 
     // The URI of a new, empty database of the cluster.
@@ -62,17 +64,11 @@ class PostgresCluster {
         return "postgresql://dovetide@127.0.0.1:" + std::to_string(_port) + "/" + database;
     }
 
-    // Runs fixed SQL on `database` (test set-up only); false on failure.
+    // Runs fixed SQL (no quotes in it) on `database` with the cluster's psql; false on failure.
     bool Execute(const std::string& database, const std::string& sql) const {
-        PGconn* connection = PQconnectdb(Uri(database).c_str());
-        bool ok = PQstatus(connection) == CONNECTION_OK;
-        if (ok) {
-            PGresult* result = PQexec(connection, sql.c_str());
-            ok = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
-            PQclear(result);
-        }
-        PQfinish(connection);
-        return ok;
+        const std::string command = _bin + "/psql -X -q -v ON_ERROR_STOP=1 -d " + Uri(database) + " -c \"" +
+                                    sql + "\" >>" + (_dir / "psql.log").string() + " 2>&1";
+        return std::system(command.c_str()) == 0;
     }
 
     // Public for make_unique; use Get.
@@ -88,6 +84,7 @@ class PostgresCluster {
         for (const auto& entry : std::filesystem::directory_iterator("/usr/lib/postgresql", ec)) {
             const auto bin = entry.path() / "bin";
             if (std::filesystem::exists(bin / "initdb") && std::filesystem::exists(bin / "pg_ctl") &&
+                std::filesystem::exists(bin / "psql") &&
                 (best.empty() ||
                  std::stoi(entry.path().filename().string()) >
                      std::stoi(std::filesystem::path(best).parent_path().filename().string())))
@@ -130,7 +127,11 @@ class PostgresCluster {
             why = "no initdb under /usr/lib/postgresql/*/bin (scripts/install-deps installs postgresql)";
             return false;
         }
-        std::string pattern = (std::filesystem::temp_directory_path() / "dovetide-pg-XXXXXX").string();
+        // Under /tmp, which every user may reach, so the cluster's user can reach its folder.
+        const std::filesystem::path parent = std::filesystem::is_directory("/tmp")
+                                                 ? std::filesystem::path("/tmp")
+                                                 : std::filesystem::temp_directory_path();
+        std::string pattern = (parent / "dovetide-pg-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             why = "cannot make a temporary folder";
             return false;
@@ -157,6 +158,7 @@ class PostgresCluster {
             }
         }
         const std::string data = (_dir / "data").string();
+        Watch(data);
         if (Run(_bin + "/initdb -D " + data + " -U dovetide --auth=trust -E UTF8 --no-locale --no-sync") !=
             0) {
             why = "initdb failed: " + Log();
@@ -180,8 +182,29 @@ class PostgresCluster {
         return false;
     }
 
+    // A shell that waits for this program to end (its end of the pipe closes however the program
+    // ends) and then stops the cluster and removes its folder. Only this program holds the
+    // pipe's writing end: the server processes the tests start do not inherit it.
+    void Watch(const std::string& data) {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return;
+        const std::string stop = (_user.empty() ? "" : "runuser -u " + _user + " -- ") + _bin +
+                                 "/pg_ctl -D " + data + " -m immediate -w stop >/dev/null 2>&1; rm -rf " +
+                                 _dir.string();
+        const std::string script = "read unused; " + stop;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(fds[0], STDIN_FILENO);
+            execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[0]);
+        _watchdog = fds[1];
+    }
+
     std::string _bin;
     std::string _user;
+    int _watchdog = -1;
     std::filesystem::path _dir;
     int _port = 0;
     bool _running = false;
