@@ -96,7 +96,9 @@ bool Base64UrlDecode(std::string_view text, std::string& out) {
             out += static_cast<char>((buffer >> bits) & 0xFF);
         }
     }
-    return true;
+    // Only the canonical spelling decodes: the bits left over after the last byte must be zero, so
+    // no two texts name the same bytes (a token altered in those bits is not the token it was).
+    return (buffer & ((1u << bits) - 1)) == 0;
 }
 
 bool ConstantTimeEquals(std::string_view a, std::string_view b) {

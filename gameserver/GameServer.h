@@ -11,16 +11,18 @@
 //   server.Stop();                         // also done by the destructor
 //
 // Start binds the port (0 picks a free one), opens the database and the content, and serves on a
-// background thread; it returns once the server accepts connections. Stop waits for the requests
-// in progress (at most the keep-alive time-out of idle connections, 1 s).
+// background thread; it returns once the server accepts connections. Stop closes idle connections
+// and requests still arriving at once (within 50 ms) and waits for the requests being answered.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/loop/TimeSource.h"
 #include "gameserver/Rules.h"
+#include "protocol/ServerEndpoints.h"
 
 namespace gameserver {
 
@@ -47,9 +49,23 @@ struct GameServerOptions {
     ConfigFlags flags;
     std::string minClientVersion = "0.0.0";
     std::string countryCode = "ZZ";
-    // Requests per second allowed per bearer token, with a burst; 0 switches the limit off.
+    // Requests per second allowed per player (all its bearer tokens together), with a burst; 0
+    // switches every rate limit off (the ones per address too).
     double rateLimitPerSecond = 20;
     double rateLimitBurst = 60;
+    // Requests per second allowed per source address, with a burst (every route).
+    double addressRateLimitPerSecond = 200;
+    double addressRateLimitBurst = 600;
+    // New identities (anonymous users, social logins) per second per source address, with a burst.
+    double identityRateLimitPerSecond = 1;
+    double identityRateLimitBurst = 30;
+    // Connections open at once from one source address; more are refused with HTTP 503.
+    int connectionsPerAddress = 16;
+    // A whole request, head and body, must arrive within this time of its first byte.
+    double requestSeconds = 10;
+    // The admin route's token, made anew at every start and written to this file (mode 0600).
+    // Default: the database path followed by ".admin-token".
+    std::filesystem::path adminTokenFile;
     double bearerLifetimeSeconds = 30 * 86400.0;
     double identityTokenLifetimeSeconds = 3600;
     int threads = 64;
@@ -73,6 +89,13 @@ class GameServer {
 
     ConfigFlags Flags() const;
     void SetFlags(const ConfigFlags& flags);
+
+    // The token that changes of /admin/flags must carry (header "X-Admin-Token"), made at Start.
+    std::string AdminToken() const;
+    std::filesystem::path AdminTokenFile() const;
+
+    // The protocol's endpoints this server answers, from its route table.
+    std::vector<EndpointInfo> ServedEndpoints() const;
 
   private:
     struct Impl;

@@ -1,9 +1,10 @@
 #include "gameserver/Identity.h"
 
+#include "engine/data/JsonFields.h"
+
 #include <sys/stat.h>
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "gameserver/Crypto.h"
@@ -39,12 +40,34 @@ bool Identity::LoadSecret(const std::filesystem::path& path, std::string& error)
     return true;
 }
 
+namespace {
+// The payload of an identity token.
+struct TokenPayload {
+    std::optional<std::string> uid;
+    std::optional<std::int64_t> iat;
+    std::optional<std::int64_t> exp;
+};
+template <class IO, class R>
+void Fields(IO& io, R& r) {
+    engine::json::Field(io, "uid", r.uid);
+    engine::json::Field(io, "iat", r.iat);
+    engine::json::Field(io, "exp", r.exp);
+}
+void ReadJson(engine::JsonReader& reader, TokenPayload& record) {
+    Fields(reader, record);
+}
+void WriteJson(engine::JsonWriter& writer, const TokenPayload& record) {
+    Fields(writer, record);
+}
+}  // namespace
+
 std::string Identity::IssueToken(const std::string& uid, double lifetimeSeconds) const {
     const double now = _time.Unix();
-    const nlohmann::json payload = {{"uid", uid},
-                                    {"iat", static_cast<std::int64_t>(now)},
-                                    {"exp", static_cast<std::int64_t>(now + lifetimeSeconds)}};
-    const std::string body = Base64UrlEncode(payload.dump());
+    const TokenPayload payload{uid, static_cast<std::int64_t>(now),
+                               static_cast<std::int64_t>(now + lifetimeSeconds)};
+    engine::JsonWriter writer;
+    engine::json::WriteValue(writer, payload);
+    const std::string body = Base64UrlEncode(writer.Text());
     return body + "." + Base64UrlEncode(HmacSha256(_secret, body));
 }
 
@@ -58,13 +81,11 @@ std::optional<std::string> Identity::VerifyToken(const std::string& token) const
     if (!ConstantTimeEquals(signature, HmacSha256(_secret, body))) return std::nullopt;
     std::string text;
     if (!Base64UrlDecode(body, text)) return std::nullopt;
-    const auto payload = nlohmann::json::parse(text, nullptr, false);
-    if (!payload.is_object() || !payload.contains("uid") || !payload["uid"].is_string() ||
-        !payload.contains("exp") || !payload["exp"].is_number_integer()) {
-        return std::nullopt;
-    }
-    if (static_cast<double>(payload["exp"].get<std::int64_t>()) <= _time.Unix()) return std::nullopt;
-    return payload["uid"].get<std::string>();
+    engine::JsonReader reader(text);
+    TokenPayload payload;
+    if (!engine::json::ReadDocument(reader, payload) || !payload.uid || !payload.exp) return std::nullopt;
+    if (static_cast<double>(*payload.exp) <= _time.Unix()) return std::nullopt;
+    return payload.uid;
 }
 
 std::optional<Identity::SignIn> Identity::Anonymous(const std::string& credential) {

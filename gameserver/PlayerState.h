@@ -1,5 +1,6 @@
 #pragma once
-// Everything the server keeps about one player, stored as one JSON text in the players table.
+// Everything the server keeps about one player, stored as JSON text in the players table (see
+// SaveFrequentPart for the two parts).
 // States compare equal when they would be stored alike, so an unchanged state need not be written.
 
 #include <cstdint>
@@ -7,6 +8,11 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace engine {
+class JsonReader;
+class JsonWriter;
+}  // namespace engine
 
 namespace gameserver {
 
@@ -118,6 +124,26 @@ struct PlayerState {
     ActiveMatch match;
     bool operator==(const PlayerState&) const = default;
 };
+
+// The stored layout of the parts of a state (used by the state's own writer and reader).
+void ReadJson(engine::JsonReader& r, RewardPosition& v);
+void WriteJson(engine::JsonWriter& w, const RewardPosition& v);
+void ReadJson(engine::JsonReader& r, Reward& v);
+void WriteJson(engine::JsonWriter& w, const Reward& v);
+void ReadJson(engine::JsonReader& r, Rival& v);
+void WriteJson(engine::JsonWriter& w, const Rival& v);
+void ReadJson(engine::JsonReader& r, LeaguePeriod& v);
+void WriteJson(engine::JsonWriter& w, const LeaguePeriod& v);
+void ReadJson(engine::JsonReader& r, RivalScore& v);
+void WriteJson(engine::JsonWriter& w, const RivalScore& v);
+void ReadJson(engine::JsonReader& r, PreviousPeriod& v);
+void WriteJson(engine::JsonWriter& w, const PreviousPeriod& v);
+void ReadJson(engine::JsonReader& r, ActiveMatch& v);
+void WriteJson(engine::JsonWriter& w, const ActiveMatch& v);
+void ReadJson(engine::JsonReader& r, QuestGoalProgress& v);
+void WriteJson(engine::JsonWriter& w, const QuestGoalProgress& v);
+void ReadJson(engine::JsonReader& r, VanityState& v);
+void WriteJson(engine::JsonWriter& w, const VanityState& v);
 
 std::string SaveState(const PlayerState& state);
 // False when the text is not a state this server wrote.

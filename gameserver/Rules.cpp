@@ -140,9 +140,24 @@ void Rules::Tick(PlayerState& s, double now) {
     }
     bool first = true;
     while (s.hasLeague && now >= s.league.end) {
+        if (!first) SkipEmptyPeriods(s, now);
         EndPeriod(s, first);
         first = false;
     }
+}
+
+// After a long move of the clock the player sat out every period but the first that ended: each
+// ends alike (no medals, no reward, no promotion), so all but the last are passed over at once
+// rather than played one by one. Not when an empty period would promote (a leaderboard with fewer
+// rivals than promoted places): those go one by one, and end at the top of the ladder.
+void Rules::SkipEmptyPeriods(PlayerState& s, double now) {
+    const double length = s.league.end - s.league.start;
+    if (length <= 0 || s.medals > 0) return;
+    const auto* next = _content.NextLeague(s.league.leagueId);
+    if (next && Place(RivalScores(s.league, s.league.end), 0) <= _settings.promotedPlaces) return;
+    const double behind = std::floor((now - s.league.end) / length);
+    if (behind < 1) return;
+    StartPeriod(s, s.league.leagueId, s.league.end + (behind - 1) * length);
 }
 
 int Rules::LeagueModifier(int leagueId) const {
@@ -326,7 +341,9 @@ Outcome Rules::StartMatch(PlayerState& s, const std::string& matchId, bool speci
     if (s.lastMatchTime > 0 && now < waitEnds)
         return Outcome::Refused(kWaitRunning, "the wait between matches is not over");
     s.hasMatch = true;
-    s.match = ActiveMatch{matchId, s.level, special, {}};
+    // The client draws a rare match itself (only while leagues are open) and always sends
+    // `is_special` false, so the medal bounds allow the rare multiplier whenever it could apply.
+    s.match = ActiveMatch{matchId, s.level, special || s.hasLeague, {}};
     Outcome outcome;
     outcome.write.newMatch = MatchRow{matchId, s.id, s.level, false, -1};
     return outcome;
@@ -591,6 +608,8 @@ Outcome Rules::UpdateProfile(PlayerState& s, const std::string& icon, const std:
 Outcome Rules::IncrementServerTime(PlayerState& s, std::int64_t seconds) {
     if (!s.testUser) return Outcome::Refused(kNotAllowed, "only test users may move their clock");
     if (seconds <= 0 || seconds > 366LL * 86400) return Outcome::Refused(kBadRequest, "seconds out of range");
+    if (s.timeModifier > kMaxTimeModifier - seconds)
+        return Outcome::Refused(kBadRequest, "the clock cannot be moved further");
     s.timeModifier += seconds;
     return {};
 }

@@ -37,6 +37,9 @@ enum Status : int {
     kNotAllowed = 5,        // the operation is not open to this player
 };
 
+// How far a test user's clock may be moved in all: the profile carries the shift as a 32-bit number.
+inline constexpr std::int64_t kMaxTimeModifier = 2147483647;
+
 struct Outcome {
     int status = kOk;
     std::string error;
@@ -93,6 +96,7 @@ class Rules {
     void OpenLeagues(PlayerState& s, double now);
     void StartPeriod(PlayerState& s, int leagueId, double start);
     void EndPeriod(PlayerState& s, bool grantEmpty);
+    void SkipEmptyPeriods(PlayerState& s, double now);
     void UnlockVanity(PlayerState& s) const;
     void AddReward(PlayerState& s, int type, int coins, int quest);
     bool TutorialFirstMatch(const PlayerState& s) const;

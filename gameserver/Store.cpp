@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+
 #include "engine/log/PlatformLog.h"
 
 namespace gameserver {
@@ -45,8 +47,14 @@ class Store::Statement {
 };
 
 namespace {
-// Pages in the log after which a checkpoint is started (SQLite's own default).
+// Pages in the log after which the checkpoint thread copies the log into the database (SQLite's
+// own default). Under a steady stream of commits that copy never catches up with the last one, so
+// the log would never start over: at kLogLimitPages the committing thread copies everything
+// itself and has the log start over at the next commit (writers wait meanwhile).
 constexpr int kCheckpointPages = 1000;
+constexpr int kLogLimitPages = 4 * kCheckpointPages;
+// A log that started over is cut back to this size.
+constexpr const char* kLogSizeLimit = "PRAGMA journal_size_limit=8388608";
 }  // namespace
 
 Store::~Store() {
@@ -65,9 +73,11 @@ Store::~Store() {
 }
 
 // Called by SQLite after each commit with the size of the log.
-int Store::OnLogWritten(void* store, sqlite3*, const char*, int pages) {
+int Store::OnLogWritten(void* store, sqlite3* db, const char*, int pages) {
     auto* self = static_cast<Store*>(store);
-    if (pages >= kCheckpointPages) {
+    if (pages >= kLogLimitPages) {
+        self->Checkpoint(db, SQLITE_CHECKPOINT_RESTART);
+    } else if (pages >= kCheckpointPages) {
         {
             std::lock_guard lock(self->_checkpointMutex);
             self->_checkpointDue = true;
@@ -86,16 +96,79 @@ void Store::Checkpoints() {
         lock.unlock();
         // Passive: copies what it can without taking the write lock; writers go on meanwhile and
         // the log starts over at the first commit after a checkpoint that copied everything.
-        int logPages = 0;
-        int copied = 0;
-        const int rc =
-            sqlite3_wal_checkpoint_v2(_checkpointDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
-        if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
-            engine::PlatformLog::Warning(std::string("gameserver: checkpoint failed: ") +
-                                         sqlite3_errmsg(_checkpointDb));
-        }
+        Checkpoint(_checkpointDb, SQLITE_CHECKPOINT_PASSIVE);
         lock.lock();
     }
+}
+
+void Store::Checkpoint(sqlite3* db, int mode) {
+    // One at a time: a committing thread at the limit waits for the thread's checkpoint to end
+    // rather than find the log busy and let it grow on.
+    std::lock_guard lock(_checkpointRun);
+    int logPages = 0;
+    int copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, mode, &logPages, &copied);
+    if (rc == SQLITE_BUSY) return;  // a reader or the other checkpoint holds the log; the next one copies it
+    if (rc != SQLITE_OK) {
+        engine::PlatformLog::Warning(std::string("gameserver: checkpoint failed: ") + sqlite3_errmsg(db));
+    } else if (logPages < 0) {
+        engine::PlatformLog::Warning("gameserver: checkpoint found no log: the database is not in WAL mode");
+    }
+}
+
+std::uintmax_t Store::LogBytes() const {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(_path + "-wal", ec);
+    return ec ? 0 : size;
+}
+
+bool Store::Migrate(std::string& error) {
+    sqlite3_stmt* statement = nullptr;
+    int version = -1;
+    if (sqlite3_prepare_v2(_db, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        version = sqlite3_column_int(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    if (version < 0) {
+        error = std::string("cannot read the schema version: ") + sqlite3_errmsg(_db);
+        return false;
+    }
+    if (version > kSchemaVersion) {
+        error = "the database was written by a newer server (schema version " + std::to_string(version) +
+                "; this server knows versions up to " + std::to_string(kSchemaVersion) +
+                "): run a newer dovetide-server or use another database";
+        return false;
+    }
+    // Version 0 is a new database or one of a server that kept no version: its tables are the
+    // ones below, some perhaps missing.
+    const bool ok = Exec(
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE IF NOT EXISTS identities(uid TEXT PRIMARY KEY, credential_hash TEXT NOT NULL UNIQUE,"
+        " social_account TEXT UNIQUE, created REAL NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS social_tokens(token_hash TEXT PRIMARY KEY, account TEXT NOT NULL,"
+        " expires REAL NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS players(id INTEGER PRIMARY KEY AUTOINCREMENT, uid TEXT NOT NULL UNIQUE,"
+        " state TEXT NOT NULL, updated REAL NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS player_rare_states(player_id INTEGER PRIMARY KEY REFERENCES players(id),"
+        " state TEXT NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS tokens(token_hash TEXT PRIMARY KEY, player_id INTEGER NOT NULL"
+        " REFERENCES players(id), expires REAL NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS matches(match_id TEXT PRIMARY KEY, player_id INTEGER NOT NULL"
+        " REFERENCES players(id), level INTEGER NOT NULL, started REAL NOT NULL,"
+        " completed INTEGER NOT NULL DEFAULT 0, result INTEGER NOT NULL DEFAULT -1);"
+        "CREATE TABLE IF NOT EXISTS emails(id INTEGER PRIMARY KEY, player_id INTEGER NOT NULL, subject TEXT,"
+        " body TEXT, at REAL NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY, player_id INTEGER NOT NULL, type TEXT,"
+        " ep TEXT, at REAL NOT NULL);"
+        "PRAGMA user_version=1;"
+        "COMMIT;");
+    if (!ok) {
+        error = sqlite3_errmsg(_db);
+        Exec("ROLLBACK");
+        return false;
+    }
+    return true;
 }
 
 bool Store::Exec(const char* sql) {
@@ -127,31 +200,15 @@ bool Store::Open(const std::string& path, std::string& error) {
         return false;
     }
     sqlite3_busy_timeout(_db, 5000);
-    const bool schema = Exec(
-        "PRAGMA journal_mode=WAL;"
-        "PRAGMA synchronous=NORMAL;"
-        "PRAGMA foreign_keys=ON;"
-        "CREATE TABLE IF NOT EXISTS identities(uid TEXT PRIMARY KEY, credential_hash TEXT NOT NULL UNIQUE,"
-        " social_account TEXT UNIQUE, created REAL NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS social_tokens(token_hash TEXT PRIMARY KEY, account TEXT NOT NULL,"
-        " expires REAL NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS players(id INTEGER PRIMARY KEY AUTOINCREMENT, uid TEXT NOT NULL UNIQUE,"
-        " state TEXT NOT NULL, updated REAL NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS player_rare_states(player_id INTEGER PRIMARY KEY REFERENCES players(id),"
-        " state TEXT NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS tokens(token_hash TEXT PRIMARY KEY, player_id INTEGER NOT NULL"
-        " REFERENCES players(id), expires REAL NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS matches(match_id TEXT PRIMARY KEY, player_id INTEGER NOT NULL"
-        " REFERENCES players(id), level INTEGER NOT NULL, started REAL NOT NULL,"
-        " completed INTEGER NOT NULL DEFAULT 0, result INTEGER NOT NULL DEFAULT -1);"
-        "CREATE TABLE IF NOT EXISTS emails(id INTEGER PRIMARY KEY, player_id INTEGER NOT NULL, subject TEXT,"
-        " body TEXT, at REAL NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY, player_id INTEGER NOT NULL, type TEXT,"
-        " ep TEXT, at REAL NOT NULL);");
-    if (!schema) {
+    _path = path;
+    if (!Exec("PRAGMA journal_mode=WAL;"
+              "PRAGMA synchronous=NORMAL;"
+              "PRAGMA foreign_keys=ON;") ||
+        !Exec(kLogSizeLimit)) {
         error = sqlite3_errmsg(_db);
         return false;
     }
+    if (!Migrate(error)) return false;
     _insertIdentity = Prepare("INSERT INTO identities(uid, credential_hash, created) VALUES(?, ?, ?)");
     _identityByCredential = Prepare("SELECT uid FROM identities WHERE credential_hash = ?");
     _identityBySocial = Prepare("SELECT uid FROM identities WHERE social_account = ?");
@@ -198,6 +255,14 @@ bool Store::Open(const std::string& path, std::string& error) {
         return false;
     }
     sqlite3_busy_timeout(_checkpointDb, 5000);
+    // A connection opens the log only once it has read the database; a checkpoint on one that has
+    // not does nothing at all.
+    if (sqlite3_exec(_checkpointDb, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_exec(_checkpointDb, kLogSizeLimit, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(_checkpointDb);
+        return false;
+    }
     // Match look-ups read the last commit on a connection of their own, so they never wait for the
     // transaction being written.
     if (sqlite3_open_v2(path.c_str(), &_readDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
@@ -282,10 +347,36 @@ std::optional<Store::StoredState> Store::PlayerState(int id) {
     return stored;
 }
 
-int Store::InsertPlayer(const std::string& uid, double now) {
+int Store::CreatePlayer(const std::string& uid, double now,
+                        const std::function<std::pair<std::string, std::string>(int id)>& initialState) {
     std::lock_guard lock(_mutex);
-    if (!Statement(_insertPlayer).Bind(uid).Bind(now).Run()) return 0;
-    return static_cast<int>(sqlite3_last_insert_rowid(_db));
+    auto existing = [&]() -> int {
+        Statement s(_playerByUid);
+        s.Bind(uid);
+        return s.Step() == SQLITE_ROW ? static_cast<int>(s.Int(0)) : 0;
+    };
+    // Checked again under the lock: a sign-in of the same user may have made it meanwhile.
+    if (const int id = existing()) return id;
+    if (!Statement(_begin).Run()) {
+        engine::PlatformLog::Error(std::string("gameserver: cannot begin a transaction: ") +
+                                   sqlite3_errmsg(_db));
+        return 0;
+    }
+    int id = 0;
+    bool ok = Statement(_insertPlayer).Bind(uid).Bind(now).Run();
+    if (ok) {
+        id = static_cast<int>(sqlite3_last_insert_rowid(_db));
+        const auto [frequent, rare] = initialState(id);
+        ok = Statement(_updatePlayer).Bind(frequent).Bind(now).Bind(id).Run() &&
+             Statement(_upsertRare).Bind(id).Bind(rare).Run() && Statement(_commit).Run();
+    }
+    if (!ok) {
+        engine::PlatformLog::Error(std::string("gameserver: the new player could not be stored: ") +
+                                   sqlite3_errmsg(_db));
+        Statement(_rollback).Run();
+        return 0;
+    }
+    return id;
 }
 
 bool Store::InsertToken(const std::string& tokenHash, int playerId, double expires) {
@@ -310,9 +401,10 @@ std::optional<MatchRow> Store::Match(const std::string& matchId) {
                     static_cast<int>(s.Int(4))};
 }
 
-bool Store::WriteOne(const Pending& p) {
+Store::Commit Store::WriteOne(const Pending& p) {
     const PlayerWrite& write = *p.write;
-    if (!Statement(_savepoint).Run()) return false;
+    if (!Statement(_savepoint).Run()) return Commit::Failed;
+    bool taken = false;
     bool ok = Statement(_updatePlayer).Bind(*p.state).Bind(p.now).Bind(p.playerId).Run() &&
               sqlite3_changes(_db) == 1;
     if (ok && p.rare) ok = Statement(_upsertRare).Bind(p.playerId).Bind(*p.rare).Run();
@@ -323,6 +415,7 @@ bool Store::WriteOne(const Pending& p) {
                  .Bind(write.newMatch->level)
                  .Bind(p.now)
                  .Run();
+        taken = !ok && sqlite3_extended_errcode(_db) == SQLITE_CONSTRAINT_PRIMARYKEY;
     }
     if (ok && write.completedMatch) {
         ok = Statement(_completeMatch).Bind(write.completedResult).Bind(*write.completedMatch).Run() &&
@@ -345,16 +438,17 @@ bool Store::WriteOne(const Pending& p) {
                  .Run();
     }
     if (!ok) {
-        engine::PlatformLog::Error(std::string("gameserver: player write rolled back: ") +
-                                   sqlite3_errmsg(_db));
+        if (!taken)
+            engine::PlatformLog::Error(std::string("gameserver: player write rolled back: ") +
+                                       sqlite3_errmsg(_db));
         Statement(_rollbackTo).Run();
     }
     Statement(_release).Run();
-    return ok;
+    return ok ? Commit::Done : taken ? Commit::MatchIdTaken : Commit::Failed;
 }
 
-bool Store::CommitPlayer(int playerId, const std::string& state, const std::string* rare,
-                         const PlayerWrite& write, double now) {
+Store::Commit Store::CommitPlayer(int playerId, const std::string& state, const std::string* rare,
+                                  const PlayerWrite& write, double now) {
     Pending pending{playerId, &state, rare, &write, now};
     std::unique_lock queue(_queueMutex);
     _queue.push_back(&pending);
@@ -362,7 +456,7 @@ bool Store::CommitPlayer(int playerId, const std::string& state, const std::stri
     // their write is done, or until the committing thread hands the next commit to them.
     if (_leader) {
         pending.wake.wait(queue, [&] { return pending.done || pending.lead; });
-        if (pending.done) return pending.ok;
+        if (pending.done) return pending.result;
     }
     _leader = true;
     std::vector<Pending*> batch;
@@ -374,11 +468,11 @@ bool Store::CommitPlayer(int playerId, const std::string& state, const std::stri
         if (!began)
             engine::PlatformLog::Error(std::string("gameserver: cannot begin a transaction: ") +
                                        sqlite3_errmsg(_db));
-        for (auto* item : batch) item->ok = began && WriteOne(*item);
+        for (auto* item : batch) item->result = began ? WriteOne(*item) : Commit::Failed;
         if (began && !Statement(_commit).Run()) {
             engine::PlatformLog::Error(std::string("gameserver: commit failed: ") + sqlite3_errmsg(_db));
             Statement(_rollback).Run();
-            for (auto* item : batch) item->ok = false;
+            for (auto* item : batch) item->result = Commit::Failed;
         }
     }
     queue.lock();
@@ -394,7 +488,7 @@ bool Store::CommitPlayer(int playerId, const std::string& state, const std::stri
         _queue.front()->lead = true;
         _queue.front()->wake.notify_one();
     }
-    return pending.ok;
+    return pending.result;
 }
 
 int Store::CountRows(const std::string& table) {

@@ -8,10 +8,13 @@
 // Commits do not wait for the disk (synchronous=NORMAL): a committed transaction is in the log
 // file, which survives a kill of the process (not a power loss). Copying the log into the database
 // (the checkpoint, which does wait for the disk) runs on a thread of its own with its own
-// connection, so writers never wait for it.
+// connection, so writers seldom wait for it: only when steady commits keep it from ever copying the
+// whole log does the committing thread, at 4000 pages, copy everything itself and have the log
+// start over, which keeps the log bounded (about 17 MB).
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -47,7 +50,12 @@ class Store {
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    // Opens (creating when needed) the database and its tables. False with `error` set on failure.
+    // The layout of the tables this server reads and writes, kept in the database's user_version.
+    // A database of an older layout is brought up to this one at Open; a newer one is refused.
+    static constexpr int kSchemaVersion = 1;
+
+    // Opens (creating when needed) the database and its tables. False with `error` set on failure,
+    // a database written by a newer server included.
     bool Open(const std::string& path, std::string& error);
 
     // Identities of the identity service.
@@ -72,8 +80,11 @@ class Store {
         std::optional<std::string> rare;
     };
     std::optional<StoredState> PlayerState(int id);
-    // Creates a player row with an empty state and returns its id (0 on failure).
-    int InsertPlayer(const std::string& uid, double now);
+    // The id of the player of `uid`, made when there is none: its row and the state that
+    // `initialState(id)` gives (the frequent part, the seldom part) in one transaction, so no one
+    // ever reads a player without its state. 0 on failure.
+    int CreatePlayer(const std::string& uid, double now,
+                     const std::function<std::pair<std::string, std::string>(int id)>& initialState);
 
     // Bearer tokens, stored as their hashes.
     bool InsertToken(const std::string& tokenHash, int playerId, double expires);
@@ -86,8 +97,14 @@ class Store {
     // transaction and returns once it is committed.
     // Writes of several threads arriving together share one commit (each in its own savepoint, so
     // one failing write rolls back alone).
-    bool CommitPlayer(int playerId, const std::string& state, const std::string* rare,
-                      const PlayerWrite& write, double now);
+    // MatchIdTaken when the new match's id is in the table already (another player's match,
+    // committed first): nothing of that write is kept.
+    enum class Commit { Done, MatchIdTaken, Failed };
+    Commit CommitPlayer(int playerId, const std::string& state, const std::string* rare,
+                        const PlayerWrite& write, double now);
+
+    // The size of the write-ahead log file in bytes (0 when there is none).
+    std::uintmax_t LogBytes() const;
 
     // Counts for tests and tools.
     int CountRows(const std::string& table);
@@ -101,16 +118,19 @@ class Store {
         const PlayerWrite* write;
         double now;
         bool done = false;
-        bool ok = false;
+        Commit result = Commit::Failed;
         bool lead = false;  // the next commit is this thread's
         std::condition_variable wake;
     };
-    bool WriteOne(const Pending& pending);
+    Commit WriteOne(const Pending& pending);
+    bool Migrate(std::string& error);
+    void Checkpoint(sqlite3* db, int mode);
     static int OnLogWritten(void* store, sqlite3* db, const char* name, int pages);
     void Checkpoints();
     bool Exec(const char* sql);
     sqlite3_stmt* Prepare(const char* sql);
 
+    std::string _path;
     std::mutex _mutex;
     std::mutex _queueMutex;
     std::vector<Pending*> _queue;
@@ -124,6 +144,7 @@ class Store {
     sqlite3* _checkpointDb = nullptr;
     std::thread _checkpointer;
     std::mutex _checkpointMutex;
+    std::mutex _checkpointRun;
     std::condition_variable _checkpointWake;
     bool _checkpointDue = false;
     bool _closing = false;

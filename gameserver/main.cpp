@@ -44,13 +44,24 @@ int main(int argc, char** argv) {
     app.add_option("--league-period", options.rules.leaguePeriodSeconds, "league period in seconds")
         ->check(CLI::Range(60, 365 * 86400));
     app.add_option("--min-client-version", options.minClientVersion);
-    app.add_option("--rate-limit", options.rateLimitPerSecond, "requests per second per token; 0 is no limit")
+    app.add_option("--rate-limit", options.rateLimitPerSecond,
+                   "requests per second per player; 0 switches every rate limit off")
         ->check(CLI::Range(0.0, 1e6));
     app.add_option("--threads", options.threads)->check(CLI::Range(4, 1024));
+    app.add_option("--connections-per-address", options.connectionsPerAddress,
+                   "connections one source address may hold at once")
+        ->check(CLI::Range(1, 100000));
+    app.add_option("--request-seconds", options.requestSeconds,
+                   "time a whole request may take from its first byte")
+        ->check(CLI::Range(0.5, 3600.0));
+    std::string adminToken;
+    app.add_option("--admin-token", adminToken,
+                   "file for this start's admin token (default: DB.admin-token)");
     CLI11_PARSE(app, argc, argv);
     options.database = database;
     options.contentDir = content;
     options.secretFile = secret;
+    options.adminTokenFile = adminToken;
     options.rateLimitBurst = std::max(options.rateLimitBurst, options.rateLimitPerSecond * 3);
 
     gameserver::GameServer server(options);
@@ -60,6 +71,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("listening on %s\n", server.BaseUrl().c_str());
+    // The token itself stays in its file (mode 0600): standard output may end up in a log.
+    std::printf("admin token in %s\n", server.AdminTokenFile().c_str());
     std::fflush(stdout);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

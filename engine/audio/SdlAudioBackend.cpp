@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/audio/NullAudioBackend.h"
@@ -132,11 +136,29 @@ void SdlAudioBackend::Shared::OnFinished(int channel, std::uint32_t gen) {
     if (SdlVoice* voice = voices[static_cast<std::size_t>(channel)]) voice->OnFinished();
 }
 
+namespace {
+// The sound library's own complaints (a machine without a sound card gives a dozen lines) go to
+// the log's info channel instead of straight to standard error; the one line that matters is the
+// warning OpenAudioBackend writes when no device opens.
+void AlsaMessage(const char* file, int line, const char* function, int err, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    std::string message = std::string("ALSA ") + (file ? file : "?") + ":" + std::to_string(line) + " (" +
+                          (function ? function : "?") + ") " + text;
+    if (err != 0) message += std::string(": ") + snd_strerror(err);
+    PlatformLog::Info(message);
+}
+}  // namespace
+
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(MainThreadQueue& queue, std::string& error) {
     if (gOpen.load() != nullptr) {
         error = "an SDL audio backend is already open";
         return nullptr;
     }
+    snd_lib_error_set_handler(&AlsaMessage);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("SDL audio did not start: ") + SDL_GetError();
         return nullptr;

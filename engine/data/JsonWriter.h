@@ -1,20 +1,23 @@
 #pragma once
-// Builds a JSON text value by value, for writing records field by field.
+// Writes a JSON text value by value, straight into a string, for writing records field by field.
 //
 //   engine::JsonWriter writer;
 //   writer.BeginObject();
 //   writer.Key("match_id"); writer.String("...");
 //   writer.Key("nickname"); writer.Null();
 //   writer.EndObject();
-//   std::string text = writer.Text();
+//   std::string text = writer.Take();
 //
-// Every Begin needs its End; a value inside an object needs its Key first. A float is written with
+// Every Begin needs its End; a value inside an object needs its Key first. The text is compact and
+// does not depend on the order the members are given in: the members of an object come out in the
+// byte order of their names (a record's text is the same whichever order its fields are listed in,
+// and the order of integer keys is their order as text, "10" before "9"). A float is written with
 // its shortest decimal form and always with a fraction part (3 is written 3.0); a value that is not
-// finite is written as null (JSON has no infinities). Text that is not valid UTF-8 is kept with
-// each bad byte replaced by U+FFFD.
+// finite is written as null (JSON has no infinities). Text that is not valid UTF-8 is kept with each
+// bad byte replaced by U+FFFD.
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,17 +43,41 @@ class JsonWriter {
     void Double(double value);
     void Float(float value);
     void String(std::string_view value);
+    // A value that is already JSON text (one the caller wrote with a JsonWriter); written as it is.
+    void Raw(std::string_view json);
 
-    // The compact text of the value written so far.
-    std::string Text() const;
+    // Room for `bytes` of text, to spare growing the buffer for a large value.
+    void Reserve(std::size_t bytes) { _out.reserve(bytes); }
+
+    // The text written so far; complete once every Begin has had its End.
+    const std::string& Text() const { return _out; }
+    // The text, moved out; the writer starts over empty.
+    std::string Take();
 
   private:
-    struct Document;
-    void* Place();
+    struct Member {
+        std::size_t nameBegin;  // the name, unescaped, in _names
+        std::size_t nameSize;
+        std::size_t begin;  // the member's text ("name":value) in _out
+        std::size_t end;
+    };
+    struct Open {
+        bool object;
+        bool empty;
+        bool sorted;              // the members so far came in name order
+        std::size_t firstMember;  // index into _members
+        std::size_t namesBegin;   // where its names start in _names
+        std::size_t textBegin;    // where its first member starts in _out
+    };
+    void BeforeValue();
+    void AfterValue();
+    void SortMembers(const Open& open);
 
-    std::unique_ptr<Document> _document;
-    std::vector<void*> _open;
-    std::string _key;
+    std::string _out;
+    std::vector<Open> _open;
+    std::vector<Member> _members;  // of the open objects, innermost last
+    std::string _names;
+    std::string _scratch;
 };
 
 }  // namespace engine

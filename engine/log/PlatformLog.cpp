@@ -13,6 +13,7 @@ struct LogState {
     std::mutex mutex;
     std::ofstream file;
     bool echo = true;
+    LogChannel console = LogChannel::Info;
     int nextId = 1;
     std::vector<std::pair<int, PlatformLog::Listener>> listeners;
 };
@@ -44,7 +45,8 @@ void PlatformLog::Write(LogChannel channel, std::string_view message) {
     std::vector<Listener> listeners;
     {
         std::lock_guard lock(s.mutex);
-        if (s.echo) {
+        // The channels are declared from the most to the least severe.
+        if (s.echo && static_cast<int>(channel) <= static_cast<int>(s.console)) {
             std::cerr << '[' << ToString(channel) << "] " << message << '\n';
         }
         if (s.file.is_open()) {
@@ -82,6 +84,12 @@ bool PlatformLog::SetFile(const std::filesystem::path& path) {
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     s.file.open(path, std::ios::app);
     return s.file.is_open();
+}
+
+void PlatformLog::SetConsoleLevel(LogChannel mostVerbose) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.console = mostVerbose;
 }
 
 void PlatformLog::SetEcho(bool toStandardError) {

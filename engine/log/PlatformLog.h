@@ -1,7 +1,8 @@
 #pragma once
 // The platform log: the lowest layer of diagnostics, with an error, a warning and an info channel.
-// Messages go to standard error (unless echo is switched off) and to an optional log file, and are
-// handed to listeners (the error-reporting stand-in watches the error channel this way).
+// Messages go to standard error (unless echo is switched off; SetConsoleLevel keeps the quieter
+// channels off it), to an optional log file (every channel, always) and to listeners (the
+// error-reporting stand-in watches the error channel this way).
 // Thread-safe: any thread may write. Listeners run on the writing thread, outside the log's lock,
 // and must not write to the log themselves (such writes are dropped to prevent recursion).
 
@@ -33,6 +34,9 @@ class PlatformLog {
     // Returns false (and keeps logging to standard error) when the file cannot be opened.
     static bool SetFile(const std::filesystem::path& path);
     static void SetEcho(bool toStandardError);
+    // The most talkative channel standard error shows: Info (the default) shows all, Warning
+    // warnings and errors, Error errors only. The log file and listeners are not affected.
+    static void SetConsoleLevel(LogChannel mostVerbose);
 };
 
 // Adds a listener for its lifetime.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/log/PlatformLog.h"
 
@@ -64,6 +65,15 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& optio
             return nullptr;
         }
         self->_videoInit = true;
+        // Without a display SDL falls back to a driver that draws nowhere: the game would run
+        // unseen and never end. Refuse it and say what to do instead.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const std::string driverName = driver ? driver : "";
+        if (driverName.empty() || driverName == "offscreen" || driverName == "dummy") {
+            PlatformLog::Error("No display to open the window on (SDL video driver \"" + driverName +
+                               "\"): start the game from a desktop session, or run it with --headless");
+            return nullptr;
+        }
         self->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                          SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
         if (!self->_window) {

@@ -31,7 +31,8 @@ struct SdlRendererOptions {
 
 class SdlRenderer final : public Renderer {
   public:
-    // Null (with the reason in the error log) when SDL cannot open the window or the renderer.
+    // Null (with the reason in the error log) when SDL cannot open the window or the renderer. A
+    // window needs a display: SDL's drivers that show nothing ("offscreen", "dummy") are refused.
     static std::unique_ptr<SdlRenderer> Create(const SdlRendererOptions& options);
     ~SdlRenderer() override;
 

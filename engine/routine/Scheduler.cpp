@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/log/PlatformLog.h"
 
@@ -42,6 +43,18 @@ std::size_t Scheduler::RoutineCount() const {
 
 std::size_t Scheduler::TimerCount() const {
     return std::count_if(_timers.begin(), _timers.end(), [](auto& t) { return !t->dead; });
+}
+
+double Scheduler::NextDueTime(TimeStream stream) const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& t : _tasks) {
+        if (!t->dead && !t->killRequested && t->waitKind == WaitAwaiter::Kind::Time && t->stream == stream)
+            next = std::min(next, t->until);
+    }
+    for (const auto& t : _timers) {
+        if (!t->dead && !t->paused && t->stream == stream) next = std::min(next, t->due);
+    }
+    return next;
 }
 
 std::size_t Scheduler::CountFor(const RoutineHost* host) const {

@@ -90,6 +90,11 @@ class Scheduler {
 
     std::size_t RoutineCount() const;
     std::size_t TimerCount() const;
+    // The earliest time on `stream` at which a timed wait of a routine or a running (not paused)
+    // timer of that stream falls due; +infinity when there is none. Waits for the next frame, the
+    // end of the frame or a condition are not counted. Lets a hand-stepped clock jump from one due
+    // time to the next instead of stepping through idle frames.
+    double NextDueTime(TimeStream stream) const;
 
     // Used by hosts and handles.
     RoutineHandle Start(const RoutineHost* host, Routine routine, std::function<void()> onComplete,

@@ -159,6 +159,7 @@ int main(int argc, char** argv) {
     options.contentDir = dir / "content";
     options.rateLimitPerSecond = 0;
     options.threads = clients + 16;
+    options.connectionsPerAddress = clients + 16;  // every client comes from loopback
     gameserver::GameServer server(options);
     std::string error;
     if (!server.Start(&error)) {
@@ -206,6 +207,18 @@ int main(int argc, char** argv) {
     });
     if (bareSeconds > 0) Print("bare route", bareResult, bareSeconds);
 
+    // The size of the database's log, sampled through the match cycle.
+    std::atomic<bool> sampling{matchSeconds > 0};
+    std::atomic<std::uintmax_t> largestLog{0};
+    std::thread sampler([&] {
+        const auto log = std::filesystem::path(options.database.string() + "-wal");
+        while (sampling) {
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(log, ec);
+            if (!ec && size > largestLog) largestLog = size;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
     std::atomic<long> matches{0};
     const Result gameResult = Run(clients, matchSeconds, [&](int c, Clock::time_point end, Result& result) {
         httplib::Client http("127.0.0.1", server.Port());
@@ -250,7 +263,12 @@ int main(int argc, char** argv) {
             ++matches;
         }
     });
-    if (matchSeconds > 0) Print("match cycle", gameResult, matchSeconds);
+    sampling = false;
+    sampler.join();
+    if (matchSeconds > 0) {
+        Print("match cycle", gameResult, matchSeconds);
+        std::printf("%-12s database log at most %.1f MB\n", "", static_cast<double>(largestLog.load()) / 1e6);
+    }
     std::printf(
         "matches %ld; throughput ratio %.2f; p99 ratio %.2f\n", matches.load(),
         static_cast<double>(gameResult.requests) / static_cast<double>(std::max(1L, bareResult.requests)),

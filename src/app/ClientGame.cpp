@@ -1,5 +1,8 @@
 #include "app/ClientGame.h"
 
+#include <cstdio>
+
+#include "app/Autoplay.h"
 #include "boot/EntryLoading.h"
 #include "boot/GameInitialLoader.h"
 #include "bundles/AssetBundleManagerDovetide.h"
@@ -10,6 +13,10 @@
 #include "engine/anim/AnimationAsset.h"
 #include "engine/bundle/HttpBundleFetcher.h"
 #include "engine/log/PlatformLog.h"
+#include "match/GameData.h"
+#include "match/GameplayManager.h"
+#include "match/MatchTemplates.h"
+#include "match/PictureLayout.h"
 #include "platform/AnalyticsEventLog.h"
 #include "platform/AttributionService.h"
 #include "platform/CloudAnalytics.h"
@@ -70,6 +77,7 @@ bool ClientGame::Build(Entry& entry) {
                                                            engine::MakeHttpFetcher(*_platform.http));
     _bundles = std::make_unique<AssetBundleManagerDovetide>(runtime.Routines(), *_bundleLoader);
     _resources = std::make_unique<ResourceManager>(runtime, packaged, _platform.renderer.get(), &_templates);
+    PictureLayoutBuild::Register(*_resources);
     _locale = std::make_unique<LocalizationManager>(packaged);
     _sound = std::make_unique<SoundManager>(runtime, *_platform.audio);
 
@@ -81,6 +89,7 @@ bool ClientGame::Build(Entry& entry) {
     _serverManager->URL = _configUrl;
     _serverManager->SetCredentialFile(_cmd.dataDir / "identity_credential");
     _serverManager->SetAttribution(_attribution.get());
+    _serverManager->SetMatchEffects(GameData::ServerEffects());
     ServerManager* server = _serverManager.get();
     _fb = std::make_unique<FacebookManager>(
         FacebookSettings{_cmd.socialAccount, [server] { return server->URL; }, _events.get()});
@@ -89,11 +98,12 @@ bool ClientGame::Build(Entry& entry) {
     // The interface: templates, the window manager, the loading curtain, tooltips and effects.
     UITemplates::Register(_templates);
     UIControllers::Register(_templates);
+    MatchTemplates::Register(_templates);
     _platform.sprites->LoadAtlas(packaged / "Atlases" / "ui_common.png",
                                  packaged / "Atlases" / "ui_common.atlas.json");
     _uiNode = &_platform.scene->Root().CreateChild("UIManager");
     _uiNode->Stretch();
-    _ui = &_uiNode->AddComponent<UIManager>(_templates);
+    _ui = &_uiNode->AddComponent<UIManager>(_templates, MatchTemplates::CONTROLLERS_TEMPLATE);
     _ui->SetInput(_platform.input.get());
     _ui->SetLoadingScreen(UILoadingScreen::Create(
         _ui->LoadingScreenLayer(),
@@ -102,6 +112,17 @@ bool ClientGame::Build(Entry& entry) {
     engine::Node& effects = _platform.scene->Root().CreateChild("Effects");
     effects.Stretch();
     _vfx = std::make_unique<VisualEffectManager>(runtime, effects);
+
+    // The match.
+    _gameplay = std::make_unique<GameplayManager>(runtime.Routines());
+    _gameplay->OnMatchCompleted = [this](int winner) {
+        ++_completedMatches;
+        engine::PlatformLog::Info("Match " + std::to_string(_completedMatches) + " completed, winner " +
+                                  std::to_string(winner));
+    };
+    if (_cmd.autoplay)
+        _autoplay = std::make_unique<Autoplay>(runtime, *_platform.input, _cmd.autoplayPace,
+                                               _cmd.autoplayMiss, 0xA17Au);
 
     // The boot.
     _loader = std::make_unique<GameInitialLoader>(runtime.Routines(), _configUrl);
@@ -119,6 +140,7 @@ bool ClientGame::Build(Entry& entry) {
     entry.server = _serverManager.get();
     entry.fbManager = _fb.get();
     entry.loader = _loader.get();
+    entry.gameplayManager = _gameplay.get();
     entry.loading = _loading.get();
     entry.SetDynamicData(std::make_shared<DynamicData>());
     if (auto* data = Entry::DynamicData()) data->SetRefreshHook([ui = _ui] { ui->Refresh(); });
@@ -130,6 +152,9 @@ bool ClientGame::Build(Entry& entry) {
 
 ClientGame::~ClientGame() {
     _frame.Reset();
+    _autoplay.reset();
+    if (Entry* entry = Entry::Instance()) entry->gameplayManager = nullptr;
+    _gameplay.reset();
     _tooltips.reset();
     _vfx.reset();
     if (_uiNode) {
@@ -146,6 +171,20 @@ ClientGame::~ClientGame() {
 void ClientGame::OnFrame() {
     if (!_bundledArtLoaded && _bundles->Initialized() && _bundles->LoadProgress() >= 1.0f) LoadBundledArt();
     if (_cmd.autostart && !_playPressed) PressPlayWhenOffered();
+    if (_cmd.screenshotEvery > 0) TakePeriodicScreenshot();
+}
+
+void ClientGame::TakePeriodicScreenshot() {
+    const double now = _platform.runtime.Frame().realTime;
+    if (now < _nextScreenshot) return;
+    if (_screenshotIndex == 0) {
+        std::error_code ec;
+        std::filesystem::create_directories(_cmd.screenshotDir, ec);
+    }
+    _nextScreenshot = now + _cmd.screenshotEvery;
+    char name[32];
+    std::snprintf(name, sizeof name, "shot_%05d.png", ++_screenshotIndex);
+    _platform.renderer->RequestScreenshot(_cmd.screenshotDir / name);
 }
 
 void ClientGame::PressPlayWhenOffered() {
@@ -164,7 +203,7 @@ void ClientGame::PressPlayWhenOffered() {
 
 void ClientGame::LoadBundledArt() {
     _bundledArtLoaded = true;
-    for (const char* atlas : {"ui_common", "ui_icons", "ui_vanity", "map"}) {
+    for (const char* atlas : {"ui_common", "ui_icons", "ui_vanity", "map", "ui_match"}) {
         auto json = _bundles->GetAsset("ui", std::string(atlas) + ".atlas.json", engine::AssetKind::Text);
         auto texture = _bundles->GetAsset("ui", std::string(atlas) + ".png", engine::AssetKind::Texture);
         if (json && texture) _platform.sprites->LoadAtlas(texture->bytes, json->Text(), atlas);

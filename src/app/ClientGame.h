@@ -28,6 +28,8 @@ class AnalyticsEventLog;
 class AttributionService;
 class CloudAnalytics;
 class GameInitialLoader;
+class GameplayManager;
+class Autoplay;
 class EntryLoading;
 namespace gameserver {
 class GameServer;
@@ -42,6 +44,9 @@ class ClientGame {
     // The configuration CDN's base address the boot downloads from.
     const std::string& ConfigUrl() const { return _configUrl; }
     UIManager* UI() const { return _ui; }
+    GameplayManager* Gameplay() const { return _gameplay.get(); }
+    // Matches whose completion the server has accepted in this run.
+    int CompletedMatches() const { return _completedMatches; }
 
   private:
     ClientGame(const CommandLine& cmd, ClientPlatform& platform);
@@ -49,6 +54,7 @@ class ClientGame {
     void OnFrame();
     void PressPlayWhenOffered();
     void LoadBundledArt();
+    void TakePeriodicScreenshot();
 
     CommandLine _cmd;
     ClientPlatform& _platform;
@@ -66,6 +72,11 @@ class ClientGame {
     std::unique_ptr<FacebookManager> _fb;
     std::unique_ptr<ServerManager> _serverManager;
     std::unique_ptr<GameInitialLoader> _loader;
+    std::unique_ptr<GameplayManager> _gameplay;
+    std::unique_ptr<Autoplay> _autoplay;
+    int _completedMatches = 0;
+    double _nextScreenshot = 0;
+    int _screenshotIndex = 0;
     std::unique_ptr<EntryLoading> _loading;
     engine::Node* _uiNode = nullptr;
     UIManager* _ui = nullptr;

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -25,6 +27,20 @@ std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
         if (used != rest.size()) return std::nullopt;
         if (w < 64 || h < 64 || w > 8192 || h > 8192) return std::nullopt;
         return std::make_pair(w, h);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<int> ParseMatchCount(const std::string& text) {
+    constexpr std::string_view prefix = "matches:";
+    if (text.rfind(prefix, 0) != 0) return std::nullopt;
+    try {
+        std::size_t used = 0;
+        const std::string rest = text.substr(prefix.size());
+        const int n = std::stoi(rest, &used);
+        if (used != rest.size() || n < 1) return std::nullopt;
+        return n;
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -57,8 +73,21 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     std::string content;
     app.add_option("--content", content, "The content folder (default: the one the build generated)");
     app.add_flag("--autostart", out.autostart, "Press Play as soon as the splash screen offers it");
-    app.add_option("--exit-on", out.exitOn, "Exit with code 0 at this point: loaded")
-        ->check(CLI::IsMember({"loaded"}));
+    app.add_option("--exit-on", out.exitOn,
+                   "Exit with code 0 at this point: loaded, or matches:N (after N completed matches)")
+        ->check([](const std::string& v) {
+            return v == "loaded" || ParseMatchCount(v) ? std::string() : "expected loaded or matches:N";
+        });
+    app.add_flag("--autoplay", out.autoplay, "A simulated player plays match after match");
+    app.add_option("--autoplay-pace", out.autoplayPace, "Mean seconds between the simulated player's taps")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--autoplay-miss", out.autoplayMiss, "Share of the simulated player's taps that miss")
+        ->check(CLI::Range(0.0, 1.0));
+    std::vector<std::string> every;
+    app.add_option("--screenshot-every", every, "Write numbered screenshots: SECONDS DIR")->expected(2);
+    app.add_flag("--verbose", out.verbose,
+                 "Show every log line on the console (by default: warnings and errors; the log file in the "
+                 "data folder keeps everything)");
     app.add_option("--sentry-dsn", out.sentryDsn, "Address of the error-reporting service")
         ->envname("DOVETIDE_SENTRY_DSN");
     try {
@@ -69,6 +98,19 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     out.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     if (timeoutOption->count() > 0) out.timeoutSeconds = timeout;
     out.screenshot = screenshot;
+    if (auto n = ParseMatchCount(out.exitOn)) out.exitOnMatches = *n;
+    if (every.size() == 2) {
+        try {
+            out.screenshotEvery = std::stod(every[0]);
+        } catch (const std::exception&) {
+            out.screenshotEvery = 0;
+        }
+        if (!(out.screenshotEvery > 0)) {
+            std::cerr << "--screenshot-every: expected a positive number of seconds\n";
+            return 2;
+        }
+        out.screenshotDir = every[1];
+    }
 #ifdef DOVETIDE_CONTENT_DIR
     out.contentDir =
         content.empty() ? std::filesystem::path(DOVETIDE_CONTENT_DIR) : std::filesystem::path(content);

@@ -20,7 +20,14 @@ struct CommandLine {
     std::string socialAccount;  // the account the social stand-in reports as logged in
     std::filesystem::path contentDir;
     bool autostart = false;
-    std::string exitOn;  // "loaded": exit 0 once the game is loaded
+    std::string exitOn;  // "loaded": exit 0 once the game is loaded; "matches:N": after N completed matches
+    int exitOnMatches = 0;  // N of "matches:N"
+    bool autoplay = false;
+    double autoplayPace = 3;     // mean seconds between the simulated player's taps
+    double autoplayMiss = 0.1;   // share of its taps that miss
+    double screenshotEvery = 0;  // seconds between numbered screenshots; 0: none
+    std::filesystem::path screenshotDir;
+    bool verbose = false;  // the console shows every line, not only warnings and errors
 };
 
 // Parses the command line. Returns the exit code to stop with (0 for --help and --version) or
@@ -29,6 +36,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out);
 
 // "540x960" as (540, 960); nothing for anything else or a size outside 64..8192.
 std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text);
+
+// "matches:N" as N (N >= 1); nothing for anything else.
+std::optional<int> ParseMatchCount(const std::string& text);
 
 // The default data folder: dovetide under $XDG_DATA_HOME, or under ~/.local/share.
 std::filesystem::path DefaultDataDir();

@@ -1,5 +1,6 @@
 // The Dovetide client.
 
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 
@@ -9,6 +10,7 @@
 #include "core/Entry.h"
 #include "core/SentryLogger.h"
 #include "data/Content.h"
+#include "engine/device/Entropy.h"
 #include "engine/log/PlatformLog.h"
 
 namespace {
@@ -19,6 +21,8 @@ constexpr int kExitPlatform = 2;
 int main(int argc, char** argv) {
     CommandLine cmd;
     if (auto code = ParseCommandLine(argc, argv, cmd)) return *code;
+    engine::PlatformLog::SetConsoleLevel(cmd.verbose ? engine::LogChannel::Info
+                                                     : engine::LogChannel::Warning);
 
     std::error_code ec;
     std::filesystem::create_directories(cmd.dataDir, ec);
@@ -35,6 +39,11 @@ int main(int argc, char** argv) {
     SentryLogger sentry(cmd.sentryDsn, cmd.dataDir / "reports.jsonl");
     Content content;
     Entry entry(runtime);
+    // Each process draws its own match ids, loading texts and music; the seed is logged so that a
+    // reported run can be replayed.
+    const std::uint32_t seed = engine::EntropySeed();
+    entry.SeedRandom(seed);
+    engine::PlatformLog::Info("Random seed " + std::to_string(seed));
     platform->Wire(entry);
     entry.sentryLogger = &sentry;
     entry.content = &content;
@@ -45,6 +54,7 @@ int main(int argc, char** argv) {
     bool timedOut = false;
     runtime.Loop().Run(cmd.frames, [&] {
         if (cmd.exitOn == "loaded" && Entry::IsGameLoaded()) return false;
+        if (cmd.exitOnMatches > 0 && game->CompletedMatches() >= cmd.exitOnMatches) return false;
         if (cmd.timeoutSeconds && runtime.Frame().realTime >= *cmd.timeoutSeconds) {
             timedOut = true;
             return false;

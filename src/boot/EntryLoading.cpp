@@ -24,6 +24,11 @@ void EntryLoading::StartLoading() {
         content->Profile->LeagueEnabled = false;
         Content::InitializeParsers(*content);
     }
+    // The splash is heard: the sound service starts now, on the sound records the application
+    // carries (the loading theme and the click), with the player's sound and music switches
+    // applied. The completed load initialises it again, which does nothing more.
+    if (auto* sound = Entry::Sound()) sound->Init();
+    if (auto* content = Entry::Content()) content->ParsePlayerSettings();
     if (auto* loader = Loader())
         loader->Load([](float currentTime) { Entry::OnCompleteLoading(currentTime); });
 }

@@ -2,8 +2,9 @@
 // Entry's loading steps over the concrete services (see core/IEntryLoading.h). Stateless: each step
 // reads the services from Entry when it runs.
 //
-// StartLoading: the profile's league switch off, the content parsers, then the loader's Load with
-//   OnCompleteLoading as its completion callback.
+// StartLoading: the profile's league switch off, the content parsers, the sound's Init and the
+//   player settings (so the splash's theme and clicks are heard, with the player's switches), then
+//   the loader's Load with OnCompleteLoading as its completion callback.
 // OnCompleteLoading, in this order: the "finishLoadingResources" event, all popups hidden, the
 //   sound's Init, the player settings, the localization update (a routine on the shared host, not
 //   awaited), all windows hidden, the main screen opened, the loading screen hidden, the server

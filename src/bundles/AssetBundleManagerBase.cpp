@@ -161,10 +161,11 @@ engine::Routine AssetBundleManagerBase::PrepareManager() {
     _manifest = std::move(newManifest);
     RemoveUnusedBundles(*_manifest, *oldManifest);
 
+    // Ready before the waiting handlers run: they may ask for bundles, which must not queue again.
+    _initialized = true;
     std::vector<Action> handlers;
     handlers.swap(OnManagerReady);
     for (auto& handler : handlers) handler();
-    _initialized = true;
 }
 
 void AssetBundleManagerBase::RemoveUnusedBundles(const engine::BundleManifest& newManifest,

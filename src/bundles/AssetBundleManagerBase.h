@@ -60,7 +60,8 @@ class AssetBundleManagerBase : public IAssetBundleManager {
     virtual void LoadInitialBundles(Action onLoaded) = 0;
 
     bool Initialized() const override { return _initialized; }
-    // Handlers run once, when the manager becomes ready; then the list is dropped.
+    // Handlers run once, when the manager becomes ready (Initialized is already true for them); then
+    // the list is dropped.
     void SubscribeOnManagerReady(Action handler);
 
     // The mean progress over MainBundles (1 when there are none).

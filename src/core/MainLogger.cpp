@@ -52,7 +52,11 @@ std::string MainLogger::Format(std::string_view format, const std::vector<std::s
             std::size_t j = i + 1;
             while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j]))) ++j;
             if (j > i + 1 && j < format.size() && format[j] == '}') {
-                std::size_t index = std::stoul(std::string(format.substr(i + 1, j - i - 1)));
+                // Digits read only while they can still name an argument: a number too large for
+                // any integer type is simply not one of ours and stays as written.
+                std::size_t index = 0;
+                for (std::size_t k = i + 1; k < j && index <= args.size(); ++k)
+                    index = index * 10 + static_cast<std::size_t>(format[k] - '0');
                 if (index < args.size()) {
                     out += args[index];
                     i = j;

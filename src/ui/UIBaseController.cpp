@@ -31,7 +31,8 @@ void UIBaseController::BeforeShowWindow() {
 }
 
 void UIBaseController::OnHideWindow() {
-    if (_manager) _manager->ClosableStack().Pop();
+    if (auto* closable = dynamic_cast<IClosable*>(Window()); _manager && closable)
+        _manager->ClosableStack().Remove(*closable);
 }
 
 bool UIBaseController::IsShow() const {

@@ -1,5 +1,6 @@
 #include "ui/UIInformPopup.h"
 
+#include "data/LocalizedText.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 #include "ui/SimpleButton.h"
@@ -33,11 +34,18 @@ void UIInformPopup::Init(int weight, std::any data, Callback confirmCallback, Ca
 
     if (!_informData) return;
     SetPanels(_informData->panelType);
+    // Captions with a LocalizedText take the key and follow language changes; plain texts get
+    // the text of the current language.
+    const auto show = [](engine::Text* text, const std::string& key) {
+        if (!text || key.empty()) return;
+        if (auto* localized = text->GetNode().GetComponent<LocalizedText>())
+            localized->SetLocalizationKey(key);
+        else
+            text->SetText(UIServices::Localize(key));
+    };
     for (InformPopupPanel& panel : _panels) {
-        if (!_informData->titleKey.empty() && panel.title)
-            panel.title->SetText(UIServices::Localize(_informData->titleKey));
-        if (!_informData->messageKey.empty() && panel.description)
-            panel.description->SetText(UIServices::Localize(_informData->messageKey));
+        show(panel.title, _informData->titleKey);
+        show(panel.description, _informData->messageKey);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/Entry.h"
+#include "core/IGameplayManager.h"
 #include "data/Content.h"
 #include "engine/render/SpriteRegistry.h"
 #include "engine/scene/Image.h"
@@ -28,6 +29,11 @@ void UIMainScreen::Setup(engine::ScrollView* map, engine::Text* coins, engine::T
 
 void UIMainScreen::Initialize(UIMainScreenController* controller) {
     UIBaseWindow<UIMainScreenController>::Initialize(controller);
+    if (_playButton)
+        _playButton->Initialize([] {
+            UIServices::PlaySound("tap_play");
+            if (IGameplayManager* game = Entry::Game()) game->StartMatch();
+        });
     Refresh();
 }
 
@@ -116,8 +122,9 @@ void BuildMainScreen(Node& root, const Look& look) {
     AddImage(level, look.levelPlate, false);
     Node& caption = Child(level, "Caption", {look.levelSize.x - 24, look.levelCaption.size * 1.3f},
                           {0, -look.levelSize.y * 0.1f}, {0.5f, 1}, {0.5f, 1});
-    AddText(caption, look, look.levelCaption, UIServices::Localize(look.levelCaptionKey))
-        .SetCase(engine::TextCase::Upper);
+    engine::Text& levelCaption = AddText(caption, look, look.levelCaption);
+    levelCaption.SetCase(engine::TextCase::Upper);
+    UIServices::Localized(levelCaption, look.levelCaptionKey);
     Node& levelValue = Child(level, "Value", {look.levelSize.x - 24, look.levelValue.size * 1.3f},
                              {0, look.levelSize.y * 0.08f}, {0.5f, 0}, {0.5f, 0});
     engine::Text& currentLevel = AddText(levelValue, look, look.levelValue, "0");
@@ -126,7 +133,7 @@ void BuildMainScreen(Node& root, const Look& look) {
     AddImage(play, look.playBackground, true);
     Node& label = play.CreateChild("Label");
     label.Stretch();
-    AddText(label, look, look.playCaption, UIServices::Localize(look.playCaptionKey));
+    UIServices::Localized(AddText(label, look, look.playCaption), look.playCaptionKey);
     SimpleButton& playButton = play.AddComponent<SimpleButton>();
 
     root.AddComponent<UIMainScreen>().Setup(&map, &coins, &stars, &currentLevel, &playButton);

@@ -4,8 +4,9 @@
 //
 // Refresh (on every show and on every interface refresh while it is the current window, that is on
 // every live-data change) writes the profile's Coins, Stars and CurrentLevelID into the three
-// texts; without a content root the texts keep what they show. Initialize keeps the controller and
-// refreshes. The back key does nothing on this window.
+// texts; without a content root the texts keep what they show. Initialize keeps the controller,
+// makes the Play button request a match ("tap_play", IGameplayManager::StartMatch) and refreshes.
+// The back key does nothing on this window.
 //
 // The template is registered under UIMainScreenController::WINDOW_PATH; its look (sprites, sizes,
 // positions in reference units, 1080 x 1920 with y up) is the Look it is registered with. Missing

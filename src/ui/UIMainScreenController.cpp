@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Entry.h"
+#include "core/IGameplayManager.h"
 #include "core/ISoundManager.h"
 #include "ui/UIMainScreen.h"
 
@@ -28,6 +29,12 @@ void UIMainScreenController::InitWindow(engine::Node& window) {
 }
 
 void UIMainScreenController::AfterWindowShowen() {
+    // After a match that asked for it the next one starts at once, also when the window was
+    // still kept from before the match.
+    if (InstantNewGame) {
+        InstantNewGame = false;
+        if (IGameplayManager* game = Entry::Game()) game->StartMatch();
+    }
     ISoundManager* sound = Entry::Sound();
     if (!sound) return;
     std::uniform_int_distribution<int> ambient(1, AMBIENT_COUNT);

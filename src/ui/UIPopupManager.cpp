@@ -125,7 +125,7 @@ void UIPopupManager::Refresh() {
 
 void UIPopupManager::RemovePopup(UIBasePopup* popup, double delay) {
     if (!popup) return;
-    _closables.Pop();
+    _closables.Remove(*popup);
     engine::NodeRef object = popup->GetNode().Ref();
     engine::RoutineHost* host = Host();
     if (host)
@@ -143,7 +143,7 @@ void UIPopupManager::RemovePopup(UIBasePopup* popup, double delay) {
 
 void UIPopupManager::HideAll() {
     for (Open& open : _currentPopups) {
-        _closables.Pop();
+        _closables.Remove(*open.popup);
         if (engine::Node* object = open.object.Get()) object->Destroy();
     }
     _currentPopups.clear();

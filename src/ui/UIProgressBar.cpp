@@ -14,6 +14,15 @@ void UIProgressBar::Setup(engine::Image* progressImage, engine::Text* progressTe
         if (_barType == ProgressBarType::SCALE_IMAGE) {
             _progressImage->SetType(engine::ImageType::Sliced);
             _progressImage->SetFillAmount(1);
+            // The scale grows from the pivot: move it to the left edge, the rectangle staying where
+            // it is, so the bar fills from the left.
+            engine::Node& node = _progressImage->GetNode();
+            const engine::Vec2 pivot = node.Pivot();
+            if (pivot.x != 0) {
+                const engine::Vec2 at = node.AnchoredPosition();
+                node.SetAnchoredPosition({at.x - pivot.x * node.Size().x, at.y});
+                node.SetPivot({0, pivot.y});
+            }
         } else {
             _progressImage->SetType(engine::ImageType::Filled);
             _progressImage->SetFillMethod(engine::FillMethod::Horizontal);

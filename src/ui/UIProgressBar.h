@@ -1,6 +1,7 @@
 #pragma once
 // A progress bar of one of two styles. SCALE_IMAGE stretches a sliced image horizontally by the
-// progress (clamped to [0, 1]); FILL_IMAGE fills a horizontally filled image, tweening the fill from
+// progress (clamped to [0, 1]) from its left edge (Setup moves the image's pivot there, keeping its
+// rectangle); FILL_IMAGE fills a horizontally filled image, tweening the fill from
 // where it is to the progress in FILL_TIME seconds of real time.
 //
 // Setup gives the parts and sets the image up for its style, then applies the last progress.

@@ -4,7 +4,10 @@
 #include "core/ISoundManager.h"
 #include "core/MainLogger.h"
 #include "data/ILocalizationManager.h"
+#include "data/LocalizedText.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Text.h"
 
 namespace UIServices {
 
@@ -37,6 +40,10 @@ void PlaySound(std::string_view soundId) {
 std::string Localize(std::string_view key) {
     if (ILocalizationManager* locale = Entry::Locale()) return locale->Get(std::string(key));
     return std::string(key);
+}
+
+LocalizedText& Localized(engine::Text& text, std::string key) {
+    return text.GetNode().AddComponent<LocalizedText>(std::move(key));
 }
 
 std::string Format(std::string_view format, const std::vector<std::string>& args) {

@@ -11,8 +11,10 @@
 namespace engine {
 class Runtime;
 class Scheduler;
+class Text;
 class TweenManager;
 }  // namespace engine
+class LocalizedText;
 
 namespace UIServices {
 
@@ -27,6 +29,9 @@ double FrameTime();
 void PlaySound(std::string_view soundId);
 // The localized text of `key`; the key itself without a localization service.
 std::string Localize(std::string_view key);
+// Makes `text` a localized caption: a LocalizedText on its node shows `key` in the current
+// language and follows every language change.
+LocalizedText& Localized(engine::Text& text, std::string key);
 // Substitutes {0}, {1}, ... in `format`.
 std::string Format(std::string_view format, const std::vector<std::string>& args);
 

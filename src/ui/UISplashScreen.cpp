@@ -80,11 +80,15 @@ void UISplashScreen::OnPlay() {
 engine::Routine UISplashScreen::ShowProgress() {
     while (!Entry::Config()) co_await engine::Wait::NextFrame();
 
-    auto text = [](int n) { return UIServices::Localize("loading_label_" + std::to_string(n)); };
+    // Two loading labels drawn by key; their texts are looked up on every frame, so a language
+    // change shows at once.
+    auto key = [](int n) { return "loading_label_" + std::to_string(n); };
     std::uniform_int_distribution<int> draw(0, 10);
-    const std::string first = text(draw(Entry::Random()));
-    std::string second = first;
-    for (int i = 0; i < MAX_TEXT_DRAWS && second == first; ++i) second = text(draw(Entry::Random()));
+    const std::string firstKey = key(draw(Entry::Random()));
+    const std::string first = UIServices::Localize(firstKey);
+    std::string secondKey = firstKey;
+    for (int i = 0; i < MAX_TEXT_DRAWS && UIServices::Localize(secondKey) == first; ++i)
+        secondKey = key(draw(Entry::Random()));
 
     auto showMenu = [this] {
         if (loadingBlock) loadingBlock->SetActive(false);
@@ -99,7 +103,9 @@ engine::Routine UISplashScreen::ShowProgress() {
         const float p = bundles ? bundles->LoadProgress() : 0.0f;
         progressBar->SetProgress(p);
         const int n = static_cast<int>(p * 100);
-        progressBar->SetText(n <= 0 ? first : UIServices::Format("{0}: {1}%", {second, std::to_string(n)}));
+        progressBar->SetText(
+            n <= 0 ? UIServices::Localize(firstKey)
+                   : UIServices::Format("{0}: {1}%", {UIServices::Localize(secondKey), std::to_string(n)}));
         if (p >= 1.0f) {
             showMenu();
             co_return;
@@ -147,7 +153,7 @@ SimpleButton& Button(engine::Node& parent, const char* name, const char* sprite,
     Picture(node, sprite, fallback);
     engine::Node& caption = node.CreateChild("Label");
     caption.Stretch();
-    Label(caption, 56, UIServices::Localize(captionKey)).SetRaycastTarget(false);
+    UIServices::Localized(Label(caption, 56), captionKey);
     return node.AddComponent<SimpleButton>();
 }
 
@@ -155,7 +161,7 @@ void BuildSplash(engine::Node& root) {
     root.Stretch();
     engine::Node& background = root.CreateChild("Background");
     background.Stretch();
-    Picture(background, "panel_blue", {0.22f, 0.29f, 0.67f, 1});
+    Picture(background, "splash_background", {0.22f, 0.29f, 0.67f, 1}, false);
     engine::Node& logo = Child(root, "Logo", {420, 420}, {0, 380});
     Picture(logo, "logo", {1, 0.97f, 0.88f, 1}, false).SetPreserveAspect(true);
 

@@ -83,12 +83,11 @@ Node& PopupFrame(Node& root, const UILook& look, Vec2 bodySize) {
 }
 
 // A header with a title at the top edge of a body.
-engine::Text& Header(Node& body, const UILook& look, const UISpriteLook& sprite, const UITextLook& title,
-                     std::string text = {}) {
+engine::Text& Header(Node& body, const UILook& look, const UISpriteLook& sprite, const UITextLook& title) {
     Node& header = Child(body, "Header", look.headerSize, {0, -12}, {0.5f, 1}, {0.5f, 0.5f});
     AddImage(header, sprite, false);
     Node& titleNode = Child(header, "Title", {look.headerSize.x - 80, look.headerSize.y - 20}, {0, 6});
-    return AddText(titleNode, look, title, std::move(text), false);
+    return AddText(titleNode, look, title, {}, false);
 }
 
 void BuildInformPopup(Node& root, const UILook& look) {
@@ -101,10 +100,11 @@ void BuildInformPopup(Node& root, const UILook& look) {
         Node& panel = Stretched(panels, name);
         const bool warning = type == InformPanel::Warning;
         engine::Text& title = Header(panel, look, warning ? look.warningHeader : look.informHeader,
-                                     warning ? look.headerTitle : look.informTitle,
-                                     UIServices::Localize(warning ? "warning" : "warning_label"));
+                                     warning ? look.headerTitle : look.informTitle);
+        UIServices::Localized(title, warning ? "warning" : "warning_label");
         Node& message = Child(panel, "Description", look.messageSize, {0, 40});
         engine::Text& description = AddText(message, look, look.message);
+        UIServices::Localized(description, {});
         list.push_back({type, &panel, &title, &description});
         panel.SetActive(warning);
     }
@@ -123,7 +123,7 @@ void BuildInformPopup(Node& root, const UILook& look) {
 
 void BuildWaitPopup(Node& root, const UILook& look) {
     Node& body = PopupFrame(root, look, look.waitBodySize);
-    Header(body, look, look.warningHeader, look.headerTitle, UIServices::Localize(look.waitTitleKey));
+    UIServices::Localized(Header(body, look, look.warningHeader, look.headerTitle), look.waitTitleKey);
     Node& timerRow = Child(body, "TimerRow", {600, 160}, {0, 90});
     auto& row = timerRow.AddComponent<engine::HorizontalLayoutGroup>();
     row.spacing = 24;
@@ -153,9 +153,9 @@ void BuildWaitPopup(Node& root, const UILook& look) {
 
 void BuildNoConnectionPopup(Node& root, const UILook& look) {
     Node& body = PopupFrame(root, look, look.connectionBodySize);
-    Header(body, look, look.warningHeader, look.headerTitle, UIServices::Localize(look.connectionTitleKey));
+    UIServices::Localized(Header(body, look, look.warningHeader, look.headerTitle), look.connectionTitleKey);
     Node& message = Child(body, "Description", look.messageSize, {0, 30});
-    AddText(message, look, look.message, UIServices::Localize(look.connectionMessageKey));
+    UIServices::Localized(AddText(message, look, look.message), look.connectionMessageKey);
     SimpleButton& confirm =
         IconButton(body, "Confirm", look.confirmButton, {0, 60 + look.confirmButton.size.y / 2}, {0.5f, 0});
     root.AddComponent<UINoConnectionPopup>().Setup(&confirm);

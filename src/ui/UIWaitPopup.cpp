@@ -5,6 +5,7 @@
 
 #include "core/AsyncUtil.h"
 #include "core/Entry.h"
+#include "data/ILocalizationManager.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 #include "engine/scene/tween/NodeTweens.h"
@@ -36,9 +37,10 @@ void UIWaitPopup::Init(int weight, std::any data, Callback confirmCallback, Call
         return;
     }
 
-    if (_continueForText)
-        _continueForText->SetText(UIServices::Format(
-            "{0} {1}", {UIServices::Localize("continue_for_label"), std::to_string(waitData->Cost)}));
+    _cost = waitData->Cost;
+    ShowPrice();
+    if (ILocalizationManager* locale = Entry::Locale())
+        _languageChanged = locale->OnLocalizationLanguageChanged().SubscribeScoped([this] { ShowPrice(); });
     if (engine::RoutineHost* host = Host()) _timer = AsyncUtil::Execute(Countdown(waitData->WaitTime), *host);
     if (_closeButton)
         _closeButton->Initialize([this] {
@@ -51,6 +53,12 @@ void UIWaitPopup::Init(int weight, std::any data, Callback confirmCallback, Call
             OnConfirm();
         });
     if (_timerText) _timerText->SetText(FormatTime(waitData->WaitTime));
+}
+
+void UIWaitPopup::ShowPrice() {
+    if (_continueForText)
+        _continueForText->SetText(UIServices::Format(
+            "{0} {1}", {UIServices::Localize("continue_for_label"), std::to_string(_cost)}));
 }
 
 engine::Routine UIWaitPopup::Countdown(double waitTime) {

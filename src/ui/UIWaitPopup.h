@@ -3,9 +3,11 @@
 // time left counting down on screen once a second, a buy button (confirms) and a close button
 // (cancels). Reaching zero neither answers nor closes the popup. The data object must be a
 // UIWaitPopupData: anything else is logged and leaves the template's texts, with no countdown.
+// The price follows language changes while the popup is open.
 
 #include <string>
 
+#include "data/DataChangedEvent.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "ui/UIBasePopup.h"
@@ -37,6 +39,7 @@ class UIWaitPopup : public UIBasePopup {
 
   private:
     engine::Routine Countdown(double waitTime);
+    void ShowPrice();
     void StopCountdown() { _timer.Kill(); }
 
     engine::Text* _continueForText = nullptr;
@@ -44,4 +47,6 @@ class UIWaitPopup : public UIBasePopup {
     SimpleButton* _buyButton = nullptr;
     SimpleButton* _closeButton = nullptr;
     engine::RoutineHandle _timer;
+    int _cost = 0;
+    DataChangedEvent::Subscription _languageChanged;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The visual-effects service. An effect is spawned from the template of its record (resolved by
 // the resource manager) as a node under the manager's parent node, numbered with a uid unique to
-// the manager (0, 1, 2, ...) and kept in `effects` until it is removed.
+// the manager (1, 2, 3, ...; 0 is never given out, it stands for "no effect") and kept in `effects` until it
+// is removed.
 //
 // Removal is deferred: RemoveEffectByUid, RemoveEffectByResId and RemoveAllEffects queue the
 // matching live effects, and the next per-frame update destroys them. That update also queues
@@ -43,8 +44,8 @@ class VisualEffectManager : public IVFXManger {
     void RemoveAllEffects() override;
     void RemoveEffectByUid(int uid) override;
 
-    // The next uid.
-    int GetNewEffectUid() { return currentEffectIndex++; }
+    // The next uid: the counter raised by one, so the first is 1.
+    int GetNewEffectUid() { return ++currentEffectIndex; }
 
     // The live effects, in spawn order.
     std::vector<VisualEffect*> Effects() const;

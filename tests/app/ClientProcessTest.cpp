@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/files/Files.h"
 
@@ -22,9 +23,11 @@ struct ClientRun {
     std::string output;
 };
 
-// Runs the client with `args` (no shell involved in the arguments: they are fixed by the test).
-ClientRun RunClient(const std::string& args, const fs::path& log) {
-    const std::string command = std::string(DOVETIDE_CLIENT) + " " + args + " > " + log.string() + " 2>&1";
+// Runs the client with `args` (no shell involved in the arguments: they are fixed by the test),
+// after `environment` (an env command line changing the variables) when one is given.
+ClientRun RunClient(const std::string& args, const fs::path& log, const std::string& environment = {}) {
+    const std::string command =
+        environment + std::string(DOVETIDE_CLIENT) + " " + args + " > " + log.string() + " 2>&1";
     ClientRun run;
     const int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -49,7 +52,7 @@ class ClientProcess : public ::testing::Test {
 
 TEST_F(ClientProcess, HeadlessAutostartReachesTheLoadedGameAndWritesTheMainScreen) {
     const fs::path shot = dir / "main.png";
-    const std::string common = "--headless --autostart --exit-on loaded --timeout 120 --data-dir " +
+    const std::string common = "--headless --verbose --autostart --exit-on loaded --timeout 120 --data-dir " +
                                (dir / "data").string() + " --screenshot " + shot.string();
     ClientRun cold = RunClient(common, dir / "cold.log");
     ASSERT_EQ(cold.exitCode, 0) << cold.output;
@@ -75,6 +78,17 @@ TEST_F(ClientProcess, HeadlessAutostartReachesTheLoadedGameAndWritesTheMainScree
     EXPECT_TRUE(fs::exists(shot));
     EXPECT_EQ(warm.output.find("new player"), std::string::npos)
         << "the second run signed in as a new player";
+
+    // Each run seeds the game's generator on its own, so the two runs' match ids differ.
+    std::ifstream logFile(dir / "data" / "dovetide.log");
+    std::stringstream log;
+    log << logFile.rdbuf();
+    std::vector<std::string> seeds;
+    std::istringstream lines(log.str());
+    for (std::string line; std::getline(lines, line);)
+        if (auto at = line.find("Random seed "); at != std::string::npos) seeds.push_back(line.substr(at));
+    ASSERT_EQ(seeds.size(), 2u) << log.str();
+    EXPECT_NE(seeds[0], seeds[1]);
 }
 
 TEST_F(ClientProcess, HelpListsTheOptionsAndATimeOutExitsWithCodeThree) {
@@ -82,9 +96,27 @@ TEST_F(ClientProcess, HelpListsTheOptionsAndATimeOutExitsWithCodeThree) {
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option :
          {"--headless", "--data-dir", "--timeout", "--frames", "--screenshot", "--window", "--config-url",
-          "--social-account", "--autostart", "--exit-on", "--offline"})
+          "--social-account", "--autostart", "--exit-on", "--offline", "--verbose"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     ClientRun timeout =
         RunClient("--headless --offline --timeout 1 --data-dir " + (dir / "t").string(), dir / "t.log");
     EXPECT_EQ(timeout.exitCode, 3) << timeout.output;
+
+    // The console keeps to warnings and errors; the log file in the data folder has every line.
+    EXPECT_NE(timeout.output.find("[warning] Time-out reached"), std::string::npos) << timeout.output;
+    EXPECT_EQ(timeout.output.find("[info]"), std::string::npos) << timeout.output;
+    std::ifstream logFile(dir / "t" / "dovetide.log");
+    std::stringstream log;
+    log << logFile.rdbuf();
+    EXPECT_NE(log.str().find("[info] Random seed"), std::string::npos) << log.str();
+    EXPECT_NE(log.str().find("[warning] Time-out reached"), std::string::npos);
+}
+
+TEST_F(ClientProcess, WithoutADisplayAWindowedRunStopsAtOnceAndSaysToUseHeadless) {
+    // SDL's offscreen driver is what it falls back to on a machine without a display.
+    ClientRun run = RunClient("--timeout 10 --data-dir " + (dir / "d").string(), dir / "d.log",
+                              "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("No display to open the window on"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("--headless"), std::string::npos);
 }

@@ -15,6 +15,8 @@
 #include "../bundles/BootWorld.h"
 #include "boot/EntryLoading.h"
 #include "engine/anim/AnimationAsset.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SpriteRegistry.h"
@@ -26,6 +28,7 @@
 #include "platform/AttributionService.h"
 #include "protocol/ServerEndpoints.h"
 #include "server/ServerManager.h"
+#include "sound/SoundManager.h"
 #include "tests/support/ScriptedServer.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIInformPopup.h"
@@ -367,6 +370,32 @@ TEST_F(BootTest, NoNetworkDuringTheBundleDownloadShowsOneWarningAndTheDownloadGo
 // The boot against a stand-in for the game server: the scripted server serves the game server's own
 // configuration with itself as the game server's address (the bundles still come from the game
 // server) and passes every request on, except those of the held path, which wait until let go.
+// The splash is heard before the boot has completed: its theme as soon as it opens, a click on
+// Play, both from the sound records the application carries.
+TEST_F(BootTest, TheSplashPlaysTheLoadingThemeAndThePlayClick) {
+    auto* backend = new engine::NullAudioBackend;
+    engine::AudioSystem audio{std::unique_ptr<engine::AudioBackend>(backend), rt.GetClock()};
+    audio.Attach(rt.Loop());
+    SoundManager sound{rt, audio};
+    entry.soundManager = &sound;
+    const auto sounding = [&](const std::string& clip) {
+        for (std::size_t i = 0; i < backend->VoiceCount(); ++i)
+            if (backend->Voice(i).sounding && backend->Voice(i).clip.find(clip) != std::string::npos)
+                return true;
+        return false;
+    };
+    entry.StartLoading();
+    ASSERT_TRUE(StepUntil([this] { return Splash() != nullptr; }));
+    StepFor(0.1);
+    EXPECT_TRUE(sounding("loading_theme"));
+    ASSERT_TRUE(StepUntil([this] { return PlayOffered(); }));
+    Splash()->PlayButton()->OnClick();
+    StepFor(0.05);
+    EXPECT_TRUE(sounding("tap_click"));
+    EXPECT_EQ(completed, 0);
+    entry.soundManager = nullptr;
+}
+
 class UnansweredRequestTest : public BootTest {
   protected:
     void SetUp() override {

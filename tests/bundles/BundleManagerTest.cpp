@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "BootWorld.h"
 #include "bundles/AtlasHolder.h"
 #include "bundles/ImageRequester.h"
@@ -177,9 +179,12 @@ TEST_F(BundleManagerTest, LoadAskedBeforeReadinessRunsOnceReadyAndTheCallerDoesN
     auto handle = manager->Host()->Start(manager->LoadBundlesOrdered(
         {"picture_005"}, [&](const std::string& name) { loaded.push_back(name); }));
     EXPECT_FALSE(handle.IsRunning());
+    std::optional<bool> readyInHandler;
+    manager->SubscribeOnManagerReady([&] { readyInHandler = manager->Initialized(); });
     manager->Initialize("ZZ");
     ASSERT_TRUE(StepUntil([&] { return !loaded.empty(); }));
     EXPECT_EQ(loaded, std::vector<std::string>{"picture_005"});
+    EXPECT_EQ(readyInHandler, std::optional<bool>(true)) << "handlers ran before the manager was ready";
 }
 
 TEST_F(BundleManagerTest, AssetOfABundleNotLoadedGivesNothingAndTwoErrors) {

@@ -79,6 +79,9 @@ TEST(MainLogger, LogFormatGivesTheSinkTheFormattedText) {
     ASSERT_EQ(sink.crumbs.size(), 1u);
     EXPECT_EQ(sink.crumbs[0], "Complete tutorial step 5");
     EXPECT_EQ(MainLogger::Format("{1}-{0}-{2}", {"a", "b"}), "b-a-{2}");
+    // Placeholders too large for any integer stay as written.
+    for (const char* big : {"{4294967296}", "{18446744073709551616}", "{99999999999999999999999999}"})
+        EXPECT_EQ(MainLogger::Format(std::string("x") + big + "{0}", {"a"}), std::string("x") + big + "a");
 }
 
 TEST(SentryLogger, ErrorMessagesBecomeReportsWithTheBreadcrumbsSoFar) {

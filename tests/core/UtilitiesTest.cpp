@@ -40,6 +40,14 @@ TEST(StringUtil, IsEmail) {
                           {"x@host.info", false},     {"x@localhost", false},  {"@host.com", false},
                           {"a b@host.com", false},    {"a@ho st.com", false}};
     for (const auto& c : cases) EXPECT_EQ(StringUtil::IsEmail(c.text), c.ok) << c.text;
+    for (const Case& c : {Case{"a@b.com", true}, Case{"a.b@c-d.ee.fg", true}, Case{"a@b..com", false},
+                          Case{"a@b.com.", false}, Case{"a@b@c.com", false}, Case{"a@.com", false}})
+        EXPECT_EQ(StringUtil::IsEmail(c.text), c.ok) << c.text;
+    // Long input is checked, not crashed on: 60 000 characters of a name, then of a domain.
+    const std::string name(60000, 'a');
+    EXPECT_TRUE(StringUtil::IsEmail(name + "@host.com"));
+    EXPECT_FALSE(StringUtil::IsEmail(name + "@host"));
+    EXPECT_FALSE(StringUtil::IsEmail("a@" + std::string(60000, '.')));
 }
 
 TEST(Utilities, ParticipantIdsAndUnixTime) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -278,4 +279,25 @@ TEST_F(Fixture, TimerKilledByHostAndFromItsOwnAction) {
     rt.StepFor(1.0, 0.1);
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(rt.Routines().TimerCount(), 0u);
+}
+
+TEST_F(Fixture, NextDueTimeIsTheEarliestTimedWaitOrRunningTimerOfItsStream) {
+    RoutineHost host(rt.Routines());
+    const double none = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(rt.Routines().NextDueTime(TimeStream::Scaled), none);
+    bool a = false, b = false;
+    host.Start(Sleeper(&a, 2.0, TimeStream::Scaled));
+    host.Start(Sleeper(&b, 0.75, TimeStream::Real));
+    auto timer = host.Repeat(1.5, [] {});
+    host.Start(Ticker(&trace, "t", 5));  // a next-frame wait is not counted
+    EXPECT_DOUBLE_EQ(rt.Routines().NextDueTime(TimeStream::Scaled), 1.5);
+    EXPECT_DOUBLE_EQ(rt.Routines().NextDueTime(TimeStream::Real), 0.75);
+    timer.Pause();
+    EXPECT_DOUBLE_EQ(rt.Routines().NextDueTime(TimeStream::Scaled), 2.0);
+    // Stepping straight to each due time ends the waits in one frame each.
+    rt.Step(rt.Routines().NextDueTime(TimeStream::Real) - rt.Frame().realTime);
+    EXPECT_TRUE(b);
+    rt.Step(rt.Routines().NextDueTime(TimeStream::Scaled) - rt.Frame().time);
+    EXPECT_TRUE(a);
+    EXPECT_EQ(rt.Routines().NextDueTime(TimeStream::Real), none);
 }

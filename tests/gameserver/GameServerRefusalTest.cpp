@@ -1,5 +1,7 @@
 // Requests the server refuses, each with a JSON answer, and the served configuration and bundles.
 
+#include <sys/stat.h>
+
 #include "ServerFixture.h"
 
 namespace gameserver::test {
@@ -21,14 +23,28 @@ TEST_F(ServerTest, RefusesRequestsWithoutAValidToken) {
     std::string forgedPayload = idToken;
     forgedPayload[dot / 2] = forgedPayload[dot / 2] == 'A' ? 'B' : 'A';
     std::string forgedSignature = idToken;
-    forgedSignature.back() = forgedSignature.back() == 'A' ? 'B' : 'A';
-    for (const auto& token : {forgedPayload, forgedSignature, std::string("no-dot"), std::string()}) {
+    const std::size_t middle = dot + (idToken.size() - dot) / 2;
+    forgedSignature[middle] = forgedSignature[middle] == 'A' ? 'B' : 'A';
+    // The signature's last character carries bits beyond its last byte: set one of them, so the
+    // text differs while a lenient decoder would read the same bytes.
+    std::string paddedSignature = idToken;
+    static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    paddedSignature.back() = kAlphabet[kAlphabet.find(paddedSignature.back()) | 1];
+    for (const auto& token :
+         {forgedPayload, forgedSignature, paddedSignature, std::string("no-dot"), std::string()}) {
         Client client = NewClient();
         EXPECT_EQ(Connect(client, token).http, 401) << token;
     }
     clock.Advance(3601);
     Client late = NewClient();
     EXPECT_EQ(Connect(late, idToken).http, 401) << "expired identity token";
+
+    // A bearer token lasts its lifetime and not a second more.
+    Client player = SignIn();
+    clock.Advance(options.bearerLifetimeSeconds - 1);
+    EXPECT_EQ(player.Get("/api/profile/").http, 200);
+    clock.Advance(1);
+    EXPECT_EQ(player.Get("/api/profile/").http, 401) << "expired bearer token";
 }
 
 TEST_F(ServerTest, RefusesMalformedBodies) {
@@ -47,6 +63,8 @@ TEST_F(ServerTest, RefusesMalformedBodies) {
         {"/api/finish_picture/", R"({"match_id": "x", "g_medals": 1.5})", 400},
         {"/api/update_quest_goal/", R"({"goal_id": "11"})", 400},
         {"/api/reset_lose_timer/", "", 400},
+        {"/api/take_reward/", R"({"reward_id": -3000000000})", 400},
+        {"/api/take_reward/", R"({"reward_id": 3000000000})", 400},
         {"/api/send_event/", std::string(R"({"type": "x", "ep": ")") + std::string(70 * 1024, 'a') + "\"}",
          413},
     };
@@ -110,7 +128,50 @@ TEST_F(ServerTest, LimitsTheRatePerToken) {
     const auto limited = client.Get("/api/profile/");
     EXPECT_EQ(limited.http, 429);
     EXPECT_EQ(limited.Status(), 429);
-    EXPECT_EQ(SignIn().Get("/api/profile/").http, 200) << "another token has its own budget";
+    EXPECT_EQ(SignIn().Get("/api/profile/").http, 200) << "another player has its own budget";
+    // The budget refills on the server's clock: 1000 s give one request back at 0.001 a second.
+    clock.Advance(999);
+    EXPECT_EQ(client.Get("/api/profile/").http, 429);
+    clock.Advance(1);
+    EXPECT_EQ(client.Get("/api/profile/").http, 200);
+    EXPECT_EQ(client.Get("/api/profile/").http, 429);
+}
+
+TEST_F(ServerTest, RefusesWhatThePlayerCannotPay) {
+    // A player with 5 coins and no stars: every price is out of reach.
+    const auto catalogue = dir / "content" / "server" / "content.json";
+    json content = json::parse(std::ifstream(catalogue));
+    content["balance"]["initial_resources"] = {{"coins", 5}, {"stars", 0}, {"medals", 0}};
+    std::ofstream(catalogue) << content.dump();
+    options.rules.newPlayersAreTestUsers = false;
+    Start();
+    Client client = SignIn();
+    // Hints are free in the tutorial's first match only.
+    ASSERT_EQ(client.Post("/api/complete_tutorial/", {{"tutorial_step_id", 100}}).Status(), 0);
+    ASSERT_EQ(client.Post("/api/start_match/", {{"match_id", MatchId(1)}, {"is_special", false}}).Status(),
+              0);
+    const json match = {{"match_id", MatchId(1)}};
+    struct Case {
+        const char* path;
+        json body;
+    };
+    const Case inMatch[] = {{"/api/open_hint/", match}, {"/api/pay_miss_penalty/", match}};
+    const Case afterLoss[] = {{"/api/reset_lose_timer/", json::object()},
+                              {"/api/upgrade_vanity_item/", {{"id", 1}}}};
+    auto expectRefused = [&](const Case& c) {
+        const auto reply = client.Post(c.path, c.body);
+        EXPECT_EQ(reply.http, 200) << c.path;
+        EXPECT_EQ(reply.Status(), kNotEnough) << c.path;
+        EXPECT_EQ(reply.Profile()["resources"]["coins"], 5) << c.path << ": nothing was charged";
+    };
+    for (const auto& c : inMatch) expectRefused(c);
+    ASSERT_EQ(client
+                  .Post("/api/complete_match/",
+                        {{"match_id", MatchId(1)}, {"medals_count", 0}, {"is_win", false}, {"result", 0}})
+                  .Status(),
+              0);
+    for (const auto& c : afterLoss) expectRefused(c);
+    EXPECT_EQ(client.Get("/api/profile/").Profile()["p_vanity_items"][0]["max_open_grade"], 0);
 }
 
 TEST_F(ServerTest, ServesTheConfigurationAndTheBundles) {
@@ -126,8 +187,13 @@ TEST_F(ServerTest, ServesTheConfigurationAndTheBundles) {
     EXPECT_FALSE(config.body["isServerWorksInProgress"].get<bool>());
     EXPECT_EQ(config.body["BundlesDownloadingOrder"]["BundlesForDownloadMain"][0]["Bundles"][0], "ui");
 
-    EXPECT_EQ(client.Post("/admin/flags", {{"isServerWorksInProgress", true}, {"ServerType", 1}}).http, 200);
-    EXPECT_EQ(client.Post("/admin/flags", {{"ServerType", 7}}).http, 400);
+    const httplib::Headers admin = {{"X-Admin-Token", server->AdminToken()}};
+    EXPECT_EQ(client
+                  .PostAs("/admin/flags", R"({"isServerWorksInProgress": true, "ServerType": 1})",
+                          "application/json", admin)
+                  .http,
+              200);
+    EXPECT_EQ(client.PostAs("/admin/flags", R"({"ServerType": 7})", "application/json", admin).http, 400);
     const auto changed = client.Get("/Configs/Production/DovetideAndroid/0.1.0/main_config.json");
     EXPECT_TRUE(changed.body["isServerWorksInProgress"].get<bool>());
     EXPECT_EQ(changed.body["ServerType"], 1);

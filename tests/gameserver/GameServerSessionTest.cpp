@@ -429,5 +429,44 @@ TEST_F(ServerTest, PlaysTheGeneratedContent) {
 }
 #endif
 
+TEST_F(ServerTest, MedalsOfARareMatchAreAcceptedWhileLeaguesAreOpen) {
+    // The fixture's pictures each score 10 + 20 + 30 for their differences and 10, 20 or 30 seconds of
+    // time bonus by difficulty (pic_i has difficulty i % 3); the rare multiplier is 2.
+    auto bound = [](const std::string& picture) {
+        const int i = std::stoi(picture.substr(picture.find('_') + 1));
+        return 60 + 10 * (1 + i % 3);
+    };
+    struct Case {
+        int gamesToUnlockLeagues;
+        int factor;
+        int extra;
+        bool accepted;
+    };
+    const Case cases[] = {{3, 1, 0, true}, {3, 2, 0, false}, {0, 2, 0, true}, {0, 2, 1, false}};
+    int round = 0;
+    for (const auto& c : cases) {
+        options.rules.gamesToUnlockLeagues = c.gamesToUnlockLeagues;
+        Restart();
+        Client client = SignIn();
+        const std::string id = MatchId(500 + round++);
+        ASSERT_EQ(client.Post("/api/start_match/", {{"match_id", id}, {"is_special", false}}).Status(), 0);
+        const auto profile = client.Get("/api/profile/").Profile();
+        const auto level = std::to_string(profile["current_level"].get<int>());
+        const std::string picture = profile["p_levels"][level]["rounds"][0][0];
+        const auto reply =
+            client.Post("/api/finish_picture/", {{"match_id", id},
+                                                 {"picture_id", picture},
+                                                 {"spent_coins_fines", 0},
+                                                 {"wrong_clicks", 0},
+                                                 {"spent_coins_hints", 0},
+                                                 {"g_medals", bound(picture) * c.factor + c.extra},
+                                                 {"hints", 0},
+                                                 {"differences_id", {0, 1, 2}}});
+        EXPECT_EQ(reply.Status() == 0, c.accepted)
+            << "leagues after " << c.gamesToUnlockLeagues << " games, " << c.factor << "x the bound + "
+            << c.extra << ": " << reply.body;
+    }
+}
+
 }  // namespace
 }  // namespace gameserver::test

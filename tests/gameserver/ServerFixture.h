@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -135,6 +136,7 @@ class Client {
   public:
     explicit Client(int port) : _http("127.0.0.1", port) {
         _http.set_keep_alive(true);
+        _http.set_tcp_nodelay(true);
         _http.set_read_timeout(10, 0);
     }
     std::string token;
@@ -143,6 +145,15 @@ class Client {
     Reply Post(const std::string& path, const json& body) { return PostText(path, body.dump()); }
     Reply PostText(const std::string& path, const std::string& text) {
         return Make(_http.Post(path.c_str(), Headers(), text, "application/json"));
+    }
+    // A POST with headers of its own and a content type of its choice.
+    Reply PostAs(const std::string& path, const std::string& text, const char* contentType,
+                 httplib::Headers headers) {
+        for (auto& header : Headers()) headers.insert(header);
+        return Make(_http.Post(path.c_str(), headers, text, contentType));
+    }
+    Reply GetWith(const std::string& path, httplib::Headers headers) {
+        return Make(_http.Get(path.c_str(), headers));
     }
     httplib::Result Raw(const std::string& path) { return _http.Get(path.c_str()); }
 
@@ -166,7 +177,8 @@ class ServerTest : public ::testing::Test {
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::filesystem::temp_directory_path() /
-              (std::string("dovetide_gs_") + info->test_suite_name() + "_" + info->name());
+              (std::string("dovetide_gs_") + info->test_suite_name() + "_" + info->name() + "_" +
+               std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         WriteContent(dir / "content");
         options.database = dir / "state.db";

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/data/JsonFields.h"
 #include "engine/data/JsonOptional.h"
 #include "protocol/AnalyticFoundDifferenceEvent.h"
 #include "protocol/ProtocolJson.h"
@@ -176,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{R"({"profile":{"p_levels":[1,2]}})", "'profile.p_levels'"},
         RefusedCase{R"({"profile":{"p_levels":{"one":{}}}})", "'profile.p_levels'"},
         RefusedCase{R"({"profile":{"user_id":3000000000}})", "'profile.user_id'"},
+        RefusedCase{R"({"profile":{"user_id":-3000000000}})", "'profile.user_id'"},
         RefusedCase{R"({"profile":{"last_match_time":1.5}})", "'profile.last_match_time'"},
         RefusedCase{R"({"profile":{"is_test_user":1}})", "'profile.is_test_user'"},
         RefusedCase{R"({"profile":{"p_rewards":[{"id":1},{"id":2,"positions":[{"type":"coins"}]}]}})",
@@ -201,6 +203,40 @@ TEST(ResponseRecords, TheErrorOfABrokenTextIsValidUtf8WhateverTheBytes) {
         EXPECT_FALSE(FromJson(text, response, error));
         EXPECT_FALSE(error.empty());
         EXPECT_NO_THROW(static_cast<void>(nlohmann::json(error).dump())) << error;
+    }
+}
+
+// Integer fields of each width and sign, for the range checks at both ends.
+struct Counters {
+    std::uint32_t small = 0;
+    std::uint64_t large = 0;
+    std::int32_t signedSmall = 0;
+};
+void ReadJson(engine::JsonReader& reader, Counters& record) {
+    engine::json::Field(reader, "small", record.small);
+    engine::json::Field(reader, "large", record.large);
+    engine::json::Field(reader, "signedSmall", record.signedSmall);
+}
+
+TEST(ResponseRecords, IntegersOutsideTheirTypeAreRefused) {
+    struct Case {
+        const char* text;
+        bool read;
+    };
+    const Case cases[] = {
+        {R"({"small":-1})", false},
+        {R"({"large":-1})", false},
+        {R"({"small":4294967295})", true},
+        {R"({"small":4294967296})", false},
+        {R"({"signedSmall":-2147483648})", true},
+        {R"({"signedSmall":-2147483649})", false},
+        {R"({"signedSmall":-3000000000})", false},
+        {R"({"large":9223372036854775807})", true},
+    };
+    for (const auto& c : cases) {
+        Counters counters;
+        std::string error;
+        EXPECT_EQ(FromJson(c.text, counters, error), c.read) << c.text << " " << error;
     }
 }
 

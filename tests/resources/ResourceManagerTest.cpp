@@ -2,6 +2,7 @@
 
 #include "ResourceFixture.h"
 #include "data/MaterialResource.h"
+#include "data/PictureData.h"
 #include "data/ResourceManager.h"
 #include "data/SoundResourceData.h"
 #include "data/TemplateResource.h"
@@ -222,6 +223,20 @@ TEST_F(ResourceManagerTest, TemplatesInstantiateUnderAParent) {
     EXPECT_TRUE(coin->Find("coin"));
     ASSERT_TRUE(coin->GetComponent<TemplateDocument>());
     EXPECT_EQ((*coin->GetComponent<TemplateDocument>()->Document)["format"], "dovetide-effect");
+}
+
+TEST_F(ResourceManagerTest, APictureResolvesItsLayoutByItsResourceId) {
+    Manager().Init();
+    PictureData picture;
+    picture.ResourceID = "pic_12";
+    auto layout = picture.Get();
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout, Manager().GetResource<TemplateResource>("pic_12"));
+
+    lines.clear();
+    picture.ResourceID = "pic_missing";
+    EXPECT_FALSE(picture.Get());
+    EXPECT_EQ(Count("Resource with id pic_missing doesn't found"), 1);
 }
 
 TEST_F(ResourceManagerTest, NotFoundIsLoggedOnceOrIgnored) {

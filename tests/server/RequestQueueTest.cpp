@@ -251,9 +251,11 @@ TEST_F(RequestQueue, WithoutNetworkOnlyAnalyticsGoOutAndTheMatchIdIsStillKept) {
 TEST_F(RequestQueue, TheSyncReadsEveryTenSecondsWhileReadsAreRefused) {
     scripted.Script("/api/profile/", {.body = R"({"status":1})"});
     server.StartServerSync();
+    // Each read is answered before the clock moves on, however long the exchange takes here.
     for (int i = 0; i < 60; ++i) {
         rt.Step(1);
-        RunFor(0.05, 0.05);
+        RunFor(0.05, 0.01);
+        ASSERT_TRUE(RunUntil([&] { return http.InFlight() == 0; }, 30, 0.001));
     }
     // The count starts at 0: reads at 30, 40, 50 and 60 s... plus none before 30 s.
     const auto reads = scripted.RequestCount("/api/profile/");

@@ -85,6 +85,18 @@ TEST_F(ControlsTest, ProgressBarsScaleOrFill) {
     scaleBar.SetProgress(0.25f);
     EXPECT_FLOAT_EQ(scaled.LocalScale().x, 0.25f);
 
+    // A centred fill over its track grows from the track's left edge, not outward from the middle.
+    engine::Node& track = scene.Root().CreateChild("Track");
+    track.SetRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 56});
+    engine::Node& fill = track.CreateChild("Fill");
+    fill.SetRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 56});
+    auto& trackBar = track.AddComponent<UIProgressBar>();
+    trackBar.Setup(&fill.AddComponent<engine::Image>(), nullptr, ProgressBarType::SCALE_IMAGE);
+    EXPECT_FLOAT_EQ(fill.WorldRect().x, track.WorldRect().x) << "Setup moved the fill";
+    trackBar.SetProgress(0.5f);
+    EXPECT_FLOAT_EQ(fill.WorldRect().x, track.WorldRect().x);
+    EXPECT_FLOAT_EQ(fill.WorldRect().w, 400);
+
     engine::Node& filled = scene.Root().CreateChild("Filled");
     auto& fillImage = filled.AddComponent<engine::Image>();
     auto& fillBar = filled.AddComponent<UIProgressBar>();

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "UITestFixture.h"
+#include "core/InformPopupData.h"
 #include "data/Content.h"
 #include "data/DynamicData.h"
 #include "engine/bundle/AssetBundle.h"
@@ -20,7 +21,9 @@
 #include "ui/UIControllers.h"
 #include "ui/UIMainScreen.h"
 #include "ui/UIMainScreenController.h"
+#include "ui/UIPopupManager.h"
 #include "ui/UISplashScreenController.h"
+#include "ui/UIWaitPopupData.h"
 
 namespace {
 
@@ -163,6 +166,47 @@ TEST_F(MainScreenTest, ControllersTemplateCarriesTheSplashAndMainControllersAndT
         SCOPED_TRACE(path);
         EXPECT_EQ(templates.Check(path, scratch), std::vector<std::string>{});
     }
+}
+
+// A locale whose every text names its language, so a caption left in the old one shows.
+struct TwoLanguageLocale : TableLocale {
+    std::string language = "en:";
+    std::string Get(std::string_view key) override { return language + std::string(key); }
+};
+
+TEST_F(MainScreenTest, EveryLocalizedCaptionFollowsALanguageChange) {
+    TwoLanguageLocale locale;
+    entry.locale = &locale;
+    engine::Node& screens = scene.Root().CreateChild("screens");
+    for (const char* path : {UISplashScreenController::WINDOW_PATH, UIMainScreenController::WINDOW_PATH})
+        ASSERT_NE(templates.Instantiate(path, screens), nullptr) << path;
+    ASSERT_NE(Popups().ShowPopup(UIpopupType::INFORM,
+                                 InformPopupData{InformPanel::Choice, "quit_label", "quit_description"}),
+              nullptr);
+    ASSERT_NE(Popups().ShowPopup(UIpopupType::WAIT_POPUP, UIWaitPopupData{50, 90}), nullptr);
+    ASSERT_NE(Popups().ShowPopup(UIpopupType::CONNECTION_LOST), nullptr);
+    Step();
+    const auto texts = [&] {
+        auto all = screens.GetComponentsInChildren<engine::Text>(true);
+        for (engine::Text* t : Popups().Container().GetComponentsInChildren<engine::Text>(true))
+            all.push_back(t);
+        return all;
+    };
+    const auto shown = [&](const std::string& language) {
+        int n = 0;
+        for (engine::Text* t : texts()) n += t->GetText().find(language) != std::string::npos;
+        return n;
+    };
+    const int captions = shown("en:");
+    EXPECT_GE(captions, 10) << "the splash's buttons, the main screen's captions, the popups' titles";
+
+    locale.language = "ru:";
+    locale.changed.Invoke();
+    for (engine::Text* t : texts())
+        EXPECT_EQ(t->GetText().find("en:"), std::string::npos)
+            << t->GetNode().Name() << " kept " << t->GetText();
+    EXPECT_EQ(shown("ru:"), captions);
+    entry.locale = &this->locale;
 }
 
 // --- headless pictures -----------------------------------------------------------------------------

@@ -130,6 +130,22 @@ TEST_F(PopupTest, DrawOrderRefreshHideAllAndTheBackKey) {
     EXPECT_FALSE(duelObject);
 }
 
+TEST_F(PopupTest, AnsweringAPopupUnderAnotherLeavesTheBackKeyOnTheOneAbove) {
+    int shopCancels = 0;
+    RecordingPopup* quests = Open(UIpopupType::QUESTS, 1);
+    Open(UIpopupType::SHOP, 3, {}, [&](UIBasePopup*) { ++shopCancels; });
+    quests->OnConfirm();  // answered while the shop is on top
+    Step();
+    EXPECT_EQ(ui->ClosableStack().Count(), 1u);
+
+    input.InjectKeyDown(engine::Key::Back);
+    input.InjectKeyUp(engine::Key::Back);
+    Step();
+    EXPECT_EQ(shopCancels, 1);
+    EXPECT_TRUE(ui->ClosableStack().Empty());
+    EXPECT_TRUE(Popups().CurrentPopups().empty());
+}
+
 TEST_F(PopupTest, UnknownTypesAndMissingTemplatesAreLoggedAndGiveNone) {
     LogCapture log;
     EXPECT_EQ(Popups().ShowPopup(static_cast<UIpopupType>(99)), nullptr);

@@ -4,6 +4,7 @@
 #include <any>
 
 #include "UITestFixture.h"
+#include "core/InformPopupData.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/scene/Image.h"
 #include "ui/UIBaseController.h"
@@ -195,6 +196,21 @@ TEST_F(WindowTest, TheBackKeyClosesTheTopOnlyWhenEveryTutorialIsComplete) {
             EXPECT_EQ(screen->backs, c.backs);
         }
     }
+}
+
+TEST_F(WindowTest, HidingAWindowUnderAPopupLeavesThePopupOnTheBackKey) {
+    Screen* screen = ShowScreen<ScreenController>();
+    ASSERT_NE(screen, nullptr);
+    int cancels = 0;
+    ASSERT_NE(Popups().ShowPopup(UIpopupType::INFORM, InformPopupData{InformPanel::Choice, "a", "b"}, 1, {},
+                                 [&](UIBasePopup*) { ++cancels; }),
+              nullptr);
+    ui->HideWindow<ScreenController>();
+    input.InjectKeyDown(engine::Key::Back);
+    input.InjectKeyUp(engine::Key::Back);
+    Step();
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(screen->backs, 0);
 }
 
 TEST_F(WindowTest, TheLockIsOneFlagAndSwallowsTouchesOverEverything) {

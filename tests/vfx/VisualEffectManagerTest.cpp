@@ -81,10 +81,10 @@ TEST_F(VisualEffectManagerTest, SpawnedEffectsAreNumberedAndPlaced) {
     VisualEffect* b = vfx.SpawnFX("hint_effect", engine::Vec3{1, 2, 0}, 45.0f, engine::Color::White());
     VisualEffect* c = vfx.SpawnFX("miss_effect", engine::Color::White());
     ASSERT_TRUE(a && b && c);
-    EXPECT_EQ(a->Uid, 0);
-    EXPECT_EQ(b->Uid, 1);
-    EXPECT_EQ(c->Uid, 2);
-    EXPECT_EQ(vfx.GetNewEffectUid(), 3);
+    EXPECT_EQ(a->Uid, 1) << "0 means no effect";
+    EXPECT_EQ(b->Uid, 2);
+    EXPECT_EQ(c->Uid, 3);
+    EXPECT_EQ(vfx.GetNewEffectUid(), 4);
     EXPECT_EQ(a->Data->Id, "hint_effect");
     EXPECT_DOUBLE_EQ(a->StartTimestamp, 2);
     EXPECT_EQ(a->color, (engine::Color{1, 0, 0, 1}));
@@ -149,7 +149,7 @@ TEST_F(VisualEffectManagerTest, MissingRecordsAndTemplatesGiveNothing) {
     EXPECT_EQ(vfx.SpawnFX("broken", engine::Vec3{}, engine::Color::White()), nullptr);
     EXPECT_EQ(Count("Resource for effect broken is null"), 1);
     EXPECT_EQ(parent.ChildCount(), 0u);
-    EXPECT_EQ(vfx.GetNewEffectUid(), 0);  // no uid was spent
+    EXPECT_EQ(vfx.GetNewEffectUid(), 1);  // no uid was spent
 
     // An effect destroyed by someone else is dropped without harm.
     VisualEffect* fx = vfx.SpawnFX("hint_effect", engine::Vec3{}, engine::Color::White());

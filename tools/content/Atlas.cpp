@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <functional>
 
+#include "tools/content/EstateArt.h"
+#include "tools/content/MatchArt.h"
 #include "tools/content/Rng.h"
+#include "tools/content/TitleArt.h"
 
 namespace content {
 
@@ -161,141 +164,6 @@ void Shield(cairo_t* cr, double w, double h, RGB c, int level) {
         Star(cr, sx, h * 0.46, w * 0.1, w * 0.045);
         Flat(cr, Hex(0xFFFFFF), 1.5);
     }
-}
-
-// A small pictogram per vanity type: 1 house, 2 transport, 3 walkway, ... 15 mailbox.
-void VanityShape(cairo_t* cr, double w, double h, int type, int grade) {
-    const RGB gradeColors[] = {Hex(0xA1887F), Hex(0x4FC3F7), Hex(0xFFB300), Hex(0xAB47BC)};
-    RGB c = gradeColors[std::clamp(grade - 1, 0, 3)];
-    double s = std::min(w, h);
-    cairo_save(cr);
-    cairo_translate(cr, w / 2, h / 2);
-    cairo_scale(cr, s / 128, s / 128);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    switch (type) {
-        case 1:  // house
-            cairo_rectangle(cr, -40, -10, 80, 56);
-            Flat(cr, Lighter(c, 0.5));
-            cairo_move_to(cr, -52, -8);
-            cairo_line_to(cr, 0, -52 - grade * 4);
-            cairo_line_to(cr, 52, -8);
-            cairo_close_path(cr);
-            Flat(cr, c);
-            cairo_rectangle(cr, -10, 14, 20, 32);
-            Flat(cr, Hex(0x8D6E63));
-            break;
-        case 2:  // transport
-            RoundRect(cr, -52, -12, 104, 34, 10);
-            Flat(cr, c);
-            Circle(cr, -30, 26, 14 + grade);
-            Circle(cr, 30, 26, 14 + grade);
-            Flat(cr, Hex(0x37474F));
-            break;
-        case 3:  // walkway
-            for (int i = 0; i < 3 + grade; ++i) {
-                RoundRect(cr, -46 + i * 4, 40 - i * 22, 50 - i * 4, 16, 6);
-                Flat(cr, Lighter(c, 0.2));
-            }
-            break;
-        case 4:  // garage
-            cairo_rectangle(cr, -50, -30, 100, 76);
-            Flat(cr, Lighter(c, 0.4));
-            for (int i = 0; i < 4; ++i) {
-                cairo_rectangle(cr, -36, -14 + i * 14, 72, 10);
-                Flat(cr, c, 2);
-            }
-            break;
-        case 5:   // fountain
-        case 10:  // pool
-        case 6:   // river
-            cairo_save(cr);
-            cairo_scale(cr, 1, 0.5);
-            Circle(cr, 0, 40, 56);
-            cairo_restore(cr);
-            Flat(cr, Hex(0x90A4AE));
-            cairo_save(cr);
-            cairo_scale(cr, 1, 0.5);
-            Circle(cr, 0, 40, 44);
-            cairo_restore(cr);
-            Flat(cr, Hex(0x4FC3F7), 2);
-            if (type == 5) {
-                RoundRect(cr, -8, -40, 16, 60, 6);
-                Flat(cr, c);
-                Circle(cr, 0, -44, 14 + grade * 2);
-                Flat(cr, Hex(0x81D4FA), 2);
-            }
-            break;
-        case 7:  // bridge
-            cairo_arc(cr, 0, 40, 56, PI, 2 * PI);
-            cairo_set_line_width(cr, 16);
-            SetColor(cr, c);
-            cairo_stroke(cr);
-            break;
-        case 8:  // pavilion
-            cairo_move_to(cr, -56, -10);
-            cairo_line_to(cr, 0, -54);
-            cairo_line_to(cr, 56, -10);
-            cairo_close_path(cr);
-            Flat(cr, c);
-            for (double px : {-40.0, 0.0, 40.0}) {
-                cairo_rectangle(cr, px - 5, -10, 10, 58);
-                Flat(cr, Hex(0xEFEBE9), 2);
-            }
-            break;
-        case 9:  // pet
-            Circle(cr, 0, 10, 36);
-            Flat(cr, c);
-            Circle(cr, -26, -24, 14);
-            Circle(cr, 26, -24, 14);
-            Flat(cr, c);
-            SetColor(cr, Hex(0x212121));
-            Circle(cr, -12, 2, 5);
-            Circle(cr, 12, 2, 5);
-            cairo_fill(cr);
-            break;
-        case 11:  // hedge
-            for (int i = 0; i < 4; ++i) Circle(cr, -42 + i * 28, 10, 24);
-            Flat(cr, Darker(Hex(0x66BB6A), 0.1 * grade));
-            break;
-        case 12:  // barbecue
-            cairo_arc(cr, 0, -6, 40, 0, PI);
-            cairo_close_path(cr);
-            Flat(cr, c);
-            SetColor(cr, Hex(0x424242));
-            cairo_set_line_width(cr, 6);
-            cairo_move_to(cr, -20, 30);
-            cairo_line_to(cr, -30, 54);
-            cairo_move_to(cr, 20, 30);
-            cairo_line_to(cr, 30, 54);
-            cairo_stroke(cr);
-            break;
-        case 13:  // statue
-            cairo_rectangle(cr, -30, 24, 60, 26);
-            Flat(cr, Hex(0xBDBDBD));
-            Circle(cr, 0, -30, 18);
-            RoundRect(cr, -18, -12, 36, 38, 10);
-            Flat(cr, c);
-            break;
-        case 14:  // garden
-            for (int i = 0; i < 3; ++i) {
-                Circle(cr, -36 + i * 36, 0, 16 + grade * 2);
-                Flat(cr, i == 1 ? c : Hex(0xF06292));
-            }
-            cairo_rectangle(cr, -56, 24, 112, 22);
-            Flat(cr, Hex(0x8D6E63));
-            break;
-        default:  // 15 mailbox and anything else
-            RoundRect(cr, -30, -40, 60, 44, 20);
-            Flat(cr, c);
-            cairo_rectangle(cr, -6, 4, 12, 48);
-            Flat(cr, Hex(0x8D6E63));
-            break;
-    }
-    for (int i = 0; i < grade - 1; ++i) {
-        Star(cr, 44 - i * 18, -50, 9, 4);
-        Flat(cr, Hex(0xFFD600), 1.5);
-    }
-    cairo_restore(cr);
 }
 
 void Avatar(cairo_t* cr, double w, double h, int index) {
@@ -544,11 +412,8 @@ std::vector<SpriteDef> CommonSprites() {
                      }
                  },
                  {16, 16, 16, 16}});
-    s.push_back({"logo", 256, 256, [](cairo_t* cr, double w, double h) {
-                     Circle(cr, w / 2, h / 2, w * 0.46);
-                     Flat(cr, Hex(0xFFF8E1), 6);
-                     QuestIcon(cr, w, h, 1);
-                 }});
+    s.push_back({"logo", 512, 512, DrawLogo});
+    s.push_back({"splash_background", SPLASH_WIDTH, SPLASH_HEIGHT, DrawSplashBackground});
     s.push_back({"icon_hint", 72, 72, [](cairo_t* cr, double w, double h) { QuestIcon(cr, w, h, 6); }});
     return s;
 }
@@ -654,8 +519,17 @@ std::vector<SpriteDef> VanitySprites(const ArtOptions& o) {
                          if (icon) {
                              RoundRect(cr, 2, 2, w - 4, h - 4, 18);
                              Flat(cr, Hex(0xFFF3E0), 3);
+                             cairo_save(cr);
+                             cairo_translate(cr, w * 0.08, h * 0.08);
+                             DrawVanityGrade(cr, w * 0.84, h * 0.84, type, grade);
+                             cairo_restore(cr);
+                             for (int i = 0; i < grade; ++i) {
+                                 Star(cr, w - 14 - i * 14, 14, 7, 3);
+                                 Flat(cr, Hex(0xFFD600), 1.5);
+                             }
+                         } else {
+                             DrawVanityGrade(cr, w, h, type, grade);
                          }
-                         VanityShape(cr, w, h, type, grade);
                      }});
     }
     return s;
@@ -663,29 +537,7 @@ std::vector<SpriteDef> VanitySprites(const ArtOptions& o) {
 
 std::vector<SpriteDef> MapSprites() {
     std::vector<SpriteDef> s;
-    s.push_back({"map_ground", 1024, 768, [](cairo_t* cr, double w, double h) {
-                     cairo_rectangle(cr, 0, 0, w, h);
-                     SetColor(cr, Hex(0x8BC34A));
-                     cairo_fill(cr);
-                     Rng rng(42);
-                     for (int i = 0; i < 60; ++i) {
-                         Circle(cr, rng.Uniform(0, w), rng.Uniform(0, h), rng.Uniform(10, 40));
-                         SetColor(cr, Hex(0x7CB342), 0.6);
-                         cairo_fill(cr);
-                     }
-                     // a winding path and a pond
-                     cairo_move_to(cr, w * 0.5, h);
-                     cairo_curve_to(cr, w * 0.3, h * 0.7, w * 0.7, h * 0.5, w * 0.5, h * 0.25);
-                     SetColor(cr, Hex(0xD7CCC8));
-                     cairo_set_line_width(cr, 60);
-                     cairo_stroke(cr);
-                     cairo_save(cr);
-                     cairo_translate(cr, w * 0.8, h * 0.7);
-                     cairo_scale(cr, 1.6, 1);
-                     Circle(cr, 0, 0, 70);
-                     cairo_restore(cr);
-                     Flat(cr, Hex(0x4FC3F7), 6);
-                 }});
+    s.push_back({"map_ground", MAP_GROUND_WIDTH, MAP_GROUND_HEIGHT, DrawMapGround});
     s.push_back({"map_plot", 192, 128, [](cairo_t* cr, double w, double h) {
                      cairo_save(cr);
                      cairo_translate(cr, w / 2, h / 2);
@@ -775,6 +627,7 @@ std::vector<AtlasImage> DrawAtlases(const ArtOptions& options) {
     atlases.push_back(Pack("ui_icons", IconSprites(options), 1024));
     atlases.push_back(Pack("ui_vanity", VanitySprites(options), 1024));
     atlases.push_back(Pack("map", MapSprites(), 1024));
+    atlases.push_back(DrawMatchAtlas());
     return atlases;
 }
 

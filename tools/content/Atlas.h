@@ -1,7 +1,7 @@
 #pragma once
 // The interface art: sprites drawn with cairo in one flat style (rounded shapes, a darker outline
 // and a soft highlight), packed into sprite atlases (a PNG plus the atlas JSON described in
-// engine/bundle/AssetBundle.h). No text is ever drawn into a sprite.
+// engine/bundle/AssetBundle.h). No text is drawn into a sprite, except the game's name in the logo.
 
 #include <string>
 #include <vector>

@@ -27,45 +27,86 @@ double Midi(double note) {
     return 440.0 * std::pow(2.0, (note - 69) / 12.0);
 }
 
-// A plucked, slightly bell-like tone.
-void Tone(std::vector<float>& buf, double start, double length, double freq, double amp, double decay = 6,
-          double bright = 0.3) {
-    auto s0 = static_cast<std::size_t>(start * SAMPLE_RATE);
-    auto n = static_cast<std::size_t>(length * SAMPLE_RATE);
-    for (std::size_t i = 0; i < n && s0 + i < buf.size(); ++i) {
-        double t = static_cast<double>(i) / SAMPLE_RATE;
-        double attack = std::min(1.0, t / 0.005);
-        double release = std::min(1.0, (length - t) / 0.02);
-        double env = attack * std::exp(-decay * t) * std::max(0.0, release);
-        double v = std::sin(2 * PI * freq * t) + bright * std::sin(4 * PI * freq * t) +
-                   bright * 0.4 * std::sin(6 * PI * freq * t);
-        buf[s0 + i] += static_cast<float>(amp * env * v / (1 + 1.4 * bright));
+// Everything is written through a Track: samples past the end wrap to the start when the track
+// loops, so a note that rings over the loop point continues seamlessly at the beginning.
+struct Track {
+    std::vector<float>& buf;
+    bool wrap = false;
+    void Add(std::size_t i, double v) {
+        if (i >= buf.size()) {
+            if (!wrap || buf.empty()) return;
+            i %= buf.size();
+        }
+        buf[i] += static_cast<float>(v);
+    }
+    std::size_t At(double seconds) const {
+        return static_cast<std::size_t>(std::max(0.0, seconds) * SAMPLE_RATE);
+    }
+};
+
+// A tone with harmonics; decay is per second, attack and release in seconds.
+void Tone(Track& t, double start, double length, double freq, double amp, double decay = 6,
+          double bright = 0.3, double attack = 0.005, double vibrato = 0) {
+    std::size_t s0 = t.At(start), n = t.At(length);
+    double release = std::min(0.05, length / 4);
+    for (std::size_t i = 0; i < n; ++i) {
+        double time = static_cast<double>(i) / SAMPLE_RATE;
+        double env = std::min(1.0, time / attack) * std::exp(-decay * time) *
+                     std::clamp((length - time) / release, 0.0, 1.0);
+        double f = freq * (1 + vibrato * std::sin(2 * PI * 5.5 * time));
+        double ph = 2 * PI * f * time;
+        double v = std::sin(ph) + bright * std::sin(2 * ph) + bright * 0.45 * std::sin(3 * ph) +
+                   bright * 0.2 * std::sin(4 * ph);
+        t.Add(s0 + i, amp * env * v / (1 + 1.65 * bright));
     }
 }
 
-void Sweep(std::vector<float>& buf, double start, double length, double f0, double f1, double amp) {
-    auto s0 = static_cast<std::size_t>(start * SAMPLE_RATE);
-    auto n = static_cast<std::size_t>(length * SAMPLE_RATE);
+// A sine whose pitch glides from f0 to f1, with a smooth envelope.
+void Sweep(Track& t, double start, double length, double f0, double f1, double amp, double bright = 0) {
+    std::size_t s0 = t.At(start), n = t.At(length);
     double phase = 0;
-    for (std::size_t i = 0; i < n && s0 + i < buf.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         double k = static_cast<double>(i) / static_cast<double>(n);
-        double f = f0 + (f1 - f0) * k;
-        phase += 2 * PI * f / SAMPLE_RATE;
+        phase += 2 * PI * (f0 + (f1 - f0) * k) / SAMPLE_RATE;
         double env = std::sin(PI * k);
-        buf[s0 + i] += static_cast<float>(amp * env * std::sin(phase));
+        t.Add(s0 + i, amp * env * (std::sin(phase) + bright * std::sin(2 * phase)) / (1 + bright));
     }
 }
 
-void Noise(std::vector<float>& buf, Rng& rng, double start, double length, double amp, double decay,
-           double smooth) {
-    auto s0 = static_cast<std::size_t>(start * SAMPLE_RATE);
-    auto n = static_cast<std::size_t>(length * SAMPLE_RATE);
-    double y = 0;
-    for (std::size_t i = 0; i < n && s0 + i < buf.size(); ++i) {
-        double t = static_cast<double>(i) / SAMPLE_RATE;
+// Noise through a one-pole low-pass (smooth near 0: dull; near 1: bright); highPass keeps only
+// the change between samples (a hiss).
+void Noise(Track& t, Rng& rng, double start, double length, double amp, double decay, double smooth,
+           bool highPass = false, double attack = 0.002) {
+    std::size_t s0 = t.At(start), n = t.At(length);
+    double y = 0, prev = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        double time = static_cast<double>(i) / SAMPLE_RATE;
         y += (rng.Uniform(-1, 1) - y) * smooth;
-        buf[s0 + i] += static_cast<float>(amp * y * std::exp(-decay * t));
+        double v = highPass ? y - prev : y;
+        prev = y;
+        double env = std::min(1.0, time / attack) * std::exp(-decay * time) *
+                     std::clamp((length - time) / 0.01, 0.0, 1.0);
+        t.Add(s0 + i, amp * env * v);
     }
+}
+
+void Kick(Track& t, double at, double amp) {
+    std::size_t s0 = t.At(at), n = t.At(0.22);
+    double phase = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        double time = static_cast<double>(i) / SAMPLE_RATE;
+        phase += 2 * PI * (45 + 90 * std::exp(-time * 30)) / SAMPLE_RATE;
+        t.Add(s0 + i, amp * std::exp(-time * 14) * std::sin(phase));
+    }
+}
+
+void Snare(Track& t, Rng& rng, double at, double amp) {
+    Noise(t, rng, at, 0.18, amp, 22, 0.7);
+    Tone(t, at, 0.12, 190, amp * 0.5, 30, 0);
+}
+
+void Hat(Track& t, Rng& rng, double at, double amp, bool open = false) {
+    Noise(t, rng, at, open ? 0.2 : 0.05, amp, open ? 14 : 70, 0.95, true);
 }
 
 std::uint64_t IdHash(const std::string& id) {
@@ -74,78 +115,369 @@ std::uint64_t IdHash(const std::string& id) {
     return h;
 }
 
-bool Has(const std::string& id, const char* part) {
-    return id.find(part) != std::string::npos;
+// --- effects: one recipe per sound id -------------------------------------------------------
+
+void Bell(Track& t, double at, double note, double amp, double decay = 5) {
+    Tone(t, at, 0.9, Midi(note), amp, decay, 0.15);
+    Tone(t, at, 0.6, Midi(note) * 2.76, amp * 0.25, decay * 2, 0);  // the bell's inharmonic partial
+}
+
+void Click(Track& t, Rng& rng, double at, double freq, double amp) {
+    Noise(t, rng, at, 0.018, amp * 0.7, 160, 0.9);
+    Tone(t, at, 0.06, freq, amp, 60, 0.1);
+}
+
+void Arpeggio(Track& t, double at, double step, double root, std::initializer_list<int> notes, double amp,
+              double decay = 4) {
+    int k = 0;
+    for (int n : notes) Tone(t, at + step * k++, 0.7, Midi(root + n), amp, decay, 0.35);
+}
+
+void Thunder(Track& t, Rng& rng, double amp, double crack, double rumbleSmooth) {
+    Noise(t, rng, crack, 0.12, amp, 18, 0.8);
+    Noise(t, rng, crack + 0.05, 0.9, amp * 0.8, 3.5, rumbleSmooth, false, 0.05);
 }
 
 void Effect(std::vector<float>& b, const std::string& id, Rng& rng, double dur) {
-    double base = 60 + static_cast<double>(IdHash(id) % 12);
-    if (Has(id, "miss") || Has(id, "lightning")) {
-        Noise(b, rng, 0, dur, 0.7, 8, Has(id, "lightning") ? 0.6 : 0.15);
-        Sweep(b, 0, dur * 0.6, 220, 90, 0.4);
-    } else if (Has(id, "warning") || Has(id, "fine")) {
-        Tone(b, 0, dur / 2, Midi(base - 12), 0.6, 4, 0.8);
-        Tone(b, dur / 2, dur / 2, Midi(base - 15), 0.6, 4, 0.8);
-    } else if (Has(id, "lose")) {
-        for (int i = 0; i < 3; ++i) Tone(b, i * dur / 3, dur / 3, Midi(base - 2 * i - 5), 0.55, 3, 0.5);
-    } else if (Has(id, "win") || Has(id, "jingle") || Has(id, "pic_done") || Has(id, "loot")) {
-        const int steps[] = {0, 4, 7, 12};
-        for (int i = 0; i < 4; ++i)
-            Tone(b, i * dur / 5, dur - i * dur / 5, Midi(base + steps[i]), 0.4, 3, 0.3);
-    } else if (Has(id, "star_")) {
+    Track t{b, false};
+    auto is = [&](const char* name) { return id == name; };
+    if (is("hit")) {
+        Bell(t, 0, 88, 0.45, 7);
+        Bell(t, 0.06, 95, 0.35, 7);
+    } else if (is("green_frame")) {
+        Arpeggio(t, 0, 0.05, 84, {0, 4, 7}, 0.3, 6);
+    } else if (is("next_pic")) {
+        Noise(t, rng, 0, 0.3, 0.35, 4, 0.25, false, 0.12);
+        Sweep(t, 0.05, 0.25, 300, 700, 0.25);
+    } else if (is("hint")) {
+        for (int k = 0; k < 6; ++k) Bell(t, k * 0.04, 91 + k * 2, 0.18, 8);
+        Noise(t, rng, 0, 0.3, 0.08, 6, 0.95, true);
+    } else if (is("open_round")) {
+        for (int k = 0; k < 6; ++k) Snare(t, rng, k * 0.035, 0.12 + k * 0.02);
+        Tone(t, 0.22, 0.13, Midi(72), 0.4, 5, 0.6);
+    } else if (is("open_list")) {
+        Noise(t, rng, 0, 0.22, 0.3, 8, 0.35, false, 0.06);
+        Click(t, rng, 0.18, 1400, 0.2);
+    } else if (is("leader_swap")) {
+        Tone(t, 0, 0.12, Midi(79), 0.35, 10, 0.4);
+        Tone(t, 0.1, 0.12, Midi(74), 0.35, 10, 0.4);
+        Tone(t, 0.2, 0.15, Midi(81), 0.35, 8, 0.4);
+    } else if (is("wait_window")) {
+        Click(t, rng, 0, 1600, 0.3);
+        Click(t, rng, 0.17, 1200, 0.3);
+    } else if (is("fine_window")) {
+        Tone(t, 0, 0.18, Midi(50), 0.4, 4, 0.9);
+        Tone(t, 0.17, 0.18, Midi(46), 0.4, 4, 0.9);
+    } else if (is("loot_add")) {
+        for (int k = 0; k < 5; ++k) Bell(t, k * 0.06 + rng.Uniform(0, 0.02), 96 + (k % 3) * 2, 0.2, 12);
+    } else if (is("tap_tab")) {
+        Click(t, rng, 0, 900, 0.4);
+    } else if (is("tap_play")) {
+        Click(t, rng, 0, 700, 0.35);
+        Sweep(t, 0.02, 0.16, 500, 1100, 0.3, 0.3);
+    } else if (is("open_daily_tasks")) {
+        Noise(t, rng, 0, 0.2, 0.2, 6, 0.3, false, 0.08);
+        Bell(t, 0.15, 86, 0.3, 6);
+    } else if (is("close_daily_tasks")) {
+        Noise(t, rng, 0, 0.2, 0.2, 6, 0.3, false, 0.08);
+        Bell(t, 0.12, 79, 0.25, 8);
+    } else if (is("open_window")) {
+        Sweep(t, 0, 0.2, 320, 880, 0.4, 0.2);
+    } else if (is("close_window")) {
+        Sweep(t, 0, 0.2, 880, 320, 0.4, 0.2);
+    } else if (is("open_set_window")) {
+        Click(t, rng, 0, 1100, 0.3);
+        Click(t, rng, 0.07, 1500, 0.3);
+        Sweep(t, 0.08, 0.15, 600, 900, 0.15);
+    } else if (is("close_set_window")) {
+        Click(t, rng, 0, 1500, 0.3);
+        Click(t, rng, 0.07, 1100, 0.3);
+    } else if (is("open_obj_editor")) {
+        Sweep(t, 0, 0.25, 400, 1200, 0.25);
+        for (int k = 0; k < 3; ++k) Bell(t, 0.05 + k * 0.05, 88 + k * 3, 0.15, 9);
+    } else if (is("close_obj_editor")) {
+        Sweep(t, 0, 0.25, 1200, 400, 0.25);
+    } else if (is("open_shop")) {
+        Bell(t, 0, 84, 0.35, 6);
+        Bell(t, 0.09, 91, 0.35, 5);
+        Noise(t, rng, 0.0, 0.1, 0.12, 30, 0.9, true);
+    } else if (is("close_shop")) {
+        Bell(t, 0, 84, 0.3, 8);
+        Bell(t, 0.08, 79, 0.25, 8);
+    } else if (is("cloud_information_open")) {
+        Sweep(t, 0, 0.3, 250, 600, 0.25, 0.5);
+        Noise(t, rng, 0, 0.3, 0.1, 3, 0.2, false, 0.1);
+    } else if (is("slide")) {
+        Noise(t, rng, 0, 0.3, 0.35, 5, 0.5, true, 0.12);
+    } else if (is("coin_use")) {
+        Bell(t, 0, 93, 0.35, 10);
+        Bell(t, 0.07, 89, 0.3, 10);
+    } else if (is("buy_impr")) {
+        Arpeggio(t, 0, 0.0, 72, {0, 4, 7, 12}, 0.22, 3);
+        Bell(t, 0.08, 96, 0.2, 6);
+    } else if (is("tap")) {
+        Click(t, rng, 0, 2000, 0.25);
+    } else if (is("tap_click")) {
+        Click(t, rng, 0, 1300, 0.35);
+    } else if (is("ticking")) {
+        Click(t, rng, 0, 2600, 0.3);
+    } else if (is("miss")) {
+        Tone(t, 0, 0.25, 110, 0.5, 10, 0.9);
+        Noise(t, rng, 0, 0.2, 0.35, 14, 0.15);
+    } else if (is("warning")) {
+        for (int k = 0; k < 2; ++k) {
+            Tone(t, k * 0.25, 0.12, Midi(76), 0.35, 2, 0.8);
+            Tone(t, k * 0.25 + 0.12, 0.12, Midi(71), 0.35, 2, 0.8);
+        }
+    } else if (is("pic_done")) {
+        Arpeggio(t, 0, 0.08, 72, {0, 4, 7, 12, 16}, 0.28, 3);
+    } else if (id.rfind("star_", 0) == 0) {
         int n = id.back() - '0';
-        Tone(b, 0, dur, Midi(72 + 2 * n), 0.5, 5, 0.2);
-        Tone(b, 0.04, dur - 0.04, Midi(79 + 2 * n), 0.3, 6, 0.1);
-    } else if (Has(id, "ticking")) {
-        Noise(b, rng, 0, 0.04, 0.8, 80, 0.9);
-        Tone(b, 0, 0.08, 1800, 0.3, 40, 0);
-    } else if (Has(id, "open") || Has(id, "slide") || Has(id, "cloud")) {
-        Sweep(b, 0, dur, 300, 900, 0.45);
-    } else if (Has(id, "close")) {
-        Sweep(b, 0, dur, 900, 300, 0.45);
-    } else if (Has(id, "coin") || Has(id, "buy") || Has(id, "impr") || Has(id, "transport") ||
-               Has(id, "pet")) {
-        Tone(b, 0, dur, Midi(base + 12), 0.45, 8, 0.6);
-        Tone(b, 0.07, dur - 0.07, Midi(base + 19), 0.45, 8, 0.6);
-        Noise(b, rng, 0, dur * 0.5, 0.12, 12, 0.5);
-    } else if (Has(id, "hit") || Has(id, "green")) {
-        Tone(b, 0, dur, Midi(base + 7), 0.55, 7, 0.4);
-        Tone(b, 0.05, dur - 0.05, Midi(base + 14), 0.4, 7, 0.3);
-    } else {  // taps and other small clicks
-        Tone(b, 0, dur, Midi(base + 12), 0.5, 25, 0.2);
-        Noise(b, rng, 0, 0.02, 0.3, 100, 0.8);
+        Bell(t, 0, 84 + 2 * n, 0.35, 5);
+        for (int k = 0; k < n; ++k) Bell(t, 0.06 + k * 0.04, 96 + k * 2, 0.1, 10);
+    } else if (is("win_jingle_window")) {
+        const int mel[] = {0, 4, 7, 12, 7, 12, 16};
+        for (int k = 0; k < 7; ++k) Tone(t, k * 0.11, k == 6 ? 0.6 : 0.2, Midi(72 + mel[k]), 0.3, 3, 0.6);
+        Tone(t, 0.66, 0.6, Midi(48), 0.3, 2, 0.3);
+    } else if (is("lose_jingle_window")) {
+        const int mel[] = {7, 6, 5, 4};
+        for (int k = 0; k < 4; ++k) Tone(t, k * 0.25, 0.3, Midi(60 + mel[k]), 0.35, 2, 0.9, 0.02, 0.01);
+    } else if (is("win_windows")) {
+        Arpeggio(t, 0, 0.0, 60, {0, 4, 7, 12, 16}, 0.18, 2);
+        Noise(t, rng, 0, 1.0, 0.12, 2, 0.9, true, 0.1);
+        Kick(t, 0, 0.4);
+    } else if (is("lose_windows")) {
+        Arpeggio(t, 0, 0.0, 52, {0, 3, 7}, 0.22, 2);
+        Kick(t, 0, 0.45);
+    } else if (id.rfind("lose_window_lightning_", 0) == 0) {
+        int n = id.back() - '0';
+        Thunder(t, rng, 0.45, 0.01 * n, 0.03 + 0.02 * n);
+    } else if (is("improvement")) {
+        Noise(t, rng, 0, 0.5, 0.1, 4, 0.9, true, 0.1);
+        Arpeggio(t, 0.05, 0.07, 79, {0, 5, 9, 12}, 0.2, 5);
+    } else if (is("impr_house")) {
+        for (int k = 0; k < 3; ++k) {
+            Tone(t, k * 0.13, 0.1, 220, 0.4, 30, 0.7);
+            Noise(t, rng, k * 0.13, 0.05, 0.3, 60, 0.6);
+        }
+        Bell(t, 0.42, 84, 0.25, 5);
+    } else if (is("transport_bicycle")) {
+        for (int k = 0; k < 2; ++k) {
+            Tone(t, k * 0.15, 0.25, 2100, 0.3, 9, 0, 0.002, 0.004);
+            Tone(t, k * 0.15, 0.25, 2140, 0.2, 9, 0);
+        }
+    } else if (is("transport_bike")) {
+        std::size_t n = t.At(0.55);
+        double phase = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            double k = static_cast<double>(i) / static_cast<double>(n);
+            phase += 2 * PI * (55 + 90 * k) / SAMPLE_RATE;
+            double saw = std::fmod(phase / (2 * PI), 1.0) * 2 - 1;
+            t.Add(i, 0.35 * std::sin(PI * k) * saw * (0.7 + 0.3 * std::sin(2 * PI * 30 * k)));
+        }
+    } else if (is("impr_road")) {
+        for (int k = 0; k < 6; ++k) Noise(t, rng, k * 0.08, 0.07, 0.3, 40, 0.4);
+    } else if (is("impr_parking")) {
+        for (int k = 0; k < 2; ++k) {
+            Tone(t, k * 0.2, 0.14, 415, 0.3, 1, 0.9);
+            Tone(t, k * 0.2, 0.14, 523, 0.25, 1, 0.9);
+        }
+    } else if (is("pet")) {
+        Sweep(t, 0, 0.14, 500, 900, 0.35, 0.8);
+        Sweep(t, 0.18, 0.16, 520, 950, 0.35, 0.8);
+    } else if (is("impr_brook")) {
+        for (int k = 0; k < 8; ++k) {
+            double at = k * 0.06 + rng.Uniform(0, 0.03), f = rng.Uniform(500, 1100);
+            Sweep(t, at, 0.06, f, f * 1.6, 0.2);
+        }
+    } else if (is("impr_fence")) {
+        for (int k = 0; k < 4; ++k) {
+            Tone(t, k * 0.12, 0.08, 330 - k * 15, 0.35, 40, 0.5);
+            Noise(t, rng, k * 0.12, 0.03, 0.25, 80, 0.7);
+        }
+    } else if (is("impr_BBQ")) {
+        Noise(t, rng, 0, dur, 0.15, 1.5, 0.9, true, 0.08);
+        Click(t, rng, 0, 900, 0.3);
+    } else if (is("impr_statue")) {
+        Noise(t, rng, 0, 0.25, 0.25, 5, 0.12, false, 0.05);
+        Tone(t, 0.2, 0.4, 98, 0.4, 3, 0.6);
+        Tone(t, 0.2, 0.4, 98 * 2.4, 0.15, 5, 0);
+    } else if (is("impr_mailbox")) {
+        Tone(t, 0, 0.15, 180, 0.35, 25, 0.9);
+        Bell(t, 0.15, 93, 0.25, 8);
+    } else {
+        // a sound the list gained without a recipe of its own: a tone pitched by its id
+        Tone(t, 0, dur, Midi(72 + static_cast<double>(IdHash(id) % 24)), 0.4, 10, 0.3);
+    }
+}
+
+// --- music: melody, bass and rhythm over a chord loop ---------------------------------------
+
+struct Song {
+    double bpm;
+    int key;                  // MIDI note of the tonic
+    std::vector<int> scale;   // semitones of the mode
+    std::vector<int> chords;  // scale degree of each bar's chord (0-based)
+    int drums;                // 0 none, 1 soft, 2 full
+    double melodyAmp, bright;
+};
+
+int ScaleNote(const std::vector<int>& scale, int degree) {
+    int n = static_cast<int>(scale.size());
+    int octave = degree >= 0 ? degree / n : -((-degree + n - 1) / n);
+    int d = degree - octave * n;
+    return octave * 12 + scale[static_cast<std::size_t>(d)];
+}
+
+void Compose(std::vector<float>& b, const Song& song, Rng& rng) {
+    Track t{b, true};
+    double beat = 60.0 / song.bpm, bar = 4 * beat;
+    const auto& sc = song.scale;
+    int bars = static_cast<int>(song.chords.size());
+    // A two-bar rhythm motif (eighth-note slots), reused through the song with small changes.
+    auto motif = [&](Rng& r) {
+        std::vector<int> m(16);
+        for (int i = 0; i < 16; ++i)
+            m[static_cast<std::size_t>(i)] = (i % 4 == 0) || r.Chance(i % 2 ? 0.3 : 0.55);
+        return m;
+    };
+    std::vector<int> motifA = motif(rng), motifB = motif(rng);
+    int degree = 7;  // the melody starts on the tonic an octave up
+    for (int barIndex = 0; barIndex < bars; ++barIndex) {
+        double t0 = barIndex * bar;
+        int root = song.chords[static_cast<std::size_t>(barIndex)];
+        int chord[3] = {root, root + 2, root + 4};
+        // pad: the chord, softly, over the whole bar
+        for (int k = 0; k < 3; ++k)
+            Tone(t, t0, bar + 0.3, Midi(song.key + ScaleNote(sc, chord[k])), 0.045, 0.6, 0.1, 0.25);
+        // bass: root on the beats, the fifth on the third beat, a passing note at the end
+        for (int q = 0; q < 4; ++q) {
+            int d = q == 2 ? root + 4 : root;
+            if (q == 3 && barIndex % 2 == 1) d = root + 1;
+            Tone(t, t0 + q * beat, beat * 0.9, Midi(song.key - 12 + ScaleNote(sc, d)), 0.22, 3, 0.25);
+        }
+        // rhythm
+        if (song.drums > 0)
+            for (int e = 0; e < 8; ++e) {
+                double at = t0 + e * beat / 2;
+                if (e == 0 || e == 4 || (song.drums > 1 && e == 5 && barIndex % 2)) Kick(t, at, 0.3);
+                if (e == 2 || e == 6) Snare(t, rng, at, song.drums > 1 ? 0.13 : 0.07);
+                Hat(t, rng, at, e % 2 ? 0.05 : 0.08, e == 7 && barIndex % 4 == 3);
+            }
+        // melody: phrases of four bars, A A' B A, the last bar of a phrase resolves on a long note
+        int phrase = (barIndex / 2) % 4;
+        const auto& m = phrase == 2 ? motifB : motifA;
+        for (int e = 0; e < 8; ++e) {
+            int slot = (barIndex % 2) * 8 + e;
+            bool last = barIndex % 4 == 3;
+            if (last && e > 0) break;
+            if (!m[static_cast<std::size_t>(slot)]) continue;
+            if (e % 4 == 0) {  // strong beats land on a chord tone near the last note
+                int best = chord[0] + 7, bestDist = 99;
+                for (int c : chord)
+                    for (int o : {0, 7, 14}) {
+                        int dist = std::abs(c + o - degree);
+                        if (dist < bestDist) bestDist = dist, best = c + o;
+                    }
+                degree = best;
+            } else {
+                degree += rng.Chance(0.5) ? 1 : -1;
+                if (rng.Chance(0.2)) degree += rng.Chance(0.5) ? 2 : -2;
+            }
+            degree = std::clamp(degree, 4, 14);
+            int len = 1;
+            while (slot + len < 16 && !m[static_cast<std::size_t>(slot + len)] && len < 4) ++len;
+            double dur = last ? bar * 0.95 : len * beat / 2 * 0.95;
+            Tone(t, t0 + e * beat / 2, dur, Midi(song.key + 12 + ScaleNote(sc, degree)), song.melodyAmp, 2.2,
+                 song.bright, 0.01, 0.004);
+        }
+    }
+}
+
+// Wind, water or night sounds with slow swells and scattered calls; every cycle of the slow
+// swell divides the loop, and calls wrap around the loop point.
+void Ambience(std::vector<float>& b, const std::string& id, Rng& rng, double dur) {
+    Track t{b, true};
+    int kind = id.back() - '1';
+    std::size_t n = b.size();
+    double y = 0;
+    double cycles = kind == 1 ? std::round(dur / 6) : std::round(dur / 9);
+    // The wind runs on past the loop's end; that run-on is cross-faded into the beginning so the
+    // filtered noise continues across the loop point.
+    std::size_t overlap = SAMPLE_RATE / 2;
+    std::vector<double> wind(n + overlap);
+    for (std::size_t i = 0; i < wind.size(); ++i) {
+        double k = static_cast<double>(i) / static_cast<double>(n);
+        double swell = 0.55 + 0.45 * std::sin(2 * PI * cycles * k) * std::sin(2 * PI * 3 * k + 1);
+        y += (rng.Uniform(-1, 1) - y) * (kind == 1 ? 0.08 : 0.03);
+        wind[i] = (kind == 1 ? 0.35 : 0.22) * swell * y;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        double v = wind[i];
+        if (i < overlap) {
+            double f = static_cast<double>(i) / static_cast<double>(overlap);
+            v = wind[i] * f + wind[n + i] * (1 - f);
+        }
+        t.Add(i, v);
+    }
+    int events = static_cast<int>(dur * (kind == 2 ? 1.6 : 0.8));
+    for (int e = 0; e < events; ++e) {
+        double at = rng.Uniform(0, dur);
+        if (kind == 0) {  // garden birds: short chirp phrases
+            double f = rng.Uniform(2400, 3800);
+            int chirps = rng.Int(2, 5);
+            for (int c = 0; c < chirps; ++c)
+                Sweep(t, at + c * 0.09, 0.07, f, f * rng.Uniform(1.1, 1.4), 0.07);
+        } else if (kind == 1) {  // seaside: gulls now and then
+            if (!rng.Chance(0.4)) continue;
+            Sweep(t, at, 0.25, 1300, 900, 0.06, 0.6);
+            Sweep(t, at + 0.3, 0.2, 1250, 850, 0.05, 0.6);
+        } else {  // evening: crickets and a far owl
+            for (int c = 0; c < 3; ++c) Tone(t, at + c * 0.05, 0.03, 4200, 0.035, 30, 0);
+            if (rng.Chance(0.06)) {
+                Tone(t, at, 0.35, 392, 0.05, 3, 0.2, 0.05);
+                Tone(t, at + 0.45, 0.5, 370, 0.05, 3, 0.2, 0.05);
+            }
+        }
     }
 }
 
 void Theme(std::vector<float>& b, const std::string& id, Rng& rng, double dur, bool ambient) {
-    if (ambient) {
-        // wind and far birds
-        Noise(b, rng, 0, dur, 0.25, 0, 0.02);
-        for (int i = 0; i < static_cast<int>(dur); ++i) {
-            if (!rng.Chance(0.5)) continue;
-            double t = i + rng.Uniform(0, 0.6);
-            Sweep(b, t, 0.12, 2500, 3600, 0.12);
-            Sweep(b, t + 0.15, 0.1, 3000, 2400, 0.1);
-        }
-        return;
-    }
-    // four bars of a simple tune over a chord loop, in a key chosen by the id
-    double key = 48 + static_cast<double>(IdHash(id) % 7);
-    bool minor = Has(id, "lose");
-    const int chords[4][3] = {{0, 4, 7}, {5, 9, 12}, {7, 11, 14}, {0, 4, 7}};
-    const int scale[] = {0, 2, 4, 5, 7, 9, 11, 12, 14};
-    double bar = dur / 4;
-    for (int c = 0; c < 4; ++c) {
-        for (int k = 0; k < 3; ++k) {
-            int note = chords[c][k] - (minor && k == 1 ? 1 : 0);
-            Tone(b, c * bar, bar, Midi(key + note), 0.16, 1.2, 0.2);
-        }
-        for (int beat = 0; beat < 4; ++beat) {
-            int degree = scale[rng.Int(0, 8)];
-            Tone(b, c * bar + beat * bar / 4, bar / 4, Midi(key + 12 + degree), 0.22, 5, 0.35);
-        }
-        Tone(b, c * bar, bar / 2, Midi(key - 12 + chords[c][0]), 0.25, 3, 0.1);
-    }
+    if (ambient) return Ambience(b, id, rng, dur);
+    const std::vector<int> major = {0, 2, 4, 5, 7, 9, 11}, minor = {0, 2, 3, 5, 7, 8, 10},
+                           dorian = {0, 2, 3, 5, 7, 9, 10};
+    Song song{100, 60, major, {}, 2, 0.2, 0.35};
+    auto repeat = [](std::vector<int> four, int bars) {
+        std::vector<int> out;
+        for (int i = 0; i < bars; ++i) out.push_back(four[static_cast<std::size_t>(i % four.size())]);
+        return out;
+    };
+    if (id == "map_theme_1") song = {104, 60, major, repeat({0, 4, 5, 3}, 16), 1, 0.2, 0.35};
+    if (id == "map_theme_2") song = {96, 65, major, repeat({0, 5, 3, 4, 0, 3, 4, 4}, 16), 1, 0.2, 0.25};
+    if (id == "puzzle_theme_1") song = {120, 57, minor, repeat({0, 5, 2, 6}, 20), 2, 0.17, 0.45};
+    if (id == "puzzle_theme_2") song = {128, 62, dorian, repeat({0, 3, 0, 6, 0, 3, 4, 6}, 20), 2, 0.17, 0.5};
+    if (id == "loading_theme") song = {96, 67, major, repeat({0, 3, 5, 4}, 12), 1, 0.16, 0.2};
+    if (id == "win_window_playback")
+        song = {112, 64, major, repeat({0, 3, 4, 0, 5, 3, 4, 4}, 14), 2, 0.2, 0.4};
+    if (id == "lose_windows_playback") song = {80, 57, minor, repeat({0, 5, 3, 4}, 10), 1, 0.16, 0.2};
+    (void)dur;
+    Compose(b, song, rng);
+}
+
+// The length of a theme: whole bars of its song.
+double ThemeSeconds(const std::string& id) {
+    struct L {
+        const char* id;
+        double bpm;
+        int bars;
+    };
+    const L lengths[] = {{"map_theme_1", 104, 16},         {"map_theme_2", 96, 16},
+                         {"puzzle_theme_1", 120, 20},      {"puzzle_theme_2", 128, 20},
+                         {"loading_theme", 96, 12},        {"win_window_playback", 112, 14},
+                         {"lose_windows_playback", 80, 10}};
+    for (const auto& l : lengths)
+        if (id == l.id) return l.bars * 4 * 60.0 / l.bpm;
+    return 30;
 }
 
 }  // namespace
@@ -198,14 +530,10 @@ std::vector<SoundSpec> SoundList() {
         list.push_back(
             {id, ambient ? SoundCategory::Ambient : SoundCategory::Music, ambient ? 0.4 : 0.5, dur, true});
     };
-    music("puzzle_theme_1", 8);
-    music("puzzle_theme_2", 8);
-    music("win_window_playback", 6);
-    music("lose_windows_playback", 6);
-    music("map_theme_1", 8);
-    music("map_theme_2", 8);
-    music("loading_theme", 6);
-    for (int i = 1; i <= 3; ++i) music("amb_" + std::to_string(i), 6, true);
+    for (const char* id : {"puzzle_theme_1", "puzzle_theme_2", "win_window_playback", "lose_windows_playback",
+                           "map_theme_1", "map_theme_2", "loading_theme"})
+        music(id, ThemeSeconds(id));
+    for (int i = 1; i <= 3; ++i) music("amb_" + std::to_string(i), 18, true);
     return list;
 }
 
@@ -235,7 +563,7 @@ Bytes WriteWav(const std::vector<float>& samples) {
 
 Bytes SynthesizeSound(const SoundSpec& sound, std::uint64_t seed) {
     Rng rng = Rng::Derive(seed, sound.id);
-    std::vector<float> buf(static_cast<std::size_t>(sound.duration * SAMPLE_RATE), 0.0f);
+    std::vector<float> buf(static_cast<std::size_t>(std::lround(sound.duration * SAMPLE_RATE)), 0.0f);
     if (sound.type == SoundCategory::SFX)
         Effect(buf, sound.id, rng, sound.duration);
     else
@@ -244,15 +572,7 @@ Bytes SynthesizeSound(const SoundSpec& sound, std::uint64_t seed) {
     for (float s : buf) peak = std::max(peak, std::abs(s));
     if (peak > 0.95f)
         for (float& s : buf) s *= 0.95f / peak;
-    if (sound.loop) {
-        // fade the seam so the loop does not click
-        std::size_t fade = std::min<std::size_t>(buf.size() / 4, SAMPLE_RATE / 50);
-        for (std::size_t i = 0; i < fade; ++i) {
-            float k = static_cast<float>(i) / static_cast<float>(fade);
-            buf[i] *= k;
-            buf[buf.size() - 1 - i] *= k;
-        }
-    }
+    // Loops are seamless by construction (what rings past the end was written at the start).
     return WriteWav(buf);
 }
 

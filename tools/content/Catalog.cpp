@@ -90,7 +90,7 @@ const std::vector<std::array<const char*, 3>>& CodeTexts() {
          "Ты опустился в лигу ниже. Отыграйся!"},
         {"day", "Day", "День"},
         {"play", "Play", "Играть"},
-        {"login_facebook", "Social sign-in", "Войти через соцсеть"},
+        {"login_facebook", "Social sign-in", "Через соцсеть"},
         {"vanity_locked", "Unlocks in a higher league", "Откроется в лиге выше"},
         {"vanity_not_available", "Not available yet", "Пока недоступно"},
         {"level_label", "level", "уровень"},
@@ -222,6 +222,20 @@ void AddText(std::map<std::string, std::pair<std::string, std::string>>& texts, 
 }
 
 }  // namespace
+
+const std::vector<CaptionFit>& Captions() {
+    static const std::vector<CaptionFit> captions = {
+        {"play", 520, 150, 56, false, 0, "", false},  // the splash's two buttons
+        {"login_facebook", 520, 150, 56, false, 0, "", false},
+        {"play_label", 640, 210, 84, true, 0, "", false},                   // the main screen's Play
+        {"level_label", 250, 160 * 0.4, 38, true, 0, "", true},             // the level badge's caption
+        {"continue_for_label", 700, 170, 46, true, 84 + 16, " 30", false},  // the wait popup's purchase
+        {"warning", 660, 120, 54, true, 0, "", false},                      // popup header ribbons
+        {"warning_label", 660, 120, 54, true, 0, "", false},
+        {"starts_in_label", 660, 120, 54, true, 0, "", false},
+    };
+    return captions;
+}
 
 ArtOptions MakeArtOptions() {
     ArtOptions o;
@@ -536,7 +550,8 @@ Json BuildMainResourceDatabase(const DatabaseInputs& in) {
          Record("nickname_database", "Texts\\nickname_database", MAIN_BUNDLE, "", 2)});
     db["BaseResources"].push_back({{"GroupTitle", "Texts"}, {"Resources", texts}});
     Json templates =
-        Json::array({Record("loading_curtain", "Animations\\loading_curtain", MAIN_BUNDLE, "", 0)});
+        Json::array({Record("loading_curtain", "Animations\\loading_curtain", MAIN_BUNDLE, "", 0),
+                     Record("estate_map", "Maps\\estate_map", MAIN_BUNDLE, "", 0)});
     db["BaseResources"].push_back({{"GroupTitle", "Animations"}, {"Resources", templates}});
 
     std::set<std::string> vanity, leagues, quests, promos;

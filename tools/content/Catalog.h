@@ -33,6 +33,23 @@ struct PictureSummary {
     std::vector<int> differences;  // DifferenceType per difference, in id order
 };
 
+// A caption of the interface and what carries it: the button's (or ribbon's) size, the text's
+// size and weight, the room an icon takes beside the text, text shown after the caption (a
+// price), and whether the template shows it in capitals. The sizes are those of the interface's
+// templates, in reference units; every language's caption has to fit inside with CAPTION_PADDING
+// on the left and the right.
+struct CaptionFit {
+    const char* key;
+    double width, height;
+    double fontSize;
+    bool bold;
+    double reserved;
+    const char* suffix;
+    bool upper;
+};
+constexpr double CAPTION_PADDING = 20;
+const std::vector<CaptionFit>& Captions();
+
 ArtOptions MakeArtOptions();
 Json BuildContent(const std::vector<PictureSummary>& pictures);
 Json BuildMainConfig();

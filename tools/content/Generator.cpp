@@ -1,15 +1,23 @@
 #include "tools/content/Generator.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <iostream>
+#include <map>
 #include <mutex>
+#include <sstream>
 #include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 #include "engine/bundle/AssetBundle.h"
 #include "engine/bundle/BundleArchive.h"
 #include "engine/bundle/BundleHash.h"
 #include "engine/bundle/BundleManifest.h"
 #include "tools/content/Catalog.h"
+#include "tools/content/EstateArt.h"
+#include "tools/content/TitleArt.h"
 
 namespace content {
 
@@ -58,11 +66,157 @@ void WritePreview(const Picture& pic, const fs::path& file) {
     engine::WriteFileBytes(file, EncodePng(s.get()));
 }
 
+std::string Fixed(double v, int decimals) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+std::string Pad(std::string s, std::size_t width) {
+    if (s.size() < width) s.append(width - s.size(), ' ');
+    return s;
+}
+
+void Label(cairo_t* cr, double x, double y, double size, const std::string& text, bool centre = true) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text.c_str(), &ext);
+    cairo_move_to(cr, centre ? x - ext.width / 2 - ext.x_bearing : x, y);
+    cairo_show_text(cr, text.c_str());
+}
+
+// The splash as a 540 x 960 window shows it while loading, the estate with an object on every
+// place, and every vanity grade side by side.
+void WriteArtPreviews(const fs::path& dir) {
+    {
+        Surface s = MakeSurface(SPLASH_WIDTH, SPLASH_HEIGHT);
+        cairo_t* cr = cairo_create(s.get());
+        DrawSplashBackground(cr, SPLASH_WIDTH, SPLASH_HEIGHT);
+        cairo_save(cr);
+        cairo_translate(cr, 270 - 105, 290 - 105);
+        DrawLogo(cr, 210, 210);
+        cairo_restore(cr);
+        cairo_rectangle(cr, 70, 676, 400, 28);
+        cairo_set_source_rgb(cr, 0.43, 0.3, 0.26);
+        cairo_fill(cr);
+        cairo_rectangle(cr, 70, 676, 180, 28);
+        cairo_set_source_rgb(cr, 0.49, 0.7, 0.26);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        Label(cr, 270, 658, 20, "Hiding the differences: 45%");
+        cairo_destroy(cr);
+        engine::WriteFileBytes(dir / "splash.png", EncodePng(s.get()));
+    }
+    {
+        Surface s = MakeSurface(MAP_GROUND_WIDTH, MAP_GROUND_HEIGHT);
+        cairo_t* cr = cairo_create(s.get());
+        DrawMapGround(cr, MAP_GROUND_WIDTH, MAP_GROUND_HEIGHT);
+        std::vector<EstatePlace> places = EstatePlaces();
+        std::stable_sort(places.begin(), places.end(),
+                         [](const EstatePlace& a, const EstatePlace& b) { return a.y < b.y; });
+        for (const auto& p : places) {
+            cairo_save(cr);
+            cairo_translate(cr, p.x - p.w / 2, p.y - p.h);
+            DrawVanityGrade(cr, p.w, p.h, p.vanity, 1 + p.vanity % 3);
+            cairo_restore(cr);
+        }
+        cairo_destroy(cr);
+        engine::WriteFileBytes(dir / "estate_map.png", EncodePng(s.get()));
+    }
+    {
+        const int cell = 180, cols = 9, rows = VANITY_TYPES / 3;
+        Surface s = MakeSurface(cols * cell, rows * (cell + 30));
+        cairo_t* cr = cairo_create(s.get());
+        cairo_set_source_rgb(cr, 0.96, 0.93, 0.86);
+        cairo_paint(cr);
+        const char* names[] = {"House", "Transport", "Walkway",  "Garage", "Fountain",
+                               "River", "Bridge",    "Pavilion", "Pet",    "Pool",
+                               "Hedge", "Barbecue",  "Statue",   "Garden", "Mailbox"};
+        for (int t = 1; t <= VANITY_TYPES; ++t)
+            for (int g = 1; g <= 3; ++g) {
+                int col = ((t - 1) % 3) * 3 + g - 1, row = (t - 1) / 3;
+                double x = col * cell, y = row * (cell + 30);
+                cairo_save(cr);
+                cairo_translate(cr, x + 10, y + 6);
+                DrawVanityGrade(cr, cell - 20, cell - 20, t, g);
+                cairo_restore(cr);
+                cairo_set_source_rgb(cr, 0.3, 0.2, 0.15);
+                Label(cr, x + cell / 2.0, y + cell + 16, 16,
+                      std::string(names[t - 1]) + " " + std::to_string(g));
+            }
+        cairo_destroy(cr);
+        engine::WriteFileBytes(dir / "vanity_sheet.png", EncodePng(s.get()));
+    }
+}
+
 Bytes FromText(const std::string& s) {
     return Bytes(s.begin(), s.end());
 }
 
 }  // namespace
+
+std::string BuildFairnessReport(const std::vector<Picture>& pictures) {
+    const DisplaySize& screen = GAME_SCREEN_COPY;
+    std::ostringstream out;
+    out << "Fairness at the game screen's size: each copy " << screen.copyWidth << " x " << screen.copyHeight
+        << " px in a " << screen.windowWidth << " x " << screen.windowHeight << " window ("
+        << Fixed(screen.Scale(), 2)
+        << " window px per picture px); areas in window px^2, sides in window px,\n"
+        << "colour differences CIEDE2000. Limits: area >= " << MIN_VISIBLE_AREA_PX
+        << ", side >= " << MIN_SMALLER_SIDE_PX << ", colour alone >= " << MIN_COLOUR_DELTA_E
+        << " on objects >= " << MIN_COLOURED_OBJECT_PX << ", hidden <= " << MAX_HIDDEN_SHARE * 100
+        << "%, plain backdrop <= " << MAX_PLAIN_BACKDROP * 100 << "%.\n\n";
+    std::map<std::string, int> themes, kinds;
+    std::map<int, int> counts, grades;
+    std::vector<double> areas, sides, colourDeltas;
+    double maxHidden = 0, maxPlain = 0;
+    for (const auto& p : pictures) {
+        out << p.resourceId << "  " << p.theme << (p.evening ? " (evening)" : "") << "  "
+            << p.differences.size() << " differences  difficulty " << kDifficulty[p.difficulty]
+            << "  plain backdrop " << Fixed(p.plainBackdrop * 100, 1) << "%\n";
+        ++themes[p.theme];
+        ++counts[static_cast<int>(p.differences.size())];
+        maxPlain = std::max(maxPlain, p.plainBackdrop);
+        for (const auto& d : p.differences) {
+            out << "  " << d.id << " " << Pad(kDifficulty[d.type], 7) << Pad(d.kind, 10) << Pad(d.element, 15)
+                << "area " << Pad(Fixed(d.visibleArea, 0), 6) << "side " << Pad(Fixed(d.smallerSide, 0), 5)
+                << "dE " << Pad(Fixed(d.meanDeltaE, 1), 6) << "object " << Pad(Fixed(d.objectArea, 0), 6)
+                << "hidden " << Fixed(d.hiddenShare * 100, 0) << "%\n";
+            ++kinds[d.kind];
+            ++grades[d.type];
+            areas.push_back(d.visibleArea);
+            sides.push_back(d.smallerSide);
+            if (d.colourOnly) colourDeltas.push_back(d.meanDeltaE);
+            maxHidden = std::max(maxHidden, d.hiddenShare);
+        }
+    }
+    auto spread = [](std::vector<double> v) {
+        if (v.empty()) return std::string("none");
+        std::sort(v.begin(), v.end());
+        auto at = [&](double q) {
+            return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
+        };
+        return "min " + Fixed(v.front(), 1) + ", 10% " + Fixed(at(0.1), 1) + ", median " + Fixed(at(0.5), 1) +
+               ", 90% " + Fixed(at(0.9), 1) + ", max " + Fixed(v.back(), 1);
+    };
+    std::size_t total = areas.size();
+    out << "\nSet: " << pictures.size() << " pictures, " << total << " differences\n";
+    out << "  themes (" << themes.size() << "):";
+    for (const auto& [t, n] : themes) out << " " << t << " " << n << ";";
+    out << "\n  differences per picture:";
+    for (const auto& [c, n] : counts) out << " " << c << ": " << n << ";";
+    out << "\n  kinds:";
+    for (const auto& [k, n] : kinds) out << " " << k << " " << n << ";";
+    out << "\n  grades:";
+    for (const auto& [g, n] : grades) out << " " << kDifficulty[g] << " " << n << ";";
+    out << "\n  visible area (px^2): " << spread(areas) << "\n";
+    out << "  smaller side (px): " << spread(sides) << "\n";
+    out << "  colour changes (CIEDE2000): " << spread(colourDeltas) << "\n";
+    out << "  largest hidden share: " << Fixed(maxHidden * 100, 0)
+        << "%, largest plain backdrop: " << Fixed(maxPlain * 100, 1) << "%\n";
+    return out.str();
+}
 
 int RunGenerator(const GeneratorOptions& o) {
     std::vector<std::string> problems;
@@ -90,6 +244,7 @@ int RunGenerator(const GeneratorOptions& o) {
     Bytes framePng = DrawFrameSprite(), whitePng = DrawWhiteSprite();
     std::vector<PictureSummary> summaries(static_cast<std::size_t>(o.pictures));
     std::vector<engine::BundleHash> hashes(static_cast<std::size_t>(o.pictures));
+    std::vector<Picture> reported(static_cast<std::size_t>(o.report ? o.pictures : 0));
     std::atomic<int> next{0};
     auto worker = [&] {
         for (int i = next++; i < o.pictures; i = next++) {
@@ -106,7 +261,20 @@ int RunGenerator(const GeneratorOptions& o) {
             } else {
                 report(pic.resourceId + ": bundle does not open");
             }
+            if (pic.plainBackdrop > MAX_PLAIN_BACKDROP)
+                report(pic.resourceId + ": " + std::to_string(pic.plainBackdrop) +
+                       " of the frame is plain backdrop");
             if (o.preview) WritePreview(pic, *o.preview / (pic.resourceId + ".png"));
+            if (o.report) {
+                Picture& r = reported[static_cast<std::size_t>(i)];
+                r.resourceId = pic.resourceId;
+                r.theme = pic.theme;
+                r.evening = pic.evening;
+                r.difficulty = pic.difficulty;
+                r.plainBackdrop = pic.plainBackdrop;
+                r.differences = pic.differences;
+                for (auto& d : r.differences) d.patchPng.clear();
+            }
         }
     };
     std::vector<std::thread> threads;
@@ -117,6 +285,7 @@ int RunGenerator(const GeneratorOptions& o) {
 
     // Interface art.
     auto atlases = DrawAtlases(MakeArtOptions());
+    if (o.preview) WriteArtPreviews(*o.preview);
     engine::BundleArchiveWriter ui;
     for (const auto& a : atlases) {
         ui.Add(a.name + ".png", a.png);
@@ -130,8 +299,18 @@ int RunGenerator(const GeneratorOptions& o) {
     // Sounds.
     auto sounds = SoundList();
     engine::BundleArchiveWriter soundBundle;
-    for (const auto& s : sounds) {
-        Bytes wav = SynthesizeSound(s, o.seed);
+    std::vector<Bytes> wavs(sounds.size());
+    std::atomic<std::size_t> nextSound{0};
+    std::vector<std::thread> synths;
+    for (int t = 0; t < std::max(1, o.threads); ++t)
+        synths.emplace_back([&] {
+            for (std::size_t i = nextSound++; i < sounds.size(); i = nextSound++)
+                wavs[i] = SynthesizeSound(sounds[i], o.seed);
+        });
+    for (auto& t : synths) t.join();
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+        const auto& s = sounds[i];
+        const Bytes& wav = wavs[i];
         soundBundle.Add(s.id + ".wav", wav);
         if (s.id == "loading_theme" || s.id == "tap_click")
             engine::WriteFileBytes(packaged / "Sounds" / (s.id + ".wav"), wav);
@@ -148,6 +327,7 @@ int RunGenerator(const GeneratorOptions& o) {
     mainBundle.Add("localization.tsv", BuildLocalization(content, tutorials, true));
     mainBundle.Add("nickname_database.txt", BuildNicknames(o.seed, 300));
     mainBundle.Add("loading_curtain.json", curtain.dump(1) + "\n");
+    mainBundle.Add("estate_map.json", BuildEstateMap().dump(1) + "\n");
     for (const auto& [id, doc] : BuildEffectTemplates()) mainBundle.Add(id + ".json", doc.dump(1) + "\n");
 
     for (auto [name, writer] :
@@ -206,7 +386,10 @@ int RunGenerator(const GeneratorOptions& o) {
     for (const char* list : {"Pictures", "Promos", "Vanity", "League", "Quests", "VisualEffects"})
         for (const auto& r : mainDb[list]) checkRecord(r);
 
+    if (o.report) std::cout << BuildFairnessReport(reported);
+    // cairo's text (the logo, the previews) loads fontconfig; both let go of their caches here
     cairo_debug_reset_static_data();
+    FcFini();
     for (const auto& p : problems) std::cerr << "content check failed: " << p << "\n";
     if (!problems.empty()) return 1;
     std::cout << "dovetide-content: " << o.pictures << " pictures, " << manifest.GetAllAssetBundles().size()

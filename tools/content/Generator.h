@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "tools/content/Picture.h"
 
 namespace content {
 
@@ -16,7 +19,13 @@ struct GeneratorOptions {
     std::string appVersion = "0.1.0";
     std::optional<std::filesystem::path> preview;
     int threads = 2;
+    bool report = false;  // print the fairness report to standard output
 };
+
+// The fairness report of a set of pictures: per picture its theme, the number, kinds, visible
+// areas and colour differences of its differences; for the set, their distributions and the
+// themes used. Figures are window pixels at GAME_SCREEN_COPY.
+std::string BuildFairnessReport(const std::vector<Picture>& pictures);
 
 // 0 when everything was written and every check passed; problems are written to standard error.
 int RunGenerator(const GeneratorOptions& options);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 
 #include "engine/bundle/BundleArchive.h"
 #include "tools/content/Scene.h"
@@ -15,25 +17,6 @@ struct Bounds {
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
     bool Empty() const { return x1 < 0; }
 };
-
-Bounds ChangedBounds(cairo_surface_t* a, cairo_surface_t* b) {
-    PixelView pa(a), pb(b);
-    Bounds out;
-    for (int y = 0; y < pa.height; ++y) {
-        const auto* ra =
-            reinterpret_cast<const std::uint32_t*>(pa.data + static_cast<std::ptrdiff_t>(y) * pa.stride);
-        const auto* rb =
-            reinterpret_cast<const std::uint32_t*>(pb.data + static_cast<std::ptrdiff_t>(y) * pb.stride);
-        for (int x = 0; x < pa.width; ++x) {
-            if (ra[x] == rb[x]) continue;
-            out.x0 = std::min(out.x0, x);
-            out.x1 = std::max(out.x1, x);
-            out.y0 = std::min(out.y0, y);
-            out.y1 = std::max(out.y1, y);
-        }
-    }
-    return out;
-}
 
 // The rectangle around a change: padded, at least MIN_AREA_SIDE across, inside the picture.
 Rect AreaAround(const Bounds& b, int width, int height) {
@@ -54,130 +37,227 @@ Rect AreaAround(const Bounds& b, int width, int height) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool Removable(ElementKind k) {
-    switch (k) {
-        case ElementKind::Cloud:
-        case ElementKind::Tree:
-        case ElementKind::Bush:
-        case ElementKind::Flower:
-        case ElementKind::Sheep:
-        case ElementKind::Cat:
-        case ElementKind::Car:
-        case ElementKind::Bird:
-        case ElementKind::Balloon:
-            return true;
-        default:
-            return false;
-    }
+int ColourDistanceOk(RGB a, RGB b) {
+    return DeltaE2000(ToLab(a), ToLab(b)) >= MIN_COLOUR_DELTA_E + 8;
 }
 
-bool Movable(ElementKind k) {
-    return Removable(k) || k == ElementKind::Sun || k == ElementKind::Moon;
-}
-bool Resizable(ElementKind k) {
-    return Movable(k) || k == ElementKind::House;
-}
-
-RGB& SlotColor(Element& e, int slot) {
-    return e.colors[static_cast<std::size_t>(slot)];
-}
-
-// A colour with clearly different lightness (at least 25 L*), from the palette or shaded.
-RGB NewColor(Rng& rng, RGB old, ElementKind kind) {
-    Lab l0 = ToLab(old);
+// A colour for a slot that differs clearly from the old one (CIEDE2000, with a margin for the
+// shading that mixes into the drawn pixels).
+bool NewColor(Rng& rng, RGB old, RGB& out) {
     std::vector<RGB> options;
-    static const std::vector<RGB> foliage = {Hex(0xC0CA33), Hex(0xFFA726), Hex(0x2E7D32),
-                                             Hex(0x1B5E20), Hex(0xAED581), Hex(0xD84315)};
-    bool plant = kind == ElementKind::Tree || kind == ElementKind::Bush;
-    for (const auto& c : plant ? foliage : Palette())
-        if (std::abs(ToLab(c).L - l0.L) >= 25) options.push_back(c);
-    options.push_back(l0.L > 50 ? Darker(old, 0.5) : Lighter(old, 0.55));
-    return rng.Pick(options);
+    for (const auto& c : Palette())
+        if (ColourDistanceOk(c, old)) options.push_back(c);
+    if (options.empty()) return false;
+    out = rng.Pick(options);
+    return true;
 }
 
-// Applies one random change to the scene; returns false when the drawn change does not apply.
-bool Mutate(Scene& scene, Rng& rng, std::string& kind, std::string& element) {
+// One change to one object of the scene. `index` is the object's place in the changed scene
+// (for an added object) and `before` its place in the original scene (-1 when it is new).
+struct Change {
+    std::string kind;
+    std::string element;
+    int before = -1;
+    int after = -1;
+    bool colourOnly = false;
+};
+
+bool Mutate(Scene& scene, Rng& rng, const std::vector<int>& usedIds, Change& c) {
     auto& els = scene.elements;
-    int category = rng.Int(0, 3);
-    int index = rng.Int(0, static_cast<int>(els.size()) - 1);
+    const double weights[] = {2, 2,   2.2, 1, 0.8,
+                              1, 1.2, 1.4};  // disappear appear colour size shape position mirror pattern
+    double total = 0;
+    for (double w : weights) total += w;
+    double r = rng.Uniform(0, total);
+    int op = 0;
+    while (op < 7 && r >= weights[op]) r -= weights[op++];
+    if (op == 1 && rng.Chance(0.5)) {  // a new object on one of the rows
+        Element n;
+        if (!MakeNewElement(scene, rng, n)) return false;
+        int maxId = 0;
+        for (const auto& e : els) maxId = std::max(maxId, e.id);
+        n.id = maxId + 1;
+        c.after = static_cast<int>(InsertElement(scene, n));
+        c.kind = "appear";
+        c.element = KindName(n.kind);
+        return true;
+    }
+    // an object the change applies to
+    auto fits = [&](const Element& e) {
+        const KindDef& d = Def(e.kind);
+        switch (op) {
+            case 0:
+                return d.parts > 0 || d.removable;
+            case 1:
+                return d.parts > 0;
+            case 2:
+                return d.colorSlots > 0;
+            case 3:
+            case 5:
+                return d.movable;
+            case 4:
+                return d.variants > 1;
+            case 6:
+                return d.mirror;
+            default:
+                return d.pattern;
+        }
+    };
+    std::vector<int> candidates;
+    for (std::size_t i = 0; i < els.size(); ++i)
+        if (els[i].present && fits(els[i]) &&
+            std::find(usedIds.begin(), usedIds.end(), els[i].id) == usedIds.end())
+            candidates.push_back(static_cast<int>(i));
+    if (candidates.empty()) return false;
+    int index = candidates[static_cast<std::size_t>(rng.Int(0, static_cast<int>(candidates.size()) - 1))];
     Element& e = els[static_cast<std::size_t>(index)];
-    if (!e.present) return false;
-    element = KindName(e.kind);
-    switch (category) {
-        case 0: {  // appear / disappear
-            int parts = PartCount(e.kind);
-            if (parts > 0 && rng.Chance(0.7)) {
-                int bit = rng.Int(0, parts - 1);
+    const KindDef& d = Def(e.kind);
+    c.before = c.after = index;
+    c.element = KindName(e.kind);
+    switch (op) {
+        case 0:
+        case 1: {
+            if (d.parts > 0 && (op == 1 || rng.Chance(0.6))) {
+                int bit = rng.Int(0, d.parts - 1);
+                bool on = (e.parts >> bit) & 1u;
+                if (on != (op == 0)) return false;
                 e.parts ^= 1u << bit;
-                kind = (e.parts & (1u << bit)) ? "appear" : "disappear";
+                c.kind = op == 0 ? "disappear" : "appear";
                 return true;
             }
-            if (Removable(e.kind) && rng.Chance(0.5)) {
-                e.present = false;
-                kind = "disappear";
-                return true;
-            }
-            // a new small thing
-            bool sky = rng.Chance(0.35);
-            double horizon = scene.height * 0.5;
-            double x = rng.Uniform(50, scene.width - 50);
-            double y = sky ? rng.Uniform(60, horizon - 90) : rng.Uniform(horizon + 150, scene.height - 8);
-            Element n = MakeSmallElement(rng, x, y, sky);
-            element = KindName(n.kind);
-            kind = "appear";
-            auto pos = els.begin();
-            if (sky) {
-                pos = std::find_if(els.begin(), els.end(),
-                                   [](const Element& t) { return t.kind == ElementKind::Hill; });
-            } else {
-                auto firstGround = std::find_if(els.rbegin(), els.rend(), [](const Element& t) {
-                                       return t.kind == ElementKind::Hill;
-                                   }).base();
-                pos = std::find_if(firstGround, els.end(), [&](const Element& t) { return t.y > y; });
-            }
-            els.insert(pos, n);
+            if (op == 1 || !d.removable) return false;
+            e.present = false;
+            c.after = -1;
+            c.kind = "disappear";
             return true;
         }
-        case 1: {  // colour
-            int slots = ColorSlots(e.kind);
-            if (slots == 0) return false;
-            int slot = rng.Int(0, slots - 1);
-            SlotColor(e, slot) = NewColor(rng, SlotColor(e, slot), e.kind);
-            kind = "colour";
+        case 2: {
+            if (d.colorSlots == 0) return false;
+            auto slot = static_cast<std::size_t>(rng.Int(0, d.colorSlots - 1));
+            if (!NewColor(rng, e.colors[slot], e.colors[slot])) return false;
+            c.kind = "colour";
+            c.colourOnly = true;
             return true;
         }
-        case 2: {  // size or shape
-            if (e.kind == ElementKind::Tree || e.kind == ElementKind::House || e.kind == ElementKind::Car ||
-                e.kind == ElementKind::Sun) {
-                if (rng.Chance(0.5)) {
-                    int variants = e.kind == ElementKind::House ? 3 : 2;
-                    e.variant = (e.variant + rng.Int(1, variants - 1)) % variants;
-                    kind = "shape";
-                    return true;
-                }
-            }
-            if (!Resizable(e.kind)) return false;
-            double f = rng.Chance(0.5) ? rng.Uniform(0.6, 0.72) : rng.Uniform(1.3, 1.45);
-            if (e.kind == ElementKind::House) f = rng.Chance(0.5) ? 0.82 : 1.18;
-            e.scale *= f;
-            kind = "size";
+        case 3: {
+            if (!d.movable) return false;
+            e.scale *= rng.Chance(0.5) ? rng.Uniform(0.66, 0.74) : rng.Uniform(1.28, 1.4);
+            c.kind = "size";
             return true;
         }
-        default: {  // position
-            if (!Movable(e.kind)) return false;
-            double dx = rng.Uniform(40, 80) * (rng.Chance(0.5) ? -1 : 1);
-            e.x += dx;
-            if (e.x < 30 || e.x > scene.width - 30) return false;
-            kind = "position";
+        case 4: {
+            if (d.variants < 2) return false;
+            e.variant = (e.variant + rng.Int(1, d.variants - 1)) % d.variants;
+            c.kind = "shape";
+            return true;
+        }
+        case 5: {
+            if (!d.movable) return false;
+            e.x += rng.Uniform(50, 90) * (rng.Chance(0.5) ? -1 : 1);
+            if (e.x < 40 || e.x > scene.width - 40) return false;
+            c.kind = "position";
+            return true;
+        }
+        case 6: {
+            if (!d.mirror) return false;
+            e.flip = !e.flip;
+            c.kind = "mirror";
+            return true;
+        }
+        default: {
+            if (!d.pattern) return false;
+            int next = rng.Int(1, PATTERN_COUNT - 1);
+            if (next == e.pattern) next = next % (PATTERN_COUNT - 1) + 1;
+            e.pattern = next;
+            c.kind = "pattern";
             return true;
         }
     }
 }
 
-int Grade(const ChangeStats& s) {
-    if (s.visiblePixels >= 6000 && s.meanDeltaE >= 32) return 0;
-    if (s.visiblePixels < 2000 || s.meanDeltaE < 22) return 2;
+IntRect ToIntRect(const Rect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
+
+IntRect Union(const IntRect& a, const IntRect& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// How much of an object shows: its silhouette's pixels (drawn alone) and those of them that the
+// scene changes when the object is taken away.
+struct Visibility {
+    int silhouette = 0;
+    int visible = 0;
+    double Hidden() const { return silhouette > 0 ? 1.0 - static_cast<double>(visible) / silhouette : 1.0; }
+};
+
+Visibility MeasureVisibility(const Scene& scene, cairo_surface_t* sceneImage, const IntRect& sceneRect,
+                             std::size_t index) {
+    Visibility v;
+    const Element& e = scene.elements[index];
+    IntRect b = ElementBounds(scene, e);
+    if (b.Empty()) return v;
+    Surface alone = RenderElementAlone(scene, e, b);
+    Scene without = scene;
+    without.elements[index].present = false;
+    Surface rest = RenderRegion(without, b);
+    PixelView pa(alone.get()), pr(rest.get()), ps(sceneImage);
+    for (int y = 0; y < b.h; ++y)
+        for (int x = 0; x < b.w; ++x) {
+            if ((pa.At(x, y) >> 24) < 128) continue;
+            ++v.silhouette;
+            std::uint32_t with = ps.At(b.x - sceneRect.x + x, b.y - sceneRect.y + y), without = pr.At(x, y);
+            if (with == without) continue;
+            Lab lw = PixelToLab(with), lo = PixelToLab(without);
+            if (DeltaE(lw, lo) >= 6 || DeltaE2000(lw, lo) >= 3) ++v.visible;
+        }
+    return v;
+}
+
+bool Contains(const IntRect& outer, const Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// The ring around a found difference: the rectangle grown by a tenth on every side, kept inside
+// the picture.
+Rect FrameFor(const Rect& r, int width, int height) {
+    int gx = r.w / 10, gy = r.h / 10;
+    int x0 = std::max(0, r.x - gx), y0 = std::max(0, r.y - gy);
+    int x1 = std::min(width, r.x + r.w + gx), y1 = std::min(height, r.y + r.h + gy);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+int Grade(const DifferenceArea& d) {
+    if (d.visibleArea >= 1800 && d.meanDeltaE >= 30) return 0;
+    if (d.visibleArea < 700 || d.meanDeltaE < 22) return 2;
     return 1;
+}
+
+int TargetCount(Rng& rng) {
+    // 5 to 9, most often 6 to 8
+    const int counts[] = {5, 6, 6, 7, 7, 7, 8, 8, 9};
+    return counts[rng.Int(0, 8)];
+}
+
+int Cell(const Rect& r, int width, int height) {
+    int cx = std::clamp((r.x + r.w / 2) * 3 / width, 0, 2);
+    int cy = std::clamp((r.y + r.h / 2) * 2 / height, 0, 1);
+    return cy * 3 + cx;
+}
+
+double PlainShare(const Scene& scene, cairo_surface_t* base) {
+    Surface backdrop = RenderBackdrop(scene);
+    PixelView pa(base), pb(backdrop.get());
+    long same = 0;
+    for (int y = 0; y < pa.height; ++y)
+        for (int x = 0; x < pa.width; ++x)
+            if (pa.At(x, y) == pb.At(x, y)) ++same;
+    return static_cast<double>(same) / (static_cast<double>(pa.width) * pa.height);
 }
 
 nlohmann::ordered_json RectJson(const Rect& r) {
@@ -218,26 +298,112 @@ std::string PictureResourceId(int index) {
     return buf;
 }
 
-ChangeStats MeasureChange(cairo_surface_t* a, cairo_surface_t* b, const Rect& r) {
+namespace {
+
+// Compares w x h pixels of a at (ax, ay) with those of b at (bx, by); bounds in a's coordinates.
+ChangeStats Compare(cairo_surface_t* a, int ax, int ay, cairo_surface_t* b, int bx, int by, int w, int h) {
     PixelView pa(a), pb(b);
     ChangeStats s;
     double sum = 0;
-    for (int y = r.y; y < r.y + r.h; ++y)
-        for (int x = r.x; x < r.x + r.w; ++x) {
-            std::uint32_t ca = pa.At(x, y), cb = pb.At(x, y);
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t ca = pa.At(ax + x, ay + y), cb = pb.At(bx + x, by + y);
             if (ca == cb) continue;
             ++s.changedPixels;
             Lab la = PixelToLab(ca), lb = PixelToLab(cb);
-            double d = DeltaE(la, lb);
-            if (d >= VISIBLE_DELTA_E) {
-                ++s.visiblePixels;
-                sum += d;
-            }
             if (std::abs(la.L - lb.L) >= MIN_LIGHTNESS_DELTA) ++s.lightnessPixels;
+            // CIEDE2000 never exceeds 1.5 times CIE76 by much: small CIE76 changes stay below
+            if (DeltaE(la, lb) * 1.6 < CHANGED_DELTA_E) continue;
+            double d = DeltaE2000(la, lb);
+            if (d < CHANGED_DELTA_E) continue;
+            ++s.visiblePixels;
+            sum += d;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
         }
     s.meanDeltaE = s.visiblePixels ? sum / s.visiblePixels : 0;
+    if (x1 >= 0) s.visibleBounds = {ax + x0, ay + y0, x1 - x0 + 1, y1 - y0 + 1};
     return s;
 }
+
+}  // namespace
+
+ChangeStats MeasureChange(cairo_surface_t* a, cairo_surface_t* b, const Rect& r) {
+    return Compare(a, r.x, r.y, b, r.x, r.y, r.w, r.h);
+}
+
+namespace {
+
+// Draws the change and measures it; fills the difference and its patch when it is fair.
+bool Evaluate(const Scene& base, cairo_surface_t* baseImage, const Scene& changed, const Change& c,
+              const std::vector<Rect>& taken, std::map<int, Visibility>& seen, DifferenceArea& d,
+              Surface& patch) {
+    const IntRect whole{0, 0, base.width, base.height};
+    IntRect u;
+    if (c.before >= 0) u = Union(u, ElementBounds(base, base.elements[static_cast<std::size_t>(c.before)]));
+    if (c.after >= 0)
+        u = Union(u, ElementBounds(changed, changed.elements[static_cast<std::size_t>(c.after)]));
+    if (u.Empty() || GAME_SCREEN_COPY.Area(static_cast<double>(u.w) * u.h) < MIN_VISIBLE_AREA_PX)
+        return false;
+    // A change of a whole object is as large as the object: no need to draw one that cannot fit.
+    bool whole_object = c.kind != "appear" && c.kind != "disappear" && c.kind != "pattern";
+    if ((whole_object || c.before < 0 || c.after < 0) &&
+        (u.w > MAX_AREA_SIDE + 20 || u.h > MAX_AREA_SIDE + 20))
+        return false;
+    for (const auto& o : taken)
+        if (Rect{u.x, u.y, u.w, u.h}.Overlaps(o, 6) && (whole_object || c.before < 0 || c.after < 0))
+            return false;
+    Surface img = RenderRegion(changed, u);
+    ChangeStats first = Compare(baseImage, u.x, u.y, img.get(), 0, 0, u.w, u.h);
+    if (first.visiblePixels == 0) return false;
+    // The exact bounds of every changed pixel, padded into the area.
+    PixelView pb(baseImage), pi(img.get());
+    Bounds bounds;
+    for (int y = 0; y < u.h; ++y)
+        for (int x = 0; x < u.w; ++x)
+            if (pb.At(u.x + x, u.y + y) != pi.At(x, y)) {
+                bounds.x0 = std::min(bounds.x0, u.x + x), bounds.x1 = std::max(bounds.x1, u.x + x);
+                bounds.y0 = std::min(bounds.y0, u.y + y), bounds.y1 = std::max(bounds.y1, u.y + y);
+            }
+    Rect r = AreaAround(bounds, base.width, base.height);
+    if (r.w > MAX_AREA_SIDE || r.h > MAX_AREA_SIDE) return false;
+    patch = Contains(u, r) ? Crop(img.get(), r.x - u.x, r.y - u.y, r.w, r.h)
+                           : RenderRegion(changed, ToIntRect(r));
+    ChangeStats s = Compare(baseImage, r.x, r.y, patch.get(), 0, 0, r.w, r.h);
+    const DisplaySize& screen = GAME_SCREEN_COPY;
+    d.rect = r;
+    d.frame = FrameFor(r, base.width, base.height);
+    d.visiblePixels = s.visiblePixels;
+    d.lightnessPixels = s.lightnessPixels;
+    d.meanDeltaE = s.meanDeltaE;
+    d.visibleArea = screen.Area(s.visiblePixels);
+    d.smallerSide = screen.Length(std::min(s.visibleBounds.w, s.visibleBounds.h));
+    d.colourOnly = c.colourOnly;
+    if (d.visibleArea < MIN_VISIBLE_AREA_PX || d.smallerSide < MIN_SMALLER_SIDE_PX) return false;
+    if (c.colourOnly && d.meanDeltaE < MIN_COLOUR_DELTA_E) return false;
+    // How much of the object shows, before and after the change.
+    d.hiddenShare = 0;
+    d.objectArea = 0;
+    if (c.before >= 0) {
+        int id = base.elements[static_cast<std::size_t>(c.before)].id;
+        auto known = seen.find(id);
+        Visibility v = known != seen.end() ? known->second
+                                           : seen[id] = MeasureVisibility(base, baseImage, whole,
+                                                                          static_cast<std::size_t>(c.before));
+        d.hiddenShare = std::max(d.hiddenShare, v.Hidden());
+        d.objectArea = screen.Area(v.visible);
+    }
+    if (c.after >= 0) {
+        Visibility v = MeasureVisibility(changed, img.get(), u, static_cast<std::size_t>(c.after));
+        d.hiddenShare = std::max(d.hiddenShare, v.Hidden());
+        if (c.before < 0) d.objectArea = screen.Area(v.visible);
+    }
+    if (d.hiddenShare > MAX_HIDDEN_SHARE) return false;
+    if (c.colourOnly && d.objectArea < MIN_COLOURED_OBJECT_PX) return false;
+    return true;
+}
+
+}  // namespace
 
 Picture GeneratePicture(std::uint64_t seed, int index, const Bytes& framePng, const Bytes& whitePng,
                         bool keepSurfaces) {
@@ -245,34 +411,53 @@ Picture GeneratePicture(std::uint64_t seed, int index, const Bytes& framePng, co
     pic.resourceId = PictureResourceId(index);
     for (int attempt = 0;; ++attempt) {
         Rng rng = Rng::Derive(seed, "picture", static_cast<std::uint64_t>(index) * 1000 + attempt);
-        Scene scene = GenerateScene(rng, PICTURE_WIDTH, PICTURE_HEIGHT);
+        Scene scene = GenerateScene(rng, index, PICTURE_WIDTH, PICTURE_HEIGHT);
         Surface base = RenderScene(scene);
-        int target = rng.Int(MIN_DIFFERENCES, MAX_DIFFERENCES);
+        double plain = PlainShare(scene, base.get());
+        if (std::getenv("DOVETIDE_CONTENT_STATS"))
+            std::fprintf(stderr, "%s attempt %d: %s plain %.3f\n", pic.resourceId.c_str(), attempt,
+                         ThemeName(scene.theme).c_str(), plain);
+        if (plain > MAX_PLAIN_BACKDROP && attempt < 200) continue;
+        int target = TargetCount(rng);
         std::vector<DifferenceArea> diffs;
         std::vector<Surface> patches;
-        for (int tries = 0; tries < 120 && static_cast<int>(diffs.size()) < target; ++tries) {
+        std::vector<int> usedIds;
+        std::map<int, Visibility> seen;  // how much of each object of the scene shows
+        std::map<std::string, int> perElement;
+        int perCell[6] = {0, 0, 0, 0, 0, 0};
+        int evaluated = 0;
+        for (int tries = 0; tries < 260 && static_cast<int>(diffs.size()) < target; ++tries) {
             Scene changed = scene;
+            Change c;
+            if (!Mutate(changed, rng, usedIds, c)) continue;
+            if (perElement[c.element] >= MAX_SAME_ELEMENT) continue;
             DifferenceArea d;
-            if (!Mutate(changed, rng, d.kind, d.element)) continue;
-            Surface img = RenderScene(changed);
-            Bounds b = ChangedBounds(base.get(), img.get());
-            if (b.Empty()) continue;
-            Rect r = AreaAround(b, PICTURE_WIDTH, PICTURE_HEIGHT);
-            if (r.w > MAX_AREA_SIDE || r.h > MAX_AREA_SIDE) continue;
+            Surface patch;
+            std::vector<Rect> taken;
+            for (const auto& o : diffs) taken.push_back(o.rect);
+            ++evaluated;
+            if (!Evaluate(scene, base.get(), changed, c, taken, seen, d, patch)) continue;
             bool overlaps = false;
-            for (const auto& o : diffs) overlaps = overlaps || r.Overlaps(o.rect, 4);
+            for (const auto& o : diffs) overlaps = overlaps || d.rect.Overlaps(o.rect, 6);
             if (overlaps) continue;
-            ChangeStats s = MeasureChange(base.get(), img.get(), r);
-            if (s.visiblePixels < MIN_VISIBLE_PIXELS || s.lightnessPixels < MIN_LIGHTNESS_PIXELS) continue;
-            d.rect = r;
-            d.visiblePixels = s.visiblePixels;
-            d.lightnessPixels = s.lightnessPixels;
-            d.meanDeltaE = s.meanDeltaE;
-            d.type = Grade(s);
-            patches.push_back(Crop(img.get(), r.x, r.y, r.w, r.h));
+            int cell = Cell(d.rect, PICTURE_WIDTH, PICTURE_HEIGHT);
+            if (perCell[cell] >= MAX_PER_CELL) continue;
+            ++perCell[cell];
+            ++perElement[c.element];
+            if (c.before >= 0) usedIds.push_back(scene.elements[static_cast<std::size_t>(c.before)].id);
+            d.kind = c.kind;
+            d.element = c.element;
+            d.type = Grade(d);
+            patches.push_back(std::move(patch));
             diffs.push_back(std::move(d));
         }
+        if (std::getenv("DOVETIDE_CONTENT_STATS"))
+            std::fprintf(stderr, "%s attempt %d: %d evaluated, %zu kept\n", pic.resourceId.c_str(), attempt,
+                         evaluated, diffs.size());
         if (static_cast<int>(diffs.size()) < MIN_DIFFERENCES) continue;
+        pic.theme = ThemeName(scene.theme);
+        pic.evening = scene.evening;
+        pic.plainBackdrop = plain;
 
         // Differences in reading order (top to bottom, left to right) get the ids 1..n.
         std::vector<std::size_t> order(diffs.size());
@@ -287,13 +472,13 @@ Picture GeneratePicture(std::uint64_t seed, int index, const Bytes& framePng, co
             DifferenceArea d = std::move(diffs[order[k]]);
             d.id = static_cast<int>(k) + 1;
             Paste(withDiffs.get(), patches[order[k]].get(), d.rect.x, d.rect.y);
-            d.patchPng = EncodePng(patches[order[k]].get());
+            d.patchPng = EncodePngOpaque(patches[order[k]].get());
             sumTypes += d.type;
             pic.differences.push_back(std::move(d));
         }
         double mean = static_cast<double>(sumTypes) / static_cast<double>(pic.differences.size());
         pic.difficulty = mean < 0.67 ? 0 : mean < 1.34 ? 1 : 2;
-        pic.basePng = EncodePng(base.get());
+        pic.basePng = EncodePngOpaque(base.get());
 
         auto& L = pic.layout;
         L["format"] = "dovetide-picture-layout";
@@ -303,14 +488,15 @@ Picture GeneratePicture(std::uint64_t seed, int index, const Bytes& framePng, co
         L["height"] = pic.height;
         L["image"] = pic.resourceId + "_base";
         L["difficulty"] = pic.difficulty;
+        L["theme"] = pic.theme;
+        L["evening"] = pic.evening;
         L["frame_sprite"] = "diff_frame";
         L["mask_sprite"] = "white";
         L["differences"] = nlohmann::ordered_json::array();
+        auto round1 = [](double v) { return std::round(v * 10) / 10; };
         engine::BundleArchiveWriter writer;
         for (const auto& d : pic.differences) {
             std::string image = pic.resourceId + "_diff_" + std::to_string(d.id);
-            Rect frame{d.rect.x - d.rect.w / 10, d.rect.y - d.rect.h / 10, d.rect.w + d.rect.w / 5,
-                       d.rect.h + d.rect.h / 5};
             L["differences"].push_back({{"id", d.id},
                                         {"difference_type", d.type},
                                         {"kind", d.kind},
@@ -318,10 +504,15 @@ Picture GeneratePicture(std::uint64_t seed, int index, const Bytes& framePng, co
                                         {"image", image},
                                         {"rect", RectJson(d.rect)},
                                         {"polygon", Octagon(d.rect, pic.width, pic.height)},
-                                        {"frame", RectJson(frame)},
+                                        {"frame", RectJson(d.frame)},
                                         {"visible_pixels", d.visiblePixels},
-                                        {"delta_e", std::round(d.meanDeltaE * 10) / 10},
-                                        {"lightness_pixels", d.lightnessPixels}});
+                                        {"delta_e", round1(d.meanDeltaE)},
+                                        {"lightness_pixels", d.lightnessPixels},
+                                        {"visible_area_px", round1(d.visibleArea)},
+                                        {"smaller_side_px", round1(d.smallerSide)},
+                                        {"object_area_px", round1(d.objectArea)},
+                                        {"hidden_share", std::round(d.hiddenShare * 100) / 100},
+                                        {"colour_only", d.colourOnly}});
             writer.Add(image + ".png", d.patchPng);
         }
         writer.Add(pic.resourceId + ".json", L.dump(1) + "\n");
@@ -387,6 +578,10 @@ std::vector<std::string> CheckPictureBundle(engine::AssetBundle& bundle, int exp
         }
         for (const auto& o : rects)
             if (r.Overlaps(o)) fail(tag + ": overlaps another area");
+        const auto& fr = d["frame"];
+        if (!fr.is_object() || fr.value("x", -1) < 0 || fr.value("y", -1) < 0 ||
+            fr.value("x", 0) + fr.value("w", 0) > width || fr.value("y", 0) + fr.value("h", 0) > height)
+            fail(tag + ": ring outside the picture");
         rects.push_back(r);
         // the tap polygon must enclose the patch
         const auto& poly = d["polygon"];
@@ -411,13 +606,33 @@ std::vector<std::string> CheckPictureBundle(engine::AssetBundle& bundle, int exp
     // Outside the areas the copies are the same; inside, every area differs visibly.
     ChangeStats whole = MeasureChange(base.get(), composite.get(), {0, 0, width, height});
     int inside = 0;
+    std::map<std::string, int> perElement;
+    int perCell[6] = {0, 0, 0, 0, 0, 0};
     for (std::size_t i = 0; i < rects.size(); ++i) {
         ChangeStats s = MeasureChange(base.get(), composite.get(), rects[i]);
         inside += s.changedPixels;
         std::string tag = "difference " + std::to_string(i + 1);
-        if (s.visiblePixels < MIN_VISIBLE_PIXELS) fail(tag + ": not visible enough");
-        if (s.lightnessPixels < MIN_LIGHTNESS_PIXELS) fail(tag + ": no lightness difference (hue only)");
+        const auto& d = list[i];
+        const DisplaySize& screen = GAME_SCREEN_COPY;
+        if (screen.Area(s.visiblePixels) < MIN_VISIBLE_AREA_PX)
+            fail(tag + ": not visible enough on the game screen");
+        if (screen.Length(std::min(s.visibleBounds.w, s.visibleBounds.h)) < MIN_SMALLER_SIDE_PX)
+            fail(tag + ": too thin on the game screen");
+        if (d.value("colour_only", false)) {
+            if (s.meanDeltaE < MIN_COLOUR_DELTA_E) fail(tag + ": colour change too faint");
+            if (d.value("object_area_px", 0.0) < MIN_COLOURED_OBJECT_PX)
+                fail(tag + ": colour change on a tiny object");
+        }
+        if (d.value("hidden_share", 1.0) > MAX_HIDDEN_SHARE) fail(tag + ": changed object mostly hidden");
+        ++perElement[d.value("element", std::string())];
+        ++perCell[Cell(rects[i], width, height)];
     }
+    if (static_cast<int>(list.size()) < MIN_DIFFERENCES || static_cast<int>(list.size()) > MAX_DIFFERENCES)
+        fail("has " + std::to_string(list.size()) + " differences");
+    for (const auto& [element, n] : perElement)
+        if (n > MAX_SAME_ELEMENT) fail(std::to_string(n) + " differences on objects of the kind " + element);
+    for (int n : perCell)
+        if (n > MAX_PER_CELL) fail("differences crowd into one part of the frame");
     if (whole.changedPixels != inside) fail("the copies differ outside the difference areas");
     return problems;
 }

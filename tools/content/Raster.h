@@ -29,6 +29,8 @@ Lab ToLab(RGB c);
 Lab PixelToLab(std::uint32_t argb);
 // CIE76 colour difference.
 double DeltaE(const Lab& x, const Lab& y);
+// CIEDE2000 colour difference (kL = kC = kH = 1).
+double DeltaE2000(const Lab& x, const Lab& y);
 
 struct SurfaceDeleter {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
@@ -37,7 +39,9 @@ using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
 Surface MakeSurface(int width, int height);
 Bytes EncodePng(cairo_surface_t* surface);
-// Nothing when the bytes are not a PNG.
+// For opaque images: an RGB PNG without the alpha channel (smaller).
+Bytes EncodePngOpaque(cairo_surface_t* surface);
+// Nothing when the bytes are not a PNG. Always an ARGB32 surface (opaque PNGs get alpha 255).
 Surface DecodePng(const Bytes& png);
 Surface Crop(cairo_surface_t* surface, int x, int y, int w, int h);
 

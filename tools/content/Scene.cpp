@@ -8,10 +8,27 @@ namespace content {
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
+constexpr double OUTLINE = 2.4;  // device pixels, the same for every object
+
+// --- path and paint helpers (local units, y down, anchor at the origin) -------------------------
+
+struct Ctx {
+    bool evening = false;
+    bool lights = false;  // the second pass that draws only what glows in the evening
+};
 
 void Circle(cairo_t* cr, double x, double y, double r) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, x, y, r, 0, 2 * PI);
+}
+
+void Ell(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * PI);
+    cairo_restore(cr);
 }
 
 void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
@@ -24,652 +41,2541 @@ void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     cairo_close_path(cr);
 }
 
-void FillStroke(cairo_t* cr, RGB fill, double lineWidth) {
-    SetColor(cr, fill);
-    cairo_fill_preserve(cr);
-    SetColor(cr, Darker(fill, 0.45));
-    cairo_set_line_width(cr, lineWidth);
-    cairo_stroke(cr);
-}
-
-const std::vector<RGB> kWalls = {Hex(0xF2E2C4), Hex(0xF5C6A5), Hex(0xC9E4F2), Hex(0xFFF1A8),
-                                 Hex(0xE8D1F2), Hex(0xD7EFC8), Hex(0xFFFFFF), Hex(0xE9B98C)};
-const std::vector<RGB> kRoofs = {Hex(0xC0392B), Hex(0x8E4A2F), Hex(0x2E5E8C),
-                                 Hex(0x4E7A33), Hex(0x6B3F6F), Hex(0xD35400)};
-const std::vector<RGB> kDoors = {Hex(0x7A4A22), Hex(0x2F6690), Hex(0xB03A2E), Hex(0x3C7D3A), Hex(0xE0A100)};
-const std::vector<RGB> kGreens = {Hex(0x3E9B3A), Hex(0x5DB346), Hex(0x2E7D32), Hex(0x7BC043), Hex(0x1F6E43)};
-const std::vector<RGB> kBright = {Hex(0xE53935), Hex(0xFDD835), Hex(0x8E24AA), Hex(0xFF7043),
-                                  Hex(0x1E88E5), Hex(0xF48FB1), Hex(0xFFFFFF), Hex(0x26C6DA)};
-const std::vector<RGB> kCars = {Hex(0xD32F2F), Hex(0x1976D2), Hex(0xFBC02D), Hex(0x388E3C),
-                                Hex(0xF57C00), Hex(0x7B1FA2), Hex(0xECEFF1)};
-
-void DrawHouse(cairo_t* cr, const Element& e, bool night) {
-    double w = 170, h = 120;
-    double x0 = -w / 2, y0 = -h;
-    // chimney behind the roof
-    if (e.parts & 1) {
-        cairo_rectangle(cr, w * 0.18, y0 - 78, 24, 60);
-        FillStroke(cr, Hex(0x9E5B45), 3);
-        cairo_rectangle(cr, w * 0.18 - 4, y0 - 84, 32, 10);
-        FillStroke(cr, Hex(0x6D4C41), 3);
-    }
-    cairo_rectangle(cr, x0, y0, w, h);
-    FillStroke(cr, e.colors[0], 3);
-    // roof
-    cairo_move_to(cr, x0 - 18, y0 + 2);
-    cairo_line_to(cr, 0, y0 - 78 - (e.variant == 1 ? 20 : 0));
-    cairo_line_to(cr, -x0 + 18, y0 + 2);
+void Poly(cairo_t* cr, std::initializer_list<double> xy) {
+    const double* p = xy.begin();
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, p[0], p[1]);
+    for (std::size_t i = 2; i + 1 < xy.size(); i += 2) cairo_line_to(cr, p[i], p[i + 1]);
     cairo_close_path(cr);
-    FillStroke(cr, e.colors[1], 3);
-    // door
-    if (e.parts & 2) {
-        RoundRect(cr, -20, -62, 40, 62, 10);
-        FillStroke(cr, e.colors[2], 3);
-        SetColor(cr, Hex(0xFFD54F));
-        Circle(cr, 11, -30, 3.5);
-        cairo_fill(cr);
-    }
-    // windows
-    RGB glass = night ? Hex(0xFFE082) : e.colors[3];
-    for (int i = 0; i < 2; ++i) {
-        if (!(e.parts & (4u << i))) continue;
-        double cx = i == 0 ? -52 : 52, cy = -72;
-        if (e.variant == 2) {
-            Circle(cr, cx, cy, 19);
-        } else {
-            cairo_rectangle(cr, cx - 19, cy - 19, 38, 38);
-        }
-        FillStroke(cr, glass, 3);
-        SetColor(cr, Hex(0xFFFFFF));
-        cairo_set_line_width(cr, 4);
-        cairo_move_to(cr, cx, cy - 18);
-        cairo_line_to(cr, cx, cy + 18);
-        cairo_move_to(cr, cx - 18, cy);
-        cairo_line_to(cr, cx + 18, cy);
-        cairo_stroke(cr);
-    }
-    // attic window
-    if (e.parts & 16) {
-        Circle(cr, 0, y0 - 30, 12);
-        FillStroke(cr, glass, 3);
-    }
 }
 
-void DrawTree(cairo_t* cr, const Element& e) {
-    cairo_rectangle(cr, -11, -70, 22, 70);
-    FillStroke(cr, e.colors[1], 3);
-    if (e.variant == 1) {
-        for (int i = 0; i < 3; ++i) {
-            double base = -50 - i * 45, half = 62 - i * 14;
-            cairo_move_to(cr, -half, base);
-            cairo_line_to(cr, 0, base - 80);
-            cairo_line_to(cr, half, base);
-            cairo_close_path(cr);
-            FillStroke(cr, Darker(e.colors[0], 0.1 * i), 3);
-        }
-    } else {
-        Circle(cr, -34, -108, 40);
-        Circle(cr, 34, -108, 40);
-        Circle(cr, 0, -145, 48);
-        Circle(cr, 0, -100, 42);
-        FillStroke(cr, e.colors[0], 3);
-        SetColor(cr, Lighter(e.colors[0], 0.25));
-        Circle(cr, -14, -160, 16);
-        cairo_fill(cr);
-    }
-    if (e.parts & 1) {
-        const double pts[5][2] = {{-40, -110}, {22, -150}, {38, -100}, {-8, -125}, {-20, -160}};
-        for (auto& p : pts) {
-            Circle(cr, p[0] * (e.variant == 1 ? 0.6 : 1), p[1] + (e.variant == 1 ? 10 : 0), 8);
-            FillStroke(cr, e.colors[2], 2);
-        }
-    }
-}
-
-void DrawBush(cairo_t* cr, const Element& e) {
-    Circle(cr, -30, -26, 28);
-    Circle(cr, 30, -26, 28);
-    Circle(cr, 0, -42, 34);
-    FillStroke(cr, e.colors[0], 3);
-    if (e.parts & 1) {
-        const double pts[4][2] = {{-30, -30}, {8, -52}, {30, -24}, {-6, -22}};
-        for (auto& p : pts) {
-            Circle(cr, p[0], p[1], 6);
-            FillStroke(cr, e.colors[1], 2);
-        }
-    }
-}
-
-void DrawFlower(cairo_t* cr, const Element& e) {
-    SetColor(cr, Hex(0x2E7D32));
-    cairo_set_line_width(cr, 5);
-    cairo_move_to(cr, 0, 0);
-    cairo_line_to(cr, 0, -42);
-    cairo_stroke(cr);
-    cairo_move_to(cr, 0, -14);
-    cairo_curve_to(cr, 10, -24, 20, -20, 22, -14);
-    cairo_curve_to(cr, 14, -10, 6, -10, 0, -14);
-    SetColor(cr, Hex(0x43A047));
-    cairo_fill(cr);
-    for (int i = 0; i < 6; ++i) {
-        double a = i * PI / 3;
-        Circle(cr, std::cos(a) * 13, -52 + std::sin(a) * 13, 10);
-    }
-    FillStroke(cr, e.colors[0], 2);
-    Circle(cr, 0, -52, 8);
-    FillStroke(cr, e.colors[1], 2);
-}
-
-void DrawFence(cairo_t* cr, const Element& e) {
-    int posts = 6;
-    double spacing = 34;
-    double x0 = -spacing * (posts - 1) / 2;
-    SetColor(cr, e.colors[0]);
-    cairo_rectangle(cr, x0 - 10, -48, spacing * (posts - 1) + 20, 10);
-    cairo_rectangle(cr, x0 - 10, -24, spacing * (posts - 1) + 20, 10);
-    FillStroke(cr, e.colors[0], 2);
-    for (int i = 0; i < posts; ++i) {
-        if (!(e.parts & (1u << i))) continue;
-        double px = x0 + i * spacing;
-        cairo_move_to(cr, px - 9, 0);
-        cairo_line_to(cr, px - 9, -58);
-        cairo_line_to(cr, px, -68);
-        cairo_line_to(cr, px + 9, -58);
-        cairo_line_to(cr, px + 9, 0);
-        cairo_close_path(cr);
-        FillStroke(cr, e.colors[0], 2);
-    }
-}
-
-void DrawSheep(cairo_t* cr, const Element& e) {
-    SetColor(cr, Hex(0x37474F));
-    for (double lx : {-22.0, -8.0, 12.0, 24.0}) {
-        cairo_rectangle(cr, lx - 4, -22, 8, 22);
-        cairo_fill(cr);
-    }
-    for (int i = 0; i < 7; ++i) {
-        double a = i * 2 * PI / 7;
-        Circle(cr, std::cos(a) * 26, -42 + std::sin(a) * 14, 15);
-    }
-    Circle(cr, 0, -42, 24);
-    FillStroke(cr, e.colors[0], 2.5);
-    cairo_save(cr);
-    cairo_translate(cr, 38, -50);
-    cairo_scale(cr, 1, 1.25);
-    Circle(cr, 0, 0, 12);
-    cairo_restore(cr);
-    FillStroke(cr, e.colors[1], 2.5);
-    SetColor(cr, Hex(0xFFFFFF));
-    Circle(cr, 42, -54, 3.5);
-    cairo_fill(cr);
-}
-
-void DrawCat(cairo_t* cr, const Element& e) {
-    cairo_save(cr);
-    cairo_translate(cr, 0, -26);
-    cairo_scale(cr, 1.5, 1);
-    Circle(cr, 0, 0, 24);
-    cairo_restore(cr);
-    FillStroke(cr, e.colors[0], 2.5);
-    // tail
-    SetColor(cr, Darker(e.colors[0], 0.45));
-    cairo_set_line_width(cr, 10);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, -34, -30);
-    cairo_curve_to(cr, -60, -40, -50, -80, -40, -74);
-    cairo_stroke(cr);
-    SetColor(cr, e.colors[0]);
-    cairo_set_line_width(cr, 6);
-    cairo_move_to(cr, -34, -30);
-    cairo_curve_to(cr, -60, -40, -50, -80, -40, -74);
-    cairo_stroke(cr);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    // head with ears
-    cairo_move_to(cr, 16, -58);
-    cairo_line_to(cr, 22, -82);
-    cairo_line_to(cr, 32, -64);
-    cairo_line_to(cr, 44, -82);
-    cairo_line_to(cr, 50, -58);
-    cairo_close_path(cr);
-    FillStroke(cr, e.colors[0], 2.5);
-    Circle(cr, 33, -52, 19);
-    FillStroke(cr, e.colors[0], 2.5);
-    SetColor(cr, e.colors[1]);
-    Circle(cr, 26, -55, 4);
-    Circle(cr, 40, -55, 4);
-    cairo_fill(cr);
-}
-
-void DrawCar(cairo_t* cr, const Element& e) {
-    bool truck = e.variant == 1;
-    if (truck) {
-        RoundRect(cr, -90, -80, 110, 56, 6);
-        FillStroke(cr, Lighter(e.colors[0], 0.55), 3);
-        RoundRect(cr, 20, -70, 60, 46, 10);
-        FillStroke(cr, e.colors[0], 3);
-        RoundRect(cr, 40, -64, 30, 20, 4);
-        FillStroke(cr, e.colors[1], 2);
-    } else {
-        cairo_move_to(cr, -50, -48);
-        cairo_line_to(cr, -30, -80);
-        cairo_line_to(cr, 30, -80);
-        cairo_line_to(cr, 52, -48);
-        cairo_close_path(cr);
-        FillStroke(cr, e.colors[0], 3);
-        cairo_move_to(cr, -38, -50);
-        cairo_line_to(cr, -24, -72);
-        cairo_line_to(cr, -4, -72);
-        cairo_line_to(cr, -4, -50);
-        cairo_close_path(cr);
-        cairo_move_to(cr, 4, -50);
-        cairo_line_to(cr, 4, -72);
-        cairo_line_to(cr, 25, -72);
-        cairo_line_to(cr, 40, -50);
-        cairo_close_path(cr);
-        FillStroke(cr, e.colors[1], 2);
-        RoundRect(cr, -80, -52, 160, 32, 12);
-        FillStroke(cr, e.colors[0], 3);
-        SetColor(cr, Hex(0xFFF59D));
-        Circle(cr, 72, -40, 5);
-        cairo_fill(cr);
-    }
-    for (double wx : {-50.0, 50.0}) {
-        Circle(cr, wx, -18, 17);
-        FillStroke(cr, Hex(0x263238), 2);
-        Circle(cr, wx, -18, 7);
-        SetColor(cr, Hex(0xB0BEC5));
-        cairo_fill(cr);
-    }
-}
-
-void DrawBird(cairo_t* cr, const Element& e) {
-    SetColor(cr, e.colors[0]);
-    cairo_set_line_width(cr, 6);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, -26, -8);
-    cairo_curve_to(cr, -16, -18, -6, -14, 0, 0);
-    cairo_curve_to(cr, 6, -14, 16, -18, 26, -8);
-    cairo_stroke(cr);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-}
-
-void DrawBalloon(cairo_t* cr, const Element& e) {
-    SetColor(cr, Hex(0x5D4037));
-    cairo_set_line_width(cr, 2);
-    cairo_move_to(cr, 0, 30);
-    cairo_curve_to(cr, -8, 50, 8, 60, 0, 80);
-    cairo_stroke(cr);
-    cairo_save(cr);
-    cairo_scale(cr, 1, 1.2);
-    Circle(cr, 0, 0, 24);
-    cairo_restore(cr);
-    FillStroke(cr, e.colors[0], 2.5);
-    SetColor(cr, Lighter(e.colors[0], 0.5));
-    Circle(cr, -8, -10, 6);
-    cairo_fill(cr);
-}
-
-void DrawCloud(cairo_t* cr, const Element& e, bool night) {
-    RGB c = night ? Hex(0x9FA8DA) : e.colors[0];
-    Circle(cr, -40, 0, 26);
-    Circle(cr, 40, 4, 22);
-    Circle(cr, -8, -16, 34);
-    Circle(cr, 22, -8, 28);
-    cairo_rectangle(cr, -40, 0, 80, 26);
+void Fill(cairo_t* cr, RGB c) {
     SetColor(cr, c);
     cairo_fill(cr);
 }
 
-void DrawSun(cairo_t* cr, const Element& e) {
-    SetColor(cr, e.colors[0], 0.35);
-    Circle(cr, 0, 0, 62);
+// A vertical gradient fill of the current path, lighter at the top.
+void FillV(cairo_t* cr, RGB c, double y0, double y1, double amount = 0.18) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
+    RGB top = Lighter(c, amount), bottom = Darker(c, amount * 0.8);
+    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, g);
     cairo_fill(cr);
-    SetColor(cr, e.colors[0]);
-    cairo_set_line_width(cr, 7);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_pattern_destroy(g);
+}
+
+void Line(cairo_t* cr, RGB c, double width) {
+    SetColor(cr, c);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+void Seg(cairo_t* cr, double x0, double y0, double x1, double y1) {
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+}
+
+// Fills the current path with a base colour and a pattern in the accent colour over it.
+void PatternFill(cairo_t* cr, int pattern, RGB base, RGB accent, Box b) {
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    SetColor(cr, base);
+    cairo_fill(cr);
+    double w = b.x1 - b.x0, h = b.y1 - b.y0, step = std::max(8.0, std::min(w, h) / 4);
+    SetColor(cr, accent);
+    switch (pattern) {
+        case STRIPES_V:
+            for (double x = b.x0 + step / 2; x < b.x1; x += 2 * step) cairo_rectangle(cr, x, b.y0, step, h);
+            cairo_fill(cr);
+            break;
+        case STRIPES_H:
+            for (double y = b.y0 + step / 2; y < b.y1; y += 2 * step) cairo_rectangle(cr, b.x0, y, w, step);
+            cairo_fill(cr);
+            break;
+        case DOTS:
+            for (double y = b.y0 + step / 2; y < b.y1 + step; y += step * 1.4)
+                for (double x = b.x0 + step / 2; x < b.x1 + step; x += step * 1.4)
+                    Circle(cr, x, y, step * 0.33);
+            cairo_fill(cr);
+            break;
+        case CHECKS:
+            for (int j = 0; b.y0 + j * step < b.y1; ++j)
+                for (int i = 0; b.x0 + i * step < b.x1; ++i)
+                    if ((i + j) % 2 == 0) cairo_rectangle(cr, b.x0 + i * step, b.y0 + j * step, step, step);
+            cairo_fill(cr);
+            break;
+        case DIAGONAL:
+            cairo_set_line_width(cr, step * 0.7);
+            for (double x = b.x0 - h; x < b.x1 + h; x += step * 1.8) Seg(cr, x, b.y1, x + h, b.y0);
+            cairo_stroke(cr);
+            break;
+        default:
+            break;
+    }
+    cairo_restore(cr);
+    cairo_new_path(cr);
+}
+
+const RGB kWhite = Hex(0xFFFFFF);
+const RGB kInk = Hex(0x2B2230);
+const RGB kGlass = Hex(0xA9DDF3);
+const RGB kLit = Hex(0xFFD66B);
+const RGB kWood = Hex(0x9A6A42);
+const RGB kDarkWood = Hex(0x6B4428);
+const RGB kTyre = Hex(0x2E2A2E);
+const RGB kMetal = Hex(0xB8C2CC);
+
+// Palettes the objects pick from.
+const std::vector<RGB> kBright = {Hex(0xE53935), Hex(0xFDD835), Hex(0x8E24AA), Hex(0xFF7043), Hex(0x1E88E5),
+                                  Hex(0xF06292), Hex(0x26C6DA), Hex(0x43A047), Hex(0xFFFFFF), Hex(0x5D4037)};
+const std::vector<RGB> kWalls = {Hex(0xF2E2C4), Hex(0xF5B89A), Hex(0xB9DCEF), Hex(0xFFE9A0), Hex(0xE3CDEF),
+                                 Hex(0xCDE8BD), Hex(0xE9B98C), Hex(0xF4D1D9), Hex(0xD8D2C8)};
+const std::vector<RGB> kRoofs = {Hex(0xB8412F), Hex(0x7E4A33), Hex(0x2E5E8C),
+                                 Hex(0x4E7A33), Hex(0x5B4E6F), Hex(0xC8642A)};
+const std::vector<RGB> kDoors = {Hex(0x7A4A22), Hex(0x2F6690), Hex(0xB03A2E),
+                                 Hex(0x3C7D3A), Hex(0xE0A100), Hex(0x6A3D8A)};
+const std::vector<RGB> kGreens = {Hex(0x3E9B3A), Hex(0x5DB346), Hex(0x2E7D32), Hex(0x7BC043), Hex(0x23804A)};
+const std::vector<RGB> kCars = {Hex(0xD32F2F), Hex(0x1976D2), Hex(0xFBC02D), Hex(0x388E3C),
+                                Hex(0xF57C00), Hex(0x7B1FA2), Hex(0xECEFF1), Hex(0x455A64)};
+const std::vector<RGB> kFabric = {Hex(0xC0392B), Hex(0x2E86C1), Hex(0x27AE60), Hex(0xF1C40F),
+                                  Hex(0x8E44AD), Hex(0xE67E22), Hex(0x16A085), Hex(0xEC7063)};
+const std::vector<RGB> kFurs = {Hex(0xF39C4A), Hex(0x5E5A5A), Hex(0xF5F5F5),
+                                Hex(0x8D6E63), Hex(0xD7B48A), Hex(0x2F2B2B)};
+const std::vector<RGB> kFish = {Hex(0xFF8F00), Hex(0xFFD54F), Hex(0x4FC3F7),
+                                Hex(0xE040FB), Hex(0xFF5252), Hex(0x69F0AE)};
+const std::vector<RGB> kCorals = {Hex(0xFF7F7F), Hex(0xFFB74D), Hex(0xBA68C8), Hex(0xF06292), Hex(0xFFF176)};
+
+// --- the object drawings ----------------------------------------------------------------------
+
+using DrawFn = void (*)(cairo_t*, const Element&, const Ctx&);
+
+bool Part(const Element& e, int bit) {
+    return (e.parts >> bit) & 1u;
+}
+
+void Window(cairo_t* cr, const Ctx& c, double x, double y, double w, double h, RGB frame) {
+    if (c.lights) {
+        cairo_rectangle(cr, x + 3, y + 3, w - 6, h - 6);
+        Fill(cr, kLit);
+        return;
+    }
+    cairo_rectangle(cr, x, y, w, h);
+    Fill(cr, frame);
+    cairo_rectangle(cr, x + 3, y + 3, w - 6, h - 6);
+    FillV(cr, kGlass, y, y + h, 0.25);
+    Seg(cr, x + w / 2, y + 3, x + w / 2, y + h - 3);
+    Seg(cr, x + 3, y + h / 2, x + w - 3, y + h / 2);
+    Line(cr, frame, 2.5);
+}
+
+void DrawCloud(cairo_t* cr, const Element& e, const Ctx&) {
+    Ell(cr, -48, -14, 34, 26);
+    Ell(cr, 48, -12, 30, 22);
+    Ell(cr, -6, -30, 42, 34);
+    Ell(cr, 26, -24, 32, 28);
+    RoundRect(cr, -78, -22, 156, 30, 15);
+    FillV(cr, e.colors[0], -64, 8, 0.05);
+}
+
+void DrawSun(cairo_t* cr, const Element& e, const Ctx&) {
     int rays = e.variant == 1 ? 8 : 12;
     for (int i = 0; i < rays; ++i) {
-        double a = i * 2 * PI / rays;
-        cairo_move_to(cr, std::cos(a) * 54, std::sin(a) * 54);
-        cairo_line_to(cr, std::cos(a) * 72, std::sin(a) * 72);
+        double a = i * 2 * PI / rays, b = a + PI / rays * 0.5, d = a - PI / rays * 0.5;
+        Poly(cr, {std::cos(d) * 44, std::sin(d) * 44, std::cos(a) * 60, std::sin(a) * 60, std::cos(b) * 44,
+                  std::sin(b) * 44});
     }
-    cairo_stroke(cr);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    Fill(cr, Darker(e.colors[0], 0.05));
     Circle(cr, 0, 0, 44);
-    SetColor(cr, e.colors[0]);
-    cairo_fill(cr);
+    FillV(cr, e.colors[0], -44, 44, 0.15);
 }
 
-void DrawMoon(cairo_t* cr, const Element& e) {
-    SetColor(cr, e.colors[0], 0.2);
-    Circle(cr, 0, 0, 62);
-    cairo_fill(cr);
-    cairo_push_group(cr);
-    Circle(cr, 0, 0, 42);
-    SetColor(cr, e.colors[0]);
-    cairo_fill(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    Circle(cr, 22, -14, 36);
-    cairo_fill(cr);
-    cairo_pop_group_to_source(cr);
-    cairo_paint(cr);
-}
-
-void DrawHill(cairo_t* cr, const Element& e, int width) {
-    cairo_move_to(cr, -width, 400);
-    cairo_curve_to(cr, -width * 0.4, -e.scale * 40, width * 0.4, -e.scale * 40, width, 400);
+void DrawMoon(cairo_t* cr, const Element& e, const Ctx&) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 44, 0.35 * PI, 1.65 * PI);
+    cairo_arc_negative(cr, 18, -6, 36, 1.45 * PI, 0.62 * PI);
     cairo_close_path(cr);
-    SetColor(cr, e.colors[0]);
+    Fill(cr, e.colors[0]);
+}
+
+void DrawGull(cairo_t* cr, const Element& e, const Ctx&) {
+    cairo_move_to(cr, -24, -2);
+    cairo_curve_to(cr, -16, -12, -6, -10, 0, 0);
+    cairo_curve_to(cr, 6, -10, 16, -12, 24, -2);
+    cairo_curve_to(cr, 14, -6, 6, -2, 0, 4);
+    cairo_curve_to(cr, -6, -2, -14, -6, -24, -2);
+    Fill(cr, e.colors[0]);
+}
+
+void DrawBalloon(cairo_t* cr, const Element& e, const Ctx&) {
+    cairo_move_to(cr, 0, 28);
+    cairo_curve_to(cr, -8, 44, 8, 54, 0, 68);
+    Line(cr, Hex(0x6D5A4A), 2);
+    Poly(cr, {-4, 30, 4, 30, 0, 24});
+    Fill(cr, e.colors[0]);
+    Ell(cr, 0, -2, 22, 28);
+    FillV(cr, e.colors[0], -30, 26, 0.25);
+}
+
+void DrawKite(cairo_t* cr, const Element& e, const Ctx&) {
+    cairo_move_to(cr, 0, 40);
+    cairo_curve_to(cr, -14, 52, 14, 62, 0, 76);
+    Line(cr, Hex(0x6D5A4A), 2);
+    for (int i = 0; i < 3; ++i) {
+        Poly(cr, {-6, 48.0 + i * 10, 6, 44.0 + i * 10, 0, 52.0 + i * 10});
+        Fill(cr, e.colors[1]);
+    }
+    Poly(cr, {0, -44, 32, -6, 0, 40, -32, -6});
+    PatternFill(cr, e.pattern, e.colors[0], e.colors[1], {-32, -44, 32, 40});
+}
+
+void DrawBunting(cairo_t* cr, const Element& e, const Ctx&) {
+    cairo_move_to(cr, -128, 0);
+    cairo_curve_to(cr, -60, 26, 60, 26, 128, 0);
+    Line(cr, Hex(0x5D4037), 2.5);
+    for (int i = 0; i < 7; ++i) {
+        double x = -108 + i * 36, t = (x + 128) / 256, y = 4 * 19.5 * t * (1 - t);
+        RGB col = (e.pattern == STRIPES_V ? i % 2 : (e.pattern == DOTS ? i % 3 == 0 : i < 4)) ? e.colors[1]
+                                                                                              : e.colors[0];
+        Poly(cr, {x - 14, y, x + 14, y, x, y + 36});
+        Fill(cr, col);
+    }
+}
+
+void Gable(cairo_t* cr, double w, double top, double peak, RGB c) {
+    Poly(cr, {-w / 2 - 12, top + 4, 0, top - peak, w / 2 + 12, top + 4});
+    FillV(cr, c, top - peak, top + 4, 0.1);
+}
+
+void DrawTownHouse(cairo_t* cr, const Element& e, const Ctx& c) {
+    double w = 170, h = e.variant == 1 ? 250 : 220, top = -h;
+    if (!c.lights) {
+        if (Part(e, 6)) {
+            cairo_rectangle(cr, 30, top - 62, 22, 50);
+            Fill(cr, Hex(0x9E5B45));
+        }
+        cairo_rectangle(cr, -w / 2, top, w, h);
+        FillV(cr, e.colors[0], top, 0, 0.08);
+        if (e.variant == 1) {
+            cairo_rectangle(cr, -w / 2 - 8, top - 16, w + 16, 20);
+            Fill(cr, e.colors[1]);
+        } else if (e.variant == 2) {
+            Poly(cr, {-w / 2, top, -w / 2, top - 20, -w / 4, top - 20, -w / 4, top - 44, w / 4, top - 44,
+                      w / 4, top - 20, w / 2, top - 20, w / 2, top});
+            Fill(cr, e.colors[0]);
+            cairo_rectangle(cr, -w / 2 - 4, top - 4, w + 8, 8);
+            Fill(cr, e.colors[1]);
+        } else {
+            Gable(cr, w, top, 70, e.colors[1]);
+        }
+        RoundRect(cr, -18, -66, 36, 66, 12);
+        Fill(cr, e.colors[2]);
+        Circle(cr, 10, -34, 3);
+        Fill(cr, Hex(0xFFD54F));
+        cairo_rectangle(cr, -w / 2, -8, w, 8);
+        Fill(cr, Darker(e.colors[0], 0.25));
+    }
+    for (int i = 0; i < 6; ++i) {
+        if (!Part(e, i)) continue;
+        int col = i % 3, rowIndex = i / 3;
+        if (rowIndex == 1 && col == 1) continue;  // the door's place
+        double x = -62 + col * 48, y = top + 22 + rowIndex * 84;
+        Window(cr, c, x - 16, y, 32, 44, kWhite);
+        if (!c.lights && Part(e, 7) && rowIndex == 0) {
+            cairo_rectangle(cr, x - 20, y + 44, 40, 9);
+            Fill(cr, kDarkWood);
+            for (int k = 0; k < 3; ++k) Circle(cr, x - 12 + k * 12, y + 42, 5);
+            Fill(cr, e.colors[3]);
+        }
+    }
+}
+
+void DrawShop(cairo_t* cr, const Element& e, const Ctx& c) {
+    double w = 190, h = 230, top = -h;
+    if (!c.lights) {
+        cairo_rectangle(cr, -w / 2, top, w, h);
+        FillV(cr, e.colors[0], top, 0, 0.08);
+        cairo_rectangle(cr, -w / 2 - 6, top - 12, w + 12, 16);
+        Fill(cr, e.colors[3]);
+        // the shop window and the door
+        cairo_rectangle(cr, -80, -96, 110, 84);
+        Fill(cr, kWhite);
+        cairo_rectangle(cr, -76, -92, 102, 76);
+        FillV(cr, kGlass, -92, -16, 0.2);
+        if (Part(e, 3)) {
+            for (int k = 0; k < 4; ++k) {
+                Ell(cr, -62 + k * 24, -30, 10, 13);
+                Fill(cr, kBright[static_cast<std::size_t>(k * 3 % 10)]);
+            }
+        }
+        RoundRect(cr, 42, -84, 38, 84, 6);
+        Fill(cr, e.colors[2]);
+        // the awning
+        Poly(cr, {-w / 2 - 6, -146, w / 2 + 6, -146, w / 2 + 16, -108, -w / 2 - 16, -108});
+        PatternFill(cr, e.pattern, e.colors[1], kWhite, {-w / 2 - 16, -146, w / 2 + 16, -108});
+        for (int k = 0; k < 7; ++k) {
+            cairo_arc(cr, -w / 2 - 16 + 13 + k * 26.4, -108, 13, 0, PI);
+            cairo_close_path(cr);
+        }
+        Fill(cr, e.colors[1]);
+        cairo_rectangle(cr, -60, -184, 120, 28);
+        Fill(cr, e.colors[3]);
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!Part(e, i)) continue;
+        Window(cr, c, -72 + i * 52, top + 16, 36, 40, kWhite);
+    }
+}
+
+void DrawCottage(cairo_t* cr, const Element& e, const Ctx& c) {
+    double w = 180, h = 120, top = -h;
+    if (!c.lights) {
+        if (Part(e, 2)) {
+            cairo_rectangle(cr, 40, top - 78, 22, 56);
+            Fill(cr, Hex(0x8D5A45));
+        }
+        cairo_rectangle(cr, -w / 2, top, w, h);
+        FillV(cr, e.colors[0], top, 0, 0.08);
+        Poly(cr, {-w / 2 - 18, top + 6, -40, top - 74, 40, top - 74, w / 2 + 18, top + 6});
+        FillV(cr, e.colors[1], top - 74, top + 6, 0.1);
+        if (e.variant == 1) {  // snow on the roof
+            cairo_move_to(cr, -w / 2 - 20, top + 4);
+            cairo_line_to(cr, -42, top - 78);
+            cairo_line_to(cr, 42, top - 78);
+            cairo_line_to(cr, w / 2 + 20, top + 4);
+            cairo_curve_to(cr, w / 2, top + 2, 60, top - 30, 40, top - 56);
+            cairo_curve_to(cr, 10, top - 46, -20, top - 60, -40, top - 52);
+            cairo_curve_to(cr, -60, top - 30, -w / 2, top + 4, -w / 2 - 20, top + 4);
+            Fill(cr, Hex(0xF7FBFF));
+        }
+        RoundRect(cr, -18, -64, 36, 64, 14);
+        Fill(cr, e.colors[2]);
+        if (Part(e, 3)) {
+            Circle(cr, 0, -42, 10);
+            cairo_set_line_width(cr, 5);
+            SetColor(cr, Hex(0x2E7D32));
+            cairo_stroke(cr);
+        }
+    }
+    for (int i = 0; i < 2; ++i)
+        if (Part(e, i)) Window(cr, c, i == 0 ? -72 : 34, -84, 38, 40, e.colors[3]);
+}
+
+void DrawBarn(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) return;
+    Poly(cr, {-115, 0, -115, -120, -75, -190, 75, -190, 115, -120, 115, 0});
+    FillV(cr, e.colors[0], -190, 0, 0.1);
+    Poly(cr, {-122, -116, -78, -196, 78, -196, 122, -116, 112, -110, 72, -182, -72, -182, -112, -110});
+    Fill(cr, e.colors[1]);
+    cairo_rectangle(cr, -50, -92, 100, 92);
+    Fill(cr, e.colors[2]);
+    cairo_rectangle(cr, -44, -86, 88, 86);
+    Fill(cr, e.colors[0]);
+    Seg(cr, -44, -86, 44, 0);
+    Seg(cr, 44, -86, -44, 0);
+    Line(cr, e.colors[2], 7);
+    if (Part(e, 0)) {
+        cairo_rectangle(cr, -22, -158, 44, 40);
+        Fill(cr, e.colors[2]);
+        cairo_rectangle(cr, -17, -153, 34, 30);
+        Fill(cr, Hex(0xE8C547));
+    }
+    if (Part(e, 1)) {
+        Seg(cr, 0, -196, 0, -230);
+        Line(cr, kInk, 3);
+        Poly(cr, {-18, -224, 10, -224, 18, -219, 10, -214, -18, -214});
+        Fill(cr, kInk);
+    }
+}
+
+void DrawSilo(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) return;
+    cairo_rectangle(cr, -32, -190, 64, 190);
+    PatternFill(cr, e.pattern, e.colors[0], Darker(e.colors[0], 0.25), {-32, -190, 32, 0});
+    cairo_arc(cr, 0, -190, 32, PI, 2 * PI);
+    cairo_close_path(cr);
+    FillV(cr, e.colors[1], -222, -190, 0.2);
+}
+
+void DrawWindmill(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) return;
+    Poly(cr, {-40, 0, -24, -170, 24, -170, 40, 0});
+    FillV(cr, e.colors[0], -170, 0, 0.12);
+    RoundRect(cr, -10, -40, 20, 40, 10);
+    Fill(cr, kDarkWood);
+    int blades = e.variant == 1 ? 3 : 4;
+    double turn = e.variant == 2 ? PI / 4 : 0.3;
+    for (int i = 0; i < blades; ++i) {
+        double a = turn + i * 2 * PI / blades;
+        cairo_save(cr);
+        cairo_translate(cr, 0, -176);
+        cairo_rotate(cr, a);
+        cairo_rectangle(cr, -5, -84, 10, 84);
+        Fill(cr, kDarkWood);
+        cairo_rectangle(cr, 4, -80, 22, 62);
+        Fill(cr, e.colors[1]);
+        cairo_restore(cr);
+    }
+    Circle(cr, 0, -176, 9);
+    Fill(cr, kInk);
+}
+
+void DrawLighthouse(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) {
+        cairo_rectangle(cr, -16, -216, 32, 24);
+        Fill(cr, kLit);
+        return;
+    }
+    Poly(cr, {-34, 0, -22, -190, 22, -190, 34, 0});
+    PatternFill(cr, e.pattern, e.colors[0], e.colors[1], {-34, -190, 34, 0});
+    cairo_rectangle(cr, -28, -196, 56, 8);
+    Fill(cr, kInk);
+    cairo_rectangle(cr, -16, -216, 32, 22);
+    Fill(cr, Hex(0xFFF3B0));
+    Poly(cr, {-22, -216, 0, -244, 22, -216});
+    Fill(cr, e.colors[1]);
+}
+
+void DrawStall(cairo_t* cr, const Element& e, const Ctx&) {
+    for (double x : {-112.0, 104.0}) {
+        cairo_rectangle(cr, x, -196, 8, 196);
+        Fill(cr, kDarkWood);
+    }
+    cairo_rectangle(cr, -118, -82, 236, 82);
+    FillV(cr, e.colors[2], -82, 0, 0.12);
+    cairo_rectangle(cr, -122, -88, 244, 10);
+    Fill(cr, Darker(e.colors[2], 0.2));
+    const RGB goods[3] = {Hex(0xE53935), Hex(0xFF9800), Hex(0x8BC34A)};
+    for (int i = 0; i < 3; ++i) {
+        if (!Part(e, i)) continue;
+        double x = -76 + i * 76;
+        cairo_rectangle(cr, x - 32, -112, 64, 26);
+        Fill(cr, kWood);
+        for (int k = 0; k < 5; ++k) Circle(cr, x - 24 + k * 12, -114 - (k % 2) * 6, 9);
+        Fill(cr, goods[i]);
+    }
+    Poly(cr, {-124, -228, 124, -228, 134, -176, -134, -176});
+    PatternFill(cr, e.pattern, e.colors[0], e.colors[1], {-134, -228, 134, -176});
+    for (int k = 0; k < 8; ++k) {
+        cairo_arc(cr, -134 + 16.75 + k * 33.5, -176, 16.75, 0, PI);
+        cairo_close_path(cr);
+    }
+    Fill(cr, e.colors[0]);
+}
+
+void DrawWreck(cairo_t* cr, const Element& e, const Ctx&) {
+    cairo_move_to(cr, -210, -80);
+    cairo_line_to(cr, 200, -110);
+    cairo_curve_to(cr, 190, -40, 150, 0, 80, 0);
+    cairo_line_to(cr, -170, 0);
+    cairo_curve_to(cr, -200, -20, -210, -50, -210, -80);
+    FillV(cr, e.colors[0], -110, 0, 0.12);
+    cairo_rectangle(cr, -40, -196, 10, 110);
+    Fill(cr, kDarkWood);
+    Poly(cr, {-30, -190, 40, -170, -30, -120});
+    Fill(cr, Hex(0xD7CCC8));
+    for (int i = 0; i < 4; ++i) {
+        if (!Part(e, i)) continue;
+        Circle(cr, -130 + i * 70, -54, 12);
+        Fill(cr, Hex(0x2C4A5E));
+    }
+}
+
+void DrawHedge(cairo_t* cr, const Element& e, const Ctx&) {
+    RoundRect(cr, -146, -100, 292, 100, 26);
+    for (int i = 0; i < 6; ++i) Circle(cr, -120 + i * 48, -96, 28);
+    FillV(cr, e.colors[0], -124, 0, 0.14);
+    for (int i = 0; i < 5; ++i) {
+        if (!Part(e, i)) continue;
+        Circle(cr, -110 + i * 55, -60 + (i % 2) * 24, 8);
+        Fill(cr, e.colors[1]);
+    }
+}
+
+void DrawWallWindow(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) return;
+    cairo_rectangle(cr, -66, -170, 132, 150);
+    Fill(cr, kWhite);
+    cairo_rectangle(cr, -58, -162, 116, 134);
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, -162, 0, -28);
+    if (c.evening) {
+        cairo_pattern_add_color_stop_rgb(sky, 0, 0.10, 0.12, 0.32);
+        cairo_pattern_add_color_stop_rgb(sky, 1, 0.36, 0.30, 0.55);
+    } else {
+        cairo_pattern_add_color_stop_rgb(sky, 0, 0.45, 0.72, 0.95);
+        cairo_pattern_add_color_stop_rgb(sky, 1, 0.80, 0.92, 0.99);
+    }
+    cairo_set_source(cr, sky);
     cairo_fill(cr);
+    cairo_pattern_destroy(sky);
+    Ell(cr, 20, -60, 60, 24);
+    Fill(cr, c.evening ? Hex(0x2E4A3A) : Hex(0x7CB342));
+    Seg(cr, 0, -162, 0, -28);
+    Seg(cr, -58, -96, 58, -96);
+    Line(cr, kWhite, 5);
+    cairo_rectangle(cr, -78, -30, 156, 12);
+    Fill(cr, kWhite);
+    if (Part(e, 0)) {
+        cairo_rectangle(cr, 22, -58, 28, 28);
+        Fill(cr, Hex(0xC8642A));
+        for (int k = 0; k < 3; ++k) Circle(cr, 28 + k * 8, -64 - (k % 2) * 8, 9);
+        Fill(cr, Hex(0x43A047));
+    }
+    for (int s : {-1, 1}) {
+        cairo_move_to(cr, s * 92, -182);
+        cairo_line_to(cr, s * 52, -182);
+        cairo_curve_to(cr, s * 56, -130, s * 70, -100, s * 62, -10);
+        cairo_line_to(cr, s * 94, -10);
+        cairo_close_path(cr);
+        PatternFill(cr, e.pattern, e.colors[0], e.colors[1], {-94, -182, 94, -10});
+    }
+    cairo_rectangle(cr, -100, -190, 200, 10);
+    Fill(cr, kDarkWood);
+}
+
+void DrawBookcase(cairo_t* cr, const Element& e, const Ctx&) {
+    cairo_rectangle(cr, -72, -262, 144, 262);
+    FillV(cr, e.colors[0], -262, 0, 0.1);
+    for (int s = 0; s < 4; ++s) {
+        double y = -250 + s * 62;
+        cairo_rectangle(cr, -62, y, 124, 50);
+        Fill(cr, Darker(e.colors[0], 0.35));
+    }
+    for (int s = 0; s < 4; ++s) {
+        if (!Part(e, s)) continue;
+        double y = -250 + s * 62;
+        for (int b = 0; b < 6; ++b) {
+            double bh = 34 + ((b * 7 + s * 3) % 4) * 4;
+            cairo_rectangle(cr, -58 + b * 14 + s * 10 % 20, y + 50 - bh, 12, bh);
+            Fill(cr, kFabric[static_cast<std::size_t>((b + s * 2) % 8)]);
+        }
+    }
+    if (Part(e, 4)) {
+        Ell(cr, 40, -212, 10, 14);
+        Fill(cr, e.colors[1]);
+    }
+}
+
+void DrawRoundTree(cairo_t* cr, const Element& e, const Ctx&) {
+    Poly(cr, {-12, 0, -9, -90, 9, -90, 12, 0});
+    Fill(cr, e.colors[1]);
+    Ell(cr, -36, -112, 36, 32);
+    Ell(cr, 34, -110, 36, 34);
+    Ell(cr, 0, -150, 48, 44);
+    Ell(cr, 0, -104, 42, 30);
+    FillV(cr, e.colors[0], -194, -76, 0.18);
+    if (Part(e, 0)) {
+        const double pts[6][2] = {{-40, -112}, {24, -150}, {40, -104}, {-8, -126}, {-22, -166}, {10, -92}};
+        for (auto& p : pts) Circle(cr, p[0], p[1], 7);
+        Fill(cr, e.colors[2]);
+    }
+}
+
+void DrawPineTree(cairo_t* cr, const Element& e, const Ctx&) {
+    cairo_rectangle(cr, -9, -30, 18, 30);
+    Fill(cr, e.colors[1]);
+    for (int i = 0; i < 3; ++i) {
+        double base = -24 - i * 50, half = 58 - i * 14;
+        Poly(cr, {-half, base, 0, base - 86, half, base});
+        Fill(cr, Darker(e.colors[0], 0.06 * i));
+        if (e.variant == 1) {
+            cairo_move_to(cr, -half * 0.45, base - 50);
+            cairo_line_to(cr, 0, base - 86);
+            cairo_line_to(cr, half * 0.45, base - 50);
+            cairo_curve_to(cr, half * 0.2, base - 44, -half * 0.2, base - 56, -half * 0.45, base - 50);
+            Fill(cr, Hex(0xF7FBFF));
+        }
+    }
+    if (Part(e, 0)) {
+        Poly(cr, {0, -214, 6, -200, -6, -200});
+        Fill(cr, Hex(0xFFD54F));
+    }
+}
+
+void DrawPalmTree(cairo_t* cr, const Element& e, const Ctx&) {
+    cairo_move_to(cr, -10, 0);
+    cairo_curve_to(cr, -6, -80, 10, -160, 30, -210);
+    cairo_line_to(cr, 42, -206);
+    cairo_curve_to(cr, 24, -150, 10, -80, 12, 0);
+    cairo_close_path(cr);
+    Fill(cr, e.colors[1]);
+    for (int i = 0; i < 6; ++i) {
+        double a = -PI + i * PI / 5 + 0.1;
+        double ex = 36 + std::cos(a) * 80, ey = -210 + std::sin(a) * 50 + 30;
+        cairo_move_to(cr, 36, -212);
+        cairo_curve_to(cr, 36 + std::cos(a) * 40, -236 + std::sin(a) * 30, ex, ey - 30, ex, ey);
+        cairo_curve_to(cr, ex - std::cos(a) * 20, ey - 18, 36 + std::cos(a) * 30, -220, 36, -204);
+        Fill(cr, e.colors[0]);
+    }
+    if (Part(e, 0)) {
+        for (int k = 0; k < 3; ++k) Circle(cr, 28 + k * 9, -200 + (k % 2) * 6, 7);
+        Fill(cr, Hex(0x6D4C41));
+    }
+}
+
+void DrawBush(cairo_t* cr, const Element& e, const Ctx&) {
+    Ell(cr, -30, -26, 30, 26);
+    Ell(cr, 30, -26, 30, 26);
+    Ell(cr, 0, -42, 36, 32);
+    RoundRect(cr, -56, -30, 112, 30, 12);
+    FillV(cr, e.colors[0], -74, 0, 0.18);
+    if (Part(e, 0)) {
+        const double pts[5][2] = {{-32, -32}, {8, -56}, {32, -26}, {-6, -22}, {20, -44}};
+        for (auto& p : pts) Circle(cr, p[0], p[1], 6);
+        Fill(cr, e.colors[1]);
+    }
+}
+
+void Flower(cairo_t* cr, double x, double y, double r, RGB petals) {
+    for (int i = 0; i < 5; ++i) {
+        double a = i * 2 * PI / 5;
+        Circle(cr, x + std::cos(a) * r, y + std::sin(a) * r, r * 0.8);
+    }
+    Fill(cr, petals);
+    Circle(cr, x, y, r * 0.6);
+    Fill(cr, Hex(0xFFC107));
+}
+
+void DrawFlowerPot(cairo_t* cr, const Element& e, const Ctx&) {
+    Seg(cr, -8, -26, -12, -44);
+    Seg(cr, 8, -26, 12, -48);
+    Line(cr, Hex(0x2E7D32), 4);
+    Flower(cr, -12, -46, 8, e.colors[0]);
+    Flower(cr, 12, -50, 8, e.colors[0]);
+    Poly(cr, {-20, -28, 20, -28, 14, 0, -14, 0});
+    FillV(cr, e.colors[1], -28, 0, 0.15);
+}
+
+void DrawFlowerBed(cairo_t* cr, const Element& e, const Ctx&) {
+    Ell(cr, 0, -14, 72, 16);
+    Fill(cr, Hex(0x6D4C41));
+    for (int i = 0; i < 5; ++i) {
+        double x = -52 + i * 26, h = 30 + (i % 2) * 10;
+        Seg(cr, x, -12, x, -12 - h);
+        Line(cr, Hex(0x2E7D32), 4);
+        if (Part(e, i)) Flower(cr, x, -14 - h, 8, i % 2 ? e.colors[1] : e.colors[0]);
+    }
+}
+
+void DrawSeaweed(cairo_t* cr, const Element& e, const Ctx&) {
+    for (int k = -1; k <= 1; ++k) {
+        double x = k * 12, h = 140 - std::abs(k) * 30;
+        cairo_move_to(cr, x - 6, 0);
+        cairo_curve_to(cr, x - 24, -h * 0.3, x + 20, -h * 0.6, x - 2, -h);
+        cairo_curve_to(cr, x + 26, -h * 0.6, x - 14, -h * 0.3, x + 6, 0);
+        cairo_close_path(cr);
+    }
+    FillV(cr, e.colors[0], -140, 0, 0.2);
+}
+
+void DrawCoral(cairo_t* cr, const Element& e, const Ctx&) {
+    if (e.variant == 0) {
+        for (int i = -2; i <= 2; ++i) {
+            cairo_move_to(cr, 0, 0);
+            cairo_curve_to(cr, i * 6, -30, i * 18, -50, i * 20, -80 + std::abs(i) * 12);
+            Line(cr, e.colors[0], 12);
+            Circle(cr, i * 20, -80 + std::abs(i) * 12, 8);
+            Fill(cr, e.colors[0]);
+        }
+    } else if (e.variant == 1) {
+        cairo_move_to(cr, -6, 0);
+        cairo_curve_to(cr, -48, -30, -48, -90, 0, -90);
+        cairo_curve_to(cr, 48, -90, 48, -30, 6, 0);
+        cairo_close_path(cr);
+        Fill(cr, e.colors[0]);
+    } else {
+        for (int i = -2; i <= 2; ++i) {
+            RoundRect(cr, i * 18 - 8, -70 + std::abs(i) * 14, 16, 70 - std::abs(i) * 14, 8);
+        }
+        Fill(cr, e.colors[0]);
+    }
+}
+
+void DrawPumpkin(cairo_t* cr, const Element& e, const Ctx&) {
+    Ell(cr, -12, -18, 14, 18);
+    Ell(cr, 12, -18, 14, 18);
+    Ell(cr, 0, -18, 14, 19);
+    FillV(cr, e.colors[0], -36, 0, 0.15);
+    cairo_rectangle(cr, -3, -42, 6, 8);
+    Fill(cr, Hex(0x5D7A2A));
+}
+
+void DrawLampPost(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) {
+        Circle(cr, 0, -176, 12);
+        Fill(cr, kLit);
+        return;
+    }
+    cairo_rectangle(cr, -5, -170, 10, 170);
+    Fill(cr, e.colors[0]);
+    cairo_rectangle(cr, -12, -14, 24, 14);
+    Fill(cr, e.colors[0]);
+    Poly(cr, {-16, -170, 16, -170, 10, -192, -10, -192});
+    Fill(cr, e.colors[0]);
+    Circle(cr, 0, -176, 9);
+    Fill(cr, Hex(0xFFF3B0));
+}
+
+void DrawBench(cairo_t* cr, const Element& e, const Ctx&) {
+    for (double x : {-48.0, 44.0}) {
+        cairo_rectangle(cr, x, -26, 6, 26);
+        Fill(cr, e.colors[1]);
+    }
+    for (int k = 0; k < 2; ++k) {
+        RoundRect(cr, -58, -48 + k * 12, 116, 8, 3);
+        Fill(cr, e.colors[0]);
+    }
+    RoundRect(cr, -60, -28, 120, 8, 3);
+    Fill(cr, e.colors[0]);
+}
+
+void DrawHydrant(cairo_t* cr, const Element& e, const Ctx&) {
+    RoundRect(cr, -10, -36, 20, 36, 4);
+    cairo_rectangle(cr, -14, -24, 28, 8);
+    cairo_arc(cr, 0, -36, 10, PI, 2 * PI);
+    FillV(cr, e.colors[0], -46, 0, 0.2);
+}
+
+void DrawBin(cairo_t* cr, const Element& e, const Ctx&) {
+    Poly(cr, {-16, -44, 16, -44, 13, 0, -13, 0});
+    FillV(cr, e.colors[0], -44, 0, 0.15);
+    if (Part(e, 0)) {
+        RoundRect(cr, -19, -50, 38, 8, 3);
+        Fill(cr, Darker(e.colors[0], 0.2));
+    }
+}
+
+void DrawMailbox(cairo_t* cr, const Element& e, const Ctx&) {
+    cairo_rectangle(cr, -4, -44, 8, 44);
+    Fill(cr, kDarkWood);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, -62, 14, PI, 2 * PI);
+    cairo_line_to(cr, 14, -42);
+    cairo_line_to(cr, -14, -42);
+    cairo_close_path(cr);
+    FillV(cr, e.colors[0], -76, -42, 0.2);
+    if (Part(e, 0)) {
+        cairo_rectangle(cr, 12, -72, 4, 22);
+        cairo_rectangle(cr, 12, -72, 12, 8);
+        Fill(cr, Hex(0xE53935));
+    }
+}
+
+void DrawFence(cairo_t* cr, const Element& e, const Ctx&) {
+    RoundRect(cr, -108, -40, 216, 9, 3);
+    RoundRect(cr, -108, -20, 216, 9, 3);
+    Fill(cr, e.colors[0]);
+    for (int i = 0; i < 7; ++i) {
+        if (!Part(e, i)) continue;
+        double px = -96 + i * 32;
+        Poly(cr, {px - 8, 0, px - 8, -46, px, -54, px + 8, -46, px + 8, 0});
+        Fill(cr, e.colors[0]);
+    }
+}
+
+void Wheel(cairo_t* cr, double x, double y, double r, RGB hub) {
+    Circle(cr, x, y, r);
+    Fill(cr, kTyre);
+    Circle(cr, x, y, r * 0.48);
+    Fill(cr, hub);
+}
+
+void DrawCar(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) {
+        Ell(cr, 80, -34, 6, 5);
+        Fill(cr, kLit);
+        return;
+    }
+    if (e.variant == 1) {  // van
+        Poly(cr, {-84, -18, -84, -86, 30, -86, 56, -54, 84, -46, 84, -18});
+        FillV(cr, e.colors[0], -86, -18, 0.15);
+        Poly(cr, {34, -80, 52, -56, 34, -56});
+        Fill(cr, e.colors[1]);
+        cairo_rectangle(cr, -70, -76, 34, 24);
+        cairo_rectangle(cr, -26, -76, 40, 24);
+        Fill(cr, e.colors[1]);
+    } else if (e.variant == 2) {  // round little car
+        cairo_move_to(cr, -80, -18);
+        cairo_curve_to(cr, -80, -60, -50, -90, 0, -90);
+        cairo_curve_to(cr, 50, -90, 84, -60, 84, -18);
+        cairo_close_path(cr);
+        FillV(cr, e.colors[0], -90, -18, 0.15);
+        cairo_move_to(cr, -44, -52);
+        cairo_curve_to(cr, -40, -72, -20, -80, -4, -80);
+        cairo_line_to(cr, -4, -52);
+        cairo_close_path(cr);
+        cairo_move_to(cr, 6, -52);
+        cairo_line_to(cr, 6, -80);
+        cairo_curve_to(cr, 26, -80, 44, -72, 52, -52);
+        cairo_close_path(cr);
+        Fill(cr, e.colors[1]);
+    } else {
+        Poly(cr, {-52, -46, -32, -76, 30, -76, 54, -46});
+        Fill(cr, e.colors[0]);
+        Poly(cr, {-40, -48, -27, -68, -4, -68, -4, -48});
+        Poly(cr, {4, -48, 4, -68, 25, -68, 42, -48});
+        Fill(cr, e.colors[1]);
+        RoundRect(cr, -84, -52, 168, 34, 12);
+        FillV(cr, e.colors[0], -52, -18, 0.15);
+    }
+    Ell(cr, 80, -34, 5, 5);
+    Fill(cr, Hex(0xFFF59D));
+    cairo_rectangle(cr, -84, -32, 6, 8);
+    Fill(cr, Hex(0xE53935));
+    Wheel(cr, -50, -18, 17, kMetal);
+    Wheel(cr, 50, -18, 17, kMetal);
+}
+
+void DrawBus(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) {
+        for (int i = 0; i < 5; ++i) {
+            cairo_rectangle(cr, -128 + i * 46, -102, 36, 32);
+        }
+        Fill(cr, kLit);
+        return;
+    }
+    RoundRect(cr, -146, -118, 292, 100, 14);
+    FillV(cr, e.colors[0], -118, -18, 0.15);
+    cairo_rectangle(cr, -146, -62, 292, 12);
+    Fill(cr, e.colors[1]);
+    for (int i = 0; i < 5; ++i) {
+        cairo_rectangle(cr, -128 + i * 46, -102, 36, 32);
+    }
+    Fill(cr, kGlass);
+    cairo_rectangle(cr, 112, -102, 26, 78);
+    Fill(cr, kGlass);
+    Wheel(cr, -96, -18, 18, kMetal);
+    Wheel(cr, 96, -18, 18, kMetal);
+}
+
+void DrawTractor(cairo_t* cr, const Element& e, const Ctx&) {
+    cairo_rectangle(cr, -8, -100, 56, 60);
+    Fill(cr, e.colors[0]);
+    cairo_rectangle(cr, 0, -92, 40, 36);
+    Fill(cr, kGlass);
+    Poly(cr, {-80, -34, -80, -62, -10, -62, -10, -34});
+    Fill(cr, e.colors[0]);
+    cairo_rectangle(cr, -66, -84, 8, 24);
+    Fill(cr, kInk);
+    cairo_rectangle(cr, -80, -46, 140, 16);
+    Fill(cr, Darker(e.colors[0], 0.2));
+    Wheel(cr, 40, -36, 36, e.colors[1]);
+    Wheel(cr, -56, -20, 20, e.colors[1]);
+}
+
+void DrawBicycle(cairo_t* cr, const Element& e, const Ctx&) {
+    for (double x : {-30.0, 30.0}) {
+        Circle(cr, x, -20, 19);
+        Line(cr, kTyre, 5);
+    }
+    cairo_move_to(cr, -30, -20);
+    cairo_line_to(cr, -8, -46);
+    cairo_line_to(cr, 20, -46);
+    cairo_line_to(cr, 30, -20);
+    cairo_move_to(cr, -8, -46);
+    cairo_line_to(cr, 2, -20);
+    cairo_line_to(cr, 20, -46);
+    cairo_move_to(cr, 20, -46);
+    cairo_line_to(cr, 16, -56);
+    cairo_line_to(cr, 26, -56);
+    Line(cr, e.colors[0], 5);
+    RoundRect(cr, -16, -54, 18, 6, 3);
+    Fill(cr, kInk);
+}
+
+void DrawSled(cairo_t* cr, const Element& e, const Ctx&) {
+    cairo_move_to(cr, -46, -6);
+    cairo_line_to(cr, 36, -6);
+    cairo_curve_to(cr, 50, -6, 50, -22, 40, -24);
+    Line(cr, Hex(0x9E9E9E), 4);
+    for (double x : {-30.0, 20.0}) {
+        cairo_rectangle(cr, x - 3, -22, 6, 16);
+    }
+    Fill(cr, e.colors[0]);
+    RoundRect(cr, -46, -30, 84, 10, 4);
+    Fill(cr, e.colors[0]);
+}
+
+void DrawSnowman(cairo_t* cr, const Element& e, const Ctx&) {
+    if (Part(e, 3)) {
+        Seg(cr, -22, -72, -44, -92);
+        Seg(cr, 22, -72, 44, -94);
+        Line(cr, kDarkWood, 4);
+    }
+    Circle(cr, 0, -30, 32);
+    Circle(cr, 0, -78, 24);
+    Circle(cr, 0, -114, 18);
+    FillV(cr, Hex(0xF7FBFF), -132, 0, 0.0);
+    RoundRect(cr, -24, -100, 48, 12, 6);
+    PatternFill(cr, e.pattern, e.colors[0], e.colors[1], {-24, -100, 24, -88});
+    RoundRect(cr, 8, -100, 12, 32, 5);
+    PatternFill(cr, e.pattern, e.colors[0], e.colors[1], {8, -100, 20, -68});
+    if (Part(e, 0)) {
+        cairo_rectangle(cr, -16, -144, 32, 20);
+        cairo_rectangle(cr, -22, -128, 44, 6);
+        Fill(cr, e.colors[2]);
+    }
+    if (Part(e, 1)) {
+        Poly(cr, {0, -114, 18, -110, 0, -108});
+        Fill(cr, Hex(0xFF8F00));
+    }
+    if (Part(e, 2))
+        for (int k = 0; k < 3; ++k) Circle(cr, 0, -84 + k * 10 + (k == 2 ? 24 : 0), 3);
+    Fill(cr, kInk);
+    Circle(cr, -6, -118, 2.5);
+    Circle(cr, 6, -118, 2.5);
+    Fill(cr, kInk);
+}
+
+void DrawGift(cairo_t* cr, const Element& e, const Ctx&) {
+    cairo_rectangle(cr, -24, -38, 48, 38);
+    PatternFill(cr, e.pattern, e.colors[0], e.colors[1], {-24, -38, 24, 0});
+    cairo_rectangle(cr, -27, -46, 54, 10);
+    Fill(cr, Darker(e.colors[0], 0.1));
+    cairo_rectangle(cr, -4, -46, 8, 46);
+    Fill(cr, e.colors[2]);
+    Ell(cr, -8, -50, 8, 5);
+    Ell(cr, 8, -50, 8, 5);
+    Fill(cr, e.colors[2]);
+}
+
+void DrawBirdhouse(cairo_t* cr, const Element& e, const Ctx&) {
+    cairo_rectangle(cr, -4, -70, 8, 70);
+    Fill(cr, kDarkWood);
+    cairo_rectangle(cr, -16, -104, 32, 34);
+    Fill(cr, e.colors[0]);
+    Poly(cr, {-22, -102, 0, -118, 22, -102});
+    Fill(cr, e.colors[1]);
+    Circle(cr, 0, -90, 6);
+    Fill(cr, kInk);
+}
+
+void DrawCrate(cairo_t* cr, const Element& e, const Ctx&) {
+    for (int k = 0; k < 5; ++k) {
+        double x = -26 + k * 13;
+        if (e.variant == 2)
+            Ell(cr, x, -34 - (k % 2) * 4, 9, 8);
+        else
+            Circle(cr, x, -34 - (k % 2) * 5, e.variant == 1 ? 9 : 8);
+    }
+    Fill(cr, e.colors[1]);
+    cairo_rectangle(cr, -34, -32, 68, 32);
+    FillV(cr, e.colors[0], -32, 0, 0.1);
+    Seg(cr, -34, -16, 34, -16);
+    Line(cr, Darker(e.colors[0], 0.3), 2);
+}
+
+void DrawBarrel(cairo_t* cr, const Element& e, const Ctx&) {
+    cairo_move_to(cr, -20, 0);
+    cairo_curve_to(cr, -28, -20, -28, -40, -20, -60);
+    cairo_line_to(cr, 20, -60);
+    cairo_curve_to(cr, 28, -40, 28, -20, 20, 0);
+    cairo_close_path(cr);
+    FillV(cr, e.colors[0], -60, 0, 0.15);
+    Seg(cr, -24, -16, 24, -16);
+    Seg(cr, -24, -44, 24, -44);
+    Line(cr, Hex(0x5F5F5F), 4);
+}
+
+void DrawBasket(cairo_t* cr, const Element& e, const Ctx&) {
+    for (int k = 0; k < 4; ++k) Circle(cr, -18 + k * 12, -26 - (k % 2) * 4, 8);
+    Fill(cr, e.colors[1]);
+    Poly(cr, {-30, -24, 30, -24, 22, 0, -22, 0});
+    PatternFill(cr, CHECKS, e.colors[0], Darker(e.colors[0], 0.2), {-30, -24, 30, 0});
+    cairo_arc(cr, 0, -24, 22, PI, 2 * PI);
+    Line(cr, e.colors[0], 4);
+}
+
+void DrawCart(cairo_t* cr, const Element& e, const Ctx&) {
+    for (int k = 0; k < 6; ++k) Circle(cr, -50 + k * 18, -66 - (k % 2) * 6, 11);
+    Fill(cr, e.colors[1]);
+    Poly(cr, {-66, -62, 56, -62, 50, -28, -60, -28});
+    FillV(cr, e.colors[0], -62, -28, 0.15);
+    Seg(cr, 56, -40, 80, -60);
+    Line(cr, kDarkWood, 5);
+    Wheel(cr, -30, -22, 22, kWood);
+    Wheel(cr, 30, -22, 22, kWood);
+}
+
+void DrawHayBale(cairo_t* cr, const Element& e, const Ctx&) {
+    if (e.variant == 1) {
+        cairo_rectangle(cr, -44, -46, 88, 46);
+        FillV(cr, e.colors[0], -46, 0, 0.15);
+        Seg(cr, -14, -46, -14, 0);
+        Seg(cr, 14, -46, 14, 0);
+        Line(cr, Darker(e.colors[0], 0.3), 2);
+    } else {
+        Ell(cr, 0, -28, 42, 28);
+        FillV(cr, e.colors[0], -56, 0, 0.15);
+        Ell(cr, 20, -28, 16, 22);
+        Fill(cr, Darker(e.colors[0], 0.12));
+    }
+}
+
+void DrawScarecrow(cairo_t* cr, const Element& e, const Ctx&) {
+    cairo_rectangle(cr, -4, -120, 8, 120);
+    Fill(cr, kDarkWood);
+    Poly(cr, {-48, -96, 48, -96, 44, -82, 18, -82, 20, -44, -20, -44, -18, -82, -44, -82});
+    PatternFill(cr, e.pattern, e.colors[0], e.colors[1], {-48, -96, 48, -44});
+    Circle(cr, 0, -112, 16);
+    Fill(cr, Hex(0xE8D8A0));
+    Ell(cr, 0, -126, 28, 5);
+    RoundRect(cr, -15, -148, 30, 24, 6);
+    Fill(cr, e.colors[2]);
+}
+
+// The four-legged animals share one drawing with their own proportions.
+struct Beast {
+    double bodyW, bodyH, legH, headR, headX, headY;
+    int ears;  // 0 pointed, 1 round, 2 long, 3 floppy
+    double tail;
+};
+
+void DrawBeast(cairo_t* cr, const Element& e, const Beast& b) {
+    RGB fur = e.colors[0];
+    double bodyY = -b.legH - b.bodyH / 2;
+    for (double lx : {-b.bodyW * 0.32, -b.bodyW * 0.16, b.bodyW * 0.18, b.bodyW * 0.32}) {
+        RoundRect(cr, lx - 5, bodyY, 10, b.bodyH / 2 + b.legH, 4);
+    }
+    Fill(cr, Darker(fur, 0.12));
+    if (b.tail > 0) {
+        cairo_move_to(cr, -b.bodyW / 2 + 4, bodyY - 4);
+        cairo_curve_to(cr, -b.bodyW / 2 - b.tail, bodyY - 4, -b.bodyW / 2 - b.tail, bodyY - b.tail,
+                       -b.bodyW / 2 - b.tail * 0.6, bodyY - b.tail * 1.3);
+        Line(cr, fur, 8);
+    }
+    Ell(cr, 0, bodyY, b.bodyW / 2, b.bodyH / 2);
+    if (e.pattern != PLAIN) {
+        cairo_save(cr);
+        Ell(cr, 0, bodyY, b.bodyW / 2, b.bodyH / 2);
+        PatternFill(cr, e.pattern == DOTS ? DOTS : e.pattern, fur, e.colors[1],
+                    {-b.bodyW / 2, bodyY - b.bodyH / 2, b.bodyW / 2, bodyY + b.bodyH / 2});
+        cairo_restore(cr);
+    } else {
+        FillV(cr, fur, bodyY - b.bodyH / 2, bodyY + b.bodyH / 2, 0.12);
+    }
+    double hx = b.headX, hy = b.headY, r = b.headR;
+    switch (b.ears) {
+        case 0:
+            Poly(cr, {hx - r * 0.8, hy - r * 0.4, hx - r * 0.6, hy - r * 1.5, hx - r * 0.05, hy - r * 0.8});
+            Poly(cr, {hx + r * 0.8, hy - r * 0.4, hx + r * 0.6, hy - r * 1.5, hx + r * 0.05, hy - r * 0.8});
+            break;
+        case 1:
+            Circle(cr, hx - r * 0.7, hy - r * 0.8, r * 0.4);
+            Circle(cr, hx + r * 0.7, hy - r * 0.8, r * 0.4);
+            break;
+        case 2:
+            Ell(cr, hx - r * 0.35, hy - r * 1.4, r * 0.25, r * 0.8);
+            Ell(cr, hx + r * 0.35, hy - r * 1.4, r * 0.25, r * 0.8);
+            break;
+        default:
+            Ell(cr, hx - r * 0.9, hy, r * 0.3, r * 0.7);
+            Ell(cr, hx + r * 0.9, hy, r * 0.3, r * 0.7);
+            break;
+    }
+    Fill(cr, Darker(fur, 0.1));
+    Circle(cr, hx, hy, r);
+    FillV(cr, fur, hy - r, hy + r, 0.12);
+    Circle(cr, hx - r * 0.1, hy - r * 0.15, r * 0.12);
+    Circle(cr, hx + r * 0.45, hy - r * 0.15, r * 0.12);
+    Fill(cr, kInk);
+    Ell(cr, hx + r * 0.35, hy + r * 0.3, r * 0.3, r * 0.2);
+    Fill(cr, e.colors[2]);
+}
+
+void DrawCat(cairo_t* cr, const Element& e, const Ctx&) {
+    DrawBeast(cr, e, {52, 24, 14, 14, 26, -46, 0, 24});
+}
+void DrawDog(cairo_t* cr, const Element& e, const Ctx&) {
+    DrawBeast(cr, e, {60, 28, 18, 16, 30, -56, 3, 16});
+}
+void DrawFox(cairo_t* cr, const Element& e, const Ctx&) {
+    DrawBeast(cr, e, {62, 22, 16, 13, 34, -44, 0, 32});
+}
+void DrawRabbit(cairo_t* cr, const Element& e, const Ctx&) {
+    DrawBeast(cr, e, {30, 24, 4, 11, 12, -34, 2, 0});
+}
+void DrawCow(cairo_t* cr, const Element& e, const Ctx&) {
+    DrawBeast(cr, e, {104, 48, 26, 20, 54, -70, 3, 18});
+}
+void DrawPig(cairo_t* cr, const Element& e, const Ctx&) {
+    DrawBeast(cr, e, {64, 34, 10, 17, 34, -34, 0, 8});
+}
+
+void DrawSheep(cairo_t* cr, const Element& e, const Ctx&) {
+    for (double lx : {-20.0, -8.0, 12.0, 22.0}) {
+        cairo_rectangle(cr, lx - 4, -22, 8, 22);
+    }
+    Fill(cr, kInk);
+    for (int i = 0; i < 8; ++i) {
+        double a = i * 2 * PI / 8;
+        Circle(cr, std::cos(a) * 24, -36 + std::sin(a) * 12, 13);
+    }
+    Ell(cr, 0, -36, 26, 16);
+    FillV(cr, e.colors[0], -52, -20, 0.1);
+    Ell(cr, 32, -42, 10, 13);
+    Fill(cr, e.colors[1]);
+    Circle(cr, 35, -46, 2.5);
+    Fill(cr, kWhite);
+}
+
+void SittingBird(cairo_t* cr, const Element& e, double size, bool duck) {
+    double s = size;
+    Seg(cr, -3 * s, -6 * s, -4 * s, 0);
+    Seg(cr, 3 * s, -6 * s, 4 * s, 0);
+    Line(cr, Hex(0xF57C00), 2);
+    Ell(cr, 0, -13 * s, 13 * s, 9 * s);
+    Poly(cr, {-10 * s, -16 * s, -20 * s, -22 * s, -16 * s, -10 * s});
+    Fill(cr, e.colors[0]);
+    Circle(cr, 9 * s, -24 * s, 6.5 * s);
+    Fill(cr, e.colors[0]);
+    if (duck)
+        Ell(cr, 17 * s, -23 * s, 5 * s, 2.5 * s);
+    else
+        Poly(cr, {14 * s, -26 * s, 21 * s, -24 * s, 14 * s, -21 * s});
+    Fill(cr, Hex(0xF9A825));
+    Ell(cr, -2 * s, -13 * s, 7 * s, 5 * s);
+    Fill(cr, e.colors[1]);
+    Circle(cr, 10 * s, -26 * s, 1.6 * s);
+    Fill(cr, kInk);
+}
+
+void DrawChicken(cairo_t* cr, const Element& e, const Ctx& c) {
+    SittingBird(cr, e, 1.3, false);
+    (void)c;
+    Poly(cr, {8, -39, 11, -45, 14, -39});
+    Fill(cr, Hex(0xE53935));
+}
+void DrawDuck(cairo_t* cr, const Element& e, const Ctx&) {
+    SittingBird(cr, e, 1.15, true);
+}
+void DrawPigeon(cairo_t* cr, const Element& e, const Ctx&) {
+    SittingBird(cr, e, 1.0, false);
+}
+
+void DrawFish(cairo_t* cr, const Element& e, const Ctx&) {
+    double bw = e.variant == 1 ? 30 : 36, bh = e.variant == 1 ? 20 : 15;
+    Poly(cr, {-bw + 6, 0, -bw - 14, -16, -bw - 10, 0, -bw - 14, 16});
+    Fill(cr, e.colors[1]);
+    if (e.variant == 2) {
+        Poly(cr, {-6, -bh + 2, 8, -bh - 12, 14, -bh + 2});
+        Fill(cr, e.colors[1]);
+    }
+    Ell(cr, 0, 0, bw, bh);
+    PatternFill(cr, e.pattern, e.colors[0], e.colors[1], {-bw, -bh, bw, bh});
+    Circle(cr, bw * 0.55, -bh * 0.2, 3.5);
+    Fill(cr, kInk);
+}
+
+void DrawJellyfish(cairo_t* cr, const Element& e, const Ctx&) {
+    for (int k = 0; k < 4; ++k) {
+        double x = -15 + k * 10;
+        cairo_move_to(cr, x, 4);
+        cairo_curve_to(cr, x - 8, 24, x + 8, 40, x, 60);
+        Line(cr, Lighter(e.colors[0], 0.3), 3);
+    }
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 6, 28, PI, 2 * PI);
+    for (int k = 0; k < 4; ++k) cairo_arc(cr, 21 - k * 14, 6, 7, 0, PI);
+    cairo_close_path(cr);
+    FillV(cr, e.colors[0], -22, 12, 0.2);
+}
+
+void DrawTurtle(cairo_t* cr, const Element& e, const Ctx&) {
+    Ell(cr, -28, 20, 16, 7);
+    Ell(cr, 28, 20, 16, 7);
+    Ell(cr, 52, -4, 12, 9);
+    Fill(cr, e.colors[1]);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 12, 44, PI, 2 * PI);
+    cairo_close_path(cr);
+    PatternFill(cr, e.pattern == PLAIN ? CHECKS : e.pattern, e.colors[0], Darker(e.colors[0], 0.25),
+                {-44, -32, 44, 12});
+    Circle(cr, 56, -6, 2.5);
+    Fill(cr, kInk);
+}
+
+void DrawCrab(cairo_t* cr, const Element& e, const Ctx&) {
+    for (int s : {-1, 1}) {
+        for (int k = 0; k < 3; ++k) Seg(cr, s * 12, -10, s * (22 + k * 4), -2 + k * 1.0);
+        Line(cr, e.colors[0], 3);
+        Circle(cr, s * 26, -22, 7);
+        Fill(cr, e.colors[0]);
+    }
+    Ell(cr, 0, -12, 18, 11);
+    FillV(cr, e.colors[0], -23, -1, 0.15);
+    Circle(cr, -5, -24, 3);
+    Circle(cr, 5, -24, 3);
+    Fill(cr, kInk);
+}
+
+void DrawStarfish(cairo_t* cr, const Element& e, const Ctx&) {
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < 10; ++i) {
+        double a = -PI / 2 + i * PI / 5, r = i % 2 ? 9 : 22;
+        double x = std::cos(a) * r, y = -11 + std::sin(a) * r * 0.5;
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+    }
+    cairo_close_path(cr);
+    FillV(cr, e.colors[0], -22, 0, 0.15);
+}
+
+void DrawShell(cairo_t* cr, const Element& e, const Ctx&) {
+    cairo_move_to(cr, 0, 0);
+    cairo_curve_to(cr, -26, -4, -20, -24, 0, -24);
+    cairo_curve_to(cr, 20, -24, 26, -4, 0, 0);
+    PatternFill(cr, e.pattern == PLAIN ? STRIPES_V : e.pattern, e.colors[0], e.colors[1], {-20, -24, 20, 0});
+}
+
+void DrawSailboat(cairo_t* cr, const Element& e, const Ctx&) {
+    cairo_rectangle(cr, -3, -136, 6, 126);
+    Fill(cr, kDarkWood);
+    Poly(cr, {5, -132, 5, -22, 62, -22});
+    PatternFill(cr, e.pattern, kWhite, e.colors[1], {5, -132, 62, -22});
+    Poly(cr, {-5, -110, -5, -22, -44, -22});
+    Fill(cr, Lighter(e.colors[1], 0.5));
+    Poly(cr, {-72, -16, 72, -16, 52, 8, -52, 8});
+    FillV(cr, e.colors[0], -16, 8, 0.15);
+}
+
+void DrawUmbrella(cairo_t* cr, const Element& e, const Ctx&) {
+    cairo_rectangle(cr, -3, -130, 6, 130);
+    Fill(cr, Hex(0xD7CCC8));
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, -100, 82, PI, 2 * PI);
+    for (int k = 0; k < 5; ++k) cairo_arc_negative(cr, 82 - 16.4 - k * 32.8, -100, 16.4, 0, PI);
+    cairo_close_path(cr);
+    PatternFill(cr, e.pattern, e.colors[0], e.colors[1], {-82, -182, 82, -100});
+}
+
+void DrawTowel(cairo_t* cr, const Element& e, const Ctx&) {
+    Poly(cr, {-60, -20, 74, -20, 60, 0, -74, 0});
+    PatternFill(cr, e.pattern, e.colors[0], e.colors[1], {-74, -20, 74, 0});
+}
+
+void DrawDeckchair(cairo_t* cr, const Element& e, const Ctx&) {
+    Seg(cr, -36, 0, 30, -70);
+    Seg(cr, 36, 0, -10, -36);
+    Seg(cr, -20, -28, 36, -28);
+    Line(cr, kWood, 5);
+    Poly(cr, {-26, -14, 22, -62, 30, -54, -12, -6});
+    PatternFill(cr, e.pattern, e.colors[0], e.colors[1], {-26, -62, 30, -6});
+}
+
+void DrawSandcastle(cairo_t* cr, const Element& e, const Ctx&) {
+    RGB sand = e.colors[0];
+    cairo_rectangle(cr, -52, -40, 104, 40);
+    for (int k = 0; k < 5; ++k) cairo_rectangle(cr, -52 + k * 22, -48, 12, 10);
+    Fill(cr, sand);
+    int towers = e.variant == 1 ? 3 : 2;
+    for (int t = 0; t < towers; ++t) {
+        double x = towers == 3 ? -34 + t * 34 : -26 + t * 52, h = t == 1 && towers == 3 ? 80 : 64;
+        cairo_rectangle(cr, x - 12, -h, 24, h);
+        for (int k = 0; k < 3; ++k) cairo_rectangle(cr, x - 12 + k * 9, -h - 7, 6, 8);
+        Fill(cr, Lighter(sand, 0.08));
+        if (Part(e, t)) {
+            Seg(cr, x, -h - 7, x, -h - 26);
+            Line(cr, kInk, 2);
+            Poly(cr, {x, -h - 26, x + 14, -h - 21, x, -h - 16});
+            Fill(cr, e.colors[1]);
+        }
+    }
+    RoundRect(cr, -8, -22, 16, 22, 8);
+    Fill(cr, Darker(sand, 0.3));
+}
+
+void DrawBucket(cairo_t* cr, const Element& e, const Ctx&) {
+    cairo_arc(cr, 0, -34, 16, PI, 2 * PI);
+    Line(cr, Darker(e.colors[0], 0.3), 3);
+    Poly(cr, {-18, -34, 18, -34, 13, 0, -13, 0});
+    FillV(cr, e.colors[0], -34, 0, 0.2);
+}
+
+void DrawBall(cairo_t* cr, const Element& e, const Ctx&) {
+    Circle(cr, 0, -18, 18);
+    PatternFill(cr, e.pattern == PLAIN ? STRIPES_V : e.pattern, e.colors[0], e.colors[1], {-18, -36, 18, 0});
+}
+
+void DrawSurfboard(cairo_t* cr, const Element& e, const Ctx&) {
+    Ell(cr, 0, -64, 15, 64);
+    PatternFill(cr, e.pattern, e.colors[0], e.colors[1], {-15, -128, 15, 0});
+}
+
+void DrawSofa(cairo_t* cr, const Element& e, const Ctx&) {
+    cairo_rectangle(cr, -126, -10, 10, 10);
+    cairo_rectangle(cr, 116, -10, 10, 10);
+    Fill(cr, kDarkWood);
+    RoundRect(cr, -128, -110, 256, 70, 18);
+    FillV(cr, e.colors[0], -110, -40, 0.12);
+    RoundRect(cr, -140, -70, 40, 62, 14);
+    RoundRect(cr, 100, -70, 40, 62, 14);
+    RoundRect(cr, -110, -50, 220, 40, 10);
+    FillV(cr, Darker(e.colors[0], 0.06), -70, -8, 0.12);
+    for (int i = 0; i < 3; ++i) {
+        if (!Part(e, i)) continue;
+        RoundRect(cr, -96 + i * 66, -94, 58, 46, 12);
+        PatternFill(cr, e.pattern, e.colors[1], Lighter(e.colors[1], 0.6),
+                    {-96.0 + i * 66, -94, -38.0 + i * 66, -48});
+    }
+}
+
+void DrawArmchair(cairo_t* cr, const Element& e, const Ctx&) {
+    RoundRect(cr, -50, -100, 100, 70, 18);
+    RoundRect(cr, -62, -64, 26, 56, 10);
+    RoundRect(cr, 36, -64, 26, 56, 10);
+    RoundRect(cr, -40, -44, 80, 36, 8);
+    FillV(cr, e.colors[0], -100, -8, 0.14);
+    cairo_rectangle(cr, -54, -8, 8, 8);
+    cairo_rectangle(cr, 46, -8, 8, 8);
+    Fill(cr, kDarkWood);
+}
+
+void DrawFloorLamp(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) {
+        if (!c.evening) return;
+        Poly(cr, {-24, -178, 24, -178, 16, -222, -16, -222});
+        Fill(cr, Lighter(e.colors[0], 0.45));
+        return;
+    }
+    Ell(cr, 0, -4, 22, 5);
+    cairo_rectangle(cr, -3, -180, 6, 176);
+    Fill(cr, Hex(0x5D4037));
+    Poly(cr, {-26, -176, 26, -176, 16, -224, -16, -224});
+    FillV(cr, e.colors[0], -224, -176, 0.15);
+}
+
+void DrawPlant(cairo_t* cr, const Element& e, const Ctx&) {
+    int leaves = e.variant == 1 ? 9 : 6;
+    for (int i = 0; i < leaves; ++i) {
+        double a = -PI / 2 + (i - (leaves - 1) / 2.0) * 0.32;
+        double len = e.variant == 2 ? 70 : 100;
+        cairo_save(cr);
+        cairo_translate(cr, 0, -44);
+        cairo_rotate(cr, a + PI / 2);
+        Ell(cr, 0, -len / 2, 10, len / 2);
+        cairo_restore(cr);
+    }
+    Fill(cr, e.colors[1]);
+    Poly(cr, {-28, -46, 28, -46, 20, 0, -20, 0});
+    FillV(cr, e.colors[0], -46, 0, 0.15);
+}
+
+void DrawCabinet(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) return;
+    cairo_rectangle(cr, -80, -64, 160, 56);
+    FillV(cr, e.colors[0], -64, -8, 0.12);
+    cairo_rectangle(cr, -74, -8, 8, 8);
+    cairo_rectangle(cr, 66, -8, 8, 8);
+    Fill(cr, kDarkWood);
+    Seg(cr, 0, -60, 0, -12);
+    Line(cr, Darker(e.colors[0], 0.3), 2);
+    if (Part(e, 0)) {
+        RoundRect(cr, -56, -124, 86, 56, 4);
+        Fill(cr, kInk);
+        cairo_rectangle(cr, -52, -120, 78, 48);
+        Fill(cr, c.evening ? Hex(0x5C7BD6) : Hex(0x4A5A70));
+        cairo_rectangle(cr, -18, -68, 10, 4);
+        Fill(cr, kInk);
+    }
+    if (Part(e, 1)) {
+        Ell(cr, 54, -80, 11, 16);
+        Fill(cr, e.colors[1]);
+    }
+}
+
+void DrawRug(cairo_t* cr, const Element& e, const Ctx&) {
+    Ell(cr, 0, 8, 220, 20);
+    PatternFill(cr, e.pattern, e.colors[0], e.colors[1], {-220, -12, 220, 28});
+}
+
+void DrawCoffeeTable(cairo_t* cr, const Element& e, const Ctx&) {
+    for (double x : {-70.0, 64.0}) cairo_rectangle(cr, x, -34, 6, 34);
+    Fill(cr, kDarkWood);
+    RoundRect(cr, -82, -40, 164, 10, 4);
+    Fill(cr, e.colors[0]);
+    if (Part(e, 0)) {
+        RoundRect(cr, -60, -54, 14, 14, 3);
+        Fill(cr, kWhite);
+    }
+    if (Part(e, 1)) {
+        Ell(cr, 0, -52, 18, 13);
+        Fill(cr, e.colors[1]);
+        Seg(cr, 16, -54, 28, -62);
+        Line(cr, e.colors[1], 4);
+    }
+    if (Part(e, 2)) {
+        cairo_rectangle(cr, 36, -46, 34, 6);
+        Fill(cr, Hex(0x1E88E5));
+    }
+}
+
+void DrawWallFrame(cairo_t* cr, const Element& e, const Ctx&) {
+    if (e.variant == 2) {
+        Ell(cr, 0, -34, 30, 34);
+        Fill(cr, e.colors[0]);
+        Ell(cr, 0, -34, 23, 27);
+        Fill(cr, Hex(0xF3E5C0));
+        Circle(cr, 0, -44, 8);
+        Ell(cr, 0, -20, 14, 10);
+        Fill(cr, Hex(0x6D4C41));
+        return;
+    }
+    double w = e.variant == 1 ? 60 : 92, h = e.variant == 1 ? 78 : 62;
+    cairo_rectangle(cr, -w / 2, -h, w, h);
+    Fill(cr, e.colors[0]);
+    cairo_rectangle(cr, -w / 2 + 7, -h + 7, w - 14, h - 14);
+    FillV(cr, Hex(0x9FD3F0), -h + 7, -7, 0.2);
+    Poly(cr, {-w / 2 + 7, -7, -w / 6, -h * 0.55, w / 8, -h * 0.3, w / 4, -h * 0.45, w / 2 - 7, -7});
+    Fill(cr, Hex(0x66A84A));
+    Circle(cr, w / 4, -h + 18, 6);
+    Fill(cr, Hex(0xFFD54F));
+}
+
+void DrawClock(cairo_t* cr, const Element& e, const Ctx&) {
+    Circle(cr, 0, -30, 28);
+    Fill(cr, e.colors[0]);
+    Circle(cr, 0, -30, 22);
+    Fill(cr, kWhite);
+    double a = e.variant * 1.3;
+    Seg(cr, 0, -30, std::sin(a) * 14, -30 - std::cos(a) * 14);
+    Seg(cr, 0, -30, 10, -30);
+    Line(cr, kInk, 3);
+}
+
+void DrawShelf(cairo_t* cr, const Element& e, const Ctx&) {
+    cairo_rectangle(cr, -72, -10, 144, 10);
+    Fill(cr, e.colors[0]);
+    if (Part(e, 0))
+        for (int b = 0; b < 5; ++b) {
+            cairo_rectangle(cr, -64 + b * 11, -46 + (b % 2) * 4, 10, 36 - (b % 2) * 4);
+            Fill(cr, kFabric[static_cast<std::size_t>(b + 2)]);
+        }
+    if (Part(e, 1)) {
+        Ell(cr, 6, -26, 12, 16);
+        Fill(cr, e.colors[1]);
+    }
+    if (Part(e, 2)) {
+        Poly(cr, {30, -10, 50, -10, 46, -28, 34, -28});
+        Fill(cr, Hex(0xC8642A));
+        Circle(cr, 40, -40, 12);
+        Fill(cr, Hex(0x43A047));
+    }
+    if (Part(e, 3)) {
+        cairo_rectangle(cr, 56, -30, 12, 20);
+        Fill(cr, Hex(0xFFD54F));
+    }
+}
+
+void DrawPartyTable(cairo_t* cr, const Element& e, const Ctx&) {
+    for (double x : {-80.0, 74.0}) cairo_rectangle(cr, x, -40, 6, 40);
+    Fill(cr, kDarkWood);
+    Poly(cr, {-92, -58, 92, -58, 96, -26, -96, -26});
+    PatternFill(cr, e.pattern, e.colors[0], e.colors[1], {-96, -58, 96, -26});
+    if (Part(e, 0)) {
+        cairo_rectangle(cr, -66, -84, 44, 26);
+        Fill(cr, Hex(0xF8BBD0));
+        cairo_rectangle(cr, -66, -90, 44, 8);
+        Fill(cr, kWhite);
+        cairo_rectangle(cr, -46, -102, 4, 12);
+        Fill(cr, Hex(0xFFD54F));
+    }
+    if (Part(e, 1)) {
+        Ell(cr, 4, -72, 16, 14);
+        Fill(cr, e.colors[2]);
+        Seg(cr, 18, -76, 30, -84);
+        Line(cr, e.colors[2], 4);
+    }
+    if (Part(e, 2))
+        for (int k = 0; k < 2; ++k) {
+            RoundRect(cr, 44 + k * 20, -72, 12, 14, 2);
+            Fill(cr, kWhite);
+        }
+}
+
+void DrawChair(cairo_t* cr, const Element& e, const Ctx&) {
+    cairo_rectangle(cr, -22, -80, 8, 80);
+    cairo_rectangle(cr, 16, -40, 6, 40);
+    cairo_rectangle(cr, -22, -40, 44, 8);
+    Fill(cr, e.colors[0]);
+    cairo_rectangle(cr, -22, -78, 10, 40);
+    Fill(cr, Darker(e.colors[0], 0.1));
+}
+
+void DrawGnome(cairo_t* cr, const Element& e, const Ctx&) {
+    RoundRect(cr, -14, -30, 28, 30, 8);
+    Fill(cr, e.colors[1]);
+    Poly(cr, {-10, -30, 10, -30, 12, -12, 0, -6, -12, -12});
+    Fill(cr, kWhite);
+    Circle(cr, 0, -36, 9);
+    Fill(cr, Hex(0xF5C6A5));
+    Poly(cr, {-12, -40, 12, -40, 8, -58, 14, -62});
+    Fill(cr, e.colors[0]);
+}
+
+void DrawRock(cairo_t* cr, const Element& e, const Ctx&) {
+    if (e.variant == 1) {
+        cairo_move_to(cr, -86, 0);
+        cairo_curve_to(cr, -80, -50, -30, -76, 10, -66);
+        cairo_curve_to(cr, 50, -60, 86, -30, 86, 0);
+    } else {
+        cairo_move_to(cr, -70, 0);
+        cairo_curve_to(cr, -66, -40, -40, -56, -10, -52);
+        cairo_curve_to(cr, 10, -78, 50, -70, 60, -40);
+        cairo_curve_to(cr, 74, -30, 76, -10, 72, 0);
+    }
+    cairo_close_path(cr);
+    FillV(cr, e.colors[0], -76, 0, 0.18);
+}
+
+void DrawChest(cairo_t* cr, const Element& e, const Ctx&) {
+    if (Part(e, 0)) {
+        Poly(cr, {-44, -40, 44, -40, 40, -70, -40, -70});
+        Fill(cr, Darker(e.colors[0], 0.15));
+        for (int k = 0; k < 4; ++k) Circle(cr, -24 + k * 16, -42, 8);
+        Fill(cr, Hex(0xFFD54F));
+    } else {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 0, -40, 44, PI, 2 * PI);
+        cairo_close_path(cr);
+        Fill(cr, Darker(e.colors[0], 0.1));
+    }
+    cairo_rectangle(cr, -44, -40, 88, 40);
+    FillV(cr, e.colors[0], -40, 0, 0.15);
+    cairo_rectangle(cr, -6, -46, 12, 16);
+    Fill(cr, Hex(0xFFC107));
+}
+
+void DrawBubbles(cairo_t* cr, const Element& e, const Ctx&) {
+    const double pts[5][3] = {{0, -8, 7}, {6, -24, 5}, {-4, -38, 8}, {4, -54, 5}, {-2, -64, 4}};
+    for (auto& p : pts) Circle(cr, p[0], p[1], p[2]);
+    SetColor(cr, e.colors[0], 0.9);
+    cairo_fill(cr);
+}
+
+struct KindEntry {
+    KindDef def;
+    DrawFn draw;
+};
+
+// name, box {x0, y0, x1, y1}, colour slots, parts, variants, pattern, mirror, removable, movable, shadow
+const std::vector<KindEntry>& Table() {
+    static const std::vector<KindEntry> table = {
+        {{"cloud", {-82, -66, 82, 10}, 0, 0, 1, false, false, true, true, false}, DrawCloud},
+        {{"sun", {-62, -62, 62, 62}, 0, 0, 2, false, false, false, true, false}, DrawSun},
+        {{"moon", {-46, -46, 46, 46}, 0, 0, 1, false, true, false, true, false}, DrawMoon},
+        {{"gull", {-26, -14, 26, 6}, 0, 0, 1, false, false, true, true, false}, DrawGull},
+        {{"balloon", {-24, -32, 24, 70}, 1, 0, 1, false, false, true, true, false}, DrawBalloon},
+        {{"kite", {-34, -46, 34, 78}, 1, 0, 1, true, false, true, true, false}, DrawKite},
+        {{"bunting", {-130, -4, 130, 62}, 2, 0, 1, true, false, false, false, false}, DrawBunting},
+        {{"town house", {-98, -320, 98, 0}, 3, 8, 3, false, false, false, false, false}, DrawTownHouse},
+        {{"shop", {-112, -246, 112, 0}, 3, 4, 1, true, false, false, false, false}, DrawShop},
+        {{"cottage", {-112, -200, 112, 0}, 3, 4, 1, false, false, false, false, false}, DrawCottage},
+        {{"barn", {-124, -232, 124, 0}, 2, 2, 1, false, false, false, false, false}, DrawBarn},
+        {{"silo", {-34, -224, 34, 0}, 2, 0, 1, true, false, false, false, false}, DrawSilo},
+        {{"windmill", {-92, -264, 92, 0}, 2, 0, 3, false, false, false, false, false}, DrawWindmill},
+        {{"lighthouse", {-36, -246, 36, 0}, 2, 0, 1, true, false, false, false, false}, DrawLighthouse},
+        {{"market stall", {-136, -230, 136, 0}, 3, 3, 1, true, false, false, false, true}, DrawStall},
+        {{"shipwreck", {-212, -200, 202, 0}, 1, 4, 1, false, true, false, false, false}, DrawWreck},
+        {{"hedge", {-148, -126, 148, 0}, 1, 5, 1, false, false, false, false, true}, DrawHedge},
+        {{"window", {-100, -192, 100, 0}, 2, 1, 1, true, false, false, false, false}, DrawWallWindow},
+        {{"bookcase", {-74, -264, 74, 0}, 2, 5, 1, false, false, false, false, true}, DrawBookcase},
+        {{"tree", {-74, -196, 74, 0}, 2, 1, 1, false, false, true, true, true}, DrawRoundTree},
+        {{"fir tree", {-60, -218, 60, 0}, 1, 1, 1, false, false, true, true, true}, DrawPineTree},
+        {{"palm tree", {-50, -270, 122, 0}, 1, 1, 1, false, true, true, true, true}, DrawPalmTree},
+        {{"bush", {-62, -76, 62, 0}, 2, 1, 1, false, false, true, true, true}, DrawBush},
+        {{"flower pot", {-24, -60, 24, 0}, 2, 0, 1, false, false, true, true, true}, DrawFlowerPot},
+        {{"flower bed", {-74, -64, 74, 0}, 2, 5, 1, false, false, true, true, false}, DrawFlowerBed},
+        {{"seaweed", {-32, -142, 32, 0}, 1, 0, 1, false, false, true, true, false}, DrawSeaweed},
+        {{"coral", {-50, -92, 50, 0}, 1, 0, 3, false, false, true, true, false}, DrawCoral},
+        {{"pumpkin", {-28, -44, 28, 0}, 1, 0, 1, false, false, true, true, true}, DrawPumpkin},
+        {{"street lamp", {-18, -194, 18, 0}, 1, 0, 1, false, false, true, true, true}, DrawLampPost},
+        {{"bench", {-62, -50, 62, 0}, 2, 0, 1, false, false, true, true, true}, DrawBench},
+        {{"hydrant", {-16, -48, 16, 0}, 1, 0, 1, false, false, true, true, true}, DrawHydrant},
+        {{"bin", {-20, -52, 20, 0}, 1, 1, 1, false, false, true, true, true}, DrawBin},
+        {{"mailbox", {-16, -78, 26, 0}, 1, 1, 1, false, true, true, true, true}, DrawMailbox},
+        {{"fence", {-110, -56, 110, 0}, 1, 7, 1, false, false, true, true, true}, DrawFence},
+        {{"car", {-88, -92, 88, 0}, 2, 0, 3, false, true, true, true, true}, DrawCar},
+        {{"bus", {-148, -120, 148, 0}, 2, 0, 1, false, true, true, true, true}, DrawBus},
+        {{"tractor", {-82, -102, 78, 0}, 2, 0, 1, false, true, true, true, true}, DrawTractor},
+        {{"bicycle", {-52, -60, 52, 0}, 1, 0, 1, false, true, true, true, true}, DrawBicycle},
+        {{"sled", {-48, -32, 50, 0}, 1, 0, 1, false, true, true, true, true}, DrawSled},
+        {{"snowman", {-46, -146, 46, 0}, 3, 4, 1, true, false, true, true, true}, DrawSnowman},
+        {{"gift", {-28, -56, 28, 0}, 3, 0, 1, true, false, true, true, true}, DrawGift},
+        {{"birdhouse", {-24, -120, 24, 0}, 2, 0, 1, false, false, true, true, true}, DrawBirdhouse},
+        {{"crate", {-36, -46, 36, 0}, 2, 0, 3, false, false, true, true, true}, DrawCrate},
+        {{"barrel", {-28, -62, 28, 0}, 1, 0, 1, false, false, true, true, true}, DrawBarrel},
+        {{"basket", {-32, -48, 32, 0}, 2, 0, 1, false, false, true, true, true}, DrawBasket},
+        {{"cart", {-80, -90, 84, 0}, 2, 0, 1, false, true, true, true, true}, DrawCart},
+        {{"hay bale", {-46, -58, 46, 0}, 1, 0, 2, false, false, true, true, true}, DrawHayBale},
+        {{"scarecrow", {-50, -150, 50, 0}, 3, 0, 1, true, false, true, true, true}, DrawScarecrow},
+        {{"cat", {-52, -62, 44, 0}, 1, 0, 1, true, true, true, true, true}, DrawCat},
+        {{"dog", {-44, -78, 50, 0}, 1, 0, 1, true, true, true, true, true}, DrawDog},
+        {{"fox", {-66, -66, 50, 0}, 1, 0, 1, false, true, true, true, true}, DrawFox},
+        {{"rabbit", {-20, -62, 26, 0}, 1, 0, 1, false, true, true, true, true}, DrawRabbit},
+        {{"cow", {-76, -104, 78, 0}, 1, 0, 1, true, true, true, true, true}, DrawCow},
+        {{"sheep", {-40, -56, 44, 0}, 1, 0, 1, false, true, true, true, true}, DrawSheep},
+        {{"pig", {-44, -56, 54, 0}, 1, 0, 1, true, true, true, true, true}, DrawPig},
+        {{"chicken", {-30, -60, 30, 0}, 2, 0, 1, false, true, true, true, true}, DrawChicken},
+        {{"duck", {-26, -36, 28, 0}, 2, 0, 1, false, true, true, true, true}, DrawDuck},
+        {{"pigeon", {-22, -32, 24, 0}, 2, 0, 1, false, true, true, true, true}, DrawPigeon},
+        {{"fish", {-52, -34, 40, 20}, 2, 0, 3, true, true, true, true, false}, DrawFish},
+        {{"jellyfish", {-30, -26, 30, 64}, 1, 0, 1, false, false, true, true, false}, DrawJellyfish},
+        {{"turtle", {-46, -34, 66, 30}, 2, 0, 1, true, true, true, true, false}, DrawTurtle},
+        {{"crab", {-36, -32, 36, 0}, 1, 0, 1, false, false, true, true, true}, DrawCrab},
+        {{"starfish", {-24, -24, 24, 0}, 1, 0, 1, false, false, true, true, false}, DrawStarfish},
+        {{"shell", {-22, -26, 22, 0}, 2, 0, 1, true, false, true, true, true}, DrawShell},
+        {{"sailboat", {-74, -138, 74, 10}, 2, 0, 1, true, true, true, true, false}, DrawSailboat},
+        {{"beach umbrella", {-84, -184, 84, 0}, 2, 0, 1, true, false, true, true, true}, DrawUmbrella},
+        {{"towel", {-76, -22, 76, 0}, 2, 0, 1, true, false, true, true, false}, DrawTowel},
+        {{"deckchair", {-40, -72, 40, 0}, 2, 0, 1, true, true, true, true, true}, DrawDeckchair},
+        {{"sandcastle", {-54, -110, 54, 0}, 2, 3, 2, false, false, true, true, true}, DrawSandcastle},
+        {{"bucket", {-20, -52, 20, 0}, 1, 0, 1, false, false, true, true, true}, DrawBucket},
+        {{"ball", {-20, -38, 20, 0}, 2, 0, 1, true, false, true, true, true}, DrawBall},
+        {{"surfboard", {-17, -130, 17, 0}, 2, 0, 1, true, false, true, true, true}, DrawSurfboard},
+        {{"sofa", {-142, -112, 142, 0}, 2, 3, 1, true, false, false, false, true}, DrawSofa},
+        {{"armchair", {-64, -102, 64, 0}, 1, 0, 1, false, false, true, true, true}, DrawArmchair},
+        {{"floor lamp", {-28, -226, 28, 0}, 1, 0, 1, false, false, true, true, true}, DrawFloorLamp},
+        {{"plant", {-58, -150, 58, 0}, 2, 0, 3, false, false, true, true, true}, DrawPlant},
+        {{"cabinet", {-82, -126, 82, 0}, 2, 2, 1, false, false, false, false, true}, DrawCabinet},
+        {{"rug", {-222, -14, 222, 30}, 2, 0, 1, true, false, false, false, false}, DrawRug},
+        {{"coffee table", {-84, -66, 84, 0}, 2, 3, 1, false, false, true, true, true}, DrawCoffeeTable},
+        {{"picture", {-48, -80, 48, 0}, 1, 0, 3, false, false, true, true, false}, DrawWallFrame},
+        {{"clock", {-30, -60, 30, 0}, 1, 0, 4, false, false, true, true, false}, DrawClock},
+        {{"shelf", {-74, -54, 74, 0}, 2, 4, 1, false, false, false, false, false}, DrawShelf},
+        {{"party table", {-98, -104, 98, 0}, 3, 3, 1, true, false, false, false, true}, DrawPartyTable},
+        {{"chair", {-24, -82, 24, 0}, 1, 0, 1, false, true, true, true, true}, DrawChair},
+        {{"garden gnome", {-16, -64, 16, 0}, 2, 0, 1, false, true, true, true, true}, DrawGnome},
+        {{"rock", {-88, -80, 88, 0}, 1, 0, 2, false, false, true, true, false}, DrawRock},
+        {{"treasure chest", {-46, -86, 46, 0}, 1, 1, 1, false, false, true, true, true}, DrawChest},
+        {{"bubbles", {-14, -74, 14, 0}, 0, 0, 1, false, false, true, true, false}, DrawBubbles},
+    };
+    return table;
+}
+
+// --- the backdrop and the ground --------------------------------------------------------------
+
+void Gradient(cairo_t* cr, double y0, double y1, RGB top, RGB bottom, double x0, double x1) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
+    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
+void DrawBackdrop(cairo_t* cr, const Scene& s) {
+    double w = s.width, h = s.height;
+    switch (s.theme) {
+        case Theme::LivingRoom: {
+            RGB wall = s.evening ? Hex(0xC9A98A) : Hex(0xF3DFC1);
+            Gradient(cr, 0, h, wall, Darker(wall, 0.1), 0, w);
+            SetColor(cr, Darker(wall, 0.06));
+            for (double x = 0; x < w; x += 44) cairo_rectangle(cr, x, 0, 18, h);
+            cairo_fill(cr);
+            break;
+        }
+        case Theme::UnderSea:
+            Gradient(cr, 0, h, Hex(0x4FC3E8), Hex(0x0B4F86), 0, w);
+            break;
+        default:
+            if (s.evening)
+                Gradient(cr, 0, h * 0.5, Hex(0x27306B), Hex(0xF08A5D), 0, w);
+            else
+                Gradient(cr, 0, h * 0.5, Hex(0x5AAEEA), Hex(0xCDEBFA), 0, w);
+            break;
+    }
+}
+
+void Hills(cairo_t* cr, double w, double y, double amp, double phase, RGB c) {
+    cairo_move_to(cr, 0, y);
+    for (int i = 0; i <= 40; ++i) {
+        double x = w * i / 40.0;
+        cairo_line_to(cr, x,
+                      y - amp * (0.6 + 0.4 * std::sin(x / w * 7 + phase)) * std::sin(x / w * 3 + phase));
+    }
+    cairo_line_to(cr, w, 2000);
+    cairo_line_to(cr, 0, 2000);
+    cairo_close_path(cr);
+    SetColor(cr, c);
+    cairo_fill(cr);
+}
+
+// The ground bands of a layout (roads, sand, water, floors), drawn over the backdrop.
+struct Ground {
+    double horizon = 0.5;  // fraction of the height where the ground begins
+    double a = 0, b = 0, c = 0;
+};
+
+void DrawGround(cairo_t* cr, const Scene& s, double horizon) {
+    double w = s.width, h = s.height, y = horizon * h;
+    auto dim = [&](RGB c) { return s.evening ? Mix(c, Hex(0x1A2040), 0.35) : c; };
+    switch (s.theme) {
+        case Theme::Street: {
+            Gradient(cr, y - 8, y + 26, dim(Hex(0xC9C2B8)), dim(Hex(0xB5ADA3)), 0, w);
+            Gradient(cr, y + 26, h * 0.84, dim(Hex(0x62666E)), dim(Hex(0x4C5058)), 0, w);
+            SetColor(cr, dim(Hex(0xF5F0E0)));
+            double mid = (y + 26 + h * 0.84) / 2;
+            for (double x = 20; x < w; x += 120) cairo_rectangle(cr, x, mid - 3, 60, 6);
+            cairo_fill(cr);
+            Gradient(cr, h * 0.84, h, dim(Hex(0xD4CCC0)), dim(Hex(0xBDB3A6)), 0, w);
+            SetColor(cr, dim(Hex(0xA39A8E)));
+            cairo_rectangle(cr, 0, h * 0.84, w, 5);
+            cairo_fill(cr);
+            break;
+        }
+        case Theme::LivingRoom: {
+            Gradient(cr, y - h * 0.24, y, dim(Hex(0xA7C4A0)), dim(Hex(0x8FB088)), 0, w);
+            SetColor(cr, dim(Hex(0x6F8F6A)));
+            cairo_rectangle(cr, 0, y - h * 0.24, w, 6);
+            for (double x = 30; x < w; x += 110) cairo_rectangle(cr, x, y - h * 0.2, 80, h * 0.15);
+            cairo_fill(cr);
+            SetColor(cr, dim(Hex(0x9DBB96)));
+            cairo_fill(cr);
+            Gradient(cr, y, h, dim(Hex(0xC68A55)), dim(Hex(0xA36A3A)), 0, w);
+            SetColor(cr, dim(Hex(0x8E5A30)));
+            for (double yy = y + 24; yy < h; yy += 34) cairo_rectangle(cr, 0, yy, w, 2);
+            cairo_fill(cr);
+            cairo_rectangle(cr, 0, y, w, 10);
+            SetColor(cr, dim(Hex(0xF5EEE0)));
+            cairo_fill(cr);
+            break;
+        }
+        case Theme::Beach: {
+            RGB far = dim(Hex(0x2E8BC0)), near = dim(Hex(0x63C5DA));
+            Gradient(cr, y, y + h * 0.2, far, near, 0, w);
+            SetColor(cr, dim(Hex(0xFFFFFF)), 0.5);
+            for (double x = 10; x < w; x += 90)
+                cairo_rectangle(cr, x, y + h * 0.1 + std::fmod(x, 7) * 3, 40, 3);
+            cairo_fill(cr);
+            // the headland with the lighthouse's rock, on the right or (layout 1) on the left
+            cairo_save(cr);
+            if (s.layout == 1) {
+                cairo_translate(cr, w, 0);
+                cairo_scale(cr, -1, 1);
+            }
+            cairo_move_to(cr, w * 0.7, y + 2);
+            cairo_curve_to(cr, w * 0.76, y - h * 0.2, w * 0.92, y - h * 0.24, w, y - h * 0.26);
+            cairo_line_to(cr, w, y + 2);
+            cairo_close_path(cr);
+            SetColor(cr, dim(Hex(0x7BA05B)));
+            cairo_fill(cr);
+            cairo_restore(cr);
+            double sand = y + h * 0.2;
+            cairo_move_to(cr, 0, sand + 10);
+            cairo_curve_to(cr, w * 0.3, sand - 10, w * 0.7, sand + 14, w, sand - 4);
+            cairo_line_to(cr, w, h);
+            cairo_line_to(cr, 0, h);
+            cairo_close_path(cr);
+            SetColor(cr, dim(Hex(0xF6DFA4)));
+            cairo_fill(cr);
+            Gradient(cr, sand + 30, h, dim(Hex(0xF2D796)), dim(Hex(0xE8C57A)), 0, w);
+            break;
+        }
+        case Theme::WinterVillage:
+        case Theme::Farm:
+        case Theme::GardenParty: {
+            bool snow = s.theme == Theme::WinterVillage;
+            RGB farC = snow ? Hex(0xDDE8F2) : Hex(0x9CCC65), nearC = snow ? Hex(0xEEF4FA) : Hex(0x7CB342);
+            Hills(cr, w, y - h * 0.13, h * 0.09, 1.3, dim(Mix(Darker(farC, 0.1), Hex(0x9FB8D0), 0.35)));
+            Hills(cr, w, y - h * 0.05, h * 0.08, 2.6, dim(Darker(farC, 0.06)));
+            Hills(cr, w, y + 4, h * 0.06, 4.1, dim(farC));
+            Gradient(cr, y + h * 0.06, h, dim(nearC), dim(Darker(nearC, 0.1)), 0, w);
+            if (s.theme == Theme::GardenParty) {
+                Gradient(cr, y + h * 0.30, h, dim(Hex(0x8BC34A)), dim(Hex(0x689F38)), 0, w);
+                SetColor(cr, dim(Hex(0xD7CCC8)));
+                cairo_move_to(cr, w * 0.42, h);
+                cairo_curve_to(cr, w * 0.46, h * 0.8, w * 0.5, y + h * 0.2, w * 0.5, y + h * 0.08);
+                cairo_line_to(cr, w * 0.56, y + h * 0.08);
+                cairo_curve_to(cr, w * 0.58, y + h * 0.2, w * 0.62, h * 0.8, w * 0.66, h);
+                cairo_close_path(cr);
+                cairo_fill(cr);
+            }
+            if (s.theme == Theme::Farm) {
+                SetColor(cr, dim(Hex(0xC8A165)));
+                cairo_move_to(cr, 0, h * 0.8);
+                cairo_curve_to(cr, w * 0.3, h * 0.74, w * 0.7, h * 0.78, w, h * 0.72);
+                cairo_line_to(cr, w, h * 0.82);
+                cairo_curve_to(cr, w * 0.7, h * 0.88, w * 0.3, h * 0.84, 0, h * 0.9);
+                cairo_close_path(cr);
+                cairo_fill(cr);
+            }
+            break;
+        }
+        case Theme::Market: {
+            Gradient(cr, y, h, dim(Hex(0xD8C7A8)), dim(Hex(0xBFA982)), 0, w);
+            SetColor(cr, dim(Hex(0xB09A74)));
+            for (double yy = y + 20; yy < h; yy += 40)
+                for (double x = std::fmod(yy, 80) / 2; x < w; x += 80) cairo_rectangle(cr, x, yy, 36, 2);
+            cairo_fill(cr);
+            break;
+        }
+        case Theme::UnderSea: {
+            // light shafts, the far reef and the sand
+            SetColor(cr, kWhite, 0.08);
+            for (int i = 0; i < 5; ++i) {
+                double x = w * (0.1 + i * 0.2);
+                Poly(cr, {x, 0, x + 70, 0, x + 170, h * 0.7, x + 60, h * 0.7});
+            }
+            cairo_fill(cr);
+            Hills(cr, w, y - h * 0.24, h * 0.1, 0.9, Hex(0x2F86AC));
+            Hills(cr, w, y - h * 0.1, h * 0.14, 2.2, Hex(0x1D6E8E));
+            Hills(cr, w, y + h * 0.14, h * 0.05, 0.4, Hex(0xE9D8A6));
+            Gradient(cr, y + h * 0.2, h, Hex(0xE9D8A6), Hex(0xCDB57F), 0, w);
+            break;
+        }
+    }
+}
+
+// --- placing objects ------------------------------------------------------------------------
+
+RGB Pick(Rng& rng, const std::vector<RGB>& list) {
+    return rng.Pick(list);
+}
+
+int PickPattern(Rng& rng) {
+    return rng.Int(1, PATTERN_COUNT - 1);
+}
+
+// Colours, parts and pattern of a new object of a kind.
+void Dress(Element& e, Rng& rng, Theme theme) {
+    const KindDef& d = Def(e.kind);
+    if (d.parts > 0) e.parts = (1u << d.parts) - 1;
+    if (d.variants > 1) e.variant = rng.Int(0, d.variants - 1);
+    if (d.pattern) e.pattern = PickPattern(rng);
+    if (d.mirror) e.flip = rng.Chance(0.5);
+    auto& c = e.colors;
+    c = {Pick(rng, kBright), Pick(rng, kBright), Pick(rng, kBright), Pick(rng, kBright)};
+    if (c[1].r == c[0].r && c[1].g == c[0].g && c[1].b == c[0].b) c[1] = kWhite;
+    switch (e.kind) {
+        case Kind::Cloud:
+            c[0] = kWhite;
+            break;
+        case Kind::Sun:
+            c[0] = Hex(0xFFCA28);
+            break;
+        case Kind::Moon:
+            c[0] = Hex(0xFFF3C4);
+            break;
+        case Kind::Gull:
+            c[0] = Hex(0x37474F);
+            break;
+        case Kind::TownHouse:
+        case Kind::Cottage:
+            c = {Pick(rng, kWalls), Pick(rng, kRoofs), Pick(rng, kDoors), Pick(rng, kBright)};
+            if (theme == Theme::WinterVillage) e.variant = 1;
+            if (e.kind == Kind::Cottage) c[3] = kWhite;
+            e.parts &= ~(rng.Chance(0.3) ? 1u << 6 : 0u);
+            break;
+        case Kind::Shop:
+            c = {Pick(rng, kWalls), Pick(rng, kFabric), Pick(rng, kDoors), Pick(rng, kRoofs)};
+            e.pattern = rng.Chance(0.8) ? STRIPES_V : DOTS;
+            break;
+        case Kind::Barn:
+            c = {Hex(0xB83A2E), Hex(0x5D4037), kWhite, {}};
+            break;
+        case Kind::Silo:
+            c = {Hex(0xB0BEC5), Hex(0x78909C), {}, {}};
+            e.pattern = STRIPES_H;
+            break;
+        case Kind::Windmill:
+            c = {Hex(0xEFE3C8), Hex(0xF5F5F5), {}, {}};
+            break;
+        case Kind::Lighthouse:
+            c = {kWhite, Hex(0xD32F2F), {}, {}};
+            e.pattern = STRIPES_H;
+            break;
+        case Kind::Stall:
+            c = {Pick(rng, kFabric),
+                 kWhite,
+                 Pick(rng, std::vector<RGB>{Hex(0x8D6E63), Hex(0xA1887F), Hex(0x6D4C41)}),
+                 {}};
+            e.pattern = rng.Chance(0.7) ? STRIPES_V : CHECKS;
+            break;
+        case Kind::Wreck:
+            c[0] = Hex(0x6D4C41);
+            break;
+        case Kind::Hedge:
+        case Kind::Bush:
+        case Kind::RoundTree:
+        case Kind::PineTree:
+        case Kind::PalmTree:
+            c[0] = Pick(rng, kGreens);
+            c[1] = e.kind == Kind::PalmTree ? Hex(0xA1785A) : Hex(0x795548);
+            c[2] = Hex(0xE53935);
+            if (e.kind == Kind::Bush || e.kind == Kind::Hedge) c[1] = Pick(rng, kBright);
+            if (e.kind == Kind::PineTree && theme == Theme::WinterVillage) e.variant = 1;
+            if (e.kind == Kind::PineTree && theme != Theme::WinterVillage) e.variant = 0;
+            e.parts = rng.Chance(0.5) ? 1u : 0u;
+            if (e.kind == Kind::Hedge) e.parts = 0x1F;
+            break;
+        case Kind::FlowerPot:
+            c[1] = Pick(rng, std::vector<RGB>{Hex(0xC8642A), Hex(0x1E88E5), Hex(0xF5F5F5), Hex(0x8E24AA)});
+            break;
+        case Kind::Seaweed:
+            c[0] = Pick(rng, std::vector<RGB>{Hex(0x2E7D32), Hex(0x558B2F), Hex(0x00897B)});
+            break;
+        case Kind::Coral:
+            c[0] = Pick(rng, kCorals);
+            break;
+        case Kind::Pumpkin:
+            c[0] = Hex(0xF57C00);
+            break;
+        case Kind::LampPost:
+            c[0] = Pick(rng, std::vector<RGB>{Hex(0x37474F), Hex(0x2E5E3A), Hex(0x4E342E)});
+            break;
+        case Kind::Bench:
+            c = {kWood, Hex(0x37474F), {}, {}};
+            break;
+        case Kind::Car:
+        case Kind::Bus:
+        case Kind::Tractor:
+            c[0] = Pick(rng, kCars);
+            c[1] = e.kind == Kind::Tractor ? Hex(0xFFC107) : kGlass;
+            if (e.kind == Kind::Bus) c[1] = kWhite;
+            break;
+        case Kind::Snowman:
+            c = {Pick(rng, kFabric), kWhite, Hex(0x37474F), {}};
+            break;
+        case Kind::Gift:
+            c[2] = kWhite;
+            break;
+        case Kind::Crate:
+            c = {kWood,
+                 Pick(rng, std::vector<RGB>{Hex(0xE53935), Hex(0xFF9800), Hex(0x8BC34A), Hex(0xFDD835),
+                                            Hex(0x7B1FA2)}),
+                 {},
+                 {}};
+            break;
+        case Kind::Barrel:
+            c[0] = Hex(0x8D5A35);
+            break;
+        case Kind::Basket:
+            c[0] = Hex(0xC89B5E);
+            break;
+        case Kind::Cart:
+            c[0] = Pick(rng, kFabric);
+            c[1] = Pick(rng, std::vector<RGB>{Hex(0xE53935), Hex(0xFF9800), Hex(0x8BC34A)});
+            break;
+        case Kind::HayBale:
+            c[0] = Hex(0xE5C158);
+            break;
+        case Kind::Scarecrow:
+            c = {Pick(rng, kFabric), kWhite, Hex(0x8D6E63), {}};
+            break;
+        case Kind::Cat:
+        case Kind::Dog:
+            c = {Pick(rng, kFurs), kWhite, Hex(0x3E2723), {}};
+            e.pattern = rng.Chance(0.3) ? DOTS : PLAIN;
+            break;
+        case Kind::Fox:
+            c = {Hex(0xE8772E), kWhite, kInk, {}};
+            break;
+        case Kind::Rabbit:
+            c = {Pick(rng, std::vector<RGB>{Hex(0xF5F5F5), Hex(0xA1887F), Hex(0xBDBDBD)}),
+                 kWhite,
+                 Hex(0xF48FB1),
+                 {}};
+            break;
+        case Kind::Cow:
+            c = {kWhite, Hex(0x3E2723), Hex(0xF8BBD0), {}};
+            e.pattern = DOTS;
+            break;
+        case Kind::Sheep:
+            c = {Hex(0xFAFAFA), Hex(0x3E3A3A), {}, {}};
+            break;
+        case Kind::Pig:
+            c = {Hex(0xF8B4C0), Hex(0xE57F93), Hex(0xE57F93), {}};
+            e.pattern = PLAIN;
+            break;
+        case Kind::Chicken:
+        case Kind::Duck:
+        case Kind::Pigeon:
+            c = {e.kind == Kind::Pigeon ? Hex(0x90A4AE)
+                 : e.kind == Kind::Duck ? Hex(0xFFEB3B)
+                                        : kWhite,
+                 e.kind == Kind::Pigeon ? Hex(0x607D8B) : Hex(0xD7CCC8),
+                 {},
+                 {}};
+            if (e.kind == Kind::Chicken && rng.Chance(0.5)) c[0] = Hex(0xA1673A);
+            break;
+        case Kind::Fish:
+            c[0] = Pick(rng, kFish);
+            c[1] = Pick(rng, kFish);
+            if (c[1].r == c[0].r && c[1].g == c[0].g) c[1] = kWhite;
+            break;
+        case Kind::Jellyfish:
+            c[0] = Pick(rng, std::vector<RGB>{Hex(0xF48FB1), Hex(0xCE93D8), Hex(0xFFCC80)});
+            break;
+        case Kind::Turtle:
+            c = {Hex(0x7CB342), Hex(0xAED581), {}, {}};
+            break;
+        case Kind::Crab:
+            c[0] = Hex(0xE64A19);
+            break;
+        case Kind::Starfish:
+            c[0] = Pick(rng, std::vector<RGB>{Hex(0xFF7043), Hex(0xFFCA28), Hex(0xEC407A)});
+            break;
+        case Kind::Shell:
+            c = {Hex(0xFFE0B2), Hex(0xF48FB1), {}, {}};
+            break;
+        case Kind::Sailboat:
+            c[0] = Pick(rng, kCars);
+            break;
+        case Kind::Sandcastle:
+            c = {Hex(0xE6C27A), Pick(rng, kBright), {}, {}};
+            break;
+        case Kind::Sofa:
+        case Kind::Armchair:
+            c[0] = Pick(rng, kFabric);
+            c[1] = Pick(rng, kFabric);
+            break;
+        case Kind::Cabinet:
+        case Kind::Bookcase:
+        case Kind::Shelf:
+            c[0] = Pick(rng, std::vector<RGB>{Hex(0x8D6E63), Hex(0xA1887F), Hex(0xF5F5F5), Hex(0x6D8BA8)});
+            break;
+        case Kind::Plant:
+            c[0] = Pick(rng, std::vector<RGB>{Hex(0xC8642A), Hex(0xF5F5F5), Hex(0x455A64), Hex(0xFFB300)});
+            c[1] = Pick(rng, kGreens);
+            break;
+        case Kind::Rock:
+            c[0] = theme == Theme::UnderSea ? Hex(0x5D6D7E) : Hex(0x9E9E9E);
+            break;
+        case Kind::Chest:
+            c[0] = Hex(0x8D5A35);
+            e.parts = rng.Chance(0.5) ? 1u : 0u;
+            break;
+        case Kind::Bubbles:
+            c[0] = Hex(0xDFF6FF);
+            break;
+        default:
+            break;
+    }
+}
+
+Element Make(Kind kind, int row, double x, double y, double scale, Rng& rng, Theme theme) {
+    Element e;
+    e.kind = kind;
+    e.row = row;
+    e.x = x;
+    e.y = y;
+    e.scale = scale;
+    Dress(e, rng, theme);
+    return e;
+}
+
+struct Weighted {
+    Kind kind;
+    double weight;
+};
+
+Kind Choose(Rng& rng, const std::vector<Weighted>& list) {
+    double total = 0;
+    for (const auto& w : list) total += w.weight;
+    double r = rng.Uniform(0, total);
+    for (const auto& w : list) {
+        if (r < w.weight) return w.kind;
+        r -= w.weight;
+    }
+    return list.back().kind;
+}
+
+// Places `count` objects of the list along a band of ground lines, spread over the width.
+void PlaceRow(Scene& s, Rng& rng, int row, double y0, double y1, double scale, int count,
+              const std::vector<Weighted>& kinds, double margin = 40, bool appearable = true) {
+    double w = s.width - 2 * margin;
+    for (int i = 0; i < count; ++i) {
+        double x = margin + w * (i + 0.5 + rng.Uniform(-0.3, 0.3)) / count;
+        double y = rng.Uniform(y0, y1);
+        double depth = y1 > y0 ? (y - y0) / (y1 - y0) : 0.5;
+        s.elements.push_back(
+            Make(Choose(rng, kinds), row, x, y, scale * (0.92 + 0.16 * depth), rng, s.theme));
+    }
+    if (appearable) {
+        RowSpec spec;
+        spec.row = row;
+        spec.y0 = y0;
+        spec.y1 = y1;
+        spec.scale = scale;
+        spec.floating = false;
+        for (const auto& k : kinds)
+            if (Def(k.kind).removable) spec.kinds.push_back(k.kind);
+        if (!spec.kinds.empty()) s.rows.push_back(spec);
+    }
+}
+
+void FloatRow(Scene& s, Rng& rng, int row, double y0, double y1, double scale, int count,
+              const std::vector<Weighted>& kinds) {
+    PlaceRow(s, rng, row, y0, y1, scale, count, kinds, 70, true);
+    if (!s.rows.empty() && s.rows.back().row == row) s.rows.back().floating = true;
+}
+
+// A row of buildings side by side that fills the width.
+void Buildings(Scene& s, Rng& rng, int row, double y, double scale, const std::vector<Weighted>& kinds,
+               double gap) {
+    double x = rng.Uniform(-40, 40);
+    while (x < s.width + 60) {
+        Kind k = Choose(rng, kinds);
+        const Box& b = Def(k).box;
+        double half = (b.x1 - b.x0) / 2 * scale;
+        Element e = Make(k, row, x + half, y, scale, rng, s.theme);
+        s.elements.push_back(e);
+        x += 2 * half + gap;
+    }
+}
+
+void Sky(Scene& s, Rng& rng, double bottom, int clouds) {
+    Element sun = Make(s.evening ? Kind::Moon : Kind::Sun, 0, rng.Uniform(90, s.width - 90),
+                       rng.Uniform(60, std::max(70.0, bottom - 60)), 0.9, rng, s.theme);
+    s.elements.push_back(sun);
+    PlaceRow(s, rng, 1, 50, std::max(60.0, bottom - 30), 0.9, clouds, {{Kind::Cloud, 1}}, 80);
+    if (!s.rows.empty()) s.rows.back().floating = true;
+}
+
+double H(const Scene& s, double f) {
+    return s.height * f;
+}
+
+void BuildStreet(Scene& s, Rng& rng) {
+    double line = H(s, s.layout == 1 ? 0.56 : 0.52);
+    Sky(s, rng, line - 230, 3);
+    FloatRow(s, rng, 2, 50, 140, 1, rng.Int(1, 2), {{Kind::Gull, 2}, {Kind::Balloon, 1}});
+    std::vector<Weighted> houses = {{Kind::TownHouse, 3}, {Kind::Shop, 2}};
+    Buildings(s, rng, 3, line, s.layout == 2 ? 1.05 : 0.95, houses, rng.Uniform(4, 16));
+    PlaceRow(s, rng, 4, line + 6, line + 14, 0.9, rng.Int(3, 4),
+             {{Kind::LampPost, 2},
+              {Kind::RoundTree, 2},
+              {Kind::Bin, 1},
+              {Kind::Hydrant, 1},
+              {Kind::FlowerPot, 1}});
+    double road0 = line + 60, road1 = H(s, 0.82);
+    PlaceRow(s, rng, 5, road0 + 20, road0 + 30, 0.95, rng.Int(2, 3), {{Kind::Car, 4}, {Kind::Bus, 1}}, 110);
+    PlaceRow(s, rng, 6, road1 - 10, road1 - 2, 1.05, rng.Int(1, 2), {{Kind::Car, 3}, {Kind::Bicycle, 1}},
+             120);
+    PlaceRow(s, rng, 7, H(s, 0.93), H(s, 0.985), 1.15, rng.Int(4, 5),
+             {{Kind::Bench, 2},
+              {Kind::Dog, 2},
+              {Kind::Cat, 1},
+              {Kind::Pigeon, 2},
+              {Kind::FlowerPot, 2},
+              {Kind::Bin, 1},
+              {Kind::Mailbox, 1},
+              {Kind::Bicycle, 1}});
+}
+
+void BuildLivingRoom(Scene& s, Rng& rng) {
+    double floor = H(s, 0.62);
+    double wall = floor - H(s, 0.24);
+    // wall things: a window, pictures and a clock, a shelf
+    double wx = s.layout == 1 ? s.width * 0.72 : s.width * 0.3;
+    s.elements.push_back(Make(Kind::WallWindow, 1, wx, wall + 10, 1.25, rng, s.theme));
+    s.elements.push_back(
+        Make(Kind::Bookcase, 2, s.layout == 1 ? 110 : s.width - 110, floor, 1.05, rng, s.theme));
+    double ox = s.layout == 1 ? s.width * 0.36 : s.width * 0.64;
+    s.elements.push_back(Make(Kind::Shelf, 1, ox, wall - 110, 1.1, rng, s.theme));
+    PlaceRow(s, rng, 1, wall - 10, wall - 4, 1.1, 2, {{Kind::WallFrame, 3}, {Kind::Clock, 1}}, 0, false);
+    auto& a = s.elements[s.elements.size() - 2];
+    auto& b = s.elements.back();
+    a.x = ox - 80;
+    b.x = ox + 80;
+    s.rows.push_back({1, wall - 10, wall - 4, 1.1, false, {Kind::WallFrame, Kind::Clock}});
+    // furniture along the wall
+    double sofaX = s.layout == 2 ? s.width * 0.3 : s.width * 0.55;
+    s.elements.push_back(Make(Kind::Sofa, 3, sofaX, floor + 16, 1.15, rng, s.theme));
+    PlaceRow(s, rng, 3, floor + 4, floor + 10, 1.05, 2,
+             {{Kind::FloorLamp, 2}, {Kind::Plant, 2}, {Kind::Armchair, 1}, {Kind::Cabinet, 1}});
+    s.elements[s.elements.size() - 2].x = sofaX - 240 < 60 ? sofaX + 240 : sofaX - 240;
+    s.elements.back().x = std::min(s.width - 60.0, sofaX + 250);
+    // the floor: rug, table and what lies around
+    s.elements.push_back(Make(Kind::Rug, 4, s.width * 0.5, H(s, 0.82), 1.05, rng, s.theme));
+    s.elements.push_back(
+        Make(Kind::CoffeeTable, 5, s.width * rng.Uniform(0.4, 0.6), H(s, 0.86), 1.2, rng, s.theme));
+    PlaceRow(s, rng, 6, H(s, 0.9), H(s, 0.99), 1.2, rng.Int(3, 4),
+             {{Kind::Cat, 2},
+              {Kind::Dog, 1},
+              {Kind::Ball, 2},
+              {Kind::Plant, 1},
+              {Kind::Basket, 1},
+              {Kind::Gift, 1}});
+}
+
+void BuildBeach(Scene& s, Rng& rng) {
+    double horizon = H(s, 0.33);
+    Sky(s, rng, horizon - 40, 3);
+    FloatRow(s, rng, 2, 50, horizon - 50, 1, rng.Int(2, 3),
+             {{Kind::Gull, 2}, {Kind::Kite, 2}, {Kind::Balloon, 1}});
+    double lighthouseX = s.layout == 1 ? s.width * 0.12 : s.width * 0.88;
+    s.elements.push_back(Make(Kind::Lighthouse, 3, lighthouseX, horizon - H(s, 0.07), 0.7, rng, s.theme));
+    PlaceRow(s, rng, 4, horizon + H(s, 0.1), horizon + H(s, 0.13), 0.8, s.layout == 2 ? 4 : rng.Int(2, 3),
+             {{Kind::Sailboat, 1}}, 90);
+    double sand = horizon + H(s, 0.2);
+    PlaceRow(s, rng, 5, sand + 10, sand + 20, 1.0, rng.Int(2, 3),
+             {{Kind::PalmTree, 2}, {Kind::Umbrella, 3}, {Kind::Surfboard, 1}}, 60);
+    PlaceRow(s, rng, 6, sand + 50, sand + 90, 1.05, rng.Int(3, 4),
+             {{Kind::Towel, 2}, {Kind::Deckchair, 2}, {Kind::Umbrella, 1}, {Kind::Sandcastle, 2}}, 70);
+    PlaceRow(s, rng, 7, H(s, 0.9), H(s, 0.985), 1.15, rng.Int(4, 5),
+             {{Kind::Bucket, 2},
+              {Kind::Ball, 2},
+              {Kind::Crab, 2},
+              {Kind::Starfish, 1},
+              {Kind::Shell, 2},
+              {Kind::Sandcastle, 1},
+              {Kind::Towel, 1}});
+}
+
+void BuildWinter(Scene& s, Rng& rng) {
+    double line = H(s, 0.5);
+    Sky(s, rng, line - 180, 3);
+    FloatRow(s, rng, 2, 50, 130, 1, 1, {{Kind::Gull, 1}, {Kind::Balloon, 1}});
+    // layout 0: a row of cottages; 1: fewer, larger cottages with woods behind; 2: a church-like
+    // tall house among the cottages
+    PlaceRow(s, rng, 3, line - 30, line - 20, 0.8, s.layout == 1 ? 5 : 3, {{Kind::PineTree, 1}}, 30);
+    if (s.layout == 2)
+        Buildings(s, rng, 4, line + 10, 0.95, {{Kind::Cottage, 3}, {Kind::TownHouse, 1}},
+                  rng.Uniform(20, 60));
+    else
+        Buildings(s, rng, 4, line + 10, s.layout == 1 ? 1.15 : 1.0, {{Kind::Cottage, 3}},
+                  s.layout == 1 ? rng.Uniform(90, 140) : rng.Uniform(30, 90));
+    PlaceRow(s, rng, 5, line + 30, line + 50, 1.0, rng.Int(3, 4),
+             {{Kind::PineTree, 3}, {Kind::LampPost, 2}, {Kind::Birdhouse, 1}, {Kind::Snowman, 1}}, 40);
+    PlaceRow(s, rng, 6, H(s, 0.76), H(s, 0.84), 1.1, rng.Int(3, 4),
+             {{Kind::Snowman, 3}, {Kind::Sled, 2}, {Kind::Fox, 1}, {Kind::Bench, 1}, {Kind::Mailbox, 1}});
+    PlaceRow(s, rng, 7, H(s, 0.92), H(s, 0.99), 1.2, rng.Int(3, 5),
+             {{Kind::Gift, 3}, {Kind::Rabbit, 2}, {Kind::Pigeon, 1}, {Kind::Sled, 1}, {Kind::Snowman, 1}});
+}
+
+void BuildMarket(Scene& s, Rng& rng) {
+    double line = H(s, 0.52);
+    Sky(s, rng, line - 260, 2);
+    Buildings(s, rng, 2, line - 10, 0.85, {{Kind::TownHouse, 3}, {Kind::Shop, 1}}, 6);
+    FloatRow(s, rng, 3, H(s, 0.12), H(s, 0.2), 1.0, 3, {{Kind::Bunting, 1}});
+    double stalls = H(s, 0.74);
+    const int stallCount[] = {3, 2, 4};
+    const double stallScale[] = {1.0, 1.2, 0.82};
+    PlaceRow(s, rng, 4, stalls, stalls + 8, stallScale[s.layout], stallCount[s.layout], {{Kind::Stall, 1}},
+             s.layout == 2 ? 110 : 150, false);
+    PlaceRow(s, rng, 5, stalls + 20, stalls + 40, 1.05, rng.Int(3, 4),
+             {{Kind::Crate, 3}, {Kind::Barrel, 2}, {Kind::Basket, 2}, {Kind::FlowerPot, 1}}, 50);
+    PlaceRow(s, rng, 6, H(s, 0.92), H(s, 0.99), 1.2, rng.Int(3, 5),
+             {{Kind::Cart, 1},
+              {Kind::Cat, 2},
+              {Kind::Dog, 1},
+              {Kind::Crate, 2},
+              {Kind::Basket, 2},
+              {Kind::Pigeon, 2},
+              {Kind::Bicycle, 1}});
+}
+
+void BuildFarm(Scene& s, Rng& rng) {
+    double line = H(s, 0.5);
+    Sky(s, rng, line - 150, 4);
+    FloatRow(s, rng, 2, 50, 130, 1, rng.Int(1, 2), {{Kind::Gull, 2}, {Kind::Balloon, 1}});
+    s.elements.push_back(
+        Make(Kind::Barn, 3, s.layout == 1 ? s.width * 0.72 : s.width * 0.28, line + 20, 1.05, rng, s.theme));
+    s.elements.push_back(
+        Make(Kind::Silo, 3, s.layout == 1 ? s.width * 0.9 : s.width * 0.09, line + 20, 1.0, rng, s.theme));
+    s.elements.push_back(Make(s.layout == 2 ? Kind::Cottage : Kind::Windmill, 3,
+                              s.layout == 1 ? s.width * 0.3 : s.width * 0.66, line + 14, 0.95, rng, s.theme));
+    PlaceRow(s, rng, 3, line + 10, line + 20, 0.9, 4, {{Kind::RoundTree, 2}, {Kind::PineTree, 1}}, 30);
+    PlaceRow(s, rng, 4, line + 60, line + 70, 1.0, 3, {{Kind::Fence, 1}}, 110);
+    PlaceRow(s, rng, 5, H(s, 0.76), H(s, 0.8), 1.05, rng.Int(2, 3),
+             {{Kind::Cow, 3}, {Kind::Sheep, 2}, {Kind::HayBale, 2}, {Kind::Scarecrow, 1}}, 80);
+    PlaceRow(s, rng, 6, H(s, 0.82), H(s, 0.84), 1.1, 1, {{Kind::Tractor, 1}, {Kind::Cart, 1}}, 150);
+    PlaceRow(s, rng, 7, H(s, 0.92), H(s, 0.99), 1.2, rng.Int(4, 5),
+             {{Kind::Chicken, 3},
+              {Kind::Pig, 2},
+              {Kind::Duck, 2},
+              {Kind::Pumpkin, 2},
+              {Kind::Dog, 1},
+              {Kind::Basket, 1},
+              {Kind::Cat, 1}});
+}
+
+void BuildGardenParty(Scene& s, Rng& rng) {
+    double line = H(s, 0.52);
+    Sky(s, rng, line - 200, 2);
+    FloatRow(s, rng, 2, 60, line - 200, 1, rng.Int(2, 3), {{Kind::Balloon, 3}, {Kind::Gull, 1}});
+    // layout 2: the house the party belongs to stands behind the hedge
+    if (s.layout == 2) {
+        s.elements.push_back(Make(Kind::TownHouse, 3, s.width * 0.3, line + 10, 1.0, rng, s.theme));
+        PlaceRow(s, rng, 3, line - 10, line, 1.1, 3, {{Kind::RoundTree, 2}, {Kind::PineTree, 1}}, 20, false);
+        for (std::size_t i = s.elements.size() - 3; i < s.elements.size(); ++i)
+            s.elements[i].x = s.width * 0.55 + (s.elements[i].x / s.width) * s.width * 0.45;
+    } else {
+        PlaceRow(s, rng, 3, line - 10, line, 1.1, 5, {{Kind::RoundTree, 2}, {Kind::PineTree, 1}}, 20, false);
+    }
+    double hedge = line + 16;
+    for (double x = 150; x < s.width + 150; x += 296 * 1.0)
+        s.elements.push_back(Make(Kind::Hedge, 4, x, hedge, 1.0, rng, s.theme));
+    FloatRow(s, rng, 5, line - 120, line - 100, 1.0, 3, {{Kind::Bunting, 1}});
+    PlaceRow(s, rng, 6, H(s, 0.72), H(s, 0.76), s.layout == 1 ? 1.25 : 1.0, s.layout == 1 ? 1 : 2,
+             {{Kind::PartyTable, 1}}, 200, false);
+    PlaceRow(s, rng, 7, H(s, 0.76), H(s, 0.8), 1.05, rng.Int(3, 4),
+             {{Kind::Chair, 3}, {Kind::FlowerBed, 2}, {Kind::Umbrella, 1}, {Kind::Gnome, 1}}, 50);
+    PlaceRow(s, rng, 8, H(s, 0.92), H(s, 0.99), 1.2, rng.Int(3, 5),
+             {{Kind::Gift, 3},
+              {Kind::Dog, 1},
+              {Kind::Cat, 1},
+              {Kind::Ball, 2},
+              {Kind::Gnome, 2},
+              {Kind::FlowerPot, 2}});
+}
+
+void BuildUnderSea(Scene& s, Rng& rng) {
+    double line = H(s, 0.62);
+    FloatRow(s, rng, 1, 60, H(s, 0.3), 1.0, rng.Int(3, 4),
+             {{Kind::Fish, 4}, {Kind::Jellyfish, 2}, {Kind::Turtle, 1}});
+    if (s.layout != 1)
+        s.elements.push_back(Make(Kind::Wreck, 2, s.layout == 2 ? s.width * 0.3 : s.width * 0.68, line + 30,
+                                  1.0, rng, s.theme));
+    PlaceRow(s, rng, 3, line + 20, line + 34, 1.0, rng.Int(3, 4),
+             {{Kind::Rock, 2}, {Kind::Seaweed, 3}, {Kind::Coral, 3}}, 40);
+    FloatRow(s, rng, 4, H(s, 0.34), H(s, 0.5), 1.05, rng.Int(3, 4),
+             {{Kind::Fish, 5}, {Kind::Jellyfish, 1}, {Kind::Turtle, 1}});
+    PlaceRow(s, rng, 5, H(s, 0.8), H(s, 0.86), 1.1, rng.Int(3, 4),
+             {{Kind::Coral, 3}, {Kind::Seaweed, 2}, {Kind::Chest, 1}, {Kind::Rock, 1}}, 50);
+    PlaceRow(s, rng, 6, H(s, 0.93), H(s, 0.99), 1.2, rng.Int(4, 5),
+             {{Kind::Crab, 2}, {Kind::Starfish, 2}, {Kind::Shell, 2}, {Kind::Bubbles, 1}, {Kind::Chest, 1}});
+}
+
+double HorizonOf(const Scene& s) {
+    switch (s.theme) {
+        case Theme::Street:
+            return s.layout == 1 ? 0.56 : 0.52;
+        case Theme::LivingRoom:
+            return 0.62;
+        case Theme::Beach:
+            return 0.33;
+        case Theme::WinterVillage:
+        case Theme::Farm:
+            return 0.5;
+        case Theme::Market:
+        case Theme::GardenParty:
+            return 0.52;
+        case Theme::UnderSea:
+            return 0.62;
+    }
+    return 0.5;
+}
+
+void SortElements(Scene& s) {
+    std::stable_sort(s.elements.begin(), s.elements.end(), [](const Element& a, const Element& b) {
+        return a.row != b.row ? a.row < b.row : a.y < b.y;
+    });
+}
+
+void DrawElement(cairo_t* cr, const Scene& s, const Element& e, const IntRect& b) {
+    const auto& entry = Table()[static_cast<std::size_t>(e.kind)];
+    const KindDef& d = entry.def;
+    cairo_save(cr);
+    cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+    cairo_clip(cr);
+    double sx = e.flip ? -e.scale : e.scale;
+    if (d.shadow) {
+        double half = (d.box.x1 - d.box.x0) * 0.42 * e.scale;
+        Ell(cr, e.x + (d.box.x0 + d.box.x1) / 2 * sx, e.y, half, 5 * e.scale);
+        cairo_set_source_rgba(cr, 0.1, 0.08, 0.12, 0.2);
+        cairo_fill(cr);
+    }
+    Ctx ctx{s.evening, false};
+    cairo_push_group(cr);
+    cairo_save(cr);
+    cairo_translate(cr, e.x, e.y);
+    cairo_scale(cr, sx, e.scale);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    entry.draw(cr, e, ctx);
+    cairo_restore(cr);
+    cairo_pattern_t* group = cairo_pop_group(cr);
+    cairo_matrix_t base;
+    cairo_pattern_get_matrix(group, &base);
+    // one outline around the whole silhouette: the silhouette's mask, shifted all around
+    RGB ink = Mix(Darker(e.colors[0], 0.72), kInk, 0.55);
+    SetColor(cr, ink);
+    for (int k = 0; k < 8; ++k) {
+        double a = k * PI / 4;
+        cairo_matrix_t shift, m;
+        cairo_matrix_init_translate(&shift, -OUTLINE * std::cos(a), -OUTLINE * std::sin(a));
+        cairo_matrix_multiply(&m, &shift, &base);
+        cairo_pattern_set_matrix(group, &m);
+        cairo_mask(cr, group);
+    }
+    cairo_pattern_set_matrix(group, &base);
+    cairo_set_source(cr, group);
+    cairo_paint(cr);
+    // soft light from the top left
+    double bx0 = e.x + std::min(d.box.x0 * sx, d.box.x1 * sx), by0 = e.y + d.box.y0 * e.scale;
+    double bw = (d.box.x1 - d.box.x0) * e.scale, bh = (d.box.y1 - d.box.y0) * e.scale;
+    cairo_pattern_t* light = cairo_pattern_create_linear(bx0, by0, bx0 + bw * 0.5, by0 + bh);
+    cairo_pattern_add_color_stop_rgba(light, 0, 1, 1, 1, 0.16);
+    cairo_pattern_add_color_stop_rgba(light, 0.5, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(light, 1, 0.05, 0.02, 0.1, 0.16);
+    cairo_set_source(cr, light);
+    cairo_mask(cr, group);
+    cairo_pattern_destroy(light);
+    if (s.evening) {
+        cairo_set_source_rgba(cr, 0.10, 0.10, 0.30, 0.34);
+        cairo_mask(cr, group);
+        ctx.lights = true;
+        cairo_save(cr);
+        cairo_translate(cr, e.x, e.y);
+        cairo_scale(cr, sx, e.scale);
+        entry.draw(cr, e, ctx);
+        cairo_restore(cr);
+    }
+    cairo_pattern_destroy(group);
+    cairo_restore(cr);
+}
+
+bool Intersects(const IntRect& a, double x0, double y0, double x1, double y1) {
+    return a.x < x1 && x0 < a.x + a.w && a.y < y1 && y0 < a.y + a.h;
+}
+
+void DrawAll(cairo_t* cr, const Scene& s, bool backdropOnly) {
+    DrawBackdrop(cr, s);
+    if (backdropOnly) return;
+    DrawGround(cr, s, HorizonOf(s));
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    for (const auto& e : s.elements) {
+        if (!e.present) continue;
+        IntRect b = ElementBounds(s, e);
+        if (b.Empty() || !Intersects(b, x0, y0, x1, y1)) continue;
+        DrawElement(cr, s, e, b);
+    }
 }
 
 }  // namespace
 
-int PartCount(ElementKind kind) {
-    switch (kind) {
-        case ElementKind::House:
-            return 5;
-        case ElementKind::Tree:
-        case ElementKind::Bush:
-            return 1;
-        case ElementKind::Fence:
-            return 6;
-        default:
-            return 0;
-    }
+std::string ThemeName(Theme theme) {
+    static const char* names[] = {"street", "living room", "beach",        "winter village",
+                                  "market", "farm",        "garden party", "under the sea"};
+    return names[static_cast<int>(theme)];
 }
 
-int ColorSlots(ElementKind kind) {
-    switch (kind) {
-        case ElementKind::House:
-            return 3;  // walls, roof, door
-        case ElementKind::Tree:
-            return 1;
-        case ElementKind::Bush:
-        case ElementKind::Flower:
-        case ElementKind::Fence:
-        case ElementKind::Sheep:
-        case ElementKind::Cat:
-        case ElementKind::Car:
-        case ElementKind::Balloon:
-        case ElementKind::Bird:
-            return 1;
-        default:
-            return 0;
-    }
+const KindDef& Def(Kind kind) {
+    static_assert(static_cast<int>(Kind::Count) > 0);
+    return Table().at(static_cast<std::size_t>(kind)).def;
 }
 
-std::string KindName(ElementKind kind) {
-    static const char* names[] = {"sky",    "sun",   "moon",  "cloud", "hill", "house", "tree",   "bush",
-                                  "flower", "fence", "sheep", "cat",   "car",  "bird",  "balloon"};
-    return names[static_cast<int>(kind)];
+std::string KindName(Kind kind) {
+    return Def(kind).name;
 }
 
 const std::vector<RGB>& Palette() {
     return kBright;
 }
 
-void DrawElement(cairo_t* cr, const Element& e, bool night) {
-    if (!e.present) return;
-    cairo_save(cr);
-    cairo_translate(cr, e.x, e.y);
-    cairo_scale(cr, e.flip ? -e.scale : e.scale, e.scale);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    switch (e.kind) {
-        case ElementKind::Sun:
-            DrawSun(cr, e);
-            break;
-        case ElementKind::Moon:
-            DrawMoon(cr, e);
-            break;
-        case ElementKind::Cloud:
-            DrawCloud(cr, e, night);
-            break;
-        case ElementKind::House:
-            DrawHouse(cr, e, night);
-            break;
-        case ElementKind::Tree:
-            DrawTree(cr, e);
-            break;
-        case ElementKind::Bush:
-            DrawBush(cr, e);
-            break;
-        case ElementKind::Flower:
-            DrawFlower(cr, e);
-            break;
-        case ElementKind::Fence:
-            DrawFence(cr, e);
-            break;
-        case ElementKind::Sheep:
-            DrawSheep(cr, e);
-            break;
-        case ElementKind::Cat:
-            DrawCat(cr, e);
-            break;
-        case ElementKind::Car:
-            DrawCar(cr, e);
-            break;
-        case ElementKind::Bird:
-            DrawBird(cr, e);
-            break;
-        case ElementKind::Balloon:
-            DrawBalloon(cr, e);
-            break;
-        case ElementKind::Sky:
-        case ElementKind::Hill:
-            break;
-    }
-    cairo_restore(cr);
-    if (e.kind == ElementKind::Hill) {
-        cairo_save(cr);
-        cairo_translate(cr, e.x, e.y);
-        DrawHill(cr, e, 700);
-        cairo_restore(cr);
-    }
+IntRect ElementBounds(const Scene& s, const Element& e) {
+    if (!e.present) return {};
+    const KindDef& d = Def(e.kind);
+    double sx = e.flip ? -e.scale : e.scale;
+    double xa = e.x + d.box.x0 * sx, xb = e.x + d.box.x1 * sx;
+    double x0 = std::min(xa, xb), x1 = std::max(xa, xb);
+    double y0 = e.y + d.box.y0 * e.scale, y1 = e.y + d.box.y1 * e.scale;
+    if (d.shadow) y1 = std::max(y1, e.y + 6 * e.scale);
+    int ix0 = std::max(0, static_cast<int>(std::floor(x0 - OUTLINE - 2)));
+    int iy0 = std::max(0, static_cast<int>(std::floor(y0 - OUTLINE - 2)));
+    int ix1 = std::min(s.width, static_cast<int>(std::ceil(x1 + OUTLINE + 2)));
+    int iy1 = std::min(s.height, static_cast<int>(std::ceil(y1 + OUTLINE + 2)));
+    if (ix1 <= ix0 || iy1 <= iy0) return {};
+    return {ix0, iy0, ix1 - ix0, iy1 - iy0};
 }
 
-void DrawScene(cairo_t* cr, const Scene& scene) {
-    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, scene.height * 0.6);
-    if (scene.night) {
-        cairo_pattern_add_color_stop_rgb(sky, 0, 0.05, 0.07, 0.22);
-        cairo_pattern_add_color_stop_rgb(sky, 1, 0.22, 0.25, 0.50);
-    } else {
-        cairo_pattern_add_color_stop_rgb(sky, 0, 0.36, 0.66, 0.93);
-        cairo_pattern_add_color_stop_rgb(sky, 1, 0.74, 0.89, 0.98);
+Scene GenerateScene(Rng& rng, int index, int width, int height) {
+    Scene s;
+    s.width = width;
+    s.height = height;
+    s.theme = static_cast<Theme>((index - 1) % THEME_COUNT);
+    s.layout = rng.Int(0, 2);
+    s.evening = s.theme != Theme::UnderSea && rng.Chance(0.25);
+    switch (s.theme) {
+        case Theme::Street:
+            BuildStreet(s, rng);
+            break;
+        case Theme::LivingRoom:
+            BuildLivingRoom(s, rng);
+            break;
+        case Theme::Beach:
+            BuildBeach(s, rng);
+            break;
+        case Theme::WinterVillage:
+            BuildWinter(s, rng);
+            break;
+        case Theme::Market:
+            BuildMarket(s, rng);
+            break;
+        case Theme::Farm:
+            BuildFarm(s, rng);
+            break;
+        case Theme::GardenParty:
+            BuildGardenParty(s, rng);
+            break;
+        case Theme::UnderSea:
+            BuildUnderSea(s, rng);
+            break;
     }
-    cairo_set_source(cr, sky);
-    cairo_paint(cr);
-    cairo_pattern_destroy(sky);
-    for (const auto& e : scene.elements) DrawElement(cr, e, scene.night);
+    SortElements(s);
+    for (std::size_t i = 0; i < s.elements.size(); ++i) s.elements[i].id = static_cast<int>(i) + 1;
+    return s;
+}
+
+bool MakeNewElement(const Scene& s, Rng& rng, Element& out) {
+    if (s.rows.empty()) return false;
+    const RowSpec& row = s.rows[static_cast<std::size_t>(rng.Int(0, static_cast<int>(s.rows.size()) - 1))];
+    if (row.kinds.empty()) return false;
+    Kind k = row.kinds[static_cast<std::size_t>(rng.Int(0, static_cast<int>(row.kinds.size()) - 1))];
+    double y = rng.Uniform(row.y0, row.y1);
+    double depth = row.y1 > row.y0 ? (y - row.y0) / (row.y1 - row.y0) : 0.5;
+    out = Make(k, row.row, rng.Uniform(60, s.width - 60), y, row.scale * (0.92 + 0.16 * depth), rng, s.theme);
+    return true;
+}
+
+std::size_t InsertElement(Scene& s, const Element& e) {
+    auto pos = std::find_if(s.elements.begin(), s.elements.end(),
+                            [&](const Element& t) { return t.row != e.row ? t.row > e.row : t.y > e.y; });
+    auto it = s.elements.insert(pos, e);
+    return static_cast<std::size_t>(it - s.elements.begin());
 }
 
 Surface RenderScene(const Scene& scene) {
-    Surface s = MakeSurface(scene.width, scene.height);
+    return RenderRegion(scene, {0, 0, scene.width, scene.height});
+}
+
+Surface RenderRegion(const Scene& scene, const IntRect& r) {
+    Surface s = MakeSurface(r.w, r.h);
     cairo_t* cr = cairo_create(s.get());
-    DrawScene(cr, scene);
+    cairo_translate(cr, -r.x, -r.y);
+    cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+    cairo_clip(cr);
+    DrawAll(cr, scene, false);
     cairo_destroy(cr);
     cairo_surface_flush(s.get());
     return s;
 }
 
-Element MakeSmallElement(Rng& rng, double x, double y, bool skyPlace) {
-    Element e;
-    e.x = x;
-    e.y = y;
-    if (skyPlace) {
-        e.kind = rng.Chance(0.5) ? ElementKind::Bird : ElementKind::Balloon;
-        e.colors[0] = e.kind == ElementKind::Bird ? Hex(0x263238) : rng.Pick(kBright);
-        e.scale = rng.Uniform(0.9, 1.2);
-    } else {
-        int pick = rng.Int(0, 2);
-        e.kind = pick == 0 ? ElementKind::Flower : pick == 1 ? ElementKind::Bush : ElementKind::Cat;
-        if (e.kind == ElementKind::Flower) {
-            e.colors[0] = rng.Pick(kBright);
-            e.colors[1] = Hex(0xFFB300);
-            e.scale = rng.Uniform(1.0, 1.3);
-        } else if (e.kind == ElementKind::Bush) {
-            e.colors[0] = rng.Pick(kGreens);
-            e.colors[1] = Hex(0xD81B60);
-            e.scale = rng.Uniform(0.7, 0.9);
-        } else {
-            e.colors[0] =
-                rng.Pick(std::vector<RGB>{Hex(0xFF9800), Hex(0x424242), Hex(0xFFFFFF), Hex(0x8D6E63)});
-            e.colors[1] = Hex(0x1B5E20);
-            e.scale = rng.Uniform(0.8, 1.0);
-            e.flip = rng.Chance(0.5);
-        }
-    }
-    return e;
+Surface RenderElementAlone(const Scene& scene, const Element& e, const IntRect& r) {
+    Surface s = MakeSurface(r.w, r.h);
+    cairo_t* cr = cairo_create(s.get());
+    cairo_translate(cr, -r.x, -r.y);
+    IntRect b = ElementBounds(scene, e);
+    if (!b.Empty()) DrawElement(cr, scene, e, b);
+    cairo_destroy(cr);
+    cairo_surface_flush(s.get());
+    return s;
 }
 
-Scene GenerateScene(Rng& rng, int width, int height) {
-    Scene scene;
-    scene.width = width;
-    scene.height = height;
-    scene.night = rng.Chance(0.2);
-    auto& els = scene.elements;
-
-    Element sun;
-    sun.kind = scene.night ? ElementKind::Moon : ElementKind::Sun;
-    sun.x = rng.Uniform(90, width - 90);
-    sun.y = rng.Uniform(80, 130);
-    sun.scale = rng.Uniform(0.9, 1.1);
-    sun.variant = rng.Int(0, 1);
-    sun.colors[0] = scene.night ? Hex(0xFFF9C4) : Hex(0xFFCA28);
-    els.push_back(sun);
-
-    int clouds = rng.Int(2, 4);
-    for (int i = 0; i < clouds; ++i) {
-        Element c;
-        c.kind = ElementKind::Cloud;
-        c.x = (i + 0.5) * width / clouds + rng.Uniform(-60, 60);
-        c.y = rng.Uniform(70, 190);
-        c.scale = rng.Uniform(0.8, 1.3);
-        c.colors[0] = Hex(0xFFFFFF);
-        els.push_back(c);
-    }
-    int birds = rng.Int(0, 2);
-    for (int i = 0; i < birds; ++i) {
-        Element b = MakeSmallElement(rng, rng.Uniform(80, width - 80), rng.Uniform(60, 220), true);
-        els.push_back(b);
-    }
-
-    // hills, far to near
-    double horizon = height * rng.Uniform(0.42, 0.5);
-    const std::vector<RGB> hillsFar = {Hex(0x9CCC65), Hex(0xAED581), Hex(0x8BC34A)};
-    const std::vector<RGB> hillsNear = {Hex(0x66BB6A), Hex(0x7CB342), Hex(0x4CAF50)};
-    for (int i = 0; i < 3; ++i) {
-        Element h;
-        h.kind = ElementKind::Hill;
-        h.x = rng.Uniform(-100, width + 100);
-        h.y = horizon + i * 30 + rng.Uniform(-20, 20);
-        h.scale = rng.Uniform(1.5, 3.5);
-        h.colors[0] = i < 2 ? rng.Pick(hillsFar) : rng.Pick(hillsNear);
-        if (scene.night) h.colors[0] = Darker(h.colors[0], 0.45);
-        els.push_back(h);
-    }
-    Element meadow;
-    meadow.kind = ElementKind::Hill;
-    meadow.x = width / 2.0;
-    meadow.y = horizon + 120;
-    meadow.scale = 1.2;
-    meadow.colors[0] = scene.night ? Darker(Hex(0x7CB342), 0.45) : Hex(0x8BC34A);
-    els.push_back(meadow);
-
-    // ground objects, drawn back to front
-    std::vector<Element> ground;
-    int houses = rng.Int(1, 3);
-    for (int i = 0; i < houses; ++i) {
-        Element h;
-        h.kind = ElementKind::House;
-        h.x = (i + 0.5) * width / houses + rng.Uniform(-70, 70);
-        h.y = horizon + rng.Uniform(90, 170);
-        h.scale = rng.Uniform(0.85, 1.15);
-        h.variant = rng.Int(0, 2);
-        h.parts = 0x1F & ~(rng.Chance(0.3) ? 1u : 0u) & ~(rng.Chance(0.5) ? 16u : 0u);
-        h.colors = {rng.Pick(kWalls), rng.Pick(kRoofs), rng.Pick(kDoors), Hex(0x81D4FA)};
-        ground.push_back(h);
-    }
-    int trees = rng.Int(2, 5);
-    for (int i = 0; i < trees; ++i) {
-        Element t;
-        t.kind = ElementKind::Tree;
-        t.x = rng.Uniform(40, width - 40);
-        t.y = horizon + rng.Uniform(60, 240);
-        t.scale = rng.Uniform(0.75, 1.1);
-        t.variant = rng.Chance(0.35) ? 1 : 0;
-        t.parts = rng.Chance(0.5) ? 1u : 0u;
-        t.colors = {rng.Pick(kGreens), Hex(0x795548), Hex(0xE53935), {}};
-        if (scene.night) t.colors[0] = Darker(t.colors[0], 0.3);
-        ground.push_back(t);
-    }
-    int fences = rng.Int(0, 2);
-    for (int i = 0; i < fences; ++i) {
-        Element f;
-        f.kind = ElementKind::Fence;
-        f.x = rng.Uniform(120, width - 120);
-        f.y = horizon + rng.Uniform(200, 290);
-        f.scale = rng.Uniform(0.9, 1.1);
-        f.parts = 0x3F;
-        f.colors[0] = rng.Pick(std::vector<RGB>{Hex(0xFFFFFF), Hex(0xBCAAA4), Hex(0xFFCC80), Hex(0xA1887F)});
-        ground.push_back(f);
-    }
-    int bushes = rng.Int(1, 3);
-    for (int i = 0; i < bushes; ++i) {
-        Element b;
-        b.kind = ElementKind::Bush;
-        b.x = rng.Uniform(40, width - 40);
-        b.y = horizon + rng.Uniform(150, height - horizon - 20);
-        b.scale = rng.Uniform(0.8, 1.2);
-        b.parts = rng.Chance(0.5) ? 1u : 0u;
-        b.colors = {rng.Pick(kGreens), Hex(0xD81B60), {}, {}};
-        ground.push_back(b);
-    }
-    int animals = rng.Int(1, 3);
-    for (int i = 0; i < animals; ++i) {
-        Element a;
-        a.kind = rng.Chance(0.6) ? ElementKind::Sheep : ElementKind::Cat;
-        a.x = rng.Uniform(60, width - 60);
-        a.y = horizon + rng.Uniform(160, height - horizon - 15);
-        a.scale = rng.Uniform(0.9, 1.2);
-        a.flip = rng.Chance(0.5);
-        if (a.kind == ElementKind::Sheep)
-            a.colors = {Hex(0xFAFAFA), Hex(0x424242), {}, {}};
-        else
-            a.colors = {
-                rng.Pick(std::vector<RGB>{Hex(0xFF9800), Hex(0x616161), Hex(0xFFFFFF), Hex(0x8D6E63)}),
-                Hex(0x1B5E20),
-                {},
-                {}};
-        ground.push_back(a);
-    }
-    int cars = rng.Int(0, 2);
-    for (int i = 0; i < cars; ++i) {
-        Element c;
-        c.kind = ElementKind::Car;
-        c.x = rng.Uniform(100, width - 100);
-        c.y = horizon + rng.Uniform(200, height - horizon - 10);
-        c.scale = rng.Uniform(0.9, 1.15);
-        c.variant = rng.Chance(0.3) ? 1 : 0;
-        c.flip = rng.Chance(0.5);
-        c.colors = {rng.Pick(kCars), Hex(0xB3E5FC), {}, {}};
-        ground.push_back(c);
-    }
-    int flowers = rng.Int(3, 8);
-    for (int i = 0; i < flowers; ++i) {
-        Element f = MakeSmallElement(rng, rng.Uniform(30, width - 30),
-                                     horizon + rng.Uniform(170, height - horizon - 5), false);
-        f.kind = ElementKind::Flower;
-        f.colors[0] = rng.Pick(kBright);
-        f.colors[1] = Hex(0xFFB300);
-        f.scale = rng.Uniform(1.0, 1.3);
-        ground.push_back(f);
-    }
-    for (auto& g : ground) g.scale *= 1.35;
-    std::stable_sort(ground.begin(), ground.end(),
-                     [](const Element& a, const Element& b) { return a.y < b.y; });
-    els.insert(els.end(), ground.begin(), ground.end());
-    return scene;
+Surface RenderBackdrop(const Scene& scene) {
+    Surface s = MakeSurface(scene.width, scene.height);
+    cairo_t* cr = cairo_create(s.get());
+    DrawAll(cr, scene, true);
+    cairo_destroy(cr);
+    cairo_surface_flush(s.get());
+    return s;
 }
 
 }  // namespace content

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "random seed");
     app.add_option("--app-version", options.appVersion, "application version (names the bundle folder)");
     app.add_option("--preview", preview, "also write preview PNGs into this folder");
+    app.add_flag("--report", options.report, "print the fairness report of the pictures");
     app.add_option("--threads", options.threads, "worker threads for the pictures")->check(CLI::Range(1, 16));
     CLI11_PARSE(app, argc, argv);
     options.out = out;

@@ -1,0 +1,89 @@
+#include "gameserver/PlayerTransactions.h"
+
+#include "engine/log/PlatformLog.h"
+#include "gameserver/HttpAnswers.h"
+
+namespace gameserver {
+
+std::shared_ptr<PlayerTransactions::Slot> PlayerTransactions::SlotOf(int playerId) {
+    std::lock_guard lock(_slotsMutex);
+    auto& slot = _slots[playerId];
+    if (!slot) slot = std::make_shared<Slot>();
+    return slot;
+}
+
+// Called with the slot locked.
+bool PlayerTransactions::Load(Slot& slot, int playerId) {
+    if (slot.loaded) return true;
+    const auto stored = _store.PlayerState(playerId);
+    if (!stored || !LoadState(stored->frequent, stored->rare ? &*stored->rare : nullptr, slot.state)) {
+        engine::PlatformLog::Error("gameserver: the state of player " + std::to_string(playerId) +
+                                   " is damaged");
+        return false;
+    }
+    slot.loaded = true;
+    slot.rareStored = stored->rare.has_value();
+    return true;
+}
+
+bool PlayerTransactions::Run(int playerId, const Operation& op, BaseResponse& response) {
+    auto slot = SlotOf(playerId);
+    std::lock_guard lock(slot->mutex);
+    if (!Load(*slot, playerId)) return false;
+    const double real = _time.Unix();
+    PlayerState state = slot->state;
+    _rules.Tick(state, Rules::PlayerNow(state, real));
+    const PlayerState ticked = state;
+    Outcome outcome;
+    if (op) {
+        PlayerState changed = state;
+        outcome = op(changed, Rules::PlayerNow(changed, real));
+        if (outcome.status == kOk) {
+            state = std::move(changed);
+            _rules.Tick(state, Rules::PlayerNow(state, real));
+        }
+    }
+    const bool sideWrite =
+        outcome.write.newMatch || outcome.write.completedMatch || outcome.write.email || outcome.write.event;
+    const PlayerState* shown = &slot->state;
+    if (sideWrite || state != slot->state) {
+        // A state stored whole (before the split) moves its seldom part to its own row.
+        std::optional<std::string> rare;
+        if (!slot->rareStored || !SameRarePart(state, slot->state)) rare = SaveRarePart(state);
+        const auto result = _store.CommitPlayer(playerId, SaveFrequentPart(state), rare ? &*rare : nullptr,
+                                                outcome.write, real);
+        if (result == Store::Commit::MatchIdTaken) {
+            // Another player's match of the same id was committed first: the rule's refusal, and
+            // the state as it was before the operation.
+            outcome = Outcome::Refused(kBadRequest, "the match id was used before");
+            shown = &ticked;
+        } else if (result != Store::Commit::Done) {
+            return false;
+        } else {
+            slot->state = std::move(state);
+            slot->rareStored = true;
+        }
+    }
+    const PlayerState& current = *shown;
+    if (outcome.status != kOk) Warn("player " + std::to_string(playerId) + " refused: " + outcome.error);
+    response.status = outcome.status;
+    response.error_message = outcome.error;
+    response.profile = _rules.Profile(current, Rules::PlayerNow(current, real));
+    return true;
+}
+
+std::optional<PlayerTransactions::Player> PlayerTransactions::PlayerOf(const std::string& uid) {
+    if (const auto row = _store.PlayerByUid(uid)) return Player{row->id, false};
+    const double now = _time.Unix();
+    bool created = false;
+    const int id = _store.CreatePlayer(uid, now, [&](int playerId) {
+        created = true;
+        const PlayerState fresh = _rules.NewPlayer(playerId, now);
+        return std::make_pair(SaveFrequentPart(fresh), SaveRarePart(fresh));
+    });
+    if (id == 0) return std::nullopt;
+    if (created) Log("new player " + std::to_string(id));
+    return Player{id, created};
+}
+
+}  // namespace gameserver

@@ -1,0 +1,60 @@
+#pragma once
+// One transaction per player request. Each player has a lock; under it the state is read (once,
+// then kept in memory), brought up to date with the player's clock, changed by the operation,
+// written with what the operation adds to the side tables in one commit, and only then answered.
+// A state that did not change (and nothing for the side tables) is not written again.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/loop/TimeSource.h"
+#include "gameserver/PlayerState.h"
+#include "gameserver/Rules.h"
+#include "gameserver/Store.h"
+#include "protocol/BaseResponse.h"
+
+namespace gameserver {
+
+class PlayerTransactions {
+  public:
+    PlayerTransactions(Store& store, Rules& rules, const engine::TimeSource& time)
+        : _store(store), _rules(rules), _time(time) {}
+
+    // Changes the state it is given (already up to date) at the player's clock `now`.
+    using Operation = std::function<Outcome(PlayerState&, double now)>;
+
+    // Runs `op` (or, without one, only brings the state up to date) and fills `response` with the
+    // outcome and the profile after it. False when the state cannot be read or stored (nothing is
+    // answered then but the failure).
+    bool Run(int playerId, const Operation& op, BaseResponse& response);
+
+    // The player of identity `uid`; a new one (its first state written with its row, in one
+    // transaction) when there is none yet. Empty when the database fails.
+    struct Player {
+        int id = 0;
+        bool created = false;
+    };
+    std::optional<Player> PlayerOf(const std::string& uid);
+
+  private:
+    struct Slot {
+        std::mutex mutex;
+        bool loaded = false;
+        bool rareStored = false;  // the seldom part has a row of its own
+        PlayerState state;        // as stored
+    };
+    std::shared_ptr<Slot> SlotOf(int playerId);
+    bool Load(Slot& slot, int playerId);
+
+    Store& _store;
+    Rules& _rules;
+    const engine::TimeSource& _time;
+    std::mutex _slotsMutex;
+    std::unordered_map<int, std::shared_ptr<Slot>> _slots;
+};
+
+}  // namespace gameserver

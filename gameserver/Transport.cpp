@@ -1,0 +1,237 @@
+#include "gameserver/Transport.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+#include "engine/log/PlatformLog.h"
+#include "gameserver/HttpAnswers.h"
+
+namespace gameserver {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string AddressOf(const sockaddr_storage& address) {
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET) {
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(address).sin_addr, text, sizeof text);
+    } else if (address.ss_family == AF_INET6) {
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(address).sin6_addr, text, sizeof text);
+    }
+    return text;
+}
+
+int PortOf(const sockaddr_storage& address) {
+    if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+    return -1;
+}
+
+void Endpoint(int sock, bool peer, std::string& ip, int& port) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    const int rc = peer ? getpeername(sock, reinterpret_cast<sockaddr*>(&address), &length)
+                        : getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length);
+    if (rc != 0) {
+        ip.clear();
+        port = -1;
+        return;
+    }
+    ip = AddressOf(address);
+    port = PortOf(address);
+}
+
+// Waits until the socket is ready for `events` or `seconds` pass; false on time-out or error. With
+// `listening`, it also gives up once the server stops (its listening socket is closed).
+bool WaitFor(int sock, short events, double seconds, const std::atomic<socket_t>* listening = nullptr) {
+    constexpr double kSlice = 0.05;
+    while (seconds > 0) {
+        const double wait = listening ? std::min(seconds, kSlice) : seconds;
+        pollfd fd{sock, events, 0};
+        const int rc = poll(&fd, 1, static_cast<int>(std::ceil(wait * 1000)));
+        if (rc > 0) return true;
+        if (rc < 0 && errno != EINTR) return false;
+        if (listening && *listening == INVALID_SOCKET) return false;
+        seconds -= wait;
+    }
+    return false;
+}
+
+double SecondsUntil(Clock::time_point deadline) {
+    return std::chrono::duration<double>(deadline - Clock::now()).count();
+}
+
+// A socket read through a buffer (the parser reads a request head byte by byte) with a deadline for
+// the whole request besides the time-out of each read.
+class BoundedStream final : public httplib::Stream {
+  public:
+    BoundedStream(int sock, const TransportLimits& limits, const std::atomic<socket_t>& listening)
+        : _sock(sock), _limits(limits), _listening(listening) {}
+
+    bool HasBuffered() const { return _position < _size; }
+    void StartRequest() { _deadline = Clock::now() + DurationOf(_limits.requestSeconds); }
+
+    bool is_readable() const override {
+        return HasBuffered() || WaitFor(_sock, POLLIN, ReadWindow(), &_listening);
+    }
+    bool is_writable() const override { return WaitFor(_sock, POLLOUT, _limits.ioSeconds); }
+
+    ssize_t read(char* ptr, size_t size) override {
+        if (!HasBuffered()) {
+            if (!WaitFor(_sock, POLLIN, ReadWindow(), &_listening)) return -1;
+            if (size >= sizeof _buffer) return Receive(ptr, size);
+            const ssize_t n = Receive(_buffer, sizeof _buffer);
+            if (n <= 0) return n;
+            _position = 0;
+            _size = static_cast<std::size_t>(n);
+        }
+        const std::size_t n = std::min(size, _size - _position);
+        std::memcpy(ptr, _buffer + _position, n);
+        _position += n;
+        return static_cast<ssize_t>(n);
+    }
+
+    ssize_t write(const char* ptr, size_t size) override {
+        if (!is_writable()) return -1;
+        ssize_t n = 0;
+        do {
+            n = send(_sock, ptr, size, MSG_NOSIGNAL);
+        } while (n < 0 && errno == EINTR);
+        return n;
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        Endpoint(_sock, true, ip, port);
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        Endpoint(_sock, false, ip, port);
+    }
+    socket_t socket() const override { return _sock; }
+
+  private:
+    static Clock::duration DurationOf(double seconds) {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    }
+    double ReadWindow() const { return std::min(_limits.ioSeconds, SecondsUntil(_deadline)); }
+    ssize_t Receive(char* ptr, std::size_t size) {
+        ssize_t n = 0;
+        do {
+            n = recv(_sock, ptr, size, 0);
+        } while (n < 0 && errno == EINTR);
+        return n;
+    }
+
+    int _sock;
+    const TransportLimits& _limits;
+    const std::atomic<socket_t>& _listening;
+    Clock::time_point _deadline = Clock::now();
+    char _buffer[4096];
+    std::size_t _position = 0;
+    std::size_t _size = 0;
+};
+
+void Close(int sock) {
+    shutdown(sock, SHUT_RDWR);
+    close(sock);
+}
+
+}  // namespace
+
+Transport::Transport(TransportLimits limits) : _limits(limits) {
+    const auto threads = static_cast<std::size_t>(std::max(4, _limits.threads));
+    new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    set_tcp_nodelay(true);
+    set_keep_alive_max_count(100000);
+    set_payload_max_length(_limits.maxBody);
+    set_error_handler(HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
+        if (!res.body.empty()) return HandlerResponse::Unhandled;
+        const std::string message = res.status == 404   ? "no such route"
+                                    : res.status == 413 ? "body too large"
+                                                        : "request refused";
+        if (res.status != 404) Warn(req.path + ": " + message);
+        Answer(res, res.status, res.status == 413 ? kBadRequest : res.status, message);
+        return HandlerResponse::Handled;
+    }));
+    set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+        std::string what = "unknown error";
+        try {
+            if (ep) std::rethrow_exception(ep);
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+        engine::PlatformLog::Error("gameserver: " + req.path + " failed: " + what);
+        Answer(res, 500, 500, "internal error");
+    });
+}
+
+int Transport::Bind(const std::string& host, int port) {
+    const int bound = port == 0 ? bind_to_any_port(host) : (bind_to_port(host, port) ? port : -1);
+    if (bound > 0) ::listen(svr_sock_, SOMAXCONN);
+    return bound;
+}
+
+bool Transport::Admit(const std::string& address) {
+    std::lock_guard lock(_mutex);
+    int& open = _open[address];
+    if (open >= _limits.connectionsPerAddress) {
+        if (open == 0) _open.erase(address);
+        return false;
+    }
+    ++open;
+    return true;
+}
+
+void Transport::Release(const std::string& address) {
+    std::lock_guard lock(_mutex);
+    const auto it = _open.find(address);
+    if (it != _open.end() && --it->second <= 0) _open.erase(it);
+}
+
+bool Transport::process_and_close_socket(socket_t sock) {
+    std::string address;
+    int port = -1;
+    Endpoint(sock, true, address, port);
+    if (!Admit(address)) {
+        Warn("connection from " + address + " refused: " + std::to_string(_limits.connectionsPerAddress) +
+             " are open");
+        httplib::Response busy;
+        Answer(busy, 503, 503, "too many connections from this address");
+        const std::string reply =
+            "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\n"
+            "Content-Length: " +
+            std::to_string(busy.body.size()) + "\r\nConnection: close\r\n\r\n" + busy.body;
+        send(sock, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        Close(sock);
+        return true;
+    }
+    BoundedStream stream(sock, _limits, svr_sock_);
+    bool ok = true;
+    for (std::size_t left = keep_alive_max_count_; left > 0 && ok; --left) {
+        // The next request of the connection: its first byte within the idle time.
+        const auto idleEnd = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                std::chrono::duration<double>(_limits.idleSeconds));
+        const bool ready = stream.HasBuffered() || WaitFor(sock, POLLIN, SecondsUntil(idleEnd), &svr_sock_);
+        if (!ready || Stopping()) break;
+        stream.StartRequest();
+        bool closed = false;
+        ok = process_request(stream, left == 1, closed, [](httplib::Request&) {});
+        if (closed) break;
+    }
+    Release(address);
+    Close(sock);
+    return ok;
+}
+
+}  // namespace gameserver

@@ -1,0 +1,124 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/Entry.h"
+#include "core/IGameplayManager.h"
+#include "data/Content.h"
+#include "data/DynamicData.h"
+#include "engine/input/InputSystem.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/PolygonShape.h"
+#include "match/GameData.h"
+#include "match/UIDifference.h"
+#include "match/UIDuelPopup.h"
+#include "match/UIPenaltyPopup.h"
+#include "match/UIPicture.h"
+#include "match/UIPictureHolder.h"
+#include "ui/ILoadingScreen.h"
+#include "ui/SimpleButton.h"
+#include "ui/UIMainScreen.h"
+#include "ui/UIMainScreenController.h"
+#include "ui/UIManager.h"
+#include "ui/UIPopupManager.h"
+#include "ui/UIWaitPopup.h"
+
+Autoplay::Autoplay(engine::Runtime& runtime, engine::InputSystem& input, double pace, double missRate,
+                   std::uint32_t seed)
+    : _input(input), _pace(pace), _missRate(std::clamp(missRate, 0.0, 1.0)), _random(seed) {
+    _frame =
+        runtime.Loop().On(engine::FramePhase::Update, [this](const engine::FrameContext& f) { OnFrame(f); });
+}
+
+double Autoplay::DrawPause() {
+    std::normal_distribution<double> pause(_pace, _pace / 3);
+    return std::max(MIN_PAUSE, pause(_random));
+}
+
+void Autoplay::TapReference(engine::Vec2 reference) {
+    _input.InjectTap(_input.ReferenceToScreen(reference));
+    ++_taps;
+}
+
+void Autoplay::TapNode(engine::Node& node) {
+    TapReference(node.LocalToWorld({0, 0}));
+}
+
+void Autoplay::OnFrame(const engine::FrameContext& frame) {
+    _now = frame.realTime;
+    if (_now < _nextAction) return;
+    if (Act()) _nextAction = _now + DrawPause();
+}
+
+bool Autoplay::Act() {
+    UIManager* ui = Entry::UI();
+    if (!ui || ui->IsLocked()) return false;
+    for (UIBasePopup* popup : ui->PopupManager().CurrentPopups()) {
+        if (!popup->GetNode().ActiveInHierarchy()) continue;
+        if (dynamic_cast<UIDuelPopup*>(popup)) return false;  // it starts the match by itself
+        if (auto* penalty = dynamic_cast<UIPenaltyPopup*>(popup)) {
+            if (penalty->IsPaying() || !penalty->ConfirmButton()) return false;
+            TapNode(penalty->ConfirmButton()->GetNode());
+            _nextAction = _now + POPUP_PAUSE;
+            return false;
+        }
+        if (auto* wait = dynamic_cast<UIWaitPopup*>(popup)) {
+            if (auto* buy = wait->GetNode().FindComponent<SimpleButton>("Body/Buy")) TapNode(buy->GetNode());
+            _nextAction = _now + POPUP_PAUSE;
+            return false;
+        }
+        return false;  // another popup: leave it to the player
+    }
+
+    IGameplayManager* game = Entry::Game();
+    ::DynamicData* live = Entry::DynamicData();
+    GameData* match = live ? live->GameData.get() : nullptr;
+    if (game && game->IsActive() && match && !match->GameCompleted) {
+        auto* holder = dynamic_cast<UIPictureHolder*>(match->UICurrentPicture);
+        if (!holder || !holder->InProgress() || !holder->GetNode().ActiveInHierarchy()) return false;
+        UIPicture* copies[] = {holder->PictureWithDifferences(), holder->PictureWithoutDifferences()};
+        UIPicture* copy = copies[std::uniform_int_distribution<int>(0, 1)(_random)];
+        if (!copy) return false;
+        std::vector<UIDifference*> open;
+        for (UIDifference* d : copy->Differences())
+            if (!d->WasFounded) open.push_back(d);
+        if (open.empty()) return false;
+        if (std::bernoulli_distribution(_missRate)(_random) && copy->MissReceiver()) {
+            // A point of the copy outside every area.
+            engine::Node& image = copy->MissReceiver()->GetNode();
+            const engine::Rect rect = image.LocalRect();
+            std::uniform_real_distribution<float> x(rect.x + 10, rect.x + rect.w - 10);
+            std::uniform_real_distribution<float> y(rect.y + 10, rect.y + rect.h - 10);
+            for (int attempt = 0; attempt < 20; ++attempt) {
+                const engine::Vec2 world = image.LocalToWorld({x(_random), y(_random)});
+                bool inside = false;
+                for (UIDifference* d : copy->Differences())
+                    if (auto* shape = d->GetNode().ShapeComponent(); shape && shape->ContainsWorld(world))
+                        inside = true;
+                if (inside) continue;
+                TapReference(world);
+                ++_misses;
+                return true;
+            }
+        }
+        UIDifference* target = open[std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(_random)];
+        TapNode(target->GetNode());
+        return true;
+    }
+
+    if (game && !game->IsActive()) {
+        auto* controller = ui->Controller<UIMainScreenController>();
+        auto* screen =
+            controller && controller->IsShow() ? dynamic_cast<UIMainScreen*>(controller->Window()) : nullptr;
+        const bool curtain = ui->LoadingScreen() && ui->LoadingScreen()->IsShown();
+        if (screen && screen->PlayButton() && ui->CurrentController() == controller &&
+            screen->GetNode().ActiveInHierarchy() && !curtain) {
+            TapNode(screen->PlayButton()->GetNode());
+            _nextAction = _now + 3 * POPUP_PAUSE;
+            return false;
+        }
+    }
+    return false;
+}

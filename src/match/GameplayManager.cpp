@@ -1,0 +1,561 @@
+#include "match/GameplayManager.h"
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "bundles/AssetBundleManagerDovetide.h"
+#include "core/Entry.h"
+#include "core/ISoundManager.h"
+#include "core/InvalidOperationException.h"
+#include "data/Content.h"
+#include "data/DynamicData.h"
+#include "engine/device/DeviceInfo.h"
+#include "engine/scene/Templates.h"
+#include "match/FakeUser.h"
+#include "match/GameData.h"
+#include "match/MatchPurchase.h"
+#include "match/RealUser.h"
+#include "match/UIDuelPopupData.h"
+#include "match/UIGameScreen.h"
+#include "match/UIGameScreenController.h"
+#include "match/UIPictureHolder.h"
+#include "protocol/AnalyticFoundDifferenceEvent.h"
+#include "server/ServerManager.h"
+#include "ui/UIMainScreenController.h"
+#include "ui/UIManager.h"
+#include "ui/UIPopupManager.h"
+#include "ui/UIWaitPopupData.h"
+#include "vfx/IVFXManger.h"
+
+namespace {
+
+const ::Content* ContentRoot() {
+    return Entry::Content();
+}
+
+std::shared_ptr<ProfileData> Profile() {
+    const ::Content* content = ContentRoot();
+    return content ? content->Profile : nullptr;
+}
+
+const BalanceData* Balance() {
+    const ::Content* content = ContentRoot();
+    return content && content->Balance ? content->Balance.get() : nullptr;
+}
+
+void PlaySound(const char* id) {
+    if (ISoundManager* sound = Entry::Sound()) sound->PlaySound(id, true, false);
+}
+
+void LockInterface(bool locked) {
+    if (UIManager* ui = Entry::UI()) ui->Lock(locked);
+}
+
+void SetSleepTimeout(int seconds) {
+    if (engine::DeviceInfo* device = Entry::Device()) device->SetSleepTimeoutSeconds(seconds);
+}
+
+// Whether the popup manager can build popups of `type` (a type without a template would only log).
+bool CanShow(UIpopupType type) {
+    UIManager* ui = Entry::UI();
+    if (!ui) return false;
+    for (const UIPopupInfo& info : ui->PopupManager().PopupsData())
+        if (info.Type == type) return ui->Templates().Contains(info.templatePath);
+    return false;
+}
+
+bool IsFirstMatch() {
+    return false;
+}
+
+int LargestBotsAmount(const LevelData& level) {
+    int bots = 0;
+    if (level.Rounds)
+        for (const auto& round : *level.Rounds)
+            if (round) bots = std::max(bots, round->BotsAmount);
+    return bots;
+}
+
+std::vector<std::shared_ptr<RoundData>> RoundsInOrder(const LevelData& level) {
+    std::vector<std::shared_ptr<RoundData>> rounds;
+    if (level.Rounds)
+        for (const auto& round : *level.Rounds)
+            if (round) rounds.push_back(round);
+    std::stable_sort(rounds.begin(), rounds.end(),
+                     [](const auto& a, const auto& b) { return a->Order < b->Order; });
+    return rounds;
+}
+
+}  // namespace
+
+GameplayManager::GameplayManager(engine::Scheduler& scheduler) : _host(scheduler) {}
+
+GameplayManager::~GameplayManager() {
+    *_alive = false;
+    _currentGameRoutine.Kill();
+    _botRoutines.clear();
+    if (auto match = Match()) DisposePreviousGameData(match.get());
+}
+
+std::shared_ptr<GameData> GameplayManager::Match() const {
+    ::DynamicData* live = Entry::DynamicData();
+    return live ? live->GameData : nullptr;
+}
+
+// --- the request ---------------------------------------------------------------------------------
+
+void GameplayManager::StartMatch() {
+    IAssetBundleManager* bundles = Entry::Bundles();
+    if (!bundles || !bundles->Initialized()) throw InvalidOperationException(BUNDLES_NOT_INITIALIZED);
+    auto profile = Profile();
+    std::shared_ptr<LevelData> level = profile ? profile->CurrentLevel() : nullptr;
+    if (!level) {
+        Entry::Log(LogErrorType::CriticalError, "There is no level to play");
+        return;
+    }
+    std::uniform_real_distribution<double> chance(0, 1);
+    level->IsRare = profile->LeagueEnabled && chance(Entry::Random()) < RARE_CHANCE;
+    _downloadRoutine.Kill();
+    _downloadRoutine = engine::OwnedRoutine(_host.Start(
+        CheckBundles(level), [this, level] { OnBundlesLoaded(level); }, "MatchBundleCheck"));
+}
+
+engine::Routine GameplayManager::CheckBundles(std::shared_ptr<LevelData> level) {
+    std::vector<std::string> pictures;
+    for (const auto& round : RoundsInOrder(*level))
+        if (round->Pictures)
+            for (const PictureData& picture : *round->Pictures) pictures.push_back(picture.ResourceID);
+    if (pictures.empty()) co_return;
+    bool requested = false;
+    double elapsed = 0;
+    for (;;) {
+        IAssetBundleManager* bundles = Entry::Bundles();
+        if (!bundles) co_return;
+        elapsed += _host.GetScheduler() ? _host.GetScheduler()->Frame().unscaledDelta : 0;
+        float sum = 0;
+        for (const std::string& id : pictures) sum += bundles->GetLoadingProgressForBundle(id);
+        if (sum / static_cast<float>(pictures.size()) >= 1) co_return;
+        // Bundles thrown away after an earlier match of this level come back on request.
+        if (!requested) {
+            requested = true;
+            bundles->PreloadLevel(level, nullptr, nullptr);
+        }
+        if (elapsed >= BUNDLE_WAIT_LIMIT) {
+            Entry::Log(LogErrorType::CriticalError, "Can't load level with ID " + std::to_string(level->Id));
+            for (const std::string& id : pictures) {
+                std::string lower = id;
+                for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                if (bundles->GetLoadingProgressForBundle(lower) < 1)
+                    Entry::Log(LogErrorType::CriticalError, "can't load picture " + id);
+            }
+        }
+        co_await engine::Wait::NextFrame();
+    }
+}
+
+void GameplayManager::OnBundlesLoaded(std::shared_ptr<LevelData> level) {
+    auto profile = Profile();
+    const BalanceData* balance = Balance();
+    const double wait = profile ? profile->MatchAwaitTime() : 0;
+    if (wait > 0) {
+        PlaySound("wait_window");
+        UIWaitPopupData data;
+        data.Cost = balance ? balance->ResetNextMatchTimerCost : 0;
+        data.WaitTime = wait;
+        if (IUIPopupManager* popups = Entry::Popups())
+            popups->ShowPopup(UIpopupType::WAIT_POPUP, data, 3,
+                              [this, level](UIBasePopup*) { SkipWait(level); });
+        return;
+    }
+    ShowDuel(level);
+}
+
+void GameplayManager::SkipWait(std::shared_ptr<LevelData> level) {
+    const BalanceData* balance = Balance();
+    if (!MatchPurchase::TryPurchase(balance ? balance->ResetNextMatchTimerCost : 0)) return;
+    ServerManager* server = Entry::Server();
+    if (!server) return;
+    LockInterface(true);
+    auto answered = std::make_shared<bool>(false);
+    _waitTimeout.Kill();
+    _waitTimeout = _host.Delay(
+        ANSWER_TIMEOUT,
+        [this, level, answered] {
+            if (*answered) return;
+            *answered = true;
+            Entry::Log(LogErrorType::Warning, "The wait buy-off was not accepted");
+            LockInterface(false);
+            OnBundlesLoaded(level);
+        },
+        engine::TimeStream::Real);
+    std::weak_ptr<bool> alive = _alive;
+    server->ResetLoseTimer([this, alive, level, answered] {
+        if (alive.expired() || *answered) return;
+        *answered = true;
+        _waitTimeout.Kill();
+        OnBundlesLoaded(level);
+        LockInterface(false);
+    });
+}
+
+void GameplayManager::ShowDuel(std::shared_ptr<LevelData> level) {
+    const ::Content* content = ContentRoot();
+    const BalanceData* balance = Balance();
+    std::string nickname = "Rival";
+    if (content && content->Nicknames && !content->Nicknames->empty()) {
+        std::uniform_int_distribution<std::size_t> pick(0, content->Nicknames->size() - 1);
+        nickname = (*content->Nicknames)[pick(Entry::Random())];
+    }
+    const int icons = balance ? std::max(1, balance->IconsMaxCount) : 1;
+    std::uniform_int_distribution<int> icon(1, icons);
+    level->Oppenets = std::make_shared<std::vector<UserData>>();
+    level->Oppenets->emplace_back(nickname, "icon_element_" + std::to_string(icon(Entry::Random())));
+
+    UIManager* ui = Entry::UI();
+    if (!ui) return;
+    std::weak_ptr<bool> alive = _alive;
+    ui->ShowLoadscreen([this, alive, level] {
+        if (alive.expired()) return;
+        UIDuelPopupData data;
+        data.Level = level;
+        if (IUIPopupManager* popups = Entry::Popups())
+            popups->ShowPopup(
+                UIpopupType::DUEL_POPUP, data, 3,
+                [this, alive, level](UIBasePopup*) {
+                    if (alive.expired()) return;
+                    StartGame(level);
+                    if (UIManager* u = Entry::UI()) u->HideLoadscreen();
+                },
+                {}, 1, 11000);
+    });
+}
+
+// --- the game ------------------------------------------------------------------------------------
+
+void GameplayManager::StartGame(std::shared_ptr<LevelData> level) {
+    if (level->Id <= 1 && level->Rounds)
+        for (auto& round : *level->Rounds)
+            if (round) round->BotsAmount = 0;
+    if (ServerManager* server = Entry::Server()) server->StartMatch(false, {});
+    SetSleepTimeout(NEVER_SLEEP);
+    _isActive = true;
+    _processing = false;
+    _hintTimeout.Kill();
+    auto previous = Match();
+    DisposePreviousGameData(previous.get());
+    _currentGameRoutine.Kill();
+    _botRoutines.clear();
+    for (const auto& round : RoundsInOrder(*level)) {
+        if (!round->Pictures) continue;
+        int order = 1;
+        for (PictureData& picture : *round->Pictures) picture.Order = order++;
+    }
+    _userListner = std::make_unique<UserListner>(*this);
+    auto data = std::make_shared<GameData>();
+    data->CurrentLevel = level;
+    auto rounds = RoundsInOrder(*level);
+    data->CurrentRound = rounds.empty() ? nullptr : rounds.front();
+    if (::DynamicData* live = Entry::DynamicData()) live->GameData = data;
+
+    UIManager* ui = Entry::UI();
+    IWindow<>* window = ui ? ui->GetWindow<UIGameScreenController>() : nullptr;
+    data->UIGameScreen = dynamic_cast<UIGameScreen*>(window);
+    if (!data->UIGameScreen) Entry::Log(LogErrorType::CriticalError, "The game screen could not be opened");
+    CreateUsers(*data, LargestBotsAmount(*level));
+    if (data->UIGameScreen) data->UICurrentPictureProgress = data->UIGameScreen->GetCurrentPictureProgress();
+    _currentGameRoutine = _host.StartOwned(PlayGame(data), "PlayGame");
+    // The tutorial's first match helps with hints on its first picture (the tutorial manager has
+    // no match stages yet, so this never runs for now).
+    if (IsFirstMatch() && data->UICurrentPicture)
+        _firstMatchHints = _host.StartOwned(data->UICurrentPicture->FirstMatchHints(), "FirstMatchHints");
+    std::uniform_int_distribution<int> theme(1, 2);
+    if (ISoundManager* sound = Entry::Sound())
+        sound->PlayMusic("puzzle_theme_" + std::to_string(theme(Entry::Random())));
+}
+
+void GameplayManager::CreateUsers(GameData& data, int bots) {
+    auto profile = Profile();
+    GameUser player(
+        UserData(profile ? profile->Nickname : std::string(), profile ? profile->Icon : std::string()));
+    player.View = data.UIGameScreen ? data.UIGameScreen->GetPlayerView(false) : nullptr;
+    auto real = std::make_shared<RealUser>(data);
+    real->AddObserver(_userListner.get());
+    player.Session = real;
+    data.Users.push_back(std::move(player));
+    const bool canWin = profile && profile->WinstreakCount > 9;
+    const auto& opponents = data.CurrentLevel->Oppenets;
+    for (int id = 1; id <= bots; ++id) {
+        if (!opponents || static_cast<int>(opponents->size()) < id) {
+            Entry::Log(LogErrorType::CriticalError, "The level asks for more bots than it has opponents");
+            break;
+        }
+        auto bot = std::make_shared<FakeUser>(id, canWin);
+        GameUser user((*opponents)[id - 1]);
+        user.View = data.UIGameScreen ? data.UIGameScreen->GetPlayerView(true) : nullptr;
+        bot->AddObserver(_userListner.get());
+        user.Session = bot;
+        data.Users.push_back(std::move(user));
+    }
+}
+
+void GameplayManager::DisposePreviousGameData(GameData* data) {
+    if (!data || !_userListner) return;
+    for (GameUser& user : data->Users)
+        if (user.Session) user.Session->RemoveObserver(_userListner.get());
+}
+
+engine::Routine GameplayManager::PlayGame(std::shared_ptr<GameData> gameData) {
+    for (const auto& round : RoundsInOrder(*gameData->CurrentLevel)) {
+        for (int id = static_cast<int>(gameData->Users.size()) - 1; id >= 0; --id) {
+            GameUser& user = gameData->Users[id];
+            user.SetRoundData(*round);
+            if (id > 0)
+                _botRoutines.push_back(_host.StartOwned(user.Start(round), "Bot"));
+            else
+                co_await user.Start(round);
+        }
+    }
+}
+
+// --- the listener --------------------------------------------------------------------------------
+
+void GameplayManager::UserListner::ReceiveDifferenceFounded(int userID, int pictureID, int diffID,
+                                                            DifferenceType type) {
+    auto data = GM.Match();
+    if (!data) return;
+    data->FindDifference(userID, pictureID, diffID, type);
+    if (data->UIGameScreen) data->UIGameScreen->ReceiveDifferenceFounded(userID, pictureID, diffID);
+    if (userID != 0) return;
+    GM.IncrementGoal(QuestGoalType::FindDifferences, 1);
+    if (ServerManager* server = Entry::Server()) {
+        auto event = std::make_shared<AnalyticFoundDifferenceEvent>();
+        event->match_id = ServerManager::CurrentMatchId();
+        event->difference_id = diffID;
+        event->picture_id = data->UICurrentPicture ? data->UICurrentPicture->ID() : std::string();
+        server->SendEvent(AnalyticEventType::found_difference, event, {});
+    }
+}
+
+void GameplayManager::UserListner::ReceivePictureFinished(int userID, int pictureID) {
+    auto data = GM.Match();
+    if (!data) return;
+    const float left = data->StopTimerForPicture(userID, pictureID);
+    const int bonus = data->ScoreMultiplier() * static_cast<int>(left);
+    if (userID != 0) {
+        data->UserAt(userID).AddScore(pictureID, bonus);
+        return;
+    }
+    GM.ReportCurrentPicture(*data);
+    GM.IncrementGoal(QuestGoalType::CompletePictures, 1);
+    int lastOrder = 0;
+    if (data->CurrentRound && data->CurrentRound->Pictures)
+        for (const PictureData& picture : *data->CurrentRound->Pictures)
+            lastOrder = std::max(lastOrder, picture.Order);
+    if (data->UIGameScreen)
+        data->UIGameScreen->ReceivePictureFinished(userID, bonus, left, pictureID == lastOrder);
+    data->ResetMissclicks();
+}
+
+void GameplayManager::UserListner::ReceiveRoundFinished(int userID, int) {
+    auto data = GM.Match();
+    if (!data) return;
+    std::weak_ptr<GameData> match = data;
+    GameplayManager* gm = &GM;
+    std::weak_ptr<bool> alive = GM._alive;
+    auto continuation = [gm, alive, match, userID] {
+        auto m = match.lock();
+        if (alive.expired() || !m || m->GameCompleted) return;
+        if (!m->TryStartNextRound()) gm->CompleteGame(userID);
+    };
+    if (data->UIGameScreen)
+        data->UIGameScreen->ReceiveRoundFinished(userID, continuation);
+    else
+        continuation();
+}
+
+void GameplayManager::ReportCurrentPicture(GameData& data) {
+    ServerManager* server = Entry::Server();
+    if (!server || !data.UICurrentPicture || data.Users.empty()) return;
+    const IPictureHolder& picture = *data.UICurrentPicture;
+    const GameUser& player = data.User();
+    const auto& scores = player.PictureScores();
+    auto score = scores.find(picture.Order());
+    const BalanceData* balance = Balance();
+    const std::vector<int>& found = picture.FoundedDifferences();
+    server->FinishPicture(picture.ID(), score == scores.end() ? 0 : score->second, player.HintsUsed,
+                          player.SpendCoinsFines, player.HintsUsed * (balance ? balance->OpenHintCosts : 0),
+                          player.MissClicksCount, std::vector<std::int32_t>(found.begin(), found.end()), {});
+}
+
+// --- hints ---------------------------------------------------------------------------------------
+
+void GameplayManager::SetBotsTimescale(float timescale) {
+    auto data = Match();
+    if (!data) return;
+    for (GameUser& user : data->Users)
+        if (auto* bot = dynamic_cast<FakeUser*>(user.Session.get())) bot->Timescale = timescale;
+}
+
+void GameplayManager::OpenHint() {
+    auto data = Match();
+    if (!data || data->GameCompleted || !data->UICurrentPicture || !data->UICurrentPicture->CanOpenHint() ||
+        _processing)
+        return;
+    const BalanceData* balance = Balance();
+    if (!MatchPurchase::TryPurchase(balance ? balance->OpenHintCosts : 0)) return;
+    ServerManager* server = Entry::Server();
+    if (!server) return;
+    _processing = true;
+    auto pending = std::make_shared<bool>(true);
+    _hintTimeout.Kill();
+    _hintTimeout = _host.Delay(
+        ANSWER_TIMEOUT,
+        [this, pending] {
+            if (!*pending) return;
+            *pending = false;
+            _processing = false;
+            Entry::Log(LogErrorType::Warning, "The hint purchase got no answer");
+        },
+        engine::TimeStream::Real);
+    std::weak_ptr<bool> alive = _alive;
+    std::weak_ptr<GameData> match = data;
+    server->OpenHint([this, alive, match, pending](bool success) {
+        if (alive.expired()) return;
+        if (*pending) {
+            *pending = false;
+            _processing = false;
+            _hintTimeout.Kill();
+        }
+        auto m = match.lock();
+        if (!m || m->GameCompleted || m != Match()) return;
+        if (success) {
+            PlaySound("hint");
+            m->User().HintsUsed += 1;
+            if (m->UICurrentPicture) m->UICurrentPicture->OpenHint();
+            IncrementGoal(QuestGoalType::UseHints, 1);
+            return;
+        }
+        PlaySound("tap");
+        if (!CanShow(UIpopupType::SHOP)) return;
+        SetBotsTimescale(0.25f);
+        auto restore = [this, alive](UIBasePopup*) {
+            if (!alive.expired()) SetBotsTimescale(1);
+        };
+        if (IUIPopupManager* popups = Entry::Popups())
+            if (!popups->ShowPopup(UIpopupType::SHOP, 2, 1, restore, restore)) SetBotsTimescale(1);
+    });
+}
+
+// --- completion ----------------------------------------------------------------------------------
+
+void GameplayManager::CompleteGame(int winnderID) {
+    auto data = Match();
+    if (!data || data->GameCompleted) return;
+    data->CompleteGame();
+    CalculateFinishPicturesData();
+    SetSleepTimeout(SLEEP_AFTER_MATCH);
+    for (GameUser& user : data->Users)
+        if (user.Session) user.Session->Stop();
+    _currentGameRoutine.Kill();
+    _botRoutines.clear();
+    _firstMatchHints.Kill();
+    LockInterface(true);
+    if (IVFXManger* vfx = Entry::VFX()) vfx->RemoveEffectByResId("hint_effect");
+
+    auto profile = Profile();
+    const BalanceData* balance = Balance();
+    const int medals = data->Users.empty() ? 0 : data->User().TotalScore();
+    int stars = 3;
+    if (profile && profile->League && profile->League->Current) stars += profile->League->Current->StarsBonus;
+    const int result = winnderID == -1 ? 2 : winnderID == 0 ? 1 : 0;
+    const bool isWin = winnderID == 0;
+    std::weak_ptr<bool> alive = _alive;
+    if (ServerManager* server = Entry::Server())
+        server->CompleteMatch(isWin, medals, result, data->TotalDifferencesFound, data->TotalHints,
+                              data->TotalPenaltyUses * (balance ? balance->MissPenaltyCost : 0),
+                              data->TotalHints * (balance ? balance->OpenHintCosts : 0),
+                              data->TotalMissClicks, false, [this, alive, isWin, medals, stars, winnderID] {
+                                  if (alive.expired()) return;
+                                  if (isWin) {
+                                      IncrementGoal(QuestGoalType::CollectMedals, medals);
+                                      IncrementGoal(QuestGoalType::CollectStars, stars);
+                                      IncrementGoal(QuestGoalType::CompleteLevels, 1);
+                                  }
+                                  if (OnMatchCompleted) OnMatchCompleted(winnderID);
+                              });
+
+    if (IUIPopupManager* popups = Entry::Popups()) popups->HideAll();
+    std::shared_ptr<LevelData> level = data->CurrentLevel;
+    if (CanShow(UIpopupType::GAME_RESULT)) {
+        // The result popup's data (scores, bonus, outcome, progress) is its own; its buttons lead
+        // back here.
+        if (IUIPopupManager* popups = Entry::Popups())
+            popups->ShowPopup(
+                UIpopupType::GAME_RESULT, {}, 1,
+                [this, alive, level](UIBasePopup*) {
+                    if (!alive.expired()) LeaveMatch(level, true);
+                },
+                [this, alive, level](UIBasePopup*) {
+                    if (!alive.expired()) LeaveMatch(level, false);
+                },
+                2.0, 0);
+    } else {
+        _host.Delay(
+            RESULT_FALLBACK_DELAY, [this, level] { LeaveMatch(level, false); }, engine::TimeStream::Real);
+    }
+    PlaySound(isWin ? "win_jingle_window" : "lose_jingle_window");
+    _isActive = false;
+}
+
+void GameplayManager::LeaveMatch(std::shared_ptr<LevelData> level, bool playOn) {
+    UIManager* ui = Entry::UI();
+    if (!ui) return;
+    std::weak_ptr<bool> alive = _alive;
+    ui->ShowLoadscreen([this, alive, level, playOn] {
+        if (alive.expired()) return;
+        if (auto* bundles = dynamic_cast<AssetBundleManagerDovetide*>(Entry::Bundles()); bundles && level)
+            bundles->UnloadLevel(*level);
+        _host.Delay(
+            IDLE_ANIMATION_TIME,
+            [playOn] {
+                UIManager* u = Entry::UI();
+                if (!u) return;
+                LockInterface(false);
+                if (playOn) {
+                    u->GetWindow<UIMainScreenController>(
+                        {std::any(std::string(UIMainScreenController::INSTANT_GAME))});
+                    return;
+                }
+                u->GetWindow<UIMainScreenController>();
+                u->HideLoadscreen();
+            },
+            engine::TimeStream::Real);
+    });
+}
+
+void GameplayManager::CalculateFinishPicturesData() {
+    auto data = Match();
+    if (!data || !data->UICurrentPicture || data->Users.empty()) return;
+    const IPictureHolder& current = *data->UICurrentPicture;
+    if (!(current.Order() == 2 && !current.InProgress())) ReportCurrentPicture(*data);
+    ServerManager* server = Entry::Server();
+    if (!server || !data->CurrentRound || !data->CurrentRound->Pictures) return;
+    std::vector<PictureData> later;
+    for (const PictureData& picture : *data->CurrentRound->Pictures)
+        if (picture.Order > current.Order() && picture.Order <= 2) later.push_back(picture);
+    std::stable_sort(later.begin(), later.end(),
+                     [](const auto& a, const auto& b) { return a.Order < b.Order; });
+    for (const PictureData& picture : later)
+        server->FinishPicture(picture.ResourceID, 0, 0, 0, 0, 0,
+                              std::vector<std::int32_t>(current.FoundedDifferences().size(), 0), {});
+}
+
+void GameplayManager::IncrementGoal(QuestGoalType type, int progress) {
+    auto profile = Profile();
+    ServerManager* server = Entry::Server();
+    if (!profile || !profile->Quest || !profile->Quest->Goals || !server || progress <= 0) return;
+    for (const auto& goal : *profile->Quest->Goals)
+        if (goal && goal->Type == type && goal->CurrentProgress < goal->MaxProgress)
+            server->UpdateQuestGoal(goal->Id, progress, {});
+}

@@ -1,0 +1,58 @@
+#pragma once
+// One copy of a picture, made from the picture's layout: the image, a miss receiver covering it and
+// the difference areas placed in it (see PictureLayout.h for how the layout becomes this node).
+//
+// - Initialize(enableDifferences, onDifferenceFounded, onMissclick): the miss receiver's tap (no
+//   press animation) calls onMissclick; every area is initialised and entered under its id.
+// - OpenDifference(id): opens the area with that id (a found area stays as it is).
+// - OpenHint(): a hint on the first area that is neither found nor hinted, easy areas first (areas
+//   of one type in layout order). CanOpenHint() tells whether there is such an area.
+// - OpenTutorialHint(): nothing while an area is hinted; otherwise the same choice.
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/math/Math.h"
+#include "ui/SimpleButton.h"
+
+class UIDifference;
+
+// The miss receiver of a copy: a button that remembers where it was last pressed (world space),
+// so the miss effect can spawn at the touch.
+class UIPictureMissButton : public SimpleButton {
+  public:
+    void OnPointerDown(const engine::PointerEvent& event) override {
+        LastPressWorld = event.world;
+        SimpleButton::OnPointerDown(event);
+    }
+    engine::Vec2 LastPressWorld;
+};
+
+class UIPicture : public engine::Component {
+  public:
+    void Setup(UIPictureMissButton* missReceiver, std::vector<UIDifference*> differences);
+
+    int TotalDifferencesCount() const { return static_cast<int>(_cachedDifferences.size()); }
+    void Initialize(bool enableDifferences, std::function<void(UIDifference&)> onDifferenceFounded,
+                    std::function<void()> onMissclick);
+    void OpenDifference(int id);
+    bool CanOpenHint() const { return NextHintTarget() != nullptr; }
+    void OpenHint();
+    void OpenTutorialHint();
+
+    UIDifference* Difference(int id) const;
+    const std::vector<UIDifference*>& Differences() const { return _cachedDifferences; }
+    UIPictureMissButton* MissReceiver() const { return _missReceiver; }
+    engine::Vec2 LastMissWorld() const {
+        return _missReceiver ? _missReceiver->LastPressWorld : engine::Vec2{};
+    }
+
+  private:
+    UIDifference* NextHintTarget() const;
+
+    UIPictureMissButton* _missReceiver = nullptr;
+    std::vector<UIDifference*> _cachedDifferences;
+    std::map<int, UIDifference*> _differences;
+};

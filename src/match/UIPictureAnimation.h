@@ -1,0 +1,31 @@
+#pragma once
+// The picture-complete animation over the pictures: the canvas fades in (0.3 s) and blocks
+// touches; the background fades in over 1 s; the check mark fades in over 0.8 s and grows from 0.4
+// to 1 over 1 s (in-out-back), both after 0.2 s. When the check mark has grown, onMiddle runs: if
+// it returns true, after middleDelay seconds of real time touches pass again, onComplete runs and
+// the canvas fades out (0.8 s) and hides; if false, touches pass and onComplete runs at once, and
+// the animation stays on screen.
+
+#include <functional>
+#include <memory>
+
+#include "engine/routine/Scheduler.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Image;
+class CanvasGroup;
+}  // namespace engine
+
+class UIPictureAnimation : public engine::Component {
+  public:
+    void Setup(engine::Image* bg, engine::Image* checkbox, engine::CanvasGroup* canvasGroup);
+    void Show(std::function<void()> onComplete, std::function<bool()> onMiddle, double middleDelay);
+    bool IsShown() const;
+
+  private:
+    engine::Image* _bg = nullptr;
+    engine::Image* _checkbox = nullptr;
+    engine::CanvasGroup* _canvasGroup = nullptr;
+    std::unique_ptr<engine::RoutineHost> _host;
+};

@@ -1,0 +1,409 @@
+// The server under hostile or unlucky use: a log that must stay bounded, slow and greedy clients,
+// bad bytes, racing requests, cross-origin admin requests, budgets per player and per address, and
+// long clock moves.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include "ServerFixture.h"
+#include "gameserver/ContentCatalog.h"
+#include "gameserver/Rules.h"
+#include "protocol/ServerEndpoints.h"
+
+namespace gameserver::test {
+namespace {
+
+// A TCP connection to the server from `source` (any address of the loopback network); -1 when it
+// cannot be made.
+int Connection(int port, const char* source) {
+    const int sock = socket(AF_INET, SOCK_STREAM, 0);
+    if (sock < 0) return -1;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &local.sin_addr);
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
+    // The port is picked at connect, for the whole address pair: one picked at bind may be one whose
+    // last connection to the server is still closing, and the connect then waits a second.
+    const int one = 1;
+    setsockopt(sock, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &one, sizeof one);
+    if (bind(sock, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        connect(sock, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+        close(sock);
+        return -1;
+    }
+    return sock;
+}
+
+// Sends one request on `sock` and waits (10 s at most) for the first bytes of its answer: the server
+// has then taken the connection on.
+bool Served(int sock) {
+    const std::string request = "GET /api/version/ HTTP/1.1\r\nHost: x\r\n\r\n";
+    if (send(sock, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()))
+        return false;
+    timeval timeout{10, 0};
+    setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    char buffer[512];
+    return recv(sock, buffer, sizeof buffer, 0) > 0;
+}
+
+// True when the server closed the connection (or cut it) within `seconds`; what it sent first is
+// appended to `received`.
+bool ClosedWithin(int sock, double seconds, std::string* received = nullptr) {
+    timeval timeout{static_cast<time_t>(seconds), 0};
+    setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    char buffer[512];
+    while (true) {
+        const ssize_t n = recv(sock, buffer, sizeof buffer, 0);
+        if (n == 0) return true;
+        if (n < 0) return errno == ECONNRESET;
+        if (received) received->append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+std::uintmax_t FileSize(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+TEST_F(ServerTest, TheLogStaysBoundedUnderLargeEmails) {
+    Start();
+    // Several players at once, so commits follow each other without a pause: a checkpoint that
+    // only copies what it can never sees the log all copied.
+    constexpr int kPlayers = 6;
+    constexpr int kEmails = 3000;
+    std::vector<Client> clients;
+    for (int i = 0; i < kPlayers; ++i) clients.push_back(SignIn());
+    const std::string body(16000, 'm');
+    const auto log = std::filesystem::path(options.database.string() + "-wal");
+    std::atomic<std::uintmax_t> largest{0};
+    std::atomic<int> sent{0};
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int p = 0; p < kPlayers; ++p) {
+        threads.emplace_back([&, p] {
+            for (int i = p; i < kEmails; i += kPlayers) {
+                const auto reply = clients[p].Post("/api/send_email/",
+                                                   {{"subject", "s" + std::to_string(i)}, {"body", body}});
+                if (reply.Status() != 0) ++failed;
+                if (++sent % 50 == 0) {
+                    const auto size = FileSize(log);
+                    if (size > largest) largest = size;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failed, 0);
+    largest = std::max(largest.load(), FileSize(log));
+    std::printf("log of %d e-mails of 16000 bytes: at most %.1f MB\n", kEmails,
+                static_cast<double>(largest) / 1e6);
+    // 48 MB of e-mails went through it.
+    EXPECT_LT(largest, 24u * 1000 * 1000);
+}
+
+TEST_F(ServerTest, SlowClientsDoNotStarveTheOthers) {
+    Start();
+    // 200 connections from one address that send a byte of a request head now and then.
+    std::vector<int> drips;
+    for (int i = 0; i < 200; ++i) {
+        const int sock = Connection(server->Port(), "127.0.0.2");
+        ASSERT_GE(sock, 0) << "connection " << i;
+        send(sock, "G", 1, MSG_NOSIGNAL);
+        drips.push_back(sock);
+    }
+    std::atomic<bool> stop{false};
+    std::thread dripper([&] {
+        while (!stop) {
+            for (const int sock : drips) send(sock, "E", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            for (int i = 0; i < 10 && !stop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    Client normal = NewClient();
+    const auto answer = normal.Get("/api/version/");
+    EXPECT_EQ(answer.http, 200) << "a player is served while the slow clients hold their connections";
+    EXPECT_EQ(answer.Status(), 0);
+    stop = true;
+    dripper.join();
+    for (const int sock : drips) close(sock);
+}
+
+TEST_F(ServerTest, RefusesConnectionsOverTheCapOfAnAddress) {
+    options.connectionsPerAddress = 3;
+    Start();
+    std::vector<int> held;
+    // Each held connection is answered before the next opens: connections are taken on by pool
+    // workers in no fixed order, so otherwise the fourth could be counted before the third.
+    for (int i = 0; i < 3; ++i) {
+        held.push_back(Connection(server->Port(), "127.0.0.3"));
+        ASSERT_TRUE(Served(held.back()));
+    }
+    const int over = Connection(server->Port(), "127.0.0.3");
+    ASSERT_GE(over, 0);
+    std::string answer;
+    EXPECT_TRUE(ClosedWithin(over, 10, &answer)) << "the fourth connection is closed at once";
+    EXPECT_NE(answer.find("503"), std::string::npos) << answer;
+    close(over);
+    EXPECT_EQ(NewClient().Get("/api/version/").http, 200) << "another address is served";
+    for (const int sock : held) close(sock);
+}
+
+TEST_F(ServerTest, CutsOffARequestHeadThatTakesTooLong) {
+    options.requestSeconds = 1;
+    Start();
+    const int sock = Connection(server->Port(), "127.0.0.1");
+    ASSERT_GE(sock, 0);
+    // A byte every 200 ms: each read is quick, the whole head would take far longer than allowed.
+    const std::string head =
+        "GET /api/version/ HTTP/1.1\r\nHost: x\r\nX-Padding: " + std::string(200, 'p') + "\r\n\r\n";
+    std::atomic<bool> closed{false};
+    std::thread reader([&] { closed = ClosedWithin(sock, 30); });
+    std::size_t sent = 0;
+    while (sent < head.size() && !closed) {
+        if (send(sock, head.data() + sent, 1, MSG_NOSIGNAL) != 1) break;
+        ++sent;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    reader.join();
+    EXPECT_TRUE(closed);
+    EXPECT_LT(sent, head.size()) << "the server closed the connection before the head was complete";
+    close(sock);
+}
+
+TEST_F(ServerTest, BadBytesInABodyAreRefusedCleanly) {
+    Start();
+    Client client = SignIn();
+    const std::string bad = "{\"match_id\": \"\xff\xfe\xc3\", \"nickname\": \"\xed\xa0\x80\"}";
+    std::vector<std::string> paths = {"/identity/anonymous", "/identity/social/login", "/identity/social"};
+    for (const auto& endpoint : ServerEndpoints::ALL)
+        if (endpoint.Method == HttpMethod::Post) paths.emplace_back(endpoint.Path);
+    for (const auto& path : paths) {
+        const auto reply = client.PostText(path, bad);
+        EXPECT_EQ(reply.http, 400) << path;
+        EXPECT_NE(reply.Status(), 0) << path << ": a JSON answer";
+    }
+    EXPECT_EQ(client.Get("/api/profile/").Status(), 0);
+}
+
+TEST_F(ServerTest, ParallelFirstSignInsMakeOnePlayerWithItsState) {
+    Start();
+    const std::string idToken = NewClient().Post("/identity/anonymous", json::object()).body["id_token"];
+    constexpr int kThreads = 8;
+    std::vector<Reply> signIns(kThreads);
+    std::vector<Reply> profiles(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            Client client = NewClient();
+            signIns[i] = Connect(client, idToken);
+            profiles[i] = client.Get("/api/profile/");
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    int created = 0;
+    for (int i = 0; i < kThreads; ++i) {
+        EXPECT_EQ(signIns[i].http, 200) << signIns[i].body;
+        EXPECT_EQ(profiles[i].http, 200) << profiles[i].body;
+        EXPECT_EQ(signIns[i].body["user_id"], signIns[0].body["user_id"]);
+        created += signIns[i].body["is_new_user"].get<bool>() ? 1 : 0;
+    }
+    EXPECT_EQ(created, 1);
+}
+
+TEST_F(ServerTest, RacingStartsOfOneMatchIdGetTheRulesRefusal) {
+    Start();
+    Client first = SignIn();
+    Client second = SignIn();
+    for (int round = 0; round < 20; ++round) {
+        const json body = {{"match_id", MatchId(1000 + round)}, {"is_special", false}};
+        Reply a;
+        Reply b;
+        std::thread other([&] { b = second.Post("/api/start_match/", body); });
+        a = first.Post("/api/start_match/", body);
+        other.join();
+        ASSERT_EQ(a.http, 200) << a.body;
+        ASSERT_EQ(b.http, 200) << b.body;
+        EXPECT_EQ(std::min(a.Status(), b.Status()), 0) << "round " << round;
+        EXPECT_EQ(std::max(a.Status(), b.Status()), kBadRequest) << "round " << round;
+        // Each finishes its match (or its refusal) so the next round starts without a wait.
+        for (Client* client : {&first, &second}) {
+            client->Post(
+                "/api/complete_match/",
+                {{"match_id", MatchId(1000 + round)}, {"medals_count", 0}, {"is_win", true}, {"result", 1}});
+        }
+    }
+}
+
+TEST_F(ServerTest, AdminChangesNeedTheTokenAndNoWebPage) {
+    Start();
+    Client client = NewClient();
+    const std::string change = R"({"isServerWorksInProgress": true})";
+    const std::string token = server->AdminToken();
+    struct Case {
+        const char* what;
+        const char* type;
+        httplib::Headers headers;
+        int http;
+    };
+    const Case cases[] = {
+        {"a foreign origin",
+         "application/json",
+         {{"X-Admin-Token", token}, {"Origin", "http://evil.example"}},
+         403},
+        {"a plain-text body", "text/plain", {{"X-Admin-Token", token}}, 415},
+        {"no token", "application/json", {}, 401},
+        {"a wrong token", "application/json", {{"X-Admin-Token", token + "0"}}, 401},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(client.PostAs("/admin/flags", change, c.type, c.headers).http, c.http) << c.what;
+    EXPECT_FALSE(server->Flags().technicalWorks) << "no refused request changed the flags";
+    EXPECT_EQ(client.GetWith("/admin/flags", {{"Origin", "http://evil.example"}}).http, 403);
+
+    EXPECT_EQ(
+        client.PostAs("/admin/flags", change, "application/json; charset=utf-8", {{"X-Admin-Token", token}})
+            .http,
+        200);
+    EXPECT_TRUE(server->Flags().technicalWorks);
+
+    // The admin token is this start's own; it and the identity secret are in files only their
+    // owner reads.
+    for (const auto& file :
+         {server->AdminTokenFile(), std::filesystem::path(options.database.string() + ".identity-secret")}) {
+        struct stat info {};
+        ASSERT_EQ(stat(file.c_str(), &info), 0) << file;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+    }
+    std::string stored;
+    std::ifstream(server->AdminTokenFile()) >> stored;
+    EXPECT_EQ(stored, token);
+    Restart();
+    EXPECT_NE(server->AdminToken(), token);
+}
+
+TEST_F(ServerTest, LimitsTheRatePerPlayerAndPerAddress) {
+    options.rateLimitPerSecond = 1;
+    options.rateLimitBurst = 3;
+    options.identityRateLimitPerSecond = 0.5;
+    options.identityRateLimitBurst = 4;
+    Start();
+    std::string credential;
+    Client first = SignIn(&credential);
+    Client second = SignIn(&credential);  // the same player, another token
+    EXPECT_EQ(first.Get("/api/profile/").http, 200);
+    EXPECT_EQ(second.Get("/api/profile/").http, 200);
+    EXPECT_EQ(first.Get("/api/profile/").http, 200);
+    EXPECT_EQ(second.Get("/api/profile/").http, 429) << "the tokens of one player share its budget";
+    clock.Advance(1.0);
+    EXPECT_EQ(second.Get("/api/profile/").http, 200) << "a second refills one request";
+    EXPECT_EQ(first.Get("/api/profile/").http, 429);
+
+    // New identities of one address: the first sign-in made one, three more fit the burst.
+    Client anonymous = NewClient();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(anonymous.Post("/identity/anonymous", json::object()).http, 200) << i;
+    EXPECT_EQ(anonymous.Post("/identity/anonymous", json::object()).http, 429);
+    EXPECT_EQ(anonymous.Post("/identity/anonymous", {{"credential", credential}}).http, 200)
+        << "signing in as a known user makes none";
+    clock.Advance(2.0);
+    EXPECT_EQ(anonymous.Post("/identity/anonymous", json::object()).http, 200);
+}
+
+TEST_F(ServerTest, TheClockMovesAreBounded) {
+    Start();
+    Client client = SignIn();
+    int refused = 0;
+    std::int64_t last = 0;
+    for (int i = 0; i < 70; ++i) {
+        const auto reply = client.Post("/api/inc_server_time/", {{"seconds", 366 * 86400}});
+        ASSERT_EQ(reply.http, 200);
+        const std::int64_t modifier = reply.Profile()["time_modifier"].get<std::int64_t>();
+        EXPECT_GE(modifier, last) << "move " << i;
+        last = modifier;
+        if (reply.Status() == kBadRequest) ++refused;
+    }
+    EXPECT_EQ(refused, 70 - 67) << "67 moves of 366 days fit in the bound, no more";
+    EXPECT_LE(last, kMaxTimeModifier);
+}
+
+TEST(RulesClock, ALongMovePassesOverTheEmptyPeriodsAtOnce) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("dovetide_gs_rules_" + std::to_string(getpid()));
+    WriteContent(dir);
+    ContentCatalog content;
+    std::string error;
+    ASSERT_TRUE(content.Load(dir, error)) << error;
+    RulesSettings settings;
+    settings.gamesToUnlockLeagues = 0;
+    settings.leaguePeriodSeconds = 60;
+    Rules rules(content, settings, 7);
+    const double start = 1'767'225'600.0;
+    PlayerState s = rules.NewPlayer(1, start);
+    ASSERT_TRUE(s.hasLeague);
+    s.medals = 5;
+    // 2e9 seconds at a minute a period: over 33 million periods, ended one by one they take hours.
+    const double later = start + 2e9;
+    rules.Tick(s, later);
+    EXPECT_LE(s.league.start, later);
+    EXPECT_GT(s.league.end, later);
+    EXPECT_DOUBLE_EQ(s.league.end - s.league.start, 60.0);
+    EXPECT_EQ(std::fmod(s.league.start - start, 60.0), 0.0) << "periods follow each other without a gap";
+    EXPECT_TRUE(s.hasPrevious);
+    EXPECT_EQ(s.previous.score, 0) << "the last period ended was one the player sat out";
+    const int leagueRewards = static_cast<int>(
+        std::count_if(s.rewards.begin(), s.rewards.end(), [](const Reward& r) { return r.type == 3; }));
+    EXPECT_EQ(leagueRewards, 1) << "only the period with medals rewards";
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(ServerTest, EveryEndpointOfTheProtocolIsServedAndNothingElse) {
+    Start();
+    auto key = [](const EndpointInfo& e) {
+        return std::make_pair(static_cast<int>(e.Method), std::string(e.Path));
+    };
+    std::vector<std::pair<int, std::string>> served;
+    for (const auto& e : server->ServedEndpoints()) served.push_back(key(e));
+    std::vector<std::pair<int, std::string>> protocol;
+    for (const auto& e : ServerEndpoints::ALL) protocol.push_back(key(e));
+    std::sort(served.begin(), served.end());
+    std::sort(protocol.begin(), protocol.end());
+    EXPECT_EQ(served, protocol);
+
+    Client client = SignIn();
+    for (const auto& e : ServerEndpoints::ALL) {
+        const std::string path(e.Path);
+        const bool get = e.Method == HttpMethod::Get;
+        const auto answer = get ? client.Get(path) : client.PostText(path, "{}");
+        EXPECT_NE(answer.http, 404) << path;
+        const auto other = get ? client.PostText(path, "{}") : client.Get(path);
+        EXPECT_EQ(other.http, 404) << path << " with the other method";
+    }
+    EXPECT_EQ(client.Get("/api/no_such_endpoint/").http, 404);
+}
+
+TEST_F(ServerTest, ADatabaseOfANewerServerIsRefused) {
+    Start();
+    server.reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(options.database.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version=2", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    GameServer newer(options);
+    std::string error;
+    EXPECT_FALSE(newer.Start(&error));
+    EXPECT_NE(error.find("newer server"), std::string::npos) << error;
+    EXPECT_NE(error.find("schema version 2"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace gameserver::test

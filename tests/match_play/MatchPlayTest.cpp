@@ -1,0 +1,248 @@
+// A match as the player plays it, headless on the hand-stepped clock: the duel popup and its
+// countdown, taps on both copies through the input system, the picture pair's bookkeeping, the
+// misclick lock and the penalty popup, hints, quitting, and the screenshots of each.
+
+#include "MatchWorld.h"
+#include "engine/scene/Text.h"
+#include "match/FakeUser.h"
+#include "match/UICurrentPictureProgress.h"
+#include "match/UIDifferenceStatus.h"
+#include "match/UIDuelPopup.h"
+#include "match/UIGameScreen.h"
+#include "match/UIGameplayLock.h"
+#include "match/UIPenaltyPopup.h"
+#include "match/UIScoreElement.h"
+#include "match/UIStageProgress.h"
+#include "server/ServerManager.h"
+#include "ui/SimpleButton.h"
+#include "ui/UIInformPopup.h"
+
+namespace match_play {
+namespace {
+
+UIGameScreen* Screen(GameData* match) {
+    return match ? dynamic_cast<UIGameScreen*>(match->UIGameScreen) : nullptr;
+}
+
+TEST_F(MatchWorld, FirstLevelAloneFromTheDuelToTheWin) {
+    gameplay->StartMatch();
+    Step();
+    auto* duel = OpenPopup<UIDuelPopup>();
+    ASSERT_TRUE(duel);
+    EXPECT_EQ(duel->Layout().startsInLabel->GetText(), "Starts in: 00:03");
+    EXPECT_EQ(duel->Layout().pictureConditionText->GetText(), "2");
+    EXPECT_EQ(duel->Layout().differencesConditionText->GetText(), "5");
+    EXPECT_EQ(duel->Layout().stageProgresses[0]->Count(), 5);
+    EXPECT_FALSE(duel->Layout().stageProgresses[2]->GetNode().ActiveSelf());
+    StepFor(1.0);
+    Screenshot("duel_popup");
+    EXPECT_EQ(duel->Layout().startsInLabel->GetText(), "Starts in: 00:02");
+    StepFor(2.1);
+    EXPECT_FALSE(Match()) << "the duel confirms only a second after 00:00";
+    StepFor(1.2);
+    ASSERT_TRUE(Match());
+    EXPECT_FALSE(OpenPopup<UIDuelPopup>());
+    EXPECT_EQ(Match()->Users.size(), 1u) << "the first level is played alone";
+    EXPECT_TRUE(gameplay->IsActive());
+
+    // Areas 3, 1 and 5 of the five-area picture, then area 3 again in the other copy.
+    TapArea(3, true);
+    TapArea(1, false);
+    TapArea(5, true);
+    const int clicks = sound.Count("tap_click");
+    TapArea(3, false);
+    TapArea(3, true);
+    EXPECT_EQ(sound.Count("tap_click"), clicks) << "a found area ignores taps";
+    EXPECT_EQ(Holder()->FoundedDifferences(), (std::vector<int>{2, 0, 1, 0, 3}));
+    EXPECT_EQ(Match()->TotalDifferencesFound, 3);
+    EXPECT_TRUE(Holder()->PictureWithoutDifferences()->Difference(3)->WasFounded) << "both copies open";
+    EXPECT_EQ(Screen(Match())->Layout().currentPictureProgress->DifferencesLeft(), 2);
+    StepFor(1.6);
+    Screenshot("game_screen_no_leagues");
+
+    SolveCurrentPicture();
+    StepFor(2.5);
+    ASSERT_TRUE(Holder());
+    EXPECT_EQ(Holder()->Order(), 2);
+    EXPECT_EQ(Screen(Match())->CurrentPictureIndex(), 2);
+    EXPECT_FALSE(ui->IsLocked()) << "the slide's lock is released at its end";
+    SolveCurrentPicture();
+    StepFor(3);
+    EXPECT_TRUE(Match()->GameCompleted);
+    EXPECT_FALSE(gameplay->IsActive());
+    EXPECT_EQ(sound.Count("win_jingle_window"), 1);
+}
+
+TEST_F(MatchWorld, ABotsFindsMoveItsPanelButNoDotOfThePlayersPicture) {
+    FillContent(3, {}, true);
+    StartPlaying();
+    ASSERT_EQ(Match()->Users.size(), 2u);
+    UIGameScreen* screen = Screen(Match());
+    UICurrentPictureProgress* progress = screen->Layout().currentPictureProgress;
+    Match()->Users[1].Session->NotifyDifferenceFound(1, 0, DifferenceType::EASY);
+    Match()->Users[1].Session->NotifyDifferenceFound(
+        1, 1, Holder()->PictureWithDifferences()->Difference(2)->Type());
+    Step();
+    EXPECT_EQ(progress->DifferencesLeft(), 5);
+    for (int d = 0; d < 5; ++d) EXPECT_FALSE(progress->Dots()->Dot(d)->IsFounded());
+    EXPECT_TRUE(progress->ShowsLose()) << "the bot is ahead";
+    auto* botPanel = dynamic_cast<UIScoreElement*>(Match()->Users[1].View);
+    auto* playerPanel = dynamic_cast<UIScoreElement*>(Match()->Users[0].View);
+    EXPECT_EQ(botPanel->TotalDifferencesFounded, 2);
+    EXPECT_EQ(botPanel->Rank(), 0);
+    EXPECT_EQ(playerPanel->Rank(), 1);
+
+    // The player's finds of the same differences are worth nothing; new ones score.
+    TapArea(1);
+    TapArea(3);
+    EXPECT_EQ(Match()->User().TotalScore(),
+              Match()->GetContent().Balance->ScoresByDifficulty->at(
+                  static_cast<std::size_t>(Holder()->PictureWithDifferences()->Difference(3)->Type())));
+    EXPECT_TRUE(progress->Dots()->Dot(0)->IsFounded());
+    EXPECT_FALSE(progress->ShowsLose()) << "level again";
+    StepFor(1.6);
+    Screenshot("game_screen_leagues");
+}
+
+TEST_F(MatchWorld, MisclicksLockThePicturesThenThePenaltyPopupRefusedEndsTheMatch) {
+    StartPlaying();
+    UIGameplayLock* lock = Screen(Match())->Layout().lock;
+    for (int i = 0; i < 3; ++i) Miss();
+    EXPECT_FALSE(lock->IsLocked());
+    EXPECT_EQ(Match()->TotalMissClicks, 3);
+    Miss();
+    EXPECT_TRUE(lock->IsLocked());
+    EXPECT_EQ(Match()->MissclickWarningsLeft, 2);
+    EXPECT_EQ(sound.Count("warning"), 1);
+    StepFor(1.5);
+    Screenshot("lock");
+    TapArea(1);
+    EXPECT_EQ(Holder()->FoundDifferencesCount(), 0) << "the lock swallows taps on the pictures";
+    StepFor(4);
+    EXPECT_FALSE(lock->IsLocked());
+
+    for (int i = 0; i < 4; ++i) Miss();
+    EXPECT_TRUE(lock->IsLocked());
+    EXPECT_EQ(Match()->MissclickWarningsLeft, 1);
+    StepFor(5.5);
+    EXPECT_FALSE(OpenPopup<UIPenaltyPopup>());
+    for (int i = 0; i < 4; ++i) Miss();
+    Step();
+    EXPECT_EQ(Match()->MissclickWarningsLeft, 0);
+    EXPECT_FALSE(lock->IsLocked()) << "with no warnings left the penalty replaces the lock";
+    auto* penalty = OpenPopup<UIPenaltyPopup>();
+    ASSERT_TRUE(penalty);
+    EXPECT_EQ(sound.Count("fine_window"), 1);
+    StepFor(0.5);
+    Screenshot("penalty_popup");
+    TapNode(penalty->CancelButton()->GetNode());
+    StepFor(1);
+    EXPECT_TRUE(Match()->GameCompleted);
+    EXPECT_EQ(sound.Count("lose_jingle_window"), 1);
+}
+
+// Requests dropped for lack of network never answer: the interface and the hint button come back.
+TEST_F(MatchWorld, UnansweredPenaltyPaymentAndHintPurchaseReleaseTheInterface) {
+    ServerManager server(rt.Routines());  // never initialised: every request is dropped
+    entry.server = &server;
+    StartPlaying();
+    gameplay->OpenHint();
+    EXPECT_TRUE(gameplay->IsProcessingHint());
+    gameplay->OpenHint();  // a second request while one waits does nothing
+    StepFor(GameplayManager::ANSWER_TIMEOUT + 0.5);
+    EXPECT_FALSE(gameplay->IsProcessingHint());
+    EXPECT_EQ(Match()->User().HintsUsed, 0);
+
+    Match()->MissclickWarningsLeft = 0;
+    for (int i = 0; i < 4; ++i) Miss();
+    Step();
+    auto* penalty = OpenPopup<UIPenaltyPopup>();
+    ASSERT_TRUE(penalty);
+    TapNode(penalty->ConfirmButton()->GetNode());
+    EXPECT_TRUE(ui->IsLocked());
+    EXPECT_TRUE(penalty->IsPaying());
+    StepFor(UIPenaltyPopup::PAYMENT_TIMEOUT + 0.5);
+    EXPECT_FALSE(ui->IsLocked());
+    EXPECT_EQ(OpenPopup<UIPenaltyPopup>(), penalty) << "the popup stays for another try";
+    EXPECT_FALSE(Match()->GameCompleted);
+    entry.server = nullptr;
+    Match()->CompleteGame();
+}
+
+TEST_F(MatchWorld, WithoutTheCoinsNoHintIsAskedFor) {
+    content.Profile->Coins = 10;
+    StartPlaying();
+    gameplay->OpenHint();
+    EXPECT_FALSE(gameplay->IsProcessingHint());
+}
+
+TEST_F(MatchWorld, TheBackKeyAsksToQuitAndConfirmingLosesTheMatch) {
+    StartPlaying();
+    input->InjectKeyDown(engine::Key::Back);
+    input->InjectKeyUp(engine::Key::Back);
+    StepFor(0.5);
+    auto* question = OpenPopup<UIInformPopup>();
+    ASSERT_TRUE(question);
+    EXPECT_FALSE(Match()->GameCompleted);
+    question->OnConfirm();
+    StepFor(0.5);
+    EXPECT_TRUE(Match()->GameCompleted);
+    EXPECT_EQ(sound.Count("lose_jingle_window"), 1);
+}
+
+TEST_F(MatchWorld, ABotTakingTheLastDifferenceWinsAtOnce) {
+    FillContent(2, {PictureWith(5)});
+    content.Profile->WinstreakCount = 12;  // the bot may take the last difference without stalling
+    StartPlaying();
+    auto* bot = dynamic_cast<FakeUser*>(Match()->Users.at(1).Session.get());
+    ASSERT_TRUE(bot);
+    TapArea(1);
+    for (int i = 0; i < 50 && !Match()->GameCompleted; ++i)
+        for (auto type : {DifferenceType::EASY, DifferenceType::MEDIUM, DifferenceType::HARD})
+            bot->TryFind(type);
+    Step();
+    EXPECT_TRUE(Match()->GameCompleted);
+    EXPECT_FALSE(bot->IsActive);
+    EXPECT_EQ(sound.Count("lose_jingle_window"), 1);
+}
+
+TEST(PictureLayoutTest, RefusesDamagedLayoutsWithTheReason) {
+    auto base = [] {
+        return nlohmann::json::parse(R"({"format": "dovetide-picture-layout", "version": 1, "id": "p",
+            "width": 100, "height": 70, "image": "p_base", "differences": [
+            {"id": 1, "difference_type": 0, "rect": {"x": 10, "y": 10, "w": 20, "h": 20},
+             "polygon": [[10, 10], [30, 10], [30, 30]]},
+            {"id": 2, "difference_type": 2, "rect": {"x": 50, "y": 10, "w": 20, "h": 20},
+             "polygon": [[50, 10], [70, 10], [70, 30]]}]})");
+    };
+    std::string error;
+    auto good = PictureLayout::Parse(base(), &error);
+    ASSERT_TRUE(good) << error;
+    EXPECT_EQ(good->differences.at(1).type, DifferenceType::HARD);
+    EXPECT_EQ(good->ToLocal(10, 10), (engine::Vec2{-40, 25}));
+
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> damage;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"format", [](auto& j) { j["format"] = "other"; }, "not a picture layout"},
+        {"version", [](auto& j) { j["version"] = 2; }, "version"},
+        {"size", [](auto& j) { j["width"] = 0; }, "size"},
+        {"gap", [](auto& j) { j["differences"][1]["id"] = 3; }, "run 1..2"},
+        {"type", [](auto& j) { j["differences"][0]["difference_type"] = 5; }, "unknown type"},
+        {"polygon", [](auto& j) { j["differences"][0]["polygon"] = nlohmann::json::array(); }, "tap area"},
+        {"rect", [](auto& j) { j["differences"][0]["rect"]["w"] = -1; }, "rectangle"},
+    };
+    for (const Case& c : cases) {
+        auto doc = base();
+        c.damage(doc);
+        error.clear();
+        EXPECT_FALSE(PictureLayout::Parse(doc, &error)) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+}  // namespace
+}  // namespace match_play
