@@ -211,7 +211,7 @@ class FaultMatrixTest : public BootWorld {
         entry.popupManager = &ui->PopupManager();
         auto curtain = engine::AnimationAsset::Load(dir / "content" / "packaged" / "Animations" /
                                                     "loading_curtain.json");
-        ui->SetLoadingScreen(UILoadingScreen::Create(ui->LoadingScreenLayer(), curtain));
+        ui->SetLoadingScreen(UILoadingScreen::Create(ui->LoadingScreenLayer(), templates, curtain));
         serverManager.SetCredentialFile(dir / "credential");
         entry.server = &serverManager;
         entry.loading = &loading;
