@@ -11,6 +11,8 @@
 // failure does nothing. The error text is always valid UTF-8 (bytes of the input that are not
 // are shown as '?'), so it may be logged or sent on as it is.
 //
+// A member named twice counts by its last value.
+//
 // Absent and null are told apart from present: Enter() returns false for a member that is absent or
 // null, and IsNull() tells a null node. Members the caller never asks for are ignored.
 
@@ -70,7 +72,6 @@ class JsonReader {
     void ReadInteger(std::int64_t& out, std::int64_t min, std::int64_t max);
 
   private:
-    struct Document;
     struct Segment {
         std::string_view name;
         std::size_t index;
@@ -79,8 +80,8 @@ class JsonReader {
 
     std::string Path() const;
 
+    struct Document;  // the parsed text and the nodes from its root to the current one
     std::unique_ptr<Document> _document;
-    std::vector<const void*> _nodes;  // the current node is the last
     std::vector<Segment> _path;
     std::string _error;
 };

@@ -44,7 +44,9 @@ int SpriteRegistry::LoadAtlas(std::span<const std::uint8_t> pngBytes, std::strin
         PlatformLog::Error("Atlas " + atlasName + ": the JSON has no \"sprites\" object");
         return 0;
     }
-    auto texture = _renderer.CreateTextureFromPng(pngBytes, atlasName);
+    auto pixels = DecodePng(pngBytes, atlasName);
+    if (!pixels) return 0;
+    auto texture = _renderer.CreateTexture(*pixels, atlasName);
     if (!texture) return 0;
     int added = 0;
     for (const auto& item : doc["sprites"].items()) {
@@ -70,6 +72,8 @@ int SpriteRegistry::LoadAtlas(std::span<const std::uint8_t> pngBytes, std::strin
         sprite->name = name;
         sprite->texture = texture;
         sprite->rect = {x, y, w, h};
+        // An opaque sprite is drawn without blending even when its neighbours on the sheet are not.
+        if (!texture->Opaque() && pixels->OpaqueRect(x, y, w, h)) texture->MarkOpaqueRegion(x, y, w, h);
         if (e.contains("border") && e["border"].is_array() && e["border"].size() == 4) {
             const auto& b = e["border"];
             const auto l = JsonFloatOf(b[0]), t = JsonFloatOf(b[1]), r = JsonFloatOf(b[2]),

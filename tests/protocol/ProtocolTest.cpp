@@ -194,18 +194,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{R"([1,2])", "(document)"},
         RefusedCase{R"({"status":0,"profile":{"coins":)", "parse error"}));
 
-TEST(ResponseRecords, TheErrorOfABrokenTextIsValidUtf8WhateverTheBytes) {
-    // Bytes that are not UTF-8, and a sequence the parser's message would cut in two.
-    for (const std::string& text : {std::string("{\"status\":\xf8\x36}"), std::string("\xdc\x85z"),
-                                    std::string("{\"status\": \"\xe2\x82")}) {
-        VoidResponse response;
-        std::string error;
-        EXPECT_FALSE(FromJson(text, response, error));
-        EXPECT_FALSE(error.empty());
-        EXPECT_NO_THROW(static_cast<void>(nlohmann::json(error).dump())) << error;
-    }
-}
-
 // Integer fields of each width and sign, for the range checks at both ends.
 struct Counters {
     std::uint32_t small = 0;
@@ -237,6 +225,18 @@ TEST(ResponseRecords, IntegersOutsideTheirTypeAreRefused) {
         Counters counters;
         std::string error;
         EXPECT_EQ(FromJson(c.text, counters, error), c.read) << c.text << " " << error;
+    }
+}
+
+TEST(ResponseRecords, TheErrorOfABrokenTextIsValidUtf8WhateverTheBytes) {
+    // Bytes that are not UTF-8, and a sequence the parser's message would cut in two.
+    for (const std::string& text : {std::string("{\"status\":\xf8\x36}"), std::string("\xdc\x85z"),
+                                    std::string("{\"status\": \"\xe2\x82")}) {
+        VoidResponse response;
+        std::string error;
+        EXPECT_FALSE(FromJson(text, response, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_NO_THROW(static_cast<void>(nlohmann::json(error).dump())) << error;
     }
 }
 
@@ -272,6 +272,46 @@ TEST(JsonOptional, NlohmannMappingWritesNullAndReadsNullAsEmpty) {
     EXPECT_EQ(value, 4);
     value = json::parse("null").get<std::optional<int>>();
     EXPECT_FALSE(value);
+}
+
+}  // namespace
+
+namespace {
+
+// The reader's cursor: lists entered in any order, members by name, a name given twice, names in
+// the document's order, an element past the end.
+TEST(Reader, ElementsInAnyOrderMembersByTheirLastValueNamesInTheDocumentsOrder) {
+    engine::JsonReader reader(R"({"b":1,"list":[10,20,30],"a":"x","b":2})");
+    ASSERT_TRUE(reader.Ok()) << reader.Error();
+    std::vector<std::string> names;
+    for (std::string_view n : reader.MemberNames()) names.emplace_back(n);
+    EXPECT_EQ(names, (std::vector<std::string>{"b", "list", "a", "b"}));
+    std::int64_t b = 0;
+    ASSERT_TRUE(reader.Enter("b"));
+    reader.ReadInteger(b, 0, 10);
+    reader.Leave();
+    EXPECT_EQ(b, 2);
+    ASSERT_TRUE(reader.Enter("list"));
+    EXPECT_EQ(reader.Size(), 3u);
+    std::vector<std::int64_t> read;
+    for (std::size_t i : {0u, 1u, 2u, 1u, 0u, 2u}) {
+        std::int64_t v = 0;
+        reader.EnterElement(i);
+        reader.ReadInteger(v, 0, 100);
+        reader.Leave();
+        read.push_back(v);
+    }
+    EXPECT_EQ(read, (std::vector<std::int64_t>{10, 20, 30, 20, 10, 30}));
+    reader.EnterElement(3);
+    EXPECT_TRUE(reader.IsNull()) << "past the end";
+    reader.Leave();
+    reader.Leave();
+    std::string a;
+    ASSERT_TRUE(reader.Enter("a"));
+    reader.Read(a);
+    reader.Leave();
+    EXPECT_EQ(a, "x");
+    EXPECT_TRUE(reader.Ok()) << reader.Error();
 }
 
 }  // namespace

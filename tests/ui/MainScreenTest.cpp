@@ -2,6 +2,7 @@
 // arguments and sounds, the controllers template; a headless screenshot of the screen with the
 // generated art; and sliced images without seams or colours of neighbouring atlas sprites.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Text.h"
 #include "protocol/ServerProfile.h"
+#include "tests/support/PixelDiff.h"
 #include "tests/ui/UIArt.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIControllers.h"
@@ -339,6 +341,34 @@ TEST_F(HeadlessPictures, MainScreenShowsTheCountersAndPlayOverTheMap) {
         EXPECT_TRUE(r.x >= -540 && r.Max().x <= 540 && r.y >= -960 && r.Max().y <= 960) << part;
     }
     EXPECT_LT(root.Find("Stars")->WorldRect().Max().x, level.x) << "the counters leave room for the badge";
+}
+
+// The renderer's fast paths (scaled copies cut to the frame, opaque sprites of sheets drawn without
+// blending) leave the main screen as it was: the same pixels but where a cut edge samples.
+TEST_F(HeadlessPictures, MainScreenLooksTheSameWithAndWithoutTheRenderersFastPaths) {
+    ASSERT_NE(renderer, nullptr);
+    if (CONTENT.empty()) GTEST_SKIP() << "no generated art";
+    locale.texts = LoadTexts(1);
+    UITemplates::Register(templates);
+    UIControllers::Register(templates);
+    engine::Node& node = scene->Root().CreateChild("UIManager");
+    node.Stretch();
+    UIManager& ui = node.AddComponent<UIManager>(templates);
+    entry.uiManager = &ui;
+    entry.popupManager = &ui.PopupManager();
+    ui.Init();
+    ProfileWorld profile(entry, ui);
+    ASSERT_TRUE(profile.Receive(12450, 86, 7));
+    ASSERT_NE(ui.GetWindow<UIMainScreenController>(), nullptr);
+    Step(0.2);
+    const engine::PixelBuffer fast = Shoot("main_screen_fast");
+    renderer->SetFastPaths(false);
+    const engine::PixelBuffer reference = Shoot("main_screen_reference");
+    ASSERT_FALSE(fast.Empty());
+    const test::PixelDiff diff = test::ComparePixels(fast, reference);
+    // Edge sampling moves a few columns and rows of texels, never whole regions.
+    EXPECT_LT(diff.differing, WIDTH * HEIGHT / 50) << "pixels that differ";
+    EXPECT_LT(diff.far, WIDTH * HEIGHT / 500) << "pixels that differ a lot";
 }
 
 // Pixels of a row or column of output pixels that show the backdrop.
