@@ -8,6 +8,9 @@
 #include <sstream>
 
 #include "UITestFixture.h"
+#include "collection/CollectionTemplates.h"
+#include "collection/UIMainScreen.h"
+#include "collection/UIMainScreenController.h"
 #include "core/InformPopupData.h"
 #include "data/Content.h"
 #include "data/DynamicData.h"
@@ -21,8 +24,6 @@
 #include "tests/ui/UIArt.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIControllers.h"
-#include "ui/UIMainScreen.h"
-#include "ui/UIMainScreenController.h"
 #include "ui/UIPopupManager.h"
 #include "ui/UISplashScreenController.h"
 #include "ui/UIWaitPopupData.h"
@@ -70,6 +71,7 @@ class MainScreenTest : public UIFixture {
     MainScreenTest() {
         entry.soundManager = &sounds;
         UIControllers::Register(templates);
+        CollectionTemplates::Register(templates);
         ui->Init();
     }
     UIMainScreen* Show(std::vector<std::any> args = {}) {
@@ -119,7 +121,9 @@ TEST_F(MainScreenTest, WindowHasThePlayButtonAndTheMapOfTheGround) {
     const engine::Rect map = screen->Map()->Content()->WorldRect();
     EXPECT_GT(map.w, view.w);
     EXPECT_GE(map.h, view.h);
-    EXPECT_EQ(screen->GetNode().GetComponentsInChildren<SimpleButton>().size(), 1u) << "Play only";
+    EXPECT_EQ(screen->GetNode().GetComponentsInChildren<SimpleButton>(true).size(), 7u)
+        << "Play, profile, settings, quests, shop, vanity list, league (no estate without bundles)";
+    EXPECT_FALSE(screen->GetButtons().league->GetNode().ActiveSelf()) << "no current league";
 }
 
 TEST_F(MainScreenTest, RequestArgumentsSetTheInstantGameFlag) {
@@ -300,6 +304,7 @@ TEST_F(HeadlessPictures, MainScreenShowsTheCountersAndPlayOverTheMap) {
     if (!CONTENT.empty()) locale.texts = LoadTexts(1);
     UITemplates::Register(templates);
     UIControllers::Register(templates);
+    CollectionTemplates::Register(templates);
     engine::Node& node = scene->Root().CreateChild("UIManager");
     node.Stretch();
     UIManager& ui = node.AddComponent<UIManager>(templates);
@@ -351,6 +356,7 @@ TEST_F(HeadlessPictures, MainScreenLooksTheSameWithAndWithoutTheRenderersFastPat
     locale.texts = LoadTexts(1);
     UITemplates::Register(templates);
     UIControllers::Register(templates);
+    CollectionTemplates::Register(templates);
     engine::Node& node = scene->Root().CreateChild("UIManager");
     node.Stretch();
     UIManager& ui = node.AddComponent<UIManager>(templates);

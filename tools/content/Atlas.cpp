@@ -7,8 +7,10 @@
 
 #include "tools/content/EstateArt.h"
 #include "tools/content/MatchArt.h"
+#include "tools/content/ProfileArt.h"
 #include "tools/content/Rng.h"
 #include "tools/content/TitleArt.h"
+#include "tools/content/VanityArt.h"
 
 namespace content {
 
@@ -415,6 +417,8 @@ std::vector<SpriteDef> CommonSprites() {
     s.push_back({"logo", 512, 512, DrawLogo});
     s.push_back({"splash_background", SPLASH_WIDTH, SPLASH_HEIGHT, DrawSplashBackground});
     s.push_back({"icon_hint", 72, 72, [](cairo_t* cr, double w, double h) { QuestIcon(cr, w, h, 6); }});
+    for (const ProfileSprite& p : ProfileSprites())
+        s.push_back({p.name, p.w, p.h, p.paint, {p.border[0], p.border[1], p.border[2], p.border[3]}});
     return s;
 }
 
@@ -425,6 +429,7 @@ std::vector<SpriteDef> IconSprites(const ArtOptions& o) {
     auto medal = [](cairo_t* cr, double w, double h) {
         MedalShape(cr, w / 2, h * 0.62, w * 0.3, Hex(0xFFC107));
     };
+    for (const auto& [name, paint] : VanityIcons()) s.push_back({name, 96, 96, paint});
     s.push_back({"icon_soft", 96, 96, coin});
     s.push_back({"coin", 96, 96, coin});
     s.push_back({"icon_hard", 96, 96, star});
