@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/net/Utf8.h"
 #include "fuzz/FuzzInput.h"
 #include "gameserver/GameServer.h"
 #include "protocol/ServerEndpoints.h"
@@ -29,10 +28,6 @@ std::unique_ptr<gameserver::GameServer> g_server;
 std::unique_ptr<httplib::Client> g_client;
 std::vector<std::string> g_routes;
 httplib::Headers g_headers;
-// The server still answers a body that is not UTF-8 with a 500 on most routes (its error text
-// echoes the raw bytes into a strict JSON writer); until it refuses them cleanly such bodies are
-// left out, unless DOVETIDE_FUZZ_RAW_BYTES is set.
-bool g_rawBytes = false;
 
 [[noreturn]] void Fail(const std::string& why) {
     std::fprintf(stderr, "server_requests: %s\n", why.c_str());
@@ -43,7 +38,6 @@ bool g_rawBytes = false;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::QuietLog();
-    g_rawBytes = std::getenv("DOVETIDE_FUZZ_RAW_BYTES") != nullptr;
     const char* content = std::getenv("DOVETIDE_FUZZ_CONTENT_DIR");
     if (!content) Fail("DOVETIDE_FUZZ_CONTENT_DIR names no content folder");
     const fs::path dir = fs::temp_directory_path() / ("dovetide-fuzz-server-" + std::to_string(::getpid()));
@@ -96,7 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         route == ServerEndpoints::RESET_PROGRESS.Path || route == "/admin/flags")
         return 0;
     const std::string body(reinterpret_cast<const char*>(data) + 1, size - 1);
-    if (!g_rawBytes && !engine::IsValidUtf8(body)) return 0;
     const auto answer = g_client->Post(route, g_headers, body, "application/json");
     if (!answer) Fail(route + ": no answer (" + httplib::to_string(answer.error()) + ")");
     if (answer->status >= 500) Fail(route + ": HTTP " + std::to_string(answer->status) + " " + answer->body);

@@ -265,6 +265,7 @@ class FaultMatrixTest : public BootWorld {
         boot->SetConfigBaseUrl(boot_config_url);
         entry.loader = boot.get();
         GameInitialLoader::Config.reset();
+        Entry::SetIsGameLoaded(false);
     }
 
     void Break(FaultRule rule) {
@@ -317,7 +318,13 @@ class FaultMatrixTest : public BootWorld {
     // the game is loaded. False when it is not loaded within `seconds` of stepped time.
     bool Play(bool mendWhenTold = true, double seconds = 400) {
         const int start = completed;
-        boot->Load([this](float) { ++completed; });
+        // What the client does once loaded that matters here: the game counts as loaded (popups
+        // waiting for that come up) and the server sync starts.
+        boot->Load([this](float) {
+            ++completed;
+            Entry::SetIsGameLoaded(true);
+            if (auto* server = Entry::Server()) server->StartServerSync();
+        });
         bool pressed = false;
         return Step(
             [&] {
@@ -422,9 +429,11 @@ TEST_F(FaultMatrixTest, AStormOf503OnContentAndProfileEndsInTheLoadedGame) {
     EXPECT_NE(PlayerId(), 0);
 }
 
-// Left out of the build until the boot survives it: today a content request answered after five
-// seconds, following the sign-in, leaves the boot waiting for good (no popup, no further request).
-// Build with -DDOVETIDE_FAULT_MATRIX_SLOW_ANSWERS to run it.
+// Left out of the build until the boot survives it: today, with every answer of the configuration,
+// the API and the identity service five seconds late, profile reads go out without the bearer
+// token while the sign-in is answered, are refused, and the boot signs in again and again without
+// a word to the player (any one of these requests slow alone, or any two, is fine). Build with
+// -DDOVETIDE_FAULT_MATRIX_SLOW_ANSWERS to run it.
 #ifdef DOVETIDE_FAULT_MATRIX_SLOW_ANSWERS
 TEST_F(FaultMatrixTest, AnswersTakingFiveSecondsStillLoadTheGameWithoutAWord) {
     for (const auto& prefix : {kConfig, kApi, std::string("/identity/")}) Break({prefix, Fault::Slow});
@@ -501,10 +510,6 @@ TEST_F(FaultMatrixTest, TornSettingsAreSetAsideAndTheGameLoads) {
     EXPECT_TRUE(prefs.Save());
 }
 
-// Left out of the build until the client passes it: today the game loads from the network without
-// a word to the player, and the next start signs in as a new player (the credential was never
-// saved). Build with -DDOVETIDE_FAULT_MATRIX_FULL_DATA to run it.
-#ifdef DOVETIDE_FAULT_MATRIX_FULL_DATA
 TEST_F(FaultMatrixTest, AFullDataFolderIsToldAndThePlayerKeepsTheirIdentity) {
     ServerProcess game(dir / "full.db", dir / "content");
     ASSERT_GT(game.port, 0);
@@ -515,11 +520,17 @@ TEST_F(FaultMatrixTest, AFullDataFolderIsToldAndThePlayerKeepsTheirIdentity) {
         NoRoomForFiles full;
         ASSERT_TRUE(Play(false));
         player = PlayerId();
-        EXPECT_GE(told.size(), 1u);
+        // The warning comes once the game is loaded.
+        ASSERT_TRUE(Step([this] { return FrontPopup() != nullptr; }, 5 * 30));
+        EXPECT_EQ(FrontMessage(), locale.Get("data_folder_not_writable"));
+        FrontPopup()->OnConfirm();
+        Step([] { return false; }, 30);
+        EXPECT_EQ(FrontPopup(), nullptr) << "told twice: " << FrontMessage();
     }
     ASSERT_NE(player, 0);
-    // Room again: the credential kept in memory is saved on the next try.
-    Step([] { return false; }, 30 * 30);
+    // Room again: the credential kept in memory is saved by the running game.
+    ASSERT_TRUE(Step(
+        [this] { return log.Count("The sign-in credential is saved in the data folder now") > 0; }, 60 * 30));
     // The next start of the client signs in with what was saved.
     ServerManager next{rt.Routines()};
     next.SetCredentialFile(dir / "credential");
@@ -533,12 +544,7 @@ TEST_F(FaultMatrixTest, AFullDataFolderIsToldAndThePlayerKeepsTheirIdentity) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(PlayerId(), player);
 }
-#endif
 
-// Left out of the build until the boot survives it: today the boot never completes (the bundle
-// whose damaged copy cannot be removed is never loaded) and the player is told only that pictures
-// are missing. Build with -DDOVETIDE_FAULT_MATRIX_READ_ONLY_DATA to run it.
-#ifdef DOVETIDE_FAULT_MATRIX_READ_ONLY_DATA
 TEST_F(FaultMatrixTest, AReadOnlyDataFolderIsToldOnceAndTheSamePlayerPlaysFromTheNetwork) {
     ASSERT_TRUE(Play(false));
     const auto player = PlayerId();
@@ -561,9 +567,14 @@ TEST_F(FaultMatrixTest, AReadOnlyDataFolderIsToldOnceAndTheSamePlayerPlaysFromTh
     completed = 0;
     ASSERT_TRUE(Play(false));
     EXPECT_EQ(PlayerId(), player);
-    EXPECT_LE(told.size(), 1u);
+    EXPECT_TRUE(told.empty()) << told.front();
+    // Told once, when the game is loaded.
+    ASSERT_TRUE(Step([this] { return FrontPopup() != nullptr; }, 5 * 30));
+    EXPECT_EQ(FrontMessage(), locale.Get("data_folder_not_writable"));
+    FrontPopup()->OnConfirm();
+    Step([] { return false; }, 30);
+    EXPECT_EQ(FrontPopup(), nullptr) << "told twice: " << FrontMessage();
 }
-#endif
 
 }  // namespace
 }  // namespace boot_test
