@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "tools/content/ResultArt.h"
 #include "tools/content/Rng.h"
 
 namespace content {
@@ -70,8 +71,12 @@ const std::vector<std::array<const char*, 3>>& CodeTexts() {
         {"retry_label", "Play again", "Сыграть ещё"},
         {"total_score_label", "Total score", "Итого очков"},
         {"picture_label", "Picture", "Картинка"},
-        {"none_league_win_label", "You won! Win more to unlock the leagues.",
-         "Победа! Побеждай дальше, чтобы открыть лиги."},
+        {"none_league_win_label", "You won!\\nWin {0} more to unlock the leagues.",
+         "Победа!\\nЕщё побед до открытия лиг: {0}"},
+        {"victory_label", "Victory!", "Победа!"},
+        {"defeat_label", "Defeat", "Поражение"},
+        {"show_differences_label", "Show differences", "Показать отличия"},
+        {"watch_video_label", "Watch video", "Смотреть видео"},
         {"none_league_lose_label", "You lost. Try again!", "Поражение. Попробуй ещё раз!"},
         {"leagues_unlocked_label", "Leagues unlocked!", "Лиги открыты!"},
         {"episode_label", "Episode", "Эпизод"},
@@ -552,6 +557,8 @@ Json BuildMainResourceDatabase(const DatabaseInputs& in) {
     Json templates =
         Json::array({Record("loading_curtain", "Animations\\loading_curtain", MAIN_BUNDLE, "", 0),
                      Record("estate_map", "Maps\\estate_map", MAIN_BUNDLE, "", 0)});
+    for (const auto& [id, doc] : BuildResultAnimations())
+        templates.push_back(Record(id, "Animations\\" + id, MAIN_BUNDLE, "", 2));
     db["BaseResources"].push_back({{"GroupTitle", "Animations"}, {"Resources", templates}});
 
     std::set<std::string> vanity, leagues, quests, promos;
