@@ -224,6 +224,26 @@ void Lightning(cairo_t* cr, double w, double h) {
     Outlined(cr, Hex(0xFFF176), 4);
 }
 
+// A white four-pointed sparkle with a soft glow (tinted by the effects that use it).
+void Sparkle(cairo_t* cr, double w, double h) {
+    const double cx = w / 2, cy = h / 2;
+    cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, 0, cx, cy, w / 2);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0.8);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
+    cairo_arc(cr, cx, cy, w / 2, 0, 2 * PI);
+    cairo_set_source(cr, glow);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glow);
+    cairo_move_to(cr, cx, 0);
+    cairo_curve_to(cr, cx + w * 0.06, cy - h * 0.06, cx + w * 0.06, cy - h * 0.06, w, cy);
+    cairo_curve_to(cr, cx + w * 0.06, cy + h * 0.06, cx + w * 0.06, cy + h * 0.06, cx, h);
+    cairo_curve_to(cr, cx - w * 0.06, cy + h * 0.06, cx - w * 0.06, cy + h * 0.06, 0, cy);
+    cairo_curve_to(cr, cx - w * 0.06, cy - h * 0.06, cx - w * 0.06, cy - h * 0.06, cx, 0);
+    cairo_close_path(cr);
+    SetColor(cr, Hex(0xFFFFFF));
+    cairo_fill(cr);
+}
+
 std::vector<Art> ResultSprites() {
     return {
         {"result_panel", 200, 200, Panel, {48, 48, 48, 48}},
@@ -235,6 +255,7 @@ std::vector<Art> ResultSprites() {
         {"result_house", 280, 280, House},
         {"result_league", 220, 240, League},
         {"result_lightning", 140, 280, Lightning},
+        {"sparkle", 48, 48, Sparkle},
     };
 }
 
