@@ -68,10 +68,12 @@ function(dovetide_test name)
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
-  add_executable(${name} ${ARG_SOURCES})
+  # Every test program has the same main (tests/support/main): a fatal failure in a helper ends the
+  # test there.
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/main/TestMain.cpp)
   # Tests reach their shared helpers as "tests/support/X.h".
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   # Tests run headless: SDL's dummy video and audio drivers, and a runtime folder of the build's own.
   # (A launcher carries the environment; a CTest ENVIRONMENT list would lose all but its first entry
   # on the way through test discovery.)

@@ -58,10 +58,23 @@ bool Entry::Awake(int screenRefreshRate) {
     _drain = _runtime.Loop().On(engine::FramePhase::MainThread,
                                 [](const engine::FrameContext&) { Actions().Drain(); });
     _runtime.Loop().SetTargetFrameRate(TargetFrameRateFor(screenRefreshRate));
-    // A desktop process keeps running when its window loses focus: nothing to switch.
+    // A desktop process keeps running when its window loses focus: nothing to switch (the
+    // platform reports focus changes through OnApplicationFocus).
     _logger = std::make_unique<MainLogger>(sentryLogger);
     StartLoading();
     return true;
+}
+
+void Entry::OnApplicationFocus(bool hasFocus) {
+    Entry* entry = Instance();
+    if (!entry) return;
+    if (!hasFocus) {
+        entry->_inBackground = true;
+        return;
+    }
+    if (!entry->_inBackground) return;
+    entry->_inBackground = false;
+    if (entry->loading) entry->loading->OnReturnFromBackground();
 }
 
 void Entry::StartLoading() {
@@ -85,27 +98,54 @@ Entry* Entry::Instance() {
     return s_instance;
 }
 
-#define DOVETIDE_ACCESSOR(Type, Name, field)             \
-    Type* Entry::Name() {                                \
-        return s_instance ? s_instance->field : nullptr; \
-    }
-DOVETIDE_ACCESSOR(UIManager, UI, uiManager)
-DOVETIDE_ACCESSOR(IUIPopupManager, Popups, popupManager)
-DOVETIDE_ACCESSOR(ISoundManager, Sound, soundManager)
-DOVETIDE_ACCESSOR(IVFXManger, VFX, vfxManager)
-DOVETIDE_ACCESSOR(IResourceManager, Resources, resourceManager)
-DOVETIDE_ACCESSOR(ILocalizationManager, Locale, locale)
-DOVETIDE_ACCESSOR(IShopManager, Shop, shopManager)
-DOVETIDE_ACCESSOR(IFBManager, FB, fbManager)
-DOVETIDE_ACCESSOR(IAssetBundleManager, Bundles, bundles)
-DOVETIDE_ACCESSOR(ITooltipManager, Tooltips, tooltips)
-DOVETIDE_ACCESSOR(ServerManager, Server, server)
-DOVETIDE_ACCESSOR(IAdsManager, Ads, ads)
-DOVETIDE_ACCESSOR(ITutorialManager, Tutorial, tutorial)
-DOVETIDE_ACCESSOR(PushManager, Pushes, pushManager)
-DOVETIDE_ACCESSOR(IGameplayManager, Game, gameplayManager)
-DOVETIDE_ACCESSOR(Content, Content, content)
-#undef DOVETIDE_ACCESSOR
+UIManager* Entry::UI() {
+    return s_instance ? s_instance->uiManager : nullptr;
+}
+IUIPopupManager* Entry::Popups() {
+    return s_instance ? s_instance->popupManager : nullptr;
+}
+ISoundManager* Entry::Sound() {
+    return s_instance ? s_instance->soundManager : nullptr;
+}
+IVFXManger* Entry::VFX() {
+    return s_instance ? s_instance->vfxManager : nullptr;
+}
+IResourceManager* Entry::Resources() {
+    return s_instance ? s_instance->resourceManager : nullptr;
+}
+ILocalizationManager* Entry::Locale() {
+    return s_instance ? s_instance->locale : nullptr;
+}
+IShopManager* Entry::Shop() {
+    return s_instance ? s_instance->shopManager : nullptr;
+}
+IFBManager* Entry::FB() {
+    return s_instance ? s_instance->fbManager : nullptr;
+}
+IAssetBundleManager* Entry::Bundles() {
+    return s_instance ? s_instance->bundles : nullptr;
+}
+ITooltipManager* Entry::Tooltips() {
+    return s_instance ? s_instance->tooltips : nullptr;
+}
+ServerManager* Entry::Server() {
+    return s_instance ? s_instance->server : nullptr;
+}
+IAdsManager* Entry::Ads() {
+    return s_instance ? s_instance->ads : nullptr;
+}
+ITutorialManager* Entry::Tutorial() {
+    return s_instance ? s_instance->tutorial : nullptr;
+}
+PushManager* Entry::Pushes() {
+    return s_instance ? s_instance->pushManager : nullptr;
+}
+IGameplayManager* Entry::Game() {
+    return s_instance ? s_instance->gameplayManager : nullptr;
+}
+Content* Entry::Content() {
+    return s_instance ? s_instance->content : nullptr;
+}
 
 DynamicData* Entry::DynamicData() {
     return s_instance ? s_instance->_dynamicData.get() : nullptr;

@@ -2,15 +2,14 @@
 
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/routine/NodeRoutines.h"
 #include "ui/UIServices.h"
 
 UIBasePopup::~UIBasePopup() = default;
 
 engine::RoutineHost* UIBasePopup::Host() {
-    if (!_host)
-        if (engine::Scheduler* scheduler = UIServices::Scheduler())
-            _host = std::make_unique<engine::RoutineHost>(*scheduler);
-    return _host.get();
+    engine::Scheduler* scheduler = UIServices::Scheduler();
+    return scheduler ? &engine::RoutinesOf(GetNode(), *scheduler) : nullptr;
 }
 
 void UIBasePopup::Init(int weight, std::any data, Callback confirmCallback, Callback cancelCallback,

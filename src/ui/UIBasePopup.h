@@ -5,7 +5,8 @@
 // OnCancel) calls the callback the manager installed, which removes the popup and then calls the
 // caller's callback. Remove destroys the popup's object.
 //
-// A popup owns a routine host (Host) for its timers and routines: they die with the popup.
+// A popup's timers and routines run on the routines of its node (Host, RoutinesOf): they die with
+// the popup.
 
 #include <any>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "engine/scene/Component.h"
 #include "ui/IClosable.h"
 #include "ui/IWindow.h"
+#include "ui/UIData.h"
 
 class UIBasePopup : public engine::Component, public virtual IWindow<>, public IClosable {
   public:
@@ -38,16 +40,27 @@ class UIBasePopup : public engine::Component, public virtual IWindow<>, public I
     engine::Node& GameObject() override { return GetNode(); }
     int Weight() const { return _weight; }
     const std::any& Data() const { return _data; }
+    // The data object as the T this popup reads: null when none was given, an
+    // InvalidOperationException naming the popup when it is of another type (see UIData.h).
+    template <class T>
+    const T* DataAs() const {
+        return UIData::As<T>(_data, Name());
+    }
+    // The same for a popup that cannot open without its data: none is an error too.
+    template <class T>
+    const T& RequireData() const {
+        if (const T* data = DataAs<T>()) return *data;
+        throw InvalidOperationException(UIData::WrongTypeMessage(Name(), typeid(T), _data));
+    }
+    // The popup's type name, as errors about it give it.
+    std::string Name() const { return UIData::TypeName(typeid(*this)); }
 
   protected:
-    // The popup's own routine host; null without a root.
+    // The popup's routine host (its node's); null without a root.
     engine::RoutineHost* Host();
 
     std::any _data;
     Callback _confirmCallback;
     Callback _cancelCallback;
     int _weight = 0;
-
-  private:
-    std::unique_ptr<engine::RoutineHost> _host;
 };

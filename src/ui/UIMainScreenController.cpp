@@ -6,17 +6,10 @@
 #include "core/Entry.h"
 #include "core/IGameplayManager.h"
 #include "core/ISoundManager.h"
+#include "ui/UIData.h"
 #include "ui/UIMainScreen.h"
 
 namespace {
-
-// The first argument as a string; empty when it is absent or not a string.
-std::string FirstString(const std::vector<std::any>& args) {
-    if (args.empty()) return {};
-    if (const auto* s = std::any_cast<std::string>(&args.front())) return *s;
-    if (const auto* c = std::any_cast<const char*>(&args.front())) return *c ? *c : "";
-    return {};
-}
 
 void StopAmbient() {
     if (ISoundManager* sound = Entry::Sound()) sound->ClearAmbient();
@@ -53,6 +46,6 @@ void UIMainScreenController::OnDestroyWindow() {
 
 void UIMainScreenController::SendData(const std::vector<std::any>& args) {
     InstantNewGame = false;
-    const std::string first = FirstString(args);
+    const std::string first = UIData::Text(UIData::Argument(args, 0), "UIMainScreenController").value_or("");
     if (!first.empty()) InstantNewGame = first == INSTANT_GAME;
 }

@@ -4,8 +4,9 @@
 // is: the main screen is the bottom of the interface and the back key does nothing on it.
 //
 // SendData: InstantNewGame becomes false, then, when the first argument is a non-empty string
-// (std::string or const char*), whether it is INSTANT_GAME. Showing the window first starts a
-// match (IGameplayManager::StartMatch) when InstantNewGame is set, clearing it; then it plays the
+// (std::string, std::string_view or const char*), whether it is INSTANT_GAME. A first argument of
+// another type is an InvalidOperationException naming this window. Showing the window first starts
+// a match (IGameplayManager::StartMatch) when InstantNewGame is set, clearing it; then it plays the
 // ambience "amb_{1..3}" and the music "map_theme_{1..2}", drawn from the root's generator; hiding
 // and destroying it stop the ambience.
 

@@ -85,8 +85,17 @@ UIBasePopup* UIPopupManager::ShowPopup(UIpopupType type, std::any data, int weig
             if (callback) callback(answered);
         };
     };
-    popup->Init(weight, std::move(data), wrap(std::move(confirmCallback)), wrap(std::move(cancelCallback)),
-                orderInLayer);
+    try {
+        popup->Init(weight, std::move(data), wrap(std::move(confirmCallback)),
+                    wrap(std::move(cancelCallback)), orderInLayer);
+    } catch (...) {
+        // Data the popup cannot read (see UIData.h): the half-built popup goes, the error goes on to
+        // the caller.
+        _currentPopups.pop_back();
+        object->Destroy();
+        UpdatePopups();
+        throw;
+    }
     _closables.Push(*popup, *object);
     std::stable_sort(_currentPopups.begin(), _currentPopups.end(),
                      [](const Open& a, const Open& b) { return a.popup->Weight() > b.popup->Weight(); });

@@ -10,6 +10,9 @@
 //
 // Failures: an unregistered type logs "Can't find {0} popup" (CriticalError), a type whose template
 // cannot be built logs "There is no popup resource for {0}" (NotCriticalError); both return null.
+// Data the popup cannot read (of another type than its own, or none where it needs some) is the
+// caller's mistake: the InvalidOperationException of UIData.h reaches the caller, and nothing of the
+// popup stays behind.
 
 #include <any>
 #include <functional>

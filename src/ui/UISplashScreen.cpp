@@ -36,23 +36,18 @@ void UISplashScreen::Setup(engine::Node* logoNode, engine::Node* loading, engine
 void UISplashScreen::Initialize(UISplashScreenController* controller) {
     UIBaseWindow<UISplashScreenController>::Initialize(controller);
     if (ISoundManager* sound = Entry::Sound()) sound->PlayMusic(LOADING_MUSIC);
-    std::weak_ptr<int> alive = _alive;
     if (playButton)
-        playButton->Initialize([this, alive] {
-            if (alive.expired()) return;
+        playButton->Initialize(_lifetime.Guard([this] {
             PlayClick();
             OnPlay();
-        });
+        }));
     if (fbButton)
-        fbButton->Initialize([this, alive] {
-            if (alive.expired()) return;
+        fbButton->Initialize(_lifetime.Guard([this] {
             PlayClick();
             ServerManager* server = Entry::Server();
             if (!server) return OnPlay();
-            server->AuthFB([this, alive](bool) {
-                if (!alive.expired()) OnPlay();
-            });
-        });
+            server->AuthFB(_lifetime.Guard([this](bool) { OnPlay(); }));
+        }));
     if (engine::Scheduler* scheduler = UIServices::Scheduler()) {
         _host = std::make_unique<engine::RoutineHost>(*scheduler);
         _host->Start(ShowProgress(), {}, "UISplashScreen.ShowProgress");

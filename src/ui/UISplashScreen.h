@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/loop/Lifetime.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/Scheduler.h"
 #include "ui/UIBaseWindow.h"
@@ -64,6 +65,6 @@ class UISplashScreen : public UIBaseWindow<UISplashScreenController> {
     SimpleButton* fbButton = nullptr;
     SimpleButton* playButton = nullptr;
     UIProgressBar* progressBar = nullptr;
-    std::shared_ptr<int> _alive = std::make_shared<int>(0);
+    engine::Lifetime _lifetime;  // what this hands out goes quiet when it goes
     std::unique_ptr<engine::RoutineHost> _host;
 };

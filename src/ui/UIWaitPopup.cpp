@@ -31,11 +31,7 @@ void UIWaitPopup::Init(int weight, std::any data, Callback confirmCallback, Call
                        int orderInLayer) {
     UIBasePopup::Init(weight, std::move(data), std::move(confirmCallback), std::move(cancelCallback),
                       orderInLayer);
-    const auto* waitData = std::any_cast<UIWaitPopupData>(&_data);
-    if (!waitData) {
-        Entry::Log(LogErrorType::CriticalError, NOT_WAIT_DATA_MESSAGE);
-        return;
-    }
+    const UIWaitPopupData* waitData = &RequireData<UIWaitPopupData>();
 
     _cost = waitData->Cost;
     ShowPrice();

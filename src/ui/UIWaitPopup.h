@@ -2,8 +2,8 @@
 // The next-match wait popup: the price of playing at once ("continue_for_label" and the cost), the
 // time left counting down on screen once a second, a buy button (confirms) and a close button
 // (cancels). Reaching zero neither answers nor closes the popup. The data object must be a
-// UIWaitPopupData: anything else is logged and leaves the template's texts, with no countdown.
-// The price follows language changes while the popup is open.
+// UIWaitPopupData: anything else (or none) is an InvalidOperationException naming the popup, and
+// the popup is not shown. The price follows language changes while the popup is open.
 
 #include <string>
 
@@ -23,7 +23,6 @@ class UIWaitPopup : public UIBasePopup {
     static constexpr float PULSE_SCALE = 1.05f;
     static constexpr double PULSE_TIME = 0.2;
     static constexpr double TICK_TIME = 1;
-    static constexpr const char* NOT_WAIT_DATA_MESSAGE = "The wait popup needs a UIWaitPopupData";
 
     // "mm:ss" of a number of seconds (whole seconds, towards zero).
     static std::string FormatTime(double seconds);

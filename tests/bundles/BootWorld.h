@@ -28,6 +28,7 @@
 #include "engine/settings/KeyValueSettings.h"
 #include "gameserver/GameServer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace boot_test {
 
@@ -37,12 +38,7 @@ using LogCapture = test::LogCapture;
 
 class BootWorld : public ::testing::Test {
   protected:
-    BootWorld()
-        : dir(fs::temp_directory_path() /
-              ("dovetide-boot-" +
-               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+    BootWorld() {
         fs::copy(DOVETIDE_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
         bundlesDir = dir / "content" / "bundles" / ("android-" + std::string(DOVETIDE_VERSION));
         GameInitialLoader::Config.reset();
@@ -52,7 +48,6 @@ class BootWorld : public ::testing::Test {
         loader.reset();
         server.reset();
         GameInitialLoader::Config.reset();
-        fs::remove_all(dir);
     }
 
     void SetUp() override {
@@ -89,7 +84,7 @@ class BootWorld : public ::testing::Test {
         manager.reset();
         loader = std::make_unique<engine::BundleLoader>(dir / "cache", [this](const std::string& url) {
             fetched.push_back(url.substr(url.rfind('/') + 1));
-            return httpFetcher(url);
+            return httpFetcher(routeUrl ? routeUrl(url) : url);
         });
         manager = std::make_unique<AssetBundleManagerDovetide>(rt.Routines(), *loader);
         entry.bundles = manager.get();
@@ -130,7 +125,8 @@ class BootWorld : public ::testing::Test {
     }
     bool MainBundlesLoaded() { return manager->Initialized() && manager->LoadProgress() >= 1.0f; }
 
-    fs::path dir;
+    test::TempDir tempDir{"dovetide-boot"};
+    fs::path dir = tempDir.Path();
     fs::path bundlesDir;
     gameserver::ConfigFlags flags;
     std::string minClientVersion = "0.0.0";
@@ -152,6 +148,8 @@ class BootWorld : public ::testing::Test {
     Entry entry{rt};
     engine::BundleFetcher httpFetcher = engine::MakeHttpFetcher(http);
     std::vector<std::string> fetched;
+    // When set, bundle addresses are fetched from where it sends them (a scripted server).
+    std::function<std::string(const std::string&)> routeUrl;
     std::unique_ptr<engine::BundleLoader> loader;
     std::unique_ptr<AssetBundleManagerDovetide> manager;
     LogCapture log;

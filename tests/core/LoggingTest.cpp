@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 #include "engine/log/PlatformLog.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 struct RecordingSink : ILogger {
@@ -85,9 +86,8 @@ TEST(MainLogger, LogFormatGivesTheSinkTheFormattedText) {
 }
 
 TEST(SentryLogger, ErrorMessagesBecomeReportsWithTheBreadcrumbsSoFar) {
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("dovetide-reports-" + std::to_string(::getpid()) + ".jsonl");
-    std::filesystem::remove(file);
+    const test::TempDir dir{"dovetide-reports"};
+    const auto file = dir / "reports.jsonl";
     {
         SentryLogger sentry("https://key@reports.example/1", file);
         MainLogger logger(&sentry);
@@ -104,5 +104,4 @@ TEST(SentryLogger, ErrorMessagesBecomeReportsWithTheBreadcrumbsSoFar) {
     EXPECT_EQ(report["message"], "configuration not loaded");
     EXPECT_EQ(report["breadcrumbs"].size(), SentryLogger::MAX_BREADCRUMBS);
     EXPECT_EQ(report["breadcrumbs"].back(), "step 149");
-    std::filesystem::remove(file);
 }

@@ -23,6 +23,7 @@
 #include "protocol/ProfileResponse.h"
 #include "protocol/ProtocolJson.h"
 #include "protocol/ServerContent.h"
+#include "tests/support/TempDir.h"
 
 struct RecordingResources : IResourceManager {
     std::optional<std::string> nicknames;
@@ -56,11 +57,7 @@ struct RecordingSound : ISoundManager {
 class DataFixture : public testing::Test {
   protected:
     DataFixture()
-        : folder(std::filesystem::temp_directory_path() /
-                 ("dovetide-data-" +
-                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))),
-          prefs(folder / "prefs.json"),
-          log([this](engine::LogChannel channel, std::string_view message) {
+        : prefs(folder / "prefs.json"), log([this](engine::LogChannel channel, std::string_view message) {
               if (channel == engine::LogChannel::Error) errors.emplace_back(message);
           }) {
         entry.content = &content;
@@ -74,10 +71,7 @@ class DataFixture : public testing::Test {
         Content::InitializeParsers(content);
         changed = dynamicData->OnDataChanged.SubscribeScoped([this] { ++events; });
     }
-    ~DataFixture() override {
-        prefs.Save();
-        std::filesystem::remove_all(folder);
-    }
+    ~DataFixture() override { prefs.Save(); }
 
     template <class T>
     static T Read(const std::string& text) {
@@ -100,7 +94,8 @@ class DataFixture : public testing::Test {
         return n;
     }
 
-    std::filesystem::path folder;
+    test::TempDir tempDir{"dovetide-data"};
+    std::filesystem::path folder = tempDir.Path();
     engine::Runtime rt{engine::Runtime::Manual};
     engine::KeyValueSettings prefs;
     Content content;

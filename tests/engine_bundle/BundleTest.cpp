@@ -11,6 +11,7 @@
 #include "engine/bundle/BundleLoader.h"
 #include "engine/bundle/BundleManifest.h"
 #include "engine/log/PlatformLog.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -43,15 +44,8 @@ Bytes SampleBundle() {
 
 class TempFolder {
   public:
-    TempFolder()
-        : path(fs::temp_directory_path() /
-               ("dovetide_bundle_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++))) {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-    fs::path path;
-    static inline int counter = 0;
+    test::TempDir dir{"dovetide-bundle"};
+    fs::path path = dir.Path();
 };
 
 // Serves one byte string for any address and counts the fetches.

@@ -12,6 +12,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/runtime/Runtime.h"
 #include "tests/support/ScriptedServer.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -26,12 +27,11 @@ std::string SampleArchive() {
 }
 
 struct HttpBundleLoader : ::testing::Test {
-    fs::path cache = fs::temp_directory_path() / ("dovetide_http_bundle_" + std::to_string(::getpid()));
+    test::TempDir tempDir{"dovetide-http-bundle"};
+    fs::path cache = tempDir / "cache";
     Runtime rt{Runtime::Manual};
     HttpClient http{rt.Loop()};
     test::ScriptedServer server;
-    void SetUp() override { fs::remove_all(cache); }
-    void TearDown() override { fs::remove_all(cache); }
 
     // Steps frames (real network time passes meanwhile) until the request is done.
     bool Finish(BundleRequest& request) {

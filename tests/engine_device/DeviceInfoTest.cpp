@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/device/DeviceInfo.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -100,8 +101,7 @@ TEST(DeviceInfo, OpensOnlyWebAddresses) {
 }
 
 TEST(DeviceInfo, XdgOpenGetsTheAddressAsOneArgumentWithoutAShell) {
-    const fs::path dir = fs::temp_directory_path() / ("dovetide-device-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const test::TempDir dir{"dovetide-device"};
     const fs::path out = dir / "args";
     {
         std::ofstream script(dir / "xdg-open");
@@ -110,7 +110,7 @@ TEST(DeviceInfo, XdgOpenGetsTheAddressAsOneArgumentWithoutAShell) {
     }
     fs::permissions(dir / "xdg-open", fs::perms::owner_all);
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ::setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
+    ::setenv("PATH", (dir.Path().string() + ":" + oldPath).c_str(), 1);
 
     DeviceFacts facts;
     facts.hasDisplay = true;
@@ -128,7 +128,6 @@ TEST(DeviceInfo, XdgOpenGetsTheAddressAsOneArgumentWithoutAShell) {
         EXPECT_FALSE(fs::exists(dir / "pwned"));
     }
     ::setenv("PATH", oldPath.c_str(), 1);
-    fs::remove_all(dir);
 }
 
 TEST(DeviceInfo, QuitAndFrameRateReachTheirHandlers) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "engine/log/PlatformLog.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/loop/Lifetime.h"
 
 using namespace engine;
 
@@ -109,4 +111,28 @@ TEST(MainThreadQueue, ActionPostedWhileDrainingRunsInTheSameDrain) {
     });
     EXPECT_EQ(queue.Drain(), 2);
     EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+}
+
+TEST(Lifetime, GuardedCallbacksGoQuietWhenTheirOwnerEndsAndOnlyThen) {
+    int calls = 0;
+    std::function<void(int)> early;
+    std::function<void(int)> late;
+    {
+        engine::Lifetime owner;
+        early = owner.Guard([&](int n) { calls += n; });
+        early(1);
+        auto copy = early;
+        copy(10);
+        EXPECT_EQ(calls, 11);
+
+        owner.End();  // a reused screen taken down: what it handed out so far goes quiet
+        early(100);
+        EXPECT_EQ(calls, 11);
+        late = owner.Guard([&](int n) { calls += n; });
+        late(1000);
+        EXPECT_EQ(calls, 1011);
+    }
+    late(10000);  // the owner is gone
+    early(10000);
+    EXPECT_EQ(calls, 1011);
 }

@@ -15,6 +15,7 @@
 #include "engine/net/Utf8.h"
 #include "engine/runtime/Runtime.h"
 #include "tests/support/ScriptedServer.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -50,18 +51,10 @@ struct HttpTest : ::testing::Test {
     }
 
     fs::path TempDir() {
-        static std::atomic<int> counter{0};
-        fs::path dir = fs::temp_directory_path() /
-                       ("dovetide-http-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(dir);
-        cleanup.push_back(dir);
-        return dir;
+        return folders.emplace_back(std::make_unique<test::TempDir>("dovetide-http"))->Path();
     }
-    void TearDown() override {
-        http.reset();
-        for (auto& d : cleanup) fs::remove_all(d);
-    }
-    std::vector<fs::path> cleanup;
+    void TearDown() override { http.reset(); }
+    std::vector<std::unique_ptr<test::TempDir>> folders;
 };
 
 std::string ReadFile(const fs::path& path) {

@@ -16,6 +16,7 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/Text.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 using engine::Color;
 using engine::Node;
@@ -26,10 +27,10 @@ namespace {
 
 using test::LogCapture;
 
+// A folder per test inside the run's own temporary folder (removed when the run ends).
 std::filesystem::path TempDir() {
-    auto dir =
-        std::filesystem::temp_directory_path() /
-        ("dovetide_render_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    static test::TempDir root{"dovetide-render"};
+    auto dir = root / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(dir);
     return dir;
 }

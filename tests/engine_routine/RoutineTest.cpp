@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/log/PlatformLog.h"
+#include "engine/routine/Answer.h"
 #include "engine/runtime/Runtime.h"
 
 using namespace engine;
@@ -279,6 +280,70 @@ TEST_F(Fixture, TimerKilledByHostAndFromItsOwnAction) {
     rt.StepFor(1.0, 0.1);
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(rt.Routines().TimerCount(), 0u);
+}
+
+namespace {
+
+Routine AwaitAnswer(Answer<int> answer, std::vector<std::string>* trace) {
+    trace->push_back("asked");
+    const int value = co_await answer;
+    trace->push_back("got " + std::to_string(value));
+}
+
+Routine AwaitDone(Answer<void> answer, bool* done) {
+    co_await answer;
+    *done = true;
+}
+
+}  // namespace
+
+TEST_F(Fixture, AnAnswerResumesTheRoutineWithTheFirstValueGiven) {
+    RoutineHost host(rt.Routines());
+    {
+        // Answered before the co_await: taken at once, in the same step.
+        Answer<int> answer;
+        answer.Callback()(3);
+        host.Start(AwaitAnswer(answer, &trace));
+        EXPECT_EQ(trace, (std::vector<std::string>{"asked", "got 3"}));
+    }
+    trace.clear();
+    {
+        // Answered later: the routine resumes in the next frame, with the first value only.
+        Answer<int> answer;
+        auto callback = answer.Callback();
+        host.Start(AwaitAnswer(answer, &trace));
+        rt.Step(0.016);
+        EXPECT_EQ(trace, (std::vector<std::string>{"asked"}));
+        callback(5);
+        callback(6);
+        EXPECT_EQ(trace, (std::vector<std::string>{"asked"}));
+        rt.Step(0.016);
+        EXPECT_EQ(trace, (std::vector<std::string>{"asked", "got 5"}));
+    }
+    {
+        bool done = false;
+        Answer<void> answer;
+        auto callback = answer.Callback();
+        host.Start(AwaitDone(answer, &done));
+        rt.Step(0.016);
+        EXPECT_FALSE(done);
+        callback();
+        rt.Step(0.016);
+        EXPECT_TRUE(done);
+    }
+}
+
+TEST_F(Fixture, AnAnswerThatComesAfterItsRoutineWasKilledIsHarmless) {
+    Answer<int> answer;
+    auto callback = answer.Callback();
+    {
+        RoutineHost host(rt.Routines());
+        host.Start(AwaitAnswer(answer, &trace));
+        rt.Step(0.016);
+    }
+    callback(1);
+    rt.Step(0.016);
+    EXPECT_EQ(trace, (std::vector<std::string>{"asked"}));
 }
 
 TEST_F(Fixture, NextDueTimeIsTheEarliestTimedWaitOrRunningTimerOfItsStream) {

@@ -10,6 +10,7 @@
 
 #include "engine/log/PlatformLog.h"
 #include "engine/settings/KeyValueSettings.h"
+#include "tests/support/TempDir.h"
 
 using engine::KeyValueSettings;
 namespace fs = std::filesystem;
@@ -17,21 +18,15 @@ namespace fs = std::filesystem;
 namespace {
 
 struct SettingsTest : ::testing::Test {
-    fs::path dir;
+    test::TempDir tempDir{"dovetide-settings"};
+    fs::path dir = tempDir / "root";
     fs::path file;
     std::vector<std::string> warnings;
     engine::ScopedLogListener listener{[this](engine::LogChannel channel, std::string_view message) {
         if (channel != engine::LogChannel::Info) warnings.emplace_back(message);
     }};
 
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        dir = fs::temp_directory_path() /
-              ("dovetide-settings-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(dir);
-        file = dir / "data" / "settings.json";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { file = dir / "data" / "settings.json"; }
 
     void WriteRaw(const fs::path& path, const std::string& text) {
         fs::create_directories(path.parent_path());

@@ -14,6 +14,7 @@
 
 #include "engine/loop/TimeSource.h"
 #include "gameserver/GameServer.h"
+#include "tests/support/TempDir.h"
 
 namespace gameserver::test {
 
@@ -175,11 +176,6 @@ class Client {
 class ServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              (std::string("dovetide_gs_") + info->test_suite_name() + "_" + info->name() + "_" +
-               std::to_string(getpid()));
-        std::filesystem::remove_all(dir);
         WriteContent(dir / "content");
         options.database = dir / "state.db";
         options.contentDir = dir / "content";
@@ -188,10 +184,7 @@ class ServerTest : public ::testing::Test {
         options.rules.newPlayersAreTestUsers = true;
         options.rateLimitPerSecond = 0;
     }
-    void TearDown() override {
-        server.reset();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { server.reset(); }
     void Start() {
         server = std::make_unique<GameServer>(options);
         std::string error;
@@ -226,7 +219,8 @@ class ServerTest : public ::testing::Test {
     }
 
     engine::ManualTimeSource clock;
-    std::filesystem::path dir;
+    ::test::TempDir tempDir{"dovetide-gs"};
+    std::filesystem::path dir = tempDir.Path();
     GameServerOptions options;
     std::unique_ptr<GameServer> server;
 };

@@ -18,6 +18,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 #include "engine/settings/KeyValueSettings.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -33,10 +34,7 @@ struct UpdateResources : IResourceManager {
 class LocalizationTest : public testing::Test {
   protected:
     LocalizationTest()
-        : folder(
-              std::filesystem::temp_directory_path() /
-              ("dovetide-loc-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))),
-          prefs(folder / "prefs.json"),
+        : prefs(folder / "prefs.json"),
           log([this](engine::LogChannel, std::string_view message) { lines.emplace_back(message); }) {
         entry.prefs = &prefs;
         entry.device = &device;
@@ -44,7 +42,6 @@ class LocalizationTest : public testing::Test {
         entry.resourceManager = &resources;
         entry.Awake(60);
     }
-    ~LocalizationTest() override { std::filesystem::remove_all(folder); }
 
     void WritePackaged(const std::string& text) {
         std::filesystem::create_directories(folder / "packaged/Localization");
@@ -56,7 +53,8 @@ class LocalizationTest : public testing::Test {
         return n;
     }
 
-    std::filesystem::path folder;
+    test::TempDir tempDir{"dovetide-loc"};
+    std::filesystem::path folder = tempDir.Path();
     engine::Runtime rt{engine::Runtime::Manual};
     engine::KeyValueSettings prefs;
     engine::DeviceInfo device{engine::DeviceFacts{}};

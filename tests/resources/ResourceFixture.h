@@ -18,6 +18,7 @@
 #include "engine/log/PlatformLog.h"
 #include "engine/render/Png.h"
 #include "engine/runtime/Runtime.h"
+#include "tests/support/TempDir.h"
 
 namespace restest {
 
@@ -84,15 +85,9 @@ inline engine::Bytes Wav(double seconds) {
 class ResourceFixture : public testing::Test {
   protected:
     ResourceFixture()
-        : folder(
-              std::filesystem::temp_directory_path() /
-              ("dovetide-res-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))),
-          log([this](engine::LogChannel, std::string_view message) { lines.emplace_back(message); }) {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        : log([this](engine::LogChannel, std::string_view message) { lines.emplace_back(message); }) {
         entry.bundles = &bundles;
     }
-    ~ResourceFixture() override { std::filesystem::remove_all(folder); }
 
     void Write(const std::string& relative, const engine::Bytes& bytes) {
         ASSERT_TRUE(engine::WriteFileBytes(folder / relative, bytes));
@@ -104,7 +99,8 @@ class ResourceFixture : public testing::Test {
         return n;
     }
 
-    std::filesystem::path folder;
+    test::TempDir tempDir{"dovetide-res"};
+    std::filesystem::path folder = tempDir.Path();
     engine::Runtime rt{engine::Runtime::Manual};
     RecordingBundles bundles;
     Entry entry{rt};

@@ -32,6 +32,7 @@
 #include "server/ServerManager.h"
 #include "tests/gameserver/ServerFixture.h"
 #include "tests/support/ScriptedServer.h"
+#include "tests/support/TempDir.h"
 
 namespace comms {
 
@@ -58,16 +59,10 @@ struct OffsetClock final : engine::TimeSource {
 class CommsFixture : public testing::Test {
   protected:
     CommsFixture()
-        : folder(std::filesystem::temp_directory_path() /
-                 ("dovetide-comms-" +
-                  std::string(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-                  "-" + testing::UnitTest::GetInstance()->current_test_info()->name())),
-          listener([this](engine::LogChannel, std::string_view message) {
+        : listener([this](engine::LogChannel, std::string_view message) {
               std::lock_guard lock(logMutex);
               logLines.emplace_back(message);
           }) {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         prefs = std::make_unique<engine::KeyValueSettings>(folder / "prefs.json");
         entry.content = &content;
         entry.prefs = prefs.get();
@@ -79,10 +74,6 @@ class CommsFixture : public testing::Test {
         Content::InitializeParsers(content);
         server.SetCredentialFile(folder / "identity_credential");
         server.SetAttribution(&attribution);
-    }
-    ~CommsFixture() override {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 
     // The local game server on an ephemeral port, on its own clock, with the test content.
@@ -153,7 +144,8 @@ class CommsFixture : public testing::Test {
     }
 
     engine::Runtime rt{engine::Runtime::Manual};
-    std::filesystem::path folder;
+    test::TempDir tempDir{"dovetide-comms"};
+    std::filesystem::path folder = tempDir.Path();
     std::mutex logMutex;
     std::vector<std::string> logLines;
     engine::ScopedLogListener listener;

@@ -19,6 +19,7 @@
 #include "engine/settings/KeyValueSettings.h"
 #include "sound/AudioSourceWrapper.h"
 #include "sound/SoundManager.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -51,10 +52,7 @@ struct SoundResources : IResourceManager {
 class SoundManagerTest : public testing::Test {
   protected:
     SoundManagerTest()
-        : folder(std::filesystem::temp_directory_path() /
-                 ("dovetide-sound-" +
-                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))),
-          prefs(folder / "prefs.json"),
+        : prefs(folder / "prefs.json"),
           log([this](engine::LogChannel, std::string_view message) { lines.emplace_back(message); }) {
         audio.Attach(rt.Loop());
         entry.prefs = &prefs;
@@ -68,7 +66,6 @@ class SoundManagerTest : public testing::Test {
         resources.Add("line", SoundType::Replica, 2);
         resources.Add("hit", SoundType::SFX, 1, 0.8f);
     }
-    ~SoundManagerTest() override { std::filesystem::remove_all(folder); }
 
     int Count(const std::string& text) const {
         int n = 0;
@@ -79,7 +76,8 @@ class SoundManagerTest : public testing::Test {
     // The null voice of an effect channel (voices are made in channel order).
     const engine::NullVoiceState& Voice(std::size_t channel) { return backend->Voice(channel); }
 
-    std::filesystem::path folder;
+    test::TempDir tempDir{"dovetide-sound"};
+    std::filesystem::path folder = tempDir.Path();
     engine::Runtime rt{engine::Runtime::Manual};
     engine::KeyValueSettings prefs;
     engine::NullAudioBackend* backend = new engine::NullAudioBackend;

@@ -131,12 +131,19 @@ TEST_F(MainScreenTest, RequestArgumentsSetTheInstantGameFlag) {
         {{std::any("instant_game")}, true},
         {{std::any(std::string("other"))}, false},
         {{std::any(std::string())}, false},
-        {{std::any(7)}, false},
+        {{std::any(std::string_view("instant_game"))}, true},
     };
     for (const Case& c : cases) {
         Controller().InstantNewGame = !c.instant;
         ASSERT_NE(Show(c.args), nullptr);
         EXPECT_EQ(Controller().InstantNewGame, c.instant) << c.args.size();
+    }
+    // An argument of another type is the caller's mistake, not "no instant game".
+    try {
+        Controller().SendData({std::any(7)});
+        ADD_FAILURE() << "no error";
+    } catch (const InvalidOperationException& e) {
+        EXPECT_STREQ(e.what(), "UIMainScreenController was given int where it reads std::string");
     }
 }
 

@@ -156,6 +156,41 @@ TEST_F(PopupTest, UnknownTypesAndMissingTemplatesAreLoggedAndGiveNone) {
     EXPECT_TRUE(ui->ClosableStack().Empty());
 }
 
+TEST_F(PopupTest, DataOfTheWrongTypeIsAnErrorNamingThePopupAndLeavesNothingOpen) {
+    struct Case {
+        UIpopupType type;
+        std::any data;
+        const char* message;  // empty: the popup opens
+    };
+    const Case cases[] = {
+        {UIpopupType::WAIT_POPUP, 7, "UIWaitPopup was given int where it reads UIWaitPopupData"},
+        {UIpopupType::WAIT_POPUP, {}, "UIWaitPopup was given nothing where it reads UIWaitPopupData"},
+        {UIpopupType::WAIT_POPUP, InformPopupData{},
+         "UIWaitPopup was given InformPopupData where it reads UIWaitPopupData"},
+        {UIpopupType::INFORM, UIWaitPopupData{50, 3},
+         "UIInformPopup was given UIWaitPopupData where it reads InformPopupData"},
+        {UIpopupType::INFORM, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        if (*c.message) {
+            try {
+                Popups().ShowPopup(c.type, c.data, 3);
+                ADD_FAILURE() << "no error";
+            } catch (const InvalidOperationException& e) {
+                EXPECT_STREQ(e.what(), c.message);
+            }
+            EXPECT_TRUE(Popups().CurrentPopups().empty());
+            EXPECT_TRUE(ui->ClosableStack().Empty());
+            Step();  // destroyed objects leave at the end of the frame
+            EXPECT_EQ(Popups().Container().ChildCount(), 0u);
+        } else {
+            EXPECT_NE(Popups().ShowPopup(c.type, c.data, 3), nullptr);
+            Popups().HideAll();
+        }
+    }
+}
+
 TEST_F(PopupTest, TheMessagePopupShowsOnePanelAndTheButtonsOfItsType) {
     locale.texts = {{"quit_label", "Quit"}, {"quit_description", "Leave the match?"}};
     struct Case {
