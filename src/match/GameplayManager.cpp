@@ -20,6 +20,7 @@
 #include "match/UIGameResultPopup.h"
 #include "match/UIGameScreen.h"
 #include "match/UIGameScreenController.h"
+#include "match/UIMissedDifferences.h"
 #include "match/UIPictureHolder.h"
 #include "protocol/AnalyticFoundDifferenceEvent.h"
 #include "server/ServerManager.h"
@@ -518,7 +519,15 @@ void GameplayManager::CompleteGame(int winnderID) {
                 2.0, 0);
     // The popup covers the game; its buttons must answer.
     if (resultPopup) LockInterface(false);
-    if (!dynamic_cast<UIGameResultPopup*>(resultPopup)) {
+    if (auto* popup = dynamic_cast<UIGameResultPopup*>(resultPopup)) {
+        // What the player missed, when there is something to show and the setting allows it.
+        if (UIMissedDifferences::Enabled() && !UIMissedDifferences::Of(*data).empty()) {
+            std::weak_ptr<GameData> match = data;
+            popup->OnShowDifferences = [match, popup] {
+                if (auto m = match.lock()) UIMissedDifferences::Open(*m, *popup);
+            };
+        }
+    } else {
         _host.Delay(
             RESULT_FALLBACK_DELAY, [this, level] { LeaveMatch(level, false); }, engine::TimeStream::Real);
     }

@@ -15,6 +15,7 @@
 #include "match/UIResultScoreView.h"
 #include "match/UIWinPanel.h"
 #include "ui/SimpleButton.h"
+#include "ui/UIData.h"
 #include "ui/UIServices.h"
 
 namespace {
@@ -57,7 +58,7 @@ void UIGameResultPopup::Init(int weight, std::any data, Callback confirmCallback
                              int orderInLayer) {
     UIBasePopup::Init(weight, std::move(data), std::move(confirmCallback), std::move(cancelCallback),
                       orderInLayer);
-    if (const auto* result = std::any_cast<UIGameResultPopupData>(&_data))
+    if (const auto* result = UIData::As<UIGameResultPopupData>(_data, "UIGameResultPopup"))
         _result = *result;
     else
         Entry::Log(LogErrorType::CriticalError, NOT_RESULT_DATA_MESSAGE);

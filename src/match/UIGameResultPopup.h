@@ -1,5 +1,6 @@
 #pragma once
-// The popup that closes every match (popup type GAME_RESULT): the win or the lose scene, then the
+// The popup that closes every match (popup type GAME_RESULT; data: a UIGameResultPopupData, none
+// is logged and shows an empty loss, another type throws): the win or the lose scene, then the
 // medals per picture (or the league message), the stars of a won match, the league bonus or,
 // after a loss, the rewarded-video offer, and the ways on.
 //

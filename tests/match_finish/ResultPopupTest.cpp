@@ -10,6 +10,7 @@
 #include "match/UIGameResultPopup.h"
 #include "match/UIGameplayStars.h"
 #include "match/UILosePanel.h"
+#include "match/UIMissedDifferences.h"
 #include "match/UIResultScoreElement.h"
 #include "match/UIResultScoreView.h"
 #include "match/UISceneFigure.h"
@@ -169,6 +170,33 @@ TEST_F(ResultWorld, ALossNeverFillsStarsNorShowsTheIconAndItsRetryLeadsToTheMain
     EXPECT_FALSE(Result());
     EXPECT_FALSE(OpenPopup<UIDuelPopup>()) << "a retry goes back to the main screen, not into a match";
     EXPECT_FALSE(gameplay->IsSettingUp());
+}
+
+TEST_F(ResultWorld, AfterALossShowDifferencesRingsExactlyWhatThePlayerMissed) {
+    FillContent(2, {PictureWith(5)}, true);
+    Lose();
+    UntilFinished();
+    UIGameResultPopup* popup = Result();
+    const auto& parts = popup->Layout();
+    ASSERT_TRUE(Shown(parts.showDifferencesButton));
+    const auto missed = UIMissedDifferences::Of(*Match());
+    std::vector<int> ids;
+    for (const auto& m : missed) {
+        ids.push_back(m.id);
+        EXPECT_TRUE(m.foundByBot) << m.id;
+    }
+    EXPECT_EQ(ids, (std::vector<int>{2, 3, 4, 5})) << "the player found area 1";
+    TapNode(parts.showDifferencesButton->GetNode());
+    auto* view = scene->Root().GetComponentInChildren<UIMissedDifferences>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->Shown().size(), 4u);
+    EXPECT_FALSE(popup->GetNode().ActiveSelf()) << "the view stands in for the popup";
+    Step();
+    Screenshot("missed_differences_en");
+    TapWorld({540, 960});
+    Step();
+    EXPECT_TRUE(popup->GetNode().ActiveSelf());
+    EXPECT_FALSE(scene->Root().GetComponentInChildren<UIMissedDifferences>());
 }
 
 TEST_F(ResultWorld, RussianPopupsWithAndWithoutLeagues) {
