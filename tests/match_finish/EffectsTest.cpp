@@ -5,10 +5,13 @@
 
 #include "engine/anim/ParticleEmitter.h"
 #include "engine/scene/CanvasGroup.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/Text.h"
 #include "match/HintEffect.h"
 #include "match/UIGameScreen.h"
 #include "tests/match_play/MatchWorld.h"
 #include "ui/UICoinEffect.h"
+#include "ui/UIMedalConversionEffect.h"
 #include "vfx/EffectDocument.h"
 #include "vfx/VisualEffectManager.h"
 
@@ -64,6 +67,68 @@ TEST_F(EffectWorld, ACoinMovedDuringItsAppearNeverCallsTheAppearBackAndArrivesFa
     coin.PlayAppear([&] { ++appeared; });
     StepFor(0.85);
     EXPECT_EQ(appeared, 1);
+}
+
+TEST_F(EffectWorld, TheMedalCountShowsItsStepsThenTheExactAmount) {
+    struct Case {
+        int amount;
+        std::vector<std::string> shown;
+    };
+    for (const Case& c :
+         {Case{20, {"4", "8", "12", "16", "20"}}, Case{5, {"1", "3", "4", "5"}}, Case{0, {"0"}}}) {
+        engine::Node& node = scene->Root().CreateChild("Medal");
+        node.CreateChild("Image").AddComponent<engine::Image>();
+        auto& effect = node.AddComponent<UIMedalConversionEffect>();
+        std::vector<std::string> shown;
+        std::vector<float> ticks;
+        engine::RoutineHost host(rt.Routines());
+        bool done = false;
+        // The game screen's 3 s leave (3 - 0.7) x 0.5 = 1.15 s of counting.
+        host.Start(effect.Convert(c.amount, 1.15f,
+                                  [&](float v) {
+                                      ticks.push_back(v);
+                                      shown.push_back(effect.Text()->GetText());
+                                  }),
+                   [&] { done = true; });
+        StepFor(c.amount ? 1.0 : 0.9);
+        EXPECT_EQ(shown, c.shown) << c.amount;
+        EXPECT_FLOAT_EQ(ticks.back(), static_cast<float>(c.amount));
+        EXPECT_FALSE(done) << "a second's pause after the exact amount";
+        StepFor(1.2);
+        EXPECT_TRUE(done);
+        node.Destroy();
+        Step();
+    }
+    EXPECT_FLOAT_EQ(UIMedalConversionEffect::Step(20, 1.15f), 4.025f);
+}
+
+TEST_F(EffectWorld, AMedalBendsTowardsItsTargetAndStopsQuietlyWhenDestroyed) {
+    const engine::Vec3 high{0, 900, 0}, low{0, 100, 0};
+    EXPECT_LT(UIMedalEffect::ControlPoints(high, low).first.y, high.y)
+        << "a target below bends it down first";
+    EXPECT_GT(UIMedalEffect::ControlPoints(low, high).first.y, low.y) << "a target above bends it up first";
+    EXPECT_EQ(UIMedalEffect::CalculateCubicBezierPoint(1, high, {}, {}, low), low);
+
+    engine::Node& node = scene->Root().CreateChild("Medal");
+    node.SetPosition(high);
+    auto& effect = node.AddComponent<UIMedalEffect>();
+    int arrived = 0;
+    effect.MoveTo([&] { return low; }, [&] { ++arrived; });
+    StepFor(0.5);
+    EXPECT_LT(node.Position().y, high.y);
+    EXPECT_GT(node.Position().y, low.y);
+    EXPECT_EQ(sound.Count("medal"), 1);
+    node.Destroy();
+    StepFor(1);
+    EXPECT_EQ(arrived, 0);
+
+    engine::Node& other = scene->Root().CreateChild("Medal2");
+    other.SetPosition(low);
+    other.AddComponent<UIMedalEffect>().MoveTo([&] { return high; }, [&] { ++arrived; });
+    StepFor(1.1);
+    EXPECT_EQ(arrived, 1);
+    EXPECT_FALSE(other.ActiveSelf());
+    EXPECT_NEAR(other.Position().y, high.y, 1e-3);
 }
 
 TEST_F(EffectWorld, TheHintCirclesEachSideInItsShareOfTheRound) {
@@ -128,8 +193,16 @@ TEST_F(EffectWorld, MidMatchAHintCirclesAndAMedalPopsWithTheirParticles) {
         EXPECT_GT(effect->ParticleSystem()->Particles().size(), 10u);
     }
     TapArea(holder->TotalDifferencesCount());
-    StepFor(0.2);
+    StepFor(1.35);
     Screenshot("match_hint_and_medal");
+    // The medal flies to the player's panel: it ends there, deactivated.
+    StepFor(1.0);
+    bool flying = false;
+    for (VisualEffect* effect : vfx->Effects())
+        if (auto* medal = effect->GetNode().GetComponent<UIMedalEffect>())
+            flying = flying || medal->GetNode().ActiveSelf();
+    EXPECT_FALSE(flying);
+    EXPECT_EQ(sound.Count("medal"), 1);
 }
 
 }  // namespace

@@ -649,7 +649,7 @@ Json BuildMainResourceDatabase(const DatabaseInputs& in) {
     const std::map<std::string, double> durations = {{"coin_effect", 1.2},
                                                      {"hint_effect", 0},
                                                      {"medal_conversion_effect", 0},
-                                                     {"medal_effect", 1.0},
+                                                     {"medal_effect", 2.6},
                                                      {"miss_effect", 0.6}};
     for (const auto& [id, d] : durations) {
         Json r = Record(id, "Effects\\" + id, MAIN_BUNDLE, "", 0);
