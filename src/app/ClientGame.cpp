@@ -6,6 +6,7 @@
 #include "boot/EntryLoading.h"
 #include "boot/GameInitialLoader.h"
 #include "bundles/AssetBundleManagerDovetide.h"
+#include "collection/CollectionTemplates.h"
 #include "core/Entry.h"
 #include "data/DynamicData.h"
 #include "data/LocalizationManager.h"
@@ -105,6 +106,7 @@ bool ClientGame::Build(Entry& entry) {
     // The interface: templates, the window manager, the loading curtain, tooltips and effects.
     UITemplates::Register(_templates);
     UIControllers::Register(_templates);
+    CollectionTemplates::Register(_templates);
     MatchTemplates::Register(_templates);
     _platform.sprites->LoadAtlas(packaged / "Atlases" / "ui_common.png",
                                  packaged / "Atlases" / "ui_common.atlas.json");
