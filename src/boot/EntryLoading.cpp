@@ -3,11 +3,13 @@
 #include "boot/GameInitialLoader.h"
 #include "core/AsyncUtil.h"
 #include "core/Entry.h"
+#include "core/IAdsManager.h"
 #include "core/ISoundManager.h"
 #include "core/IUIPopupManager.h"
 #include "data/Content.h"
 #include "data/LocalizationManager.h"
 #include "platform/IFBManager.h"
+#include "platform/PushManager.h"
 #include "server/ServerManager.h"
 #include "collection/UIMainScreenController.h"
 #include "ui/UIManager.h"
@@ -52,7 +54,10 @@ void EntryLoading::OnCompleteLoading(float /*currentTime*/) {
     if (auto* popups = Entry::Popups()) popups->HideAll();
     if (auto* sound = Entry::Sound()) sound->Init();
     if (auto* c = Entry::Content()) c->ParsePlayerSettings();
-    // Advertising, the shop, quests and push notifications join here as they are built.
+    if (auto* ads = Entry::Ads()) ads->Init();
+    // The shop and the quests join here as they are built.
+    // The push token is not used; an opened notification needs nothing of the game.
+    if (auto* push = Entry::Pushes()) push->Init([](const std::string&) {}, {});
     if (auto* localization = dynamic_cast<LocalizationManager*>(Entry::Locale())) {
         AsyncUtil::Execute(localization->UpdateLocalization());
     }
