@@ -1,6 +1,7 @@
 #include "match/UIGameResultPopup.h"
 
 #include "core/Entry.h"
+#include "core/IAdsManager.h"
 #include "core/ISoundManager.h"
 #include "core/ITutorialManager.h"
 #include "data/Content.h"
@@ -14,6 +15,7 @@
 #include "match/UILosePanel.h"
 #include "match/UIResultScoreView.h"
 #include "match/UIWinPanel.h"
+#include "platform/AdsRewardType.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIData.h"
 #include "ui/UIServices.h"
@@ -160,9 +162,20 @@ void UIGameResultPopup::ShowConfirmButton() {
 }
 
 void UIGameResultPopup::ShowAdsOffer() {
-    // The offer needs the advertising contract (ShowRewardedVideo); until one is registered it stays
-    // hidden, and the log says why.
-    Entry::Log(LogErrorType::Warning, NO_ADS_MESSAGE);
+    if (!Entry::Ads()) {
+        Entry::Log(LogErrorType::Warning, NO_ADS_MESSAGE);
+        return;
+    }
+    if (_parts.adsBonusButton)
+        _parts.adsBonusButton->Initialize([this] {
+            UIServices::PlaySound("tap_click");
+            if (_result.OnAdsBonusClicked) _result.OnAdsBonusClicked();
+            const ::Content* content = Entry::Content();
+            SetShown(_parts.adsOffer, content && content->Profile && content->Profile->RewardedAdsCount > 0);
+            if (IAdsManager* ads = Entry::Ads())
+                ads->ShowRewardedVideo(static_cast<std::int32_t>(AdsRewardType::COINS));
+        });
+    if (_parts.adsOffer) PopIn(*_parts.adsOffer, 0, 0.4, engine::Ease::OutBack);
 }
 
 void UIGameResultPopup::PlayLeagueBonus() {

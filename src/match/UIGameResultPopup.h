@@ -10,7 +10,9 @@
 // early; a loss shows it empty). When the list is done: the continue button grows in ("retry_label"
 // after a loss); the close button follows CLOSE_DELAY seconds of real time later, or at once while
 // the first match's tutorial is not done. A win then fades in the profile icon and, with a league,
-// the league bonus; a loss shows the rewarded-video offer when the advertising service is there.
+// the league bonus; a loss pops in the rewarded-video offer (hidden, with a log line, without an
+// advertising service); taking it calls OnAdsBonusClicked, keeps the offer only while the profile
+// has rewarded videos left and asks for a video for coins.
 //
 // Continue confirms only after a win with every tutorial done (the next match starts at once);
 // otherwise it cancels (back to the main screen), like close does. When the player left

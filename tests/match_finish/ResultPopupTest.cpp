@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/IAdsManager.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Text.h"
 #include "match/FakeUser.h"
@@ -197,6 +198,28 @@ TEST_F(ResultWorld, AfterALossShowDifferencesRingsExactlyWhatThePlayerMissed) {
     Step();
     EXPECT_TRUE(popup->GetNode().ActiveSelf());
     EXPECT_FALSE(scene->Root().GetComponentInChildren<UIMissedDifferences>());
+}
+
+struct RecordingAds : IAdsManager {
+    std::vector<std::int32_t> shown;
+    void Init() override {}
+    bool IsReady() const override { return true; }
+    void ShowRewardedVideo(std::int32_t type) override { shown.push_back(type); }
+};
+
+TEST_F(ResultWorld, AfterALossTheOfferAsksForAVideoForCoinsAndStaysWhileVideosAreLeft) {
+    RecordingAds ads;
+    entry.ads = &ads;
+    content.Profile->RewardedAdsCount = 0;
+    FillContent(2, {PictureWith(5)}, true);
+    Lose();
+    UntilFinished();
+    const auto& parts = Result()->Layout();
+    ASSERT_TRUE(Shown(parts.adsOffer));
+    TapNode(parts.adsBonusButton->GetNode());
+    EXPECT_EQ(ads.shown, (std::vector<std::int32_t>{1}));
+    EXPECT_FALSE(Shown(parts.adsOffer)) << "no videos left";
+    entry.ads = nullptr;
 }
 
 TEST_F(ResultWorld, RussianPopupsWithAndWithoutLeagues) {
