@@ -1,5 +1,8 @@
 #include "match/UIGameScreen.h"
 
+#include "ui/UIMedalConversionEffect.h"
+#include "vfx/VisualEffect.h"
+
 #include <algorithm>
 
 #include "core/Entry.h"
@@ -285,9 +288,16 @@ void UIGameScreen::ReceivePictureFinished(int userID, int score, float timerValu
         if (timer) {
             GameData* m = Match();
             if (IVFXManger* vfx = Entry::VFX(); vfx && _parts.pictureCounterWithTimer)
-                vfx->SpawnFX("medal_conversion_effect",
-                             _parts.pictureCounterWithTimer->Position() + engine::Vec3{0, -2, 0},
-                             engine::Color::White());
+                if (VisualEffect* effect =
+                        vfx->SpawnFX("medal_conversion_effect",
+                                     _parts.pictureCounterWithTimer->Position() + engine::Vec3{0, -2, 0},
+                                     engine::Color::White())) {
+                    const int uid = effect->Uid;
+                    effect->GetNode().AddComponent<UIMedalConversionEffect>().Play(
+                        score, 3, {}, UIPictureHolder::MedalCounterPosition, [uid] {
+                            if (IVFXManger* v = Entry::VFX()) v->RemoveEffectByUid(uid);
+                        });
+                }
             const int multiplier = m ? m->ScoreMultiplier() : 1;
             // The medal conversion: the timer runs down to 0 as the bonus is counted over 3 s,
             // then the bonus is credited to the picture.

@@ -1,5 +1,10 @@
 #include "match/UIPictureHolder.h"
 
+#include "data/DynamicData.h"
+#include "match/GameData.h"
+#include "ui/UIMedalEffect.h"
+#include "vfx/VisualEffect.h"
+
 #include "core/Entry.h"
 #include "data/Content.h"
 #include "data/IResourceManager.h"
@@ -69,10 +74,22 @@ void UIPictureHolder::OnFound(UIDifference& area) {
         leagues = content->Profile && content->Profile->LeagueEnabled;
     if (score > 0 && leagues)
         if (IVFXManger* vfx = Entry::VFX())
-            vfx->SpawnFX("medal_effect", area.GetNode().Position(), engine::Color::White());
+            if (VisualEffect* effect =
+                    vfx->SpawnFX("medal_effect", area.GetNode().Position(), engine::Color::White()))
+                effect->GetNode().AddComponent<UIMedalEffect>().Play(score, MedalCounterPosition, {});
 
     if (_onDifferenceFound) _onDifferenceFound(_order, id - 1, area.Type());
     timeToNextTutorialHint = 0;
+}
+
+engine::Vec3 UIPictureHolder::MedalCounterPosition() {
+    // The local player's score panel, where the medals go; asked at every step of the flight.
+    ::DynamicData* live = Entry::DynamicData();
+    GameData* match = live ? live->GameData.get() : nullptr;
+    if (match && !match->Users.empty())
+        if (auto* view = dynamic_cast<engine::Component*>(match->User().View))
+            return view->GetNode().Position();
+    return {};
 }
 
 bool UIPictureHolder::CanOpenHint() const {

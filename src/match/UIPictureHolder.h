@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "data/PictureData.h"
+#include "engine/math/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
-#include "engine/math/Math.h"
 #include "match/DifferenceType.h"
 #include "match/IPictureHolder.h"
 
@@ -65,6 +65,8 @@ class UIPictureHolder : public engine::Component, public IPictureHolder {
     }
     const std::vector<int>& FoundedDifferences() const override { return _foundedDifferences; }
     bool CanOpenHint() const override;
+    // Where a found difference's medal flies: the local player's score panel (world).
+    static engine::Vec3 MedalCounterPosition();
     void OpenHint() override;
     void OpenTutorialHint() override;
     engine::Routine FirstMatchHints() override;
