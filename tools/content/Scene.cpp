@@ -2096,15 +2096,15 @@ void PlaceRow(Scene& s, Rng& rng, int row, double y0, double y1, double scale, i
             Make(Choose(rng, kinds), row, x, y, scale * (0.92 + 0.16 * depth), rng, s.theme));
     }
     if (appearable) {
-        RowSpec spec;
-        spec.row = row;
-        spec.y0 = y0;
-        spec.y1 = y1;
-        spec.scale = scale;
-        spec.floating = false;
+        RowSpec plan;
+        plan.row = row;
+        plan.y0 = y0;
+        plan.y1 = y1;
+        plan.scale = scale;
+        plan.floating = false;
         for (const auto& k : kinds)
-            if (Def(k.kind).removable) spec.kinds.push_back(k.kind);
-        if (!spec.kinds.empty()) s.rows.push_back(spec);
+            if (Def(k.kind).removable) plan.kinds.push_back(k.kind);
+        if (!plan.kinds.empty()) s.rows.push_back(plan);
     }
 }
 
