@@ -6,6 +6,8 @@
 #include "boot/EntryLoading.h"
 #include "boot/GameInitialLoader.h"
 #include "bundles/AssetBundleManagerDovetide.h"
+#include "collection/ShopManager.h"
+#include "collection/ShopTemplates.h"
 #include "core/Entry.h"
 #include "data/DynamicData.h"
 #include "data/LocalizationManager.h"
@@ -21,6 +23,8 @@
 #include "platform/AttributionService.h"
 #include "platform/CloudAnalytics.h"
 #include "platform/FacebookManager.h"
+#include "progression/ProgressionTemplates.h"
+#include "progression/QuestManager.h"
 #include "server/ServerManager.h"
 #include "sound/SoundManager.h"
 #include "ui/SimpleButton.h"
@@ -99,6 +103,8 @@ bool ClientGame::Build(Entry& entry) {
     UITemplates::Register(_templates);
     UIControllers::Register(_templates);
     MatchTemplates::Register(_templates);
+    ProgressionTemplates::Register(_templates);
+    ShopTemplates::Register(_templates);
     _platform.sprites->LoadAtlas(packaged / "Atlases" / "ui_common.png",
                                  packaged / "Atlases" / "ui_common.atlas.json");
     _uiNode = &_platform.scene->Root().CreateChild("UIManager");
@@ -113,7 +119,9 @@ bool ClientGame::Build(Entry& entry) {
     effects.Stretch();
     _vfx = std::make_unique<VisualEffectManager>(runtime, effects);
 
-    // The match.
+    // The shop and the daily quests (made ready when loading completes), and the match.
+    _shop = std::make_unique<ShopManager>();
+    _quests = std::make_unique<QuestManager>();
     _gameplay = std::make_unique<GameplayManager>(runtime.Routines());
     _gameplay->OnMatchCompleted = [this](int winner) {
         ++_completedMatches;
@@ -141,6 +149,8 @@ bool ClientGame::Build(Entry& entry) {
     entry.fbManager = _fb.get();
     entry.loader = _loader.get();
     entry.gameplayManager = _gameplay.get();
+    entry.shopManager = _shop.get();
+    entry.questManager = _quests.get();
     entry.loading = _loading.get();
     entry.SetDynamicData(std::make_shared<DynamicData>());
     if (auto* data = Entry::DynamicData()) data->SetRefreshHook([ui = _ui] { ui->Refresh(); });
@@ -153,7 +163,11 @@ bool ClientGame::Build(Entry& entry) {
 ClientGame::~ClientGame() {
     _frame.Reset();
     _autoplay.reset();
-    if (Entry* entry = Entry::Instance()) entry->gameplayManager = nullptr;
+    if (Entry* entry = Entry::Instance()) {
+        entry->gameplayManager = nullptr;
+        entry->shopManager = nullptr;
+        entry->questManager = nullptr;
+    }
     _gameplay.reset();
     _tooltips.reset();
     _vfx.reset();

@@ -29,6 +29,8 @@ class AttributionService;
 class CloudAnalytics;
 class GameInitialLoader;
 class GameplayManager;
+class ShopManager;
+class QuestManager;
 class Autoplay;
 class EntryLoading;
 namespace gameserver {
@@ -72,6 +74,8 @@ class ClientGame {
     std::unique_ptr<FacebookManager> _fb;
     std::unique_ptr<ServerManager> _serverManager;
     std::unique_ptr<GameInitialLoader> _loader;
+    std::unique_ptr<ShopManager> _shop;
+    std::unique_ptr<QuestManager> _quests;
     std::unique_ptr<GameplayManager> _gameplay;
     std::unique_ptr<Autoplay> _autoplay;
     int _completedMatches = 0;

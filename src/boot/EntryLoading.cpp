@@ -3,6 +3,8 @@
 #include "boot/GameInitialLoader.h"
 #include "core/AsyncUtil.h"
 #include "core/Entry.h"
+#include "core/IQuestManager.h"
+#include "core/IShopManager.h"
 #include "core/ISoundManager.h"
 #include "core/IUIPopupManager.h"
 #include "data/Content.h"
@@ -52,7 +54,9 @@ void EntryLoading::OnCompleteLoading(float /*currentTime*/) {
     if (auto* popups = Entry::Popups()) popups->HideAll();
     if (auto* sound = Entry::Sound()) sound->Init();
     if (auto* c = Entry::Content()) c->ParsePlayerSettings();
-    // Advertising, the shop, quests and push notifications join here as they are built.
+    // Advertising and push notifications join here as they are built.
+    if (auto* shop = Entry::Shop()) shop->Init();
+    if (auto* quests = Entry::Quests()) quests->Init();
     if (auto* localization = dynamic_cast<LocalizationManager*>(Entry::Locale())) {
         AsyncUtil::Execute(localization->UpdateLocalization());
     }

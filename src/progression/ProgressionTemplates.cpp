@@ -1,0 +1,301 @@
+#include "progression/ProgressionTemplates.h"
+
+#include <string>
+#include <utility>
+
+#include "core/IDailyRewardItem.h"
+#include "engine/scene/CanvasGroup.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/LayoutGroup.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/RectMask.h"
+#include "engine/scene/ScrollView.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/Text.h"
+#include "progression/UIDailyRewardItem.h"
+#include "progression/UIQuestDayElement.h"
+#include "progression/UIQuestElement.h"
+#include "progression/UIQuestReward.h"
+#include "progression/UIQuestsPopup.h"
+#include "ui/SimpleButton.h"
+#include "ui/UIAnimation.h"
+#include "ui/UILook.h"
+#include "ui/UIServices.h"
+
+namespace ProgressionTemplates {
+namespace {
+
+using engine::Color;
+using engine::Node;
+using engine::Vec2;
+using UILookBuild::AddImage;
+
+const char* FONT = "DejaVuSans";
+const char* BOLD = "DejaVuSans-Bold";
+const Color BROWN{0.36f, 0.25f, 0.22f, 1};
+const Color CREAM{1, 0.97f, 0.88f, 1};
+const Color GOLD{1, 0.76f, 0.03f, 1};
+const Color GREEN{0.26f, 0.63f, 0.28f, 1};
+
+UISpriteLook Sprite(const char* id, Color fallback, bool sliced = false, bool keepAspect = false) {
+    return UISpriteLook{id, Color::White(), fallback, sliced, keepAspect};
+}
+
+Node& Child(Node& parent, const std::string& name, Vec2 size, Vec2 position = {}, Vec2 anchor = {0.5f, 0.5f},
+            Vec2 pivot = {0.5f, 0.5f}) {
+    Node& node = parent.CreateChild(name);
+    node.SetRect(anchor, anchor, pivot, position, size);
+    return node;
+}
+
+Node& Stretched(Node& parent, const std::string& name) {
+    Node& node = parent.CreateChild(name);
+    node.Stretch();
+    return node;
+}
+
+engine::Text& AddText(Node& node, float size, Color color, bool bold, std::string content = {},
+                      engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
+    auto& t = node.AddComponent<engine::Text>(std::move(content));
+    t.SetFont(bold ? BOLD : FONT);
+    t.SetFontSize(size);
+    t.SetColor(color);
+    t.SetWrap(false);
+    t.SetAlignment(align);
+    t.SetRaycastTarget(false);
+    return t;
+}
+
+Node& PopupBody(Node& root, Vec2 size) {
+    root.Stretch();
+    Node& shadow = Stretched(root, "Shadow");
+    AddImage(shadow, Sprite("white", {0, 0, 0, 0.6f}), true).SetColor({0, 0, 0, 0.6f});
+    Node& body = Child(root, "Body", size, {0, 0});
+    body.AddComponent<UIAnimation>();
+    return body;
+}
+
+Node& Header(Node& body, const char* titleKey, Color ribbon) {
+    Node& header = Child(body, "Header", {700, 130}, {0, -10}, {0.5f, 1}, {0.5f, 0.5f});
+    AddImage(header, Sprite("header_ribbon", ribbon, true), false);
+    Node& title = Child(header, "Title", {620, 100}, {0, 8});
+    UIServices::Localized(AddText(title, 56, Color::White(), true), titleKey);
+    return header;
+}
+
+SimpleButton& CloseButton(Node& body) {
+    Node& close = Child(body, "Close", {110, 110}, {-20, -20}, {1, 1}, {1, 1});
+    AddImage(close, Sprite("button_close", {0.9f, 0.22f, 0.21f, 1}, false, true));
+    Node& icon = Child(close, "Icon", {60, 60});
+    AddImage(icon, Sprite("icon_close", Color::White(), false, true), false);
+    return close.AddComponent<SimpleButton>();
+}
+
+Node& Coin(Node& parent, const std::string& name, Vec2 size, Vec2 position = {}) {
+    Node& coin = Child(parent, name, size, position);
+    AddImage(coin, Sprite("icon_soft", GOLD, false, true), false);
+    return coin;
+}
+
+// --- the quests popup ---------------------------------------------------------------------------
+
+constexpr Vec2 DAY_SIZE{170, 210};
+constexpr Vec2 GOAL_SIZE{880, 170};
+
+UIQuestDayElement& BuildDay(Node& parent) {
+    Node& root = Child(parent, "Day", DAY_SIZE);
+    std::vector<QuestDayElementPanel> panels;
+    std::vector<engine::Text*> days, rewards;
+    struct Look {
+        QuestStatus status;
+        const char* sprite;
+        Color colour;
+        Color text;
+    };
+    for (const Look& look :
+         {Look{QuestStatus::Completed, "quest_day_completed", {0.55f, 0.78f, 0.45f, 1}, Color::White()},
+          Look{QuestStatus::Current, "quest_day_current", {1, 0.82f, 0.35f, 1}, BROWN},
+          Look{QuestStatus::Future, "quest_day_future", {0.86f, 0.8f, 0.72f, 1}, BROWN}}) {
+        Node& panel = Stretched(root, look.status == QuestStatus::Completed ? "Completed"
+                                      : look.status == QuestStatus::Current ? "Current"
+                                                                            : "Future");
+        AddImage(panel, Sprite(look.sprite, look.colour, true), false);
+        Node& day = Child(panel, "DayText", {160, 50}, {0, -34}, {0.5f, 1}, {0.5f, 0.5f});
+        days.push_back(&AddText(day, 34, look.text, true));
+        Coin(panel, "Coin", {70, 70}, {0, 6});
+        Node& reward = Child(panel, "Reward", {160, 50}, {0, 34}, {0.5f, 0}, {0.5f, 0.5f});
+        rewards.push_back(&AddText(reward, 36, look.text, true));
+        if (look.status == QuestStatus::Completed) {
+            Node& check = Child(panel, "Check", {64, 64}, {-8, -8}, {1, 1}, {1, 1});
+            AddImage(check, Sprite("icon_check", GREEN, false, true), false);
+        }
+        panels.push_back({&panel, look.status, nullptr});
+    }
+    auto& element = root.AddComponent<UIQuestDayElement>();
+    element.Setup(std::move(panels), std::move(days), std::move(rewards));
+    return element;
+}
+
+UIQuestElement& BuildGoal(Node& parent) {
+    Node& root = Child(parent, "Goal", GOAL_SIZE);
+    std::vector<QuestElementPanel> panels;
+    for (QuestElementPanelType type : {QuestElementPanelType::Inprogress, QuestElementPanelType::Completed}) {
+        const bool done = type == QuestElementPanelType::Completed;
+        Node& panel = Stretched(root, done ? "Completed" : "Inprogress");
+        AddImage(panel,
+                 Sprite(done ? "quest_goal_done" : "quest_goal_panel",
+                        done ? Color{0.82f, 0.93f, 0.76f, 1} : Color{0.98f, 0.93f, 0.84f, 1}, true),
+                 false);
+        Node& badgeNode = Child(panel, "Badge", {150, 150}, {14, 0}, {0, 0.5f}, {0, 0.5f});
+        std::vector<QuestRewardPanel> badgePanels;
+        for (QuestRewardPanelType badgeType :
+             {QuestRewardPanelType::Completed, QuestRewardPanelType::Current}) {
+            const bool full = badgeType == QuestRewardPanelType::Completed;
+            Node& look = Stretched(badgeNode, full ? "Completed" : "Current");
+            Node& iconNode = Child(look, "Icon", {110, 110}, {0, 12});
+            engine::Image& icon =
+                AddImage(iconNode, Sprite("find_differences_icon", GOLD, false, true), false);
+            Node& counts = Child(look, "Counts", {150, 44}, {0, 0}, {0.5f, 0}, {0.5f, 0});
+            Node& current = Child(counts, "Current", {66, 44}, {-12, 0}, {0.5f, 0.5f}, {1, 0.5f});
+            engine::Text& currentText =
+                AddText(current, 34, full ? GREEN : BROWN, true, "0", engine::TextAnchor::MiddleRight);
+            Node& slash = Child(counts, "Slash", {24, 44});
+            AddText(slash, 34, BROWN, true, "/");
+            Node& max = Child(counts, "Max", {66, 44}, {12, 0}, {0.5f, 0.5f}, {0, 0.5f});
+            engine::Text& maxText = AddText(max, 34, BROWN, true, "0", engine::TextAnchor::MiddleLeft);
+            badgePanels.push_back({&look, badgeType, &currentText, &maxText, &icon});
+        }
+        auto& badge = badgeNode.AddComponent<UIQuestReward>();
+        badge.Setup(std::move(badgePanels));
+        Node& textNode = Child(panel, "Description", {560, 120}, {180, 0}, {0, 0.5f}, {0, 0.5f});
+        engine::Text& text = AddText(textNode, 38, BROWN, false, {}, engine::TextAnchor::MiddleLeft);
+        text.SetWrap(true);
+        if (done) {
+            Node& check = Child(panel, "Check", {90, 90}, {-30, 0}, {1, 0.5f}, {1, 0.5f});
+            AddImage(check, Sprite("icon_check", GREEN, false, true), false);
+        }
+        panels.push_back({type, &panel, &badge, &text});
+    }
+    auto& element = root.AddComponent<UIQuestElement>();
+    element.Setup(std::move(panels));
+    return element;
+}
+
+void BuildQuestsPopup(Node& root) {
+    Node& body = PopupBody(root, {1000, 1560});
+    AddImage(body, Sprite("popup_back", CREAM, true), true);
+    Header(body, "quests_label", {0.2f, 0.55f, 0.85f, 1});
+    UIQuestsPopup::Parts parts;
+    parts.cancelButton = &CloseButton(body);
+
+    // The balance.
+    Node& balance = Child(body, "Balance", {300, 90}, {40, -150}, {0, 1}, {0, 1});
+    AddImage(balance, Sprite("balance_back", {0.36f, 0.25f, 0.22f, 0.85f}, true), false);
+    Node& coin = Coin(balance, "Coin", {80, 80}, {-100, 0});
+    parts.coinImage = coin.GetComponent<engine::Image>();
+    Node& amount = Child(balance, "Amount", {190, 80}, {40, 0});
+    parts.balance = &AddText(amount, 46, Color::White(), true, "0", engine::TextAnchor::MiddleLeft);
+    Node& tab = Child(balance, "CoinsTab", {300, 90});
+    AddImage(tab, Sprite("white", {1, 0.9f, 0.4f, 0.35f}, true), false).SetColor({1, 0.9f, 0.4f, 0.35f});
+    parts.coinsTab = &tab.AddComponent<engine::CanvasGroup>();
+    coin.SetAsLastSibling();
+
+    // The timer.
+    Node& timer = Child(body, "Timer", {380, 90}, {-40, -150}, {1, 1}, {1, 1});
+    Node& clock = Child(timer, "Clock", {70, 70}, {-140, 0});
+    AddImage(clock, Sprite("icon_clock", BROWN, false, true), false);
+    Node& timerText = Child(timer, "Text", {280, 80}, {40, 0});
+    parts.timer = &AddText(timerText, 46, BROWN, true, "00h00m", engine::TextAnchor::MiddleLeft);
+
+    // The calendar: a scrolled row of days.
+    Node& calendar = Child(body, "Calendar", {920, 240}, {0, -300}, {0.5f, 1}, {0.5f, 1});
+    Node& viewport = Stretched(calendar, "Viewport");
+    viewport.AddComponent<engine::RectMask>();
+    Node& days = Child(viewport, "Days", {920, 230}, {0, 0}, {0, 0.5f}, {0, 0.5f});
+    auto& row = days.AddComponent<engine::HorizontalLayoutGroup>();
+    row.spacing = 12;
+    row.childAlignment = engine::TextAnchor::MiddleLeft;
+    auto& scroll = calendar.AddComponent<engine::ScrollView>();
+    scroll.SetViewport(&viewport);
+    scroll.SetContent(&days);
+    parts.scrollRect = &scroll;
+    parts.dayElementTransform = &days;
+    parts.uiQuestDayElement = BuildDay;
+
+    // Today's goals.
+    Node& goalsTitle = Child(body, "GoalsTitle", {880, 70}, {0, -580}, {0.5f, 1}, {0.5f, 1});
+    UIServices::Localized(AddText(goalsTitle, 44, BROWN, true), "quests_today_label");
+    Node& goals = Child(body, "Goals", {880, 560}, {0, -660}, {0.5f, 1}, {0.5f, 1});
+    auto& column = goals.AddComponent<engine::VerticalLayoutGroup>();
+    column.spacing = 16;
+    column.childAlignment = engine::TextAnchor::UpperCenter;
+    parts.questElementTransform = &goals;
+    parts.uiQuestElement = BuildGoal;
+
+    // Play.
+    Node& play = Child(body, "Play", {460, 160}, {0, 60}, {0.5f, 0}, {0.5f, 0});
+    AddImage(play, Sprite("button_green", GREEN, true));
+    Node& playText = Child(play, "Text", {400, 120}, {0, 6});
+    UIServices::Localized(AddText(playText, 64, Color::White(), true), "play");
+    parts.playButton = &play.AddComponent<SimpleButton>();
+
+    parts.coin = [](Node& layer) -> Node& {
+        Node& flying = Child(layer, "FlyingCoin", {90, 90});
+        AddImage(flying, Sprite("icon_soft", GOLD, false, true), false);
+        return flying;
+    };
+    root.AddComponent<UIQuestsPopup>().Setup(std::move(parts));
+}
+
+// --- one day of the daily bonus ---------------------------------------------------------------
+
+constexpr Vec2 DAILY_SIZE{124, 170};
+
+void BuildDailyRewardItem(Node& root) {
+    root.SetRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, DAILY_SIZE);
+    std::vector<DailyRewardItemPanel> panels;
+    std::vector<engine::Text*> counts, days;
+    struct Look {
+        DailyRewardItemPanelType type;
+        const char* name;
+        const char* sprite;
+        Color colour;
+    };
+    for (const Look& look :
+         {Look{DailyRewardItemPanelType::Taken, "Taken", "daily_day_taken", {0.55f, 0.78f, 0.45f, 1}},
+          Look{DailyRewardItemPanelType::Available, "Available", "daily_day_available", {1, 0.82f, 0.35f, 1}},
+          Look{DailyRewardItemPanelType::Locked, "Locked", "daily_day_locked", {0.8f, 0.74f, 0.68f, 1}}}) {
+        Node& panel = Stretched(root, look.name);
+        AddImage(panel, Sprite(look.sprite, look.colour, true), false);
+        Node& day = Child(panel, "Day", {110, 40}, {0, -26}, {0.5f, 1}, {0.5f, 0.5f});
+        days.push_back(
+            &AddText(day, 30, look.type == DailyRewardItemPanelType::Taken ? Color::White() : BROWN, true));
+        Coin(panel, "Coin", {60, 60}, {0, 4});
+        Node& count = Child(panel, "Count", {110, 40}, {0, 26}, {0.5f, 0}, {0.5f, 0.5f});
+        counts.push_back(
+            &AddText(count, 30, look.type == DailyRewardItemPanelType::Taken ? Color::White() : BROWN, true));
+        if (look.type == DailyRewardItemPanelType::Taken) {
+            Node& check = Child(panel, "Check", {52, 52}, {-4, -4}, {1, 1}, {1, 1});
+            AddImage(check, Sprite("icon_check", GREEN, false, true), false);
+        }
+        panels.push_back({&panel, look.type, nullptr});
+    }
+    Node& take = Child(root, "Take", {110, 50}, {0, -30}, {0.5f, 0}, {0.5f, 0.5f});
+    AddImage(take, Sprite("button_green", GREEN, true));
+    auto& takeButton = take.AddComponent<SimpleButton>();
+    root.AddComponent<UIDailyRewardItem>().Setup(std::move(panels), &takeButton, std::move(counts),
+                                                 std::move(days));
+}
+
+}  // namespace
+
+void Register(engine::TemplateRegistry& registry) {
+    registry.Register(QUESTS_POPUP, BuildQuestsPopup)
+        .Requires<UIQuestsPopup>("", "UIQuestsPopup")
+        .Requires<SimpleButton>("Body/Play", "SimpleButton")
+        .Requires<SimpleButton>("Body/Close", "SimpleButton");
+    registry.Register(IDailyRewardItem::TEMPLATE_PATH, BuildDailyRewardItem)
+        .Requires<UIDailyRewardItem>("", "UIDailyRewardItem");
+}
+
+}  // namespace ProgressionTemplates

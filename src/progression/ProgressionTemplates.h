@@ -1,0 +1,15 @@
+#pragma once
+// The templates of the daily quests and the daily bonus, registered under their resource paths:
+// the quests popup (calendar of days, today's goals, timer, balance, Play) and one day of the
+// daily-bonus calendar (IDailyRewardItem::TEMPLATE_PATH), which the shop's calendar instantiates.
+// Sprites come from the scene's atlases by id; a missing one is drawn in its fallback colour.
+
+namespace engine {
+class TemplateRegistry;
+}
+
+namespace ProgressionTemplates {
+inline constexpr const char* QUESTS_POPUP = "Prefabs/Popups/QuestsPopup";
+
+void Register(engine::TemplateRegistry& registry);
+}  // namespace ProgressionTemplates
