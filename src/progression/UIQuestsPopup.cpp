@@ -41,9 +41,13 @@ void LockInterface(bool locked) {
 std::string UIQuestsPopup::FormatTimer(int seconds) {
     const int hours = seconds / 3600;
     const int minutes = seconds / 60 - 60 * hours;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02dh%02dm", hours, minutes);
-    return text;
+    // Two digits at least, the sign in front once the period time is over.
+    auto two = [](int value) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%s%02d", value < 0 ? "-" : "", value < 0 ? -value : value);
+        return std::string(text);
+    };
+    return two(hours) + "h" + two(minutes) + "m";
 }
 
 UIQuestsPopup::~UIQuestsPopup() {
