@@ -79,13 +79,14 @@ void BundleRequest::Finish(BundleFetchResult result) {
         return fail("downloaded archive does not match version " + _version.ToString());
     _bundle = AssetBundle::FromBytes(_name, result.body);
     if (!_bundle) return fail("downloaded archive is damaged");
-    _cache->Store(_name, _version, result.body);
+    _cacheWriteFailed = !_cache->Store(_name, _version, result.body);
 }
 
 BundleLoader::BundleLoader(std::filesystem::path cacheRoot, BundleFetcher fetcher)
     : _cache(std::move(cacheRoot)), _fetcher(std::move(fetcher)) {}
 
-std::shared_ptr<BundleRequest> BundleLoader::Request(std::string url, std::string name, BundleHash version) {
+std::shared_ptr<BundleRequest> BundleLoader::Request(std::string url, std::string name, BundleHash version,
+                                                     bool skipCache) {
     auto request = std::make_shared<BundleRequest>();
     request->_name = std::move(name);
     request->_url = std::move(url);
@@ -97,7 +98,7 @@ std::shared_ptr<BundleRequest> BundleLoader::Request(std::string url, std::strin
         PlatformLog::Error("Bundle " + request->_name + ": invalid bundle name");
         return request;
     }
-    if (auto cached = _cache.Read(request->_name, version)) {
+    if (auto cached = skipCache ? std::nullopt : _cache.Read(request->_name, version)) {
         if (auto bundle = AssetBundle::FromBytes(request->_name, *cached)) {
             request->_done = true;
             request->_fromCache = true;

@@ -68,6 +68,8 @@ class BundleRequest {
         return _error;
     }
     bool FromCache() const { return _fromCache; }
+    // The bundle arrived but could not be written to the cache (it is given all the same).
+    bool CacheWriteFailed() const { return _cacheWriteFailed; }
     // The loaded bundle once done without error.
     std::shared_ptr<AssetBundle> Bundle() { return IsDone() ? _bundle : nullptr; }
     void Abandon();
@@ -80,7 +82,7 @@ class BundleRequest {
     BundleHash _version;
     BundleCache* _cache = nullptr;
     std::unique_ptr<BundleFetch> _fetch;
-    bool _done = false, _networkError = false, _fromCache = false;
+    bool _done = false, _networkError = false, _fromCache = false, _cacheWriteFailed = false;
     int _status = 0;
     std::string _error;
     std::shared_ptr<AssetBundle> _bundle;
@@ -90,7 +92,10 @@ class BundleLoader {
   public:
     BundleLoader(std::filesystem::path cacheRoot, BundleFetcher fetcher);
 
-    std::shared_ptr<BundleRequest> Request(std::string url, std::string name, BundleHash version);
+    // With `skipCache`, the bundle is fetched even when that version is cached (the fetched copy
+    // is still offered to the cache): for a cache that cannot drop a stale copy.
+    std::shared_ptr<BundleRequest> Request(std::string url, std::string name, BundleHash version,
+                                           bool skipCache = false);
 
     BundleCache& Cache() { return _cache; }
     std::vector<BundleHash> CachedVersions(std::string_view name) const {

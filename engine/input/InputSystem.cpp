@@ -109,6 +109,20 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
             _quit = true;
             if (onQuit) onQuit();
             break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    if (onFocusChanged) onFocusChanged(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (onFocusChanged) onFocusChanged(false);
+                    break;
+                default:
+                    break;
+            }
+            break;
         default:
             break;
     }

@@ -70,6 +70,9 @@ class InputSystem {
     // A window close request from SDL.
     bool QuitRequested() const { return _quit; }
     std::function<void()> onQuit;
+    // The window lost (false) or regained (true) the focus, or was minimised (false) or restored
+    // (true). Called from Update, in event order.
+    std::function<void(bool hasFocus)> onFocusChanged;
 
     // Distance (reference units) the pointer must move while pressed before a drag begins.
     float dragThreshold = 20;

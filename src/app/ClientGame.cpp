@@ -13,6 +13,7 @@
 #include "data/LocalizationManager.h"
 #include "data/ResourceManager.h"
 #include "engine/anim/AnimationAsset.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/bundle/HttpBundleFetcher.h"
 #include "engine/log/PlatformLog.h"
 #include "match/GameData.h"
@@ -70,6 +71,9 @@ bool ClientGame::Build(Entry& entry) {
             return false;
         }
         _configUrl = _server->BaseUrl();
+        // The local server listens on a new port at every start: its players' credential is kept
+        // under a name of its own, not under its address.
+        _localServer = true;
 #else
         engine::PlatformLog::Error("This client has no local game server: give it --config-url");
         return false;
@@ -92,6 +96,7 @@ bool ClientGame::Build(Entry& entry) {
     _serverManager = std::make_unique<ServerManager>(runtime.Routines());
     _serverManager->URL = _configUrl;
     _serverManager->SetCredentialFile(_cmd.dataDir / "identity_credential");
+    if (_localServer) _serverManager->SetCredentialKey(LOCAL_SERVER_CREDENTIAL);
     _serverManager->SetAttribution(_attribution.get());
     _serverManager->SetMatchEffects(GameData::ServerEffects());
     ServerManager* server = _serverManager.get();
@@ -111,9 +116,11 @@ bool ClientGame::Build(Entry& entry) {
     _uiNode->Stretch();
     _ui = &_uiNode->AddComponent<UIManager>(_templates, MatchTemplates::CONTROLLERS_TEMPLATE);
     _ui->SetInput(_platform.input.get());
-    _ui->SetLoadingScreen(UILoadingScreen::Create(
-        _ui->LoadingScreenLayer(),
-        engine::AnimationAsset::Load(packaged / "Animations" / "loading_curtain.json")));
+    _curtain = UILoadingScreen::Create(
+        _ui->LoadingScreenLayer(), _templates,
+        engine::AnimationAsset::Load(packaged / "Animations" / "loading_curtain.json"),
+        _platform.audio.get());
+    _ui->SetLoadingScreen(_curtain);
     _tooltips = std::make_unique<TooltipManager>(*_uiNode, _templates);
     engine::Node& effects = _platform.scene->Root().CreateChild("Effects");
     effects.Stretch();
@@ -184,6 +191,7 @@ ClientGame::~ClientGame() {
 
 void ClientGame::OnFrame() {
     if (!_bundledArtLoaded && _bundles->Initialized() && _bundles->LoadProgress() >= 1.0f) LoadBundledArt();
+    if (!_curtainSounds && _resources->IsInited()) GiveCurtainItsSounds();
     if (_cmd.autostart && !_playPressed) PressPlayWhenOffered();
     if (_cmd.screenshotEvery > 0) TakePeriodicScreenshot();
 }
@@ -222,4 +230,13 @@ void ClientGame::LoadBundledArt() {
         auto texture = _bundles->GetAsset("ui", std::string(atlas) + ".png", engine::AssetKind::Texture);
         if (json && texture) _platform.sprites->LoadAtlas(texture->bytes, json->Text(), atlas);
     }
+}
+
+void ClientGame::GiveCurtainItsSounds() {
+    _curtainSounds = true;
+    if (!_curtain) return;
+    // The curtain slides shut and open; it is silent while it stands.
+    auto slide = _resources->GetResource<engine::AudioClip>(CURTAIN_SOUND);
+    if (!slide) return;
+    _curtain->SetSounds({{LoadingSoundType::Show, slide}, {LoadingSoundType::Hide, slide}});
 }

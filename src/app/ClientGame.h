@@ -21,6 +21,7 @@ class LocalizationManager;
 class SoundManager;
 class VisualEffectManager;
 class UIManager;
+class UILoadingScreen;
 class TooltipManager;
 class ServerManager;
 class FacebookManager;
@@ -57,6 +58,11 @@ class ClientGame {
     void PressPlayWhenOffered();
     void LoadBundledArt();
     void TakePeriodicScreenshot();
+    // The curtain's clips come with the bundles' sounds, once the resources know them.
+    void GiveCurtainItsSounds();
+
+    static constexpr const char* CURTAIN_SOUND = "slide";
+    static constexpr const char* LOCAL_SERVER_CREDENTIAL = "local-game-server";
 
     CommandLine _cmd;
     ClientPlatform& _platform;
@@ -84,9 +90,12 @@ class ClientGame {
     std::unique_ptr<EntryLoading> _loading;
     engine::Node* _uiNode = nullptr;
     UIManager* _ui = nullptr;
+    UILoadingScreen* _curtain = nullptr;
     std::unique_ptr<TooltipManager> _tooltips;
     std::unique_ptr<VisualEffectManager> _vfx;
     engine::FrameSubscription _frame;
     bool _playPressed = false;
     bool _bundledArtLoaded = false;
+    bool _curtainSounds = false;
+    bool _localServer = false;
 };

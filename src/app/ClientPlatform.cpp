@@ -41,4 +41,5 @@ void ClientPlatform::Wire(Entry& entry) {
     entry.http = http.get();
     entry.audio = audio.get();
     entry.scene = scene.get();
+    input->onFocusChanged = [](bool hasFocus) { Entry::OnApplicationFocus(hasFocus); };
 }

@@ -74,9 +74,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     app.add_option("--content", content, "The content folder (default: the one the build generated)");
     app.add_flag("--autostart", out.autostart, "Press Play as soon as the splash screen offers it");
     app.add_option("--exit-on", out.exitOn,
-                   "Exit with code 0 at this point: loaded, or matches:N (after N completed matches)")
+                   "Exit with code 0 at this point: loaded, signing-in (the loading curtain is in), or "
+                   "matches:N (after N completed matches)")
         ->check([](const std::string& v) {
-            return v == "loaded" || ParseMatchCount(v) ? std::string() : "expected loaded or matches:N";
+            return v == "loaded" || v == "signing-in" || ParseMatchCount(v)
+                       ? std::string()
+                       : "expected loaded, signing-in or matches:N";
         });
     app.add_flag("--autoplay", out.autoplay, "A simulated player plays match after match");
     app.add_option("--autoplay-pace", out.autoplayPace, "Mean seconds between the simulated player's taps")

@@ -20,7 +20,9 @@ struct CommandLine {
     std::string socialAccount;  // the account the social stand-in reports as logged in
     std::filesystem::path contentDir;
     bool autostart = false;
-    std::string exitOn;  // "loaded": exit 0 once the game is loaded; "matches:N": after N completed matches
+    // "loaded": exit 0 once the game is loaded; "signing-in": once the sign-in starts; "matches:N":
+    // after N completed matches
+    std::string exitOn;
     int exitOnMatches = 0;  // N of "matches:N"
     bool autoplay = false;
     double autoplayPace = 3;     // mean seconds between the simulated player's taps

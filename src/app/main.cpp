@@ -12,10 +12,21 @@
 #include "data/Content.h"
 #include "engine/device/Entropy.h"
 #include "engine/log/PlatformLog.h"
+#include "server/ServerManager.h"
+#include "ui/UILoadingScreen.h"
+#include "ui/UIManager.h"
 
 namespace {
 constexpr int kExitTimeout = 3;
 constexpr int kExitPlatform = 2;
+
+// The loading curtain covers part of the screen: shown, or still playing its way out.
+bool CurtainOnScreen() {
+    UIManager* ui = Entry::UI();
+    auto* curtain = ui ? dynamic_cast<UILoadingScreen*>(ui->LoadingScreen()) : nullptr;
+    if (!curtain) return false;
+    return curtain->IsShown() || (curtain->Graphics() && curtain->Graphics()->ActiveSelf());
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,7 +64,12 @@ int main(int argc, char** argv) {
 
     bool timedOut = false;
     runtime.Loop().Run(cmd.frames, [&] {
-        if (cmd.exitOn == "loaded" && Entry::IsGameLoaded()) return false;
+        // Loaded, and the curtain has left the screen.
+        if (cmd.exitOn == "loaded" && Entry::IsGameLoaded() && !CurtainOnScreen()) return false;
+        // The sign-in starts once Play's curtain is in.
+        if (cmd.exitOn == "signing-in" && Entry::Server() &&
+            Entry::Server()->Status == ServerManagerStatus::Connecting)
+            return false;
         if (cmd.exitOnMatches > 0 && game->CompletedMatches() >= cmd.exitOnMatches) return false;
         if (cmd.timeoutSeconds && runtime.Frame().realTime >= *cmd.timeoutSeconds) {
             timedOut = true;

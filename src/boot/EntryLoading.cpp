@@ -69,3 +69,7 @@ void EntryLoading::OnCompleteLoading(float /*currentTime*/) {
     Entry::Log(LogErrorType::Info, "Game was succesfully loaded");
     Entry::SetIsGameLoaded(true);
 }
+
+void EntryLoading::OnReturnFromBackground() {
+    if (auto* fb = Entry::FB()) fb->InitFB({});
+}

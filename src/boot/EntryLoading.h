@@ -22,4 +22,6 @@ class EntryLoading : public IEntryLoading {
     void StartSignIn() override;
     void OnServerConnected(const ConnectResponse& response) override;
     void OnCompleteLoading(float currentTime) override;
+    // The social SDK is initialised again: an app activation.
+    void OnReturnFromBackground() override;
 };

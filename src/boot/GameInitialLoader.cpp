@@ -92,6 +92,9 @@ void GameInitialLoader::Load(LoadCallback callback) {
         if (_attribution && _attributionSettings) _attribution->Init(*_attributionSettings);
     }
     Config.reset();
+    // A load that starts behind the curtain (a reload from the pictures-not-loaded popup) shows the
+    // splash screen and its Play in the open again.
+    if (ui) ui->HideLoadscreen();
     if (ui) ui->GetWindow<UISplashScreenController>();
     _callback = std::move(callback);
     StartConfigStep();
@@ -104,6 +107,7 @@ void GameInitialLoader::StartConfigStep() {
 
 engine::Routine GameInitialLoader::ConfigStep() {
     IsLoadingComplete = false;
+    _versionOutdated = false;
     Entry::Log(LogErrorType::Info, "Start loading main config");
     Record();
     const std::string url =
@@ -168,6 +172,8 @@ void GameInitialLoader::CheckVersion() {
         ANSWER_TIMEOUT,
         [this] {
             ++_versionAttempt;  // a late answer of this attempt is ignored
+            // and the request itself is given up: the popup's button asks again, one at a time
+            if (ServerManager* server = Entry::Server()) server->CancelVersionRequest();
             ShowWarning("warning_label", "no_connection_description", [this] { CheckVersion(); });
         },
         engine::TimeStream::Real);
@@ -197,15 +203,24 @@ void GameInitialLoader::OnVersion(const std::string& version, const std::string&
         Record();
         return;
     }
+    _versionOutdated = true;
+    ShowUpdateRequired();
+    engine::PlatformLog::Error("Not Actual Version!");
+}
+
+void GameInitialLoader::ShowUpdateRequired() {
+    // An outdated client does not go on: the store page opens and the popup comes back, so the
+    // player can only update or quit.
     ShowWarning(
         "warning_label", "update_version",
         [this] {
             if (engine::DeviceInfo* device = Entry::Device()) device->OpenUrl(_storeUrl);
+            ShowUpdateRequired();
         },
         [] {
             if (engine::DeviceInfo* device = Entry::Device()) device->Quit();
-        });
-    engine::PlatformLog::Error("Not Actual Version!");
+        },
+        PICTURES_POPUP_ORDER);
 }
 
 std::optional<bool> GameInitialLoader::IsVersionActual(const std::string& installed,
@@ -229,6 +244,14 @@ std::optional<bool> GameInitialLoader::IsVersionActual(const std::string& instal
 // --- sign-in and the content check ---------------------------------------------------------------
 
 void GameInitialLoader::StartSignIn() {
+    if (_versionOutdated) {
+        Entry::Log(LogErrorType::CriticalError, "This client version is too old to sign in");
+        if (UIManager* ui = Entry::UI()) {
+            ui->HideLoadscreen();
+            ui->Lock(false);
+        }
+        return;
+    }
     ServerManager* server = Entry::Server();
     if (!server) {
         Entry::Log(LogErrorType::CriticalError, "There is no server manager: cannot sign in");
@@ -311,13 +334,15 @@ void GameInitialLoader::ContentCheckTick() {
     _contentCheck.Kill();
     ILocalizationManager* locale = Entry::Locale();
     const std::string format = locale ? locale->Get("not_loaded_content_label") : "not_loaded_content_label";
-    const std::string message =
-        MainLogger::Format(format, {ids, std::to_string(profile ? profile->UserId : 0)});
+    std::string message = MainLogger::Format(format, {ids, std::to_string(profile ? profile->UserId : 0)});
+    // The texts write a line break as the two characters backslash and n.
+    for (std::size_t at; (at = message.find("\\n")) != std::string::npos;) message.replace(at, 2, "\n");
     Entry::Log(LogErrorType::CriticalError, message);
     if (IUIPopupManager* popups = Entry::Popups()) {
-        // The message is already localized: the popup shows it as given (an unknown key reads as
-        // itself), under the template's own title.
-        InformPopupData data{InformPanel::Warning, "", message};
+        // The message is already localized: the popup shows it as given, under the template's own
+        // title.
+        InformPopupData data{InformPanel::Warning, "", ""};
+        data.messageText = message;
         auto reinit = [](UIBasePopup*) { Entry::ReInit(); };
         popups->ShowPopup(UIpopupType::INFORM, data, 1, reinit, reinit, 0, PICTURES_POPUP_ORDER);
     }

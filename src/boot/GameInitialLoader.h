@@ -10,7 +10,8 @@
 //   configuration not downloaded  "warning" / "check_internet_connection"   a new configuration step
 //   technical works               "warning_label" / "server_works_in_progress"  a new configuration step
 //   no network                    "warning_label" / "no_connection_description"  the network check again
-//   version too old               "warning_label" / "update_version"  store page (confirm), quit (cancel)
+//   version too old               "warning_label" / "update_version"  store page (confirm; the popup
+//                                 comes back and Play signs nobody in), quit (cancel)
 //   pictures not loaded in 30 s   "not_loaded_content_label" with the ids and the user id   Entry::ReInit
 // A version request or a sign-in that gets no answer within ANSWER_TIMEOUT seconds also shows the
 // no-network popup; its buttons start that request again (the sign-in's popup is drawn above the
@@ -49,9 +50,10 @@ class GameInitialLoader {
     static constexpr double CONTENT_CHECK_STEP = 0.5;
     static constexpr double CONTENT_CHECK_TIME = 30;
     static constexpr double ANSWER_TIMEOUT = 20;
-    static constexpr int PICTURES_POPUP_ORDER = 11000;
-    static constexpr const char* DEFAULT_STORE_URL =
-        "https://play.google.com/store/apps/details?id=com.dovetide.game";
+    static constexpr int PICTURES_POPUP_ORDER = 11000;  // above the loading screen
+    // The page the update popup opens: the game's store page (on the desktop, the project's
+    // release page; a build setting).
+    static constexpr const char* DEFAULT_STORE_URL = DOVETIDE_STORE_URL;
 
     // The downloaded main configuration; null until downloaded and from the start of every load.
     // (The process-wide configuration holder of core, under the loader's name.)
@@ -105,6 +107,7 @@ class GameInitialLoader {
     void ShowWarning(const std::string& titleKey, const std::string& messageKey,
                      std::function<void()> confirm, std::function<void()> cancel = {}, int orderInLayer = 0);
     void ShowSignInTimeout();
+    void ShowUpdateRequired();
     void Record();
 
     std::string _configBaseUrl;
@@ -116,6 +119,8 @@ class GameInitialLoader {
     float _currentTime = 0;
     double _countdown = 0;
     std::uint64_t _versionAttempt = 0;
+    // The server asks for a newer client: the load goes no further than its popup.
+    bool _versionOutdated = false;
     engine::RoutineHandle _configStep;
     engine::RoutineHandle _signIn;
     engine::TimerHandle _contentCheck;

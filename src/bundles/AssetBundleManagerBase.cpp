@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "core/DataFolderWarning.h"
 #include "core/Entry.h"
 #include "core/IUIPopupManager.h"
 #include "core/InformPopupData.h"
@@ -136,9 +137,13 @@ engine::Routine AssetBundleManagerBase::PrepareManager() {
         it->second->Unload(false);
         _bundles_dictionary.erase(it);
     }
-    _loader->ClearCachedVersions(_currentPlatform);
     while (!_loader->CachedVersions(_currentPlatform).empty()) {
-        _loader->ClearCachedVersions(_currentPlatform);
+        if (!_loader->ClearCachedVersions(_currentPlatform)) {
+            // A cache that cannot be written: the current manifest comes from the server all the
+            // same, and the game plays from the network.
+            ReportCacheNotWritable(_currentPlatform);
+            break;
+        }
         co_await engine::Wait::NextFrame();
     }
 
@@ -180,7 +185,7 @@ void AssetBundleManagerBase::RemoveUnusedBundles(const engine::BundleManifest& n
     }
     for (const auto& name : Distinct(stale)) {
         Entry::Log(LogErrorType::Debug, name + " was cleaned");
-        if (_loader) _loader->ClearCachedVersions(name);
+        if (_loader && !_loader->ClearCachedVersions(name)) ReportCacheNotWritable(name);
     }
 }
 
@@ -232,16 +237,27 @@ engine::Routine AssetBundleManagerBase::TryReloadBundles(std::vector<std::string
 }
 
 engine::Routine AssetBundleManagerBase::LoadBundleWrapper(std::string bundleName, engine::BundleHash hash) {
-    if (auto it = _loadRoutines.find(bundleName); it != _loadRoutines.end()) it->second.Kill();
-    engine::RoutineHandle handle = Run(LoadBundle(bundleName, hash), {}, "LoadBundle " + bundleName);
-    _loadRoutines[bundleName] = handle;
-    co_await engine::Wait::For(handle);
+    auto it = _loadRoutines.find(bundleName);
+    const bool sameDownloadRuns =
+        it != _loadRoutines.end() && it->second.routine.IsRunning() && it->second.hash == hash;
+    if (!sameDownloadRuns) {
+        if (it != _loadRoutines.end()) it->second.routine.Kill();
+        engine::RoutineHandle handle = Run(LoadBundle(bundleName, hash), {}, "LoadBundle " + bundleName);
+        _loadRoutines[bundleName] = LoadRoutine{handle, hash};
+    }
+    // Waits for the name's current download; when a newer request replaces it, for that one.
+    for (;;) {
+        auto current = _loadRoutines.find(bundleName);
+        if (current == _loadRoutines.end() || !current->second.routine.IsRunning()) co_return;
+        const engine::RoutineHandle routine = current->second.routine;
+        co_await engine::Wait::For(routine);
+    }
 }
 
 engine::Routine AssetBundleManagerBase::LoadBundle(std::string bundleName, engine::BundleHash hash) {
     if (IsBundleLoaded(bundleName) || !_loader) co_return;
-    std::shared_ptr<engine::BundleRequest> request =
-        _loader->Request(BundleAddress(bundleName), bundleName, hash);
+    std::shared_ptr<engine::BundleRequest> request = _loader->Request(
+        BundleAddress(bundleName), bundleName, hash, _cacheNotWritable && bundleName == _currentPlatform);
     // A request that fails at once still leaves an entry below 1, so the reload finds it.
     if (auto it = _progress_dictionary.find(bundleName);
         it == _progress_dictionary.end() || it->second >= 1.0f)
@@ -254,6 +270,7 @@ engine::Routine AssetBundleManagerBase::LoadBundle(std::string bundleName, engin
     if (HasError(*request)) {
         Entry::Log(LogErrorType::BunleNetworkError, "An error was occured: " + request->Error());
     } else if (auto bundle = request->Bundle()) {
+        if (request->CacheWriteFailed()) ReportCacheNotWritable(bundleName);
         CacheBundle(bundleName, std::move(bundle));
     }
 }
@@ -274,7 +291,7 @@ void AssetBundleManagerBase::CacheBundle(const std::string& name,
 void AssetBundleManagerBase::UnloadBundle(const std::string& bundleName, bool removeCache) {
     _progress_dictionary.erase(bundleName);
     if (auto it = _loadRoutines.find(bundleName); it != _loadRoutines.end()) {
-        it->second.Kill();
+        it->second.routine.Kill();
         _loadRoutines.erase(it);
     }
     if (auto it = _bundles_dictionary.find(bundleName); it != _bundles_dictionary.end()) {
@@ -282,18 +299,30 @@ void AssetBundleManagerBase::UnloadBundle(const std::string& bundleName, bool re
         _bundles_dictionary.erase(it);
     }
     if (removeCache && _loader) {
-        _loader->ClearCachedVersions(bundleName);
-        engine::PlatformLog::Info("Cache was cleanded for " + bundleName);
+        if (_loader->ClearCachedVersions(bundleName))
+            engine::PlatformLog::Info("Cache was cleanded for " + bundleName);
+        else
+            ReportCacheNotWritable(bundleName);
     }
 }
 
 void AssetBundleManagerBase::OnApplicationQuit() {
     _manifest.reset();
-    for (auto& [name, routine] : _loadRoutines) routine.Kill();
+    for (auto& [name, load] : _loadRoutines) load.routine.Kill();
     for (auto& [name, bundle] : _bundles_dictionary) bundle->Unload(true);
     _bundles_dictionary.clear();
     _progress_dictionary.clear();
     _loadRoutines.clear();
+}
+
+void AssetBundleManagerBase::ReportCacheNotWritable(const std::string& bundleName) {
+    // The platform bundle (and so the manifest) is fetched past the stale cached copy from now on.
+    _cacheNotWritable = true;
+    if (_cacheReported) return;
+    _cacheReported = true;
+    Entry::Log(LogErrorType::CriticalError, "The bundle cache cannot be written or cleared (" + bundleName +
+                                                "): the bundles are downloaded from the server instead");
+    DataFolderWarning::Show();
 }
 
 // --- the connection warning ----------------------------------------------------------------------
@@ -308,7 +337,11 @@ void AssetBundleManagerBase::ShowConnectionWarning() {
     if (!popups) return;
     auto closed = _lifetime.Guard([this](UIBasePopup*) { isPopupShowen = false; });
     InformPopupData data{InformPanel::Warning, "warning", "check_internet_connection"};
-    if (popups->ShowPopup(UIpopupType::INFORM, data, 1, closed, closed, 0, 0)) isPopupShowen = true;
+    // Drawn above the loading screen: a download can meet the missing network behind it, and the
+    // player must be able to close the warning.
+    if (popups->ShowPopup(UIpopupType::INFORM, data, 1, closed, closed, 0,
+                          IUIPopupManager::ABOVE_LOADSCREEN_ORDER))
+        isPopupShowen = true;
 }
 
 engine::Routine AssetBundleManagerBase::CheckInternet() {

@@ -8,8 +8,11 @@
 // - Main thread only. Every routine runs on the manager's own routine host, one step per frame,
 //   and dies with the manager. A routine that waits for another resumes when that one has ended.
 // - A bundle's address is bundleURL + platform + "-" + applicationVersion + "/" + name.
-// - At most one download routine is registered per name: a new request for a name stops the
-//   routine of the earlier one (its download is abandoned) and the new one downloads.
+// - At most one download routine is registered per name. A request for a name whose download of
+//   the same version hash is running joins it; a request for another version stops the running
+//   one (its download is abandoned) and downloads itself. Every request waits for the name's
+//   current download, so one displaced by a newer request waits for the newer one instead of
+//   ending empty-handed.
 // - Progress per name: no entry (never requested, or unloaded), below 1 while downloading or after
 //   a failed download, 1 once the bundle is in memory.
 // - Loads asked for before the manifest is there are queued on OnManagerReady and start when the
@@ -19,9 +22,12 @@
 //   arrives; the manager stays not ready meanwhile. A reload round that gets none of its bundles
 //   pauses the same way before the next round.
 // - A download step without network shows the warning popup ("warning",
-//   "check_internet_connection") once; the step goes on when the player has closed it and the
-//   network is back, and shows it again when it is closed while still offline.
+//   "check_internet_connection", drawn above the loading screen) once; the step goes on when the player has
+//   closed it and the network is back, and shows it again when it is closed while still offline.
 // - LoadProgress with no main bundles is 1: nothing is left to wait for.
+// - A cache that cannot be cleared or written (a data folder the game may not write, a full disk)
+//   is reported once (an error line and the data-folder warning); the manifest is then fetched
+//   past the stale cached copy, and the game plays from the network.
 
 #include <functional>
 #include <memory>
@@ -103,6 +109,7 @@ class AssetBundleManagerBase : public IAssetBundleManager {
     std::string BundleAddress(const std::string& name) const;
     const std::optional<engine::BundleManifest>& Manifest() const { return _manifest; }
     bool IsPopupShown() const { return isPopupShowen; }
+    bool IsCacheNotWritable() const { return _cacheNotWritable; }
     engine::RoutineHost* Host() { return _host.get(); }
     engine::BundleLoader* Loader() { return _loader; }
 
@@ -115,7 +122,12 @@ class AssetBundleManagerBase : public IAssetBundleManager {
 
     std::unordered_map<std::string, std::shared_ptr<engine::AssetBundle>> _bundles_dictionary;
     std::unordered_map<std::string, float> _progress_dictionary;
-    std::unordered_map<std::string, engine::RoutineHandle> _loadRoutines;
+    // The download routine registered per name, with the version hash it downloads.
+    struct LoadRoutine {
+        engine::RoutineHandle routine;
+        engine::BundleHash hash;
+    };
+    std::unordered_map<std::string, LoadRoutine> _loadRoutines;
     std::string _bundleURL;
     std::string _currentPlatform;
     std::string _applicationVersion;
@@ -132,9 +144,12 @@ class AssetBundleManagerBase : public IAssetBundleManager {
     // The manifest inside the loaded platform bundle, or nothing.
     std::optional<engine::BundleManifest> ReadManifest();
     void ShowConnectionWarning();
+    void ReportCacheNotWritable(const std::string& bundleName);
     bool IsReachable() const;
 
     engine::BundleLoader* _loader = nullptr;
+    bool _cacheNotWritable = false;
+    bool _cacheReported = false;
     engine::Lifetime _lifetime;  // what this hands out goes quiet when it goes
     // Declared last: destroyed first, so no routine outlives the members it touches.
     std::unique_ptr<engine::RoutineHost> _host;

@@ -58,10 +58,23 @@ bool Entry::Awake(int screenRefreshRate) {
     _drain = _runtime.Loop().On(engine::FramePhase::MainThread,
                                 [](const engine::FrameContext&) { Actions().Drain(); });
     _runtime.Loop().SetTargetFrameRate(TargetFrameRateFor(screenRefreshRate));
-    // A desktop process keeps running when its window loses focus: nothing to switch.
+    // A desktop process keeps running when its window loses focus: nothing to switch (the
+    // platform reports focus changes through OnApplicationFocus).
     _logger = std::make_unique<MainLogger>(sentryLogger);
     StartLoading();
     return true;
+}
+
+void Entry::OnApplicationFocus(bool hasFocus) {
+    Entry* entry = Instance();
+    if (!entry) return;
+    if (!hasFocus) {
+        entry->_inBackground = true;
+        return;
+    }
+    if (!entry->_inBackground) return;
+    entry->_inBackground = false;
+    if (entry->loading) entry->loading->OnReturnFromBackground();
 }
 
 void Entry::StartLoading() {

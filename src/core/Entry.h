@@ -146,6 +146,10 @@ class Entry {
     // The sign-in answer, forwarded to the boot.
     static void OnServerConnected(const ConnectResponse& resp);
     static void OnCompleteLoading(float currentTime);
+    // The window lost (false) or regained (true) the player's attention: focus, or minimised and
+    // restored. Each return from the background runs the loading steps' OnReturnFromBackground
+    // (the social SDK's app activation); a focus gained without a loss before it does nothing.
+    static void OnApplicationFocus(bool hasFocus);
 
     static void Log(LogErrorType type, std::string_view message);
     static void Log(std::string_view message, LogErrorType type) { Log(type, message); }
@@ -175,4 +179,5 @@ class Entry {
     engine::FrameSubscription _drain;
     bool _inert = false;
     bool _registered = false;
+    bool _inBackground = false;
 };

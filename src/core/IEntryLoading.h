@@ -21,4 +21,6 @@ class IEntryLoading {
     virtual void OnServerConnected(const ConnectResponse& response) = 0;
     // Initialises the services once the boot has finished; the last step marks the game loaded.
     virtual void OnCompleteLoading(float currentTime) = 0;
+    // The game came back from the background (Entry::OnApplicationFocus tells when).
+    virtual void OnReturnFromBackground() {}
 };

@@ -14,6 +14,9 @@ class IUIPopupManager {
   public:
     using Callback = std::function<void(UIBasePopup*)>;
 
+    // The draw order of popups that must be seen and answered while the loading screen is up.
+    static constexpr int ABOVE_LOADSCREEN_ORDER = 11000;
+
     virtual ~IUIPopupManager() = default;
 
     // Builds and shows a popup of a registered type with its data and answers; null when it

@@ -1,6 +1,7 @@
 #pragma once
 // What a message popup shows: its panel and the localization keys of its title and message (an
-// empty key leaves the template's text).
+// empty key leaves the template's text). A message that is already localized (a formatted text)
+// goes into `messageText` and is shown as given, in place of `messageKey`.
 
 #include <string>
 
@@ -10,4 +11,5 @@ struct InformPopupData {
     InformPanel panelType = InformPanel::Warning;
     std::string titleKey;
     std::string messageKey;
+    std::string messageText;
 };

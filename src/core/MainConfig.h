@@ -4,7 +4,8 @@
 // load, never kept on the device; reached through Entry::Config().
 //
 // Parsing: keys are matched by their exact names; a missing key keeps the default below
-// (ServerType 0, isServerWorksInProgress false, LoggingType 1, empty texts and lists). Text that
+// (ServerType 0, isServerWorksInProgress false, LoggingType 1, empty texts and lists), and so does a
+// key whose value is null; a null element of a list is left out. Text that
 // is not a JSON object, or a key of the wrong kind, fails the parse with the parser's message.
 
 #include <cstdint>

@@ -1,9 +1,5 @@
 #include "platform/AuthManager.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -11,6 +7,7 @@
 
 #include "core/AsyncTool.h"
 #include "core/AsyncUtil.h"
+#include "core/DataFolderWarning.h"
 #include "core/Entry.h"
 #include "engine/data/JsonFields.h"
 #include "engine/data/JsonWriter.h"
@@ -238,16 +235,16 @@ void AuthManager::AuthAnonymous() {
         return;
     }
     const std::string credential = ReadCredential();
-    const bool sentCredential = !credential.empty();
-    _anonymousExchange = http->Send(
-        engine::HttpRequest::PostJson(ServiceUrl() + "/identity/anonymous",
-                                      CredentialBody({}, {}, credential)),
-        [this, sentCredential](const engine::HttpResult& result) {
-            OnMainThread([this, result, sentCredential] { OnAnonymousSignIn(result, sentCredential); });
-        });
+    _anonymousExchange =
+        http->Send(engine::HttpRequest::PostJson(ServiceUrl() + "/identity/anonymous",
+                                                 CredentialBody({}, {}, credential)),
+                   [this, credential](const engine::HttpResult& result) {
+                       OnMainThread([this, result, credential] { OnAnonymousSignIn(result, credential); });
+                   });
 }
 
-void AuthManager::OnAnonymousSignIn(const engine::HttpResult& result, bool sentCredential) {
+void AuthManager::OnAnonymousSignIn(const engine::HttpResult& result, const std::string& sent) {
+    const bool sentCredential = !sent.empty();
     if (result.outcome == engine::HttpOutcome::Cancelled) {
         engine::PlatformLog::Error("SignInAnonymouslyAsync was canceled.");
         RetryAnonymous("cancelled");
@@ -258,8 +255,9 @@ void AuthManager::OnAnonymousSignIn(const engine::HttpResult& result, bool sentC
         engine::PlatformLog::Error("SignInAnonymouslyAsync encountered an error: " + reason);
         if (result.status == 401 && sentCredential) {
             Entry::Log(LogErrorType::Warning,
-                       "The kept sign-in credential is unknown to the service; a new player is made");
-            ForgetCredential();
+                       "The kept sign-in credential is unknown to the service: it is set aside and a new "
+                       "player is made");
+            SetCredentialAside();
         }
         RetryAnonymous(reason);
         return;
@@ -271,7 +269,11 @@ void AuthManager::OnAnonymousSignIn(const engine::HttpResult& result, bool sentC
         RetryAnonymous(error);
         return;
     }
-    if (answer.credential && !answer.credential->empty()) SaveCredential(*answer.credential);
+    // The credential that brings this player back: the one the service made, or the one it took.
+    if (answer.credential && !answer.credential->empty())
+        SaveCredential(*answer.credential);
+    else if (sentCredential)
+        SaveCredential(sent);
     user = AuthUser{answer.user_id, answer.user_id, true};
     engine::PlatformLog::Info("FirebaseManager.AuthAnon user = anonymous user " + answer.user_id);
     engine::PlatformLog::Info("User signed in successfully: " + user->DisplayName + " (" + user->UserId +
@@ -303,60 +305,32 @@ void AuthManager::RetryAnonymous(const std::string& reason) {
 
 // --- the kept credential --------------------------------------------------------------------------
 
+std::string AuthManager::CredentialKey() const {
+    std::string key = _settings.credentialKey ? _settings.credentialKey() : std::string();
+    return key.empty() ? ServiceUrl() : key;
+}
+
 std::string AuthManager::ReadCredential() {
-    if (_credentialRead || _settings.credentialFile.empty()) return _credential;
-    _credentialRead = true;
-    std::ifstream in(_settings.credentialFile, std::ios::binary);
-    if (in) {
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
-            text.pop_back();
-        _credential = text;
-    }
-    return _credential;
+    return _settings.credentials ? _settings.credentials->Read(CredentialKey()) : _credential;
 }
 
 void AuthManager::SaveCredential(const std::string& credential) {
-    _credential = credential;
-    _credentialRead = true;
-    if (_settings.credentialFile.empty()) return;
-    std::error_code ec;
-    const auto& file = _settings.credentialFile;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    const std::string temporary = file.string() + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    bool ok = fd >= 0;
-    if (ok) {
-        ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
-        const char* data = credential.data();
-        std::size_t left = credential.size();
-        while (ok && left > 0) {
-            const ssize_t written = ::write(fd, data, left);
-            if (written <= 0) {
-                ok = false;
-                break;
-            }
-            data += written;
-            left -= static_cast<std::size_t>(written);
-        }
-        ok = ::fsync(fd) == 0 && ok;
-        ok = ::close(fd) == 0 && ok;
+    if (!_settings.credentials) {
+        _credential = credential;
+        return;
     }
-    if (ok) {
-        std::filesystem::rename(temporary, file, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        std::filesystem::remove(temporary, ec);
-        Entry::Log(LogErrorType::NotCriticalError, "The sign-in credential could not be kept in " +
-                                                       file.string() + ": the next start makes a new player");
-    }
+    if (_settings.credentials->Save(CredentialKey(), credential)) return;
+    // The player stays signed in as this player for the rest of the run; the save is tried again.
+    const std::string file = _settings.credentials->FileFor(CredentialKey()).string();
+    Entry::Log(LogErrorType::CriticalError,
+               "The game cannot save to its data folder: the sign-in credential (" + file +
+                   ") is kept in memory and saved again later");
+    if (_settings.credentials->TakeFailureReport()) DataFolderWarning::Show();
 }
 
-void AuthManager::ForgetCredential() {
-    _credential.clear();
-    _credentialRead = true;
-    if (_settings.credentialFile.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove(_settings.credentialFile, ec);
+void AuthManager::SetCredentialAside() {
+    if (_settings.credentials)
+        _settings.credentials->SetAside(CredentialKey());
+    else
+        _credential.clear();
 }

@@ -12,8 +12,12 @@
 // - The waits run on the shared routine host and die with the manager, as do exchanges in flight
 //   and pending retries.
 // - A failed anonymous sign-in is logged and tried again after a pause that grows from 1 s to 30 s.
-//   A credential the service does not know (its players were reset) is dropped, so the next attempt
-//   makes a new player.
+//   A credential the service does not know (its players were reset) is set aside (see
+//   CredentialStore), so the next attempt makes a new player; the credentials of other services
+//   are left alone.
+// - A credential that cannot be saved is reported (an error line and, once, a popup telling the
+//   player the game cannot save to its data folder); it stays in memory, so the same player signs
+//   in for the rest of the run, and is saved once the folder can be written (RetrySave).
 // - Traces go to the platform log; the identity token, the social access token and the credential
 //   never do.
 
@@ -27,12 +31,15 @@
 #include "engine/net/HttpClient.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/Scheduler.h"
+#include "platform/CredentialStore.h"
 
 struct AuthSettings {
-    // The anonymous credential's file (mode 0600); empty: the credential is kept in memory only.
-    std::filesystem::path credentialFile;
+    // Where the anonymous credentials are kept; none: in this manager's memory only.
+    std::shared_ptr<CredentialStore> credentials;
     // The authentication service's base address, read at each sign-in.
     std::function<std::string()> serviceUrl;
+    // The name the service's credential is kept under; unset or empty: the service's address.
+    std::function<std::string()> credentialKey;
 };
 
 // The signed-in user of the authentication service.
@@ -78,19 +85,19 @@ class AuthManager {
     engine::Routine SocialWait();
     void OnFacebookLogin(bool isLoggedIn, const std::string& accessToken);
     void OnSocialSignIn(const engine::HttpResult& result);
-    void OnAnonymousSignIn(const engine::HttpResult& result, bool sentCredential);
+    void OnAnonymousSignIn(const engine::HttpResult& result, const std::string& sent);
     void FailSocial();
     void RetryAnonymous(const std::string& reason);
     std::string ReadCredential();
     void SaveCredential(const std::string& credential);
-    void ForgetCredential();
+    void SetCredentialAside();
     std::string ServiceUrl() const;
+    std::string CredentialKey() const;
     // Runs `action` on the main thread while this manager lives.
     void OnMainThread(std::function<void()> action);
 
     AuthSettings _settings;
-    std::string _credential;  // in memory when no file is set, or once read
-    bool _credentialRead = false;
+    std::string _credential;  // when there is no store
     bool _socialFailed = false;
     int _anonymousFailures = 0;
     engine::HttpExchange _anonymousExchange;

@@ -12,3 +12,9 @@ void ProcessQueueData::CallRequestEnded() {
 void ProcessQueueData::ResetRequestEnded() {
     requestEndedCallback = nullptr;
 }
+
+void ProcessQueueData::Abandon() {
+    _abandoned = true;
+    exchange.Kill();
+    requestEndedCallback = nullptr;
+}

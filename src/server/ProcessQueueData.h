@@ -8,12 +8,16 @@
 #include <memory>
 #include <string>
 
+#include "engine/routine/Routine.h"
+
 class ServerManager;
 
 class ProcessQueueData : public std::enable_shared_from_this<ProcessQueueData> {
   public:
     std::string path;
     std::function<void()> requestEndedCallback;
+    // The exchange started by Fire (a routine on the server manager's host).
+    engine::RoutineHandle exchange;
 
     ProcessQueueData() = default;
     explicit ProcessQueueData(std::string requestPath) : path(std::move(requestPath)) {}
@@ -26,4 +30,11 @@ class ProcessQueueData : public std::enable_shared_from_this<ProcessQueueData> {
     // Invokes `requestEndedCallback` when it is set.
     void CallRequestEnded();
     void ResetRequestEnded();
+    // Gives the request up: a Fire still to come does nothing, an exchange in flight (or being
+    // repeated) is stopped, and no callback runs.
+    void Abandon();
+    bool IsAbandoned() const { return _abandoned; }
+
+  private:
+    bool _abandoned = false;
 };

@@ -21,9 +21,10 @@ class ProcessQueueDataGet final : public ProcessQueueData {
         : ProcessQueueData(std::move(requestPath)), callback(std::move(onAnswer)) {}
 
     void Fire(ServerManager& server) override {
+        if (IsAbandoned()) return;
         engine::PlatformLog::Info("Get fire " + path);
         auto self = std::static_pointer_cast<ProcessQueueDataGet<T>>(shared_from_this());
-        server.StartGetExchange<T>(path, [self](const T& answer) {
+        exchange = server.StartGetExchange<T>(path, [self](const T& answer) {
             engine::PlatformLog::Info("Get fire ended " + self->path);
             if (self->callback) self->callback(answer);
             self->CallRequestEnded();

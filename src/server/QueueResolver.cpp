@@ -40,6 +40,8 @@ std::int64_t QueueResolver::UnixSecondsNow() const {
 
 engine::Routine QueueResolver::QueueRoutine() {
     for (;;) {
+        // A request given up while it waited is dropped without holding the queue.
+        while (!mainQueue.empty() && mainQueue.front()->IsAbandoned()) mainQueue.pop_front();
         const bool held = isSendingNow && UnixSecondsNow() - startSendingUtc <= previousWaitTime;
         if (!mainQueue.empty() && !held) {
             if (lastData) lastData->ResetRequestEnded();

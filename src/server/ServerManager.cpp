@@ -13,6 +13,7 @@
 #include "engine/settings/KeyValueSettings.h"
 #include "platform/AttributionService.h"
 #include "platform/AuthManager.h"
+#include "platform/CredentialStore.h"
 #include "protocol/ServerEndpoints.h"
 
 ServerManager::ServerManager(engine::Scheduler& scheduler) : _host(scheduler) {}
@@ -24,10 +25,17 @@ ServerManager::~ServerManager() {
 
 // --- session and loading ------------------------------------------------------------------------
 
+void ServerManager::SetCredentialFile(std::filesystem::path file) {
+    _credentials = std::make_shared<CredentialStore>(std::move(file));
+}
+
 void ServerManager::NewAuthManager() {
     AuthSettings settings;
-    settings.credentialFile = _credentialFile;
+    // One store for the whole run: a credential that could not be saved outlives the manager.
+    if (!_credentials) _credentials = std::make_shared<CredentialStore>(std::filesystem::path());
+    settings.credentials = _credentials;
     settings.serviceUrl = [this] { return URL; };
+    settings.credentialKey = [this] { return _credentialKey; };
     authManager = std::make_unique<AuthManager>(std::move(settings));
     authManager->Init();
 }
@@ -60,13 +68,30 @@ void ServerManager::Clear() {
 }
 
 void ServerManager::GetClientVersionAndCountryCode(VersionCallback callback) {
+    CancelVersionRequest();
     CheckInternetConnection([this, callback] {
-        AddGetToQueue<ClientVersionResponse>(std::string(ServerEndpoints::VERSION.Path),
-                                             [callback](const ClientVersionResponse& answer) {
-                                                 if (answer.status == 0 && callback)
-                                                     callback(answer.client_version, answer.country_code);
-                                             });
+        if (!queueResolver) {
+            Entry::Log(LogErrorType::BaseServerError, "Request before the server client was initialised: " +
+                                                          std::string(ServerEndpoints::VERSION.Path));
+            return;
+        }
+        auto request = std::make_shared<ProcessQueueDataGet<ClientVersionResponse>>(
+            std::string(ServerEndpoints::VERSION.Path), [callback](const ClientVersionResponse& answer) {
+                if (answer.status == 0 && callback) callback(answer.client_version, answer.country_code);
+            });
+        _versionRequest = request;
+        queueResolver->AddToQueue(std::move(request));
     });
+}
+
+void ServerManager::CancelVersionRequest() {
+    if (_versionRequest) _versionRequest->Abandon();
+    _versionRequest.reset();
+}
+
+double ServerManager::RealNow() {
+    Entry* entry = Entry::Instance();
+    return entry ? entry->Runtime().Frame().realTime : 0.0;
 }
 
 bool ServerManager::ConversionDataArrived() const {
@@ -127,9 +152,19 @@ void ServerManager::AuthFB(BoolCallback callback) {
 
 void ServerManager::LoadContent() {
     Status = ServerManagerStatus::LoadingStaticData;
-    GetContent([this] {
+    // A refused read ends the loading here: the boot's own time-out offers to try again, rather
+    // than a game on a model the server did not fill (no coins, level 0).
+    ReadContent([this](bool contentRead) {
+        if (!contentRead) {
+            Entry::Log(LogErrorType::CriticalError, "The server refused the content: the loading stops");
+            return;
+        }
         Status = ServerManagerStatus::LoadingDynamicData;
-        GetProfile([this] {
+        StartProfileRead([this](bool profileRead) {
+            if (!profileRead) {
+                Entry::Log(LogErrorType::CriticalError, "The server refused the profile: the loading stops");
+                return;
+            }
             Status = ServerManagerStatus::DataLoaded;
             OnCompleteLoadingProfile.Invoke();
         });
@@ -137,36 +172,44 @@ void ServerManager::LoadContent() {
 }
 
 void ServerManager::GetContent(Callback callback) {
-    CheckInternetConnection([this, callback] {
+    ReadContent([callback](bool) {
+        if (callback) callback();
+    });
+}
+
+void ServerManager::ReadContent(std::function<void(bool)> onAnswer) {
+    CheckInternetConnection([this, onAnswer] {
         AddGetToQueue<ContentResponse>(
-            std::string(ServerEndpoints::CONTENT.Path), [callback](const ContentResponse& answer) {
+            std::string(ServerEndpoints::CONTENT.Path), [onAnswer](const ContentResponse& answer) {
                 if (answer.status == 0) {
                     if (auto* content = Entry::Content())
                         content->ParseServerContentData(answer.content ? &*answer.content : nullptr);
                     Entry::Log(LogErrorType::Info, "Content loaded");
                 }
-                if (callback) callback();
+                if (onAnswer) onAnswer(answer.status == 0);
             });
     });
 }
 
-engine::RoutineHandle ServerManager::StartProfileRead(Callback callback) {
+engine::RoutineHandle ServerManager::StartProfileRead(std::function<void(bool)> onAnswer) {
     engine::RoutineHandle handle;
-    CheckInternetConnection([this, &handle, callback] {
+    CheckInternetConnection([this, &handle, onAnswer] {
         handle = StartGetExchange<ProfileResponse>(std::string(ServerEndpoints::PROFILE.Path),
-                                                   [this, callback](const ProfileResponse& answer) {
+                                                   [this, onAnswer](const ProfileResponse& answer) {
                                                        if (answer.status == 0) {
                                                            _lastUpdateTime = 0;
                                                            ApplyAnswer(answer);
                                                        }
-                                                       if (callback) callback();
+                                                       if (onAnswer) onAnswer(answer.status == 0);
                                                    });
     });
     return handle;
 }
 
 void ServerManager::GetProfile(Callback callback) {
-    StartProfileRead(std::move(callback));
+    StartProfileRead([callback](bool) {
+        if (callback) callback();
+    });
 }
 
 void ServerManager::StartServerSync() {
@@ -183,6 +226,9 @@ engine::Routine ServerManager::ServerSync() {
         if (_lastUpdateTime >= SYNC_PROFILE_AFTER && !_syncRead.IsRunning()) _syncRead = StartProfileRead({});
         co_await engine::Wait::Seconds(SYNC_STEP);
         _lastUpdateTime += static_cast<float>(SYNC_STEP);
+        // A credential the data folder would not take is written once it can be.
+        if (_credentials && _credentials->HasUnsaved() && _credentials->RetrySave())
+            Entry::Log(LogErrorType::Info, "The sign-in credential is saved in the data folder now");
     }
 }
 

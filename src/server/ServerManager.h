@@ -16,10 +16,15 @@
 //   once. A success is a parsed answer with `status` 0: its profile is applied to the content model
 //   before anything else. Callback kinds: Callback "always" runs after any parsed answer; Callback
 //   "on success" only after a success; BoolCallback always runs, with the success flag.
-// - Transport: a GET that fails (HTTP error, network error, unreadable answer) is sent again
-//   without end, after a pause that grows from 0.5 s to 8 s; a POST that fails is dropped and never
-//   calls back. HTTP 503 also empties the queue. An answer that is not valid JSON is logged and
-//   dropped; one that is JSON null is dropped silently.
+// - Transport: a GET that fails (HTTP error, network error, unreadable answer, or no answer within
+//   GET_TIMEOUT seconds of real time) is sent again without end, after a pause that grows from
+//   0.5 s to 8 s; a POST that fails is dropped and never calls back. HTTP 503 also empties the
+//   queue. An answer that is not valid JSON is logged and dropped; one that is JSON null is dropped
+//   silently.
+// - Loading after the sign-in (LoadContent) stops at a content or profile answer with a non-zero
+//   status: OnCompleteLoadingProfile is not raised for a model the server refused to fill.
+// - One version request at a time: asking again abandons the earlier request (queued or being
+//   repeated), and so does CancelVersionRequest.
 // - Traces of fired requests go to the platform log; the sign-in's trace stops after its path, and
 //   no token ever reaches a log.
 // - Until the main configuration exists, the server addresses come from the configuration source
@@ -58,6 +63,7 @@
 
 class AuthManager;
 class AttributionService;
+class CredentialStore;
 class GameData;
 
 // The configuration values the server client reads at Init (the main configuration's fields).
@@ -87,6 +93,9 @@ class ServerManager {
     // Pauses between the attempts of a failing GET: the first, doubled each time up to the last.
     static constexpr double GET_RETRY_FIRST_PAUSE = 0.5;
     static constexpr double GET_RETRY_MAX_PAUSE = 8.0;
+    // A GET attempt that has no answer after this many seconds (real time) counts as a network
+    // error and is sent again; so a read the server holds cannot stop the sync loop.
+    static constexpr double GET_TIMEOUT = 30.0;
     // The sync loop counts in steps of SYNC_STEP seconds and reads the profile once
     // SYNC_PROFILE_AFTER seconds have been counted since the last successful read.
     static constexpr double SYNC_STEP = 10.0;
@@ -112,8 +121,13 @@ class ServerManager {
     void SetConfigSource(std::function<std::optional<ServerConfigValues>()> source) {
         _configSource = std::move(source);
     }
-    // Where the authentication keeps the anonymous credential (a file of the data folder).
-    void SetCredentialFile(std::filesystem::path file) { _credentialFile = std::move(file); }
+    // Where the authentication keeps the anonymous credentials (the base file of the data folder;
+    // one credential per identity service, see CredentialStore).
+    void SetCredentialFile(std::filesystem::path file);
+    // The name the identity service's credential is kept under, for a service whose address
+    // changes from run to run (the local game server inside the client); empty: its address.
+    void SetCredentialKey(std::string key) { _credentialKey = std::move(key); }
+    CredentialStore* Credentials() const { return _credentials.get(); }
     // The attribution service whose conversion data Connect waits for (at most 4 s; none: 4 s).
     void SetAttribution(const AttributionService* attribution) { _attribution = attribution; }
     void SetMatchEffects(MatchEffects effects) { _matchEffects = std::move(effects); }
@@ -126,6 +140,8 @@ class ServerManager {
     // authentication manager; a later Connect waits for the fresh identity token.
     void Clear();
     void GetClientVersionAndCountryCode(VersionCallback callback);
+    // Abandons the version request in flight or waiting in the queue (its callback never runs).
+    void CancelVersionRequest();
     // The sign-in routine: waits for the attribution's conversion data (at most 4 s), signs in with
     // the authentication service, posts the sign-in and, on success, loads content and profile.
     // `callback` gets the sign-in answer whatever its status.
@@ -234,7 +250,9 @@ class ServerManager {
     engine::Routine WaitForConversionData(int budget);
     engine::Routine ConnectStart(ConnectCallback callback);
     engine::Routine ServerSync();
-    engine::RoutineHandle StartProfileRead(Callback callback);
+    // A profile read; `onAnswer` gets whether the answer was a success.
+    engine::RoutineHandle StartProfileRead(std::function<void(bool)> onAnswer);
+    void ReadContent(std::function<void(bool)> onAnswer);
     bool ConversionDataArrived() const;
     engine::HttpHeaders Headers(bool withAuthorization) const;
     // Applies the answer's profile on success; returns whether it was a success.
@@ -247,17 +265,21 @@ class ServerManager {
     std::function<void(const BaseResponse&)> WithFlag(BoolCallback callback, std::function<void()> effect);
     void NewAuthManager();
     static std::string NewMatchId();
+    // The frame's real time (seconds since start), 0 without a root.
+    static double RealNow();
 
     template <class T>
     bool ParseAnswer(const std::string& path, const engine::HttpResult& result, T& answer, bool isPost);
 
     std::function<std::optional<ServerConfigValues>()> _configSource;
-    std::filesystem::path _credentialFile;
+    std::shared_ptr<CredentialStore> _credentials;
+    std::string _credentialKey;
     const AttributionService* _attribution = nullptr;
     MatchEffects _matchEffects;
     bool _isSyncStarted = false;
     float _lastUpdateTime = 0;
     engine::RoutineHandle _syncRead;
+    std::shared_ptr<ProcessQueueData> _versionRequest;
     // Declared last: destroyed first, so no routine outlives the members it touches.
     engine::RoutineHost _host;
 };
@@ -334,8 +356,22 @@ engine::Routine ServerManager::ServerGetExchange(std::string path, std::function
             Entry::Log(LogErrorType::BaseServerError, "No HTTP client: GET " + path + " dropped");
             co_return;
         }
-        engine::HttpResult result = co_await http->Fetch(
-            engine::HttpRequest::Get(URL + path, Headers(!std::is_same_v<T, ConnectResponse>)));
+        engine::HttpRequest request =
+            engine::HttpRequest::Get(URL + path, Headers(!std::is_same_v<T, ConnectResponse>));
+        // The time-out is kept on the game's clock (curl's own is a backstop a little later).
+        request.timeoutSeconds = GET_TIMEOUT + 5;
+        engine::HttpExchange exchange = http->Send(std::move(request));
+        const double sentAt = RealNow();
+        co_await engine::Wait::Until(
+            [&exchange, sentAt] { return exchange.Done() || RealNow() - sentAt >= GET_TIMEOUT; });
+        if (!exchange.Done()) {
+            exchange.Cancel();
+            Entry::LogFormat(LogErrorType::BaseServerError,
+                             "Encounted Network error: no answer to {0} within {1} s",
+                             {path, std::to_string(static_cast<int>(GET_TIMEOUT))});
+            continue;
+        }
+        engine::HttpResult result = exchange.Result();
         co_await engine::Wait::NextFrame();
         if (result.outcome == engine::HttpOutcome::Cancelled) co_return;
         if (IsError(result)) continue;

@@ -45,7 +45,14 @@ void UIInformPopup::Init(int weight, std::any data, Callback confirmCallback, Ca
     };
     for (InformPopupPanel& panel : _panels) {
         show(panel.title, _informData->titleKey);
-        show(panel.description, _informData->messageKey);
+        if (!_informData->messageText.empty() && panel.description) {
+            // A text already localized (and formatted) stands as given: no key to follow.
+            if (auto* localized = panel.description->GetNode().GetComponent<LocalizedText>())
+                localized->localizationKey.clear();
+            panel.description->SetText(_informData->messageText);
+        } else {
+            show(panel.description, _informData->messageKey);
+        }
     }
 }
 

@@ -63,11 +63,21 @@ void UILoadingScreen::Setup(engine::Node* graphics, engine::Text* label,
     _soundSource = soundSource;
     _sounds = std::move(sounds);
     _animation.reset();
+    _animationAttached = false;
     if (graphics && animation) {
         _binding = std::make_unique<Binding>(*graphics);
         _animation = std::make_unique<engine::AnimationState>(std::move(animation), _binding.get());
-        if (engine::Runtime* runtime = UIServices::Runtime())
-            _animation->Attach(runtime->Loop(), engine::TimeStream::Real);
+        AttachAnimation();
+    }
+}
+
+void UILoadingScreen::AttachAnimation() {
+    // The curtain may be built before the root is up; it then joins the frame loop at its first
+    // Show.
+    if (_animationAttached || !_animation) return;
+    if (engine::Runtime* runtime = UIServices::Runtime()) {
+        _animation->Attach(runtime->Loop(), engine::TimeStream::Real);
+        _animationAttached = true;
     }
 }
 
@@ -87,11 +97,12 @@ void UILoadingScreen::PlaySound(LoadingSoundType type) {
             break;
         }
     _soundSource->SetClip(clip);
-    _soundSource->Play();
+    if (clip) _soundSource->Play();
 }
 
 void UILoadingScreen::Show(std::function<void()> onComplete, const std::string& label,
                            LOADSCREEN_SHOW_MODE mode) {
+    AttachAnimation();
     if (IsShowen) {
         if (onComplete) onComplete();
         return;
@@ -150,17 +161,22 @@ void UILoadingScreen::Hide() {
         deactivate();
 }
 
-UILoadingScreen* UILoadingScreen::Create(engine::Node& parent,
-                                         std::shared_ptr<const engine::AnimationAsset> animation) {
-    engine::Scene* scene = parent.GetScene();
-    (void)scene;
-    UIManager* ui = Entry::UI();
-    if (!ui) return nullptr;
-    engine::Node* root = ui->Templates().Instantiate(UITemplates::LOADING_SCREEN, parent);
-    if (!root) return nullptr;
+UILoadingScreen* UILoadingScreen::Create(engine::Node& parent, const engine::TemplateRegistry& templates,
+                                         std::shared_ptr<const engine::AnimationAsset> animation,
+                                         engine::AudioSystem* audio) {
+    engine::Node* root = templates.Instantiate(UITemplates::LOADING_SCREEN, parent);
+    if (!root) {
+        Entry::Log(LogErrorType::CriticalError,
+                   "There is no loading screen template " + std::string(UITemplates::LOADING_SCREEN));
+        return nullptr;
+    }
     engine::Node* graphics = root->Find("Graphics");
     engine::Node* label = root->Find("Label");
     auto& screen = root->AddComponent<UILoadingScreen>();
-    screen.Setup(graphics, label ? label->GetComponent<engine::Text>() : nullptr, std::move(animation));
+    std::unique_ptr<engine::AudioPlayer> source =
+        audio ? std::make_unique<engine::AudioPlayer>(*audio) : nullptr;
+    screen.Setup(graphics, label ? label->GetComponent<engine::Text>() : nullptr, std::move(animation),
+                 source.get());
+    screen._ownSoundSource = std::move(source);
     return &screen;
 }

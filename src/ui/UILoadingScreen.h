@@ -12,7 +12,8 @@
 //   played once, the interface unlocked at once; the graphics and the label are deactivated when
 //   "out" ends.
 // - Sounds play only when music is enabled in the player settings: the first entry of the list with
-//   the requested type (no clip when there is none) goes into the sound source and plays.
+//   the requested type goes into the sound source and plays; with no clip for the type the source
+//   is stopped and stays silent.
 // The animation follows real time, so the curtain moves whatever the game speed.
 
 #include <functional>
@@ -29,6 +30,8 @@
 
 namespace engine {
 class AudioPlayer;
+class AudioSystem;
+class TemplateRegistry;
 class Node;
 class Text;
 class CanvasGroup;
@@ -55,10 +58,16 @@ class UILoadingScreen : public engine::Component, public ILoadingScreen {
     engine::Node* Graphics() const { return _graphics; }
     engine::Text* Label() const { return _label; }
 
-    // Builds the curtain on an instance of the loading-screen template under `parent` (null when
-    // the template is missing): the animation comes from `animation`.
-    static UILoadingScreen* Create(engine::Node& parent,
-                                   std::shared_ptr<const engine::AnimationAsset> animation);
+    // The clips of the curtain's sounds (they may arrive later than the curtain, with the bundles).
+    void SetSounds(std::vector<LoadingSoundsData> sounds) { _sounds = std::move(sounds); }
+    engine::AudioPlayer* SoundSource() const { return _soundSource; }
+
+    // Builds the curtain on an instance of the loading-screen template of `templates` under
+    // `parent` (null when the template is missing): the animation comes from `animation`; with
+    // `audio`, the curtain gets a sound source of its own on it.
+    static UILoadingScreen* Create(engine::Node& parent, const engine::TemplateRegistry& templates,
+                                   std::shared_ptr<const engine::AnimationAsset> animation,
+                                   engine::AudioSystem* audio = nullptr);
 
     bool IsShowen = false;
 
@@ -66,14 +75,17 @@ class UILoadingScreen : public engine::Component, public ILoadingScreen {
     class Binding;
     void GoIdle(const std::string& label);
     void PlaySound(LoadingSoundType type);
+    void AttachAnimation();
 
     engine::Node* _graphics = nullptr;
     engine::Text* _label = nullptr;
     engine::CanvasGroup* _labelGroup = nullptr;
     engine::AudioPlayer* _soundSource = nullptr;
+    std::unique_ptr<engine::AudioPlayer> _ownSoundSource;
     std::vector<LoadingSoundsData> _sounds;
     std::unique_ptr<Binding> _binding;
     std::unique_ptr<engine::AnimationState> _animation;
+    bool _animationAttached = false;
     std::shared_ptr<engine::TrackEntry> _currentAnimationEntry;
     engine::Lifetime _lifetime;  // what this hands out goes quiet when it goes
 };

@@ -49,6 +49,12 @@ void UIManager::OnAttach() {
     _lockedSprite->AddComponent<engine::Image>().SetColor(engine::Color::Clear());
     _lockedSprite->SetActive(false);
     _popupManager = std::make_unique<UIPopupManager>(*_popupContainer, _templates, _closableStack);
+    SubscribeToFrames();
+}
+
+void UIManager::SubscribeToFrames() {
+    // Built before the root is up, the manager joins the frame loop at its Init.
+    if (_frame.Active()) return;
     if (engine::Runtime* rt = UIServices::Runtime())
         _frame = rt->Loop().On(engine::FramePhase::Update, [this](const engine::FrameContext&) { Update(); });
 }
@@ -63,6 +69,7 @@ void UIManager::OnEnable() {
 }
 
 void UIManager::Init(bool force) {
+    SubscribeToFrames();
     if (_initialized && !force) return;
     _popupManager->Init(force);
     _controllers.clear();

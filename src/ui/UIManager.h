@@ -99,6 +99,7 @@ class UIManager : public engine::Component, public IUIManager {
     void ApplySafeAreaIfChanged();
     void ApplySafeArea(const engine::ScreenRect& area);
     void HandleBackKey();
+    void SubscribeToFrames();
 
     const engine::TemplateRegistry& _templates;
     std::string _controllersTemplate;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/files/Files.h"
+#include "engine/render/Png.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -113,4 +114,25 @@ TEST_F(ClientProcess, WithoutADisplayAWindowedRunStopsAtOnceAndSaysToUseHeadless
     EXPECT_EQ(run.exitCode, 2) << run.output;
     EXPECT_NE(run.output.find("No display to open the window on"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("--headless"), std::string::npos);
+}
+
+TEST_F(ClientProcess, PlayBringsTheCurtainDownBeforeTheSignIn) {
+    // The run stops as the sign-in starts, which happens once Play's curtain is in.
+    const fs::path shot = dir / "curtain.png";
+    ClientRun run = RunClient("--headless --autostart --exit-on signing-in --timeout 120 --data-dir " +
+                                  (dir / "data").string() + " --screenshot " + shot.string(),
+                              dir / "curtain.log");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto png = engine::ReadFileBytes(shot);
+    ASSERT_TRUE(png);
+    auto pixels = engine::DecodePng(*png, "curtain.png");
+    ASSERT_TRUE(pixels);
+    // The curtain's deep blue panels cover the screen (the splash behind it is a light sky blue).
+    std::size_t curtain = 0;
+    for (std::uint32_t argb : pixels->argb) {
+        const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+        curtain += b > 140 && r < 90 && g < 110;
+    }
+    EXPECT_GT(static_cast<double>(curtain) / static_cast<double>(pixels->argb.size()), 0.8)
+        << "the screen at the sign-in shows no curtain";
 }

@@ -15,6 +15,7 @@
 #include "../bundles/BootWorld.h"
 #include "boot/EntryLoading.h"
 #include "engine/anim/AnimationAsset.h"
+#include "engine/audio/AudioPlayer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/render/FontLibrary.h"
@@ -30,6 +31,7 @@
 #include "server/ServerManager.h"
 #include "sound/SoundManager.h"
 #include "tests/support/ScriptedServer.h"
+#include "ui/LoadingSoundType.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIInformPopup.h"
 #include "ui/UILoadingScreen.h"
@@ -71,6 +73,31 @@ TEST(MainConfigTest, MissingKeysKeepTheirDefaultsAndWrongKindsFail) {
     EXPECT_FALSE(MainConfig::Parse(R"({"LoggingType": "all"})", error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(MainConfig::Parse("not json", error));
+}
+
+TEST(MainConfigTest, ANullValueReadsAsAMissingKey) {
+    // Each of these once made the configuration step fail for good ("check_internet_connection").
+    const char* cases[] = {
+        R"({"ServerType": null, "LoggingType": null, "isServerWorksInProgress": null})",
+        R"({"AndroidProductionServerURL": null, "BundlesDownloadingOrder": null})",
+        R"({"BundlesDownloadingOrder": {"BundlesForDownloadMain": [null, {"GroupName": null,
+            "EnabledInBuild": true, "Bundles": ["main", null]}], "DungeonEvents": null}})",
+    };
+    for (const char* text : cases) {
+        std::string error;
+        auto config = MainConfig::Parse(text, error);
+        ASSERT_TRUE(config) << text << ": " << error;
+        EXPECT_EQ(config->ServerType, 0) << text;
+        EXPECT_EQ(config->LoggingType, 1) << text;
+        EXPECT_FALSE(config->isServerWorksInProgress) << text;
+        EXPECT_TRUE(config->AndroidProductionServerURL.empty()) << text;
+    }
+    std::string error;
+    auto config = MainConfig::Parse(cases[2], error);
+    ASSERT_TRUE(config);
+    const auto& groups = config->BundlesDownloadingOrder.BundlesForDownloadMain;
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].Bundles, std::vector<std::string>{"main"});
 }
 
 // Passes a request on to the game server on `port` and returns its answer. Blocking, on the
@@ -147,7 +174,7 @@ class BootTest : public BootWorld {
         entry.popupManager = &ui->PopupManager();
         auto curtain = engine::AnimationAsset::Load(dir / "content" / "packaged" / "Animations" /
                                                     "loading_curtain.json");
-        ui->SetLoadingScreen(UILoadingScreen::Create(ui->LoadingScreenLayer(), curtain));
+        ui->SetLoadingScreen(UILoadingScreen::Create(ui->LoadingScreenLayer(), templates, curtain));
         serverManager.SetCredentialFile(dir / "credential");
         entry.server = &serverManager;
         boot = std::make_unique<GameInitialLoader>(rt.Routines(), server->BaseUrl());
@@ -213,6 +240,42 @@ class BootTest : public BootWorld {
     std::unique_ptr<GameInitialLoader> boot;
     int completed = 0;
 };
+
+// The curtain as the client builds it: its own sound source, and clips that arrive later.
+TEST_F(BootTest, TheCurtainPlaysItsShowAndHideSoundsAndLocksTheInterfaceMeanwhile) {
+    engine::AudioSystem audio{std::make_unique<engine::NullAudioBackend>(), rt.GetClock()};
+    auto animation =
+        engine::AnimationAsset::Load(dir / "content" / "packaged" / "Animations" / "loading_curtain.json");
+    UILoadingScreen* curtain =
+        UILoadingScreen::Create(ui->LoadingScreenLayer(), templates, animation, &audio);
+    ASSERT_NE(curtain, nullptr);
+    ASSERT_NE(curtain->SoundSource(), nullptr);
+    const auto shut = engine::AudioClip::Silence("shut", 0.3);
+    const auto open = engine::AudioClip::Silence("open", 0.3);
+    curtain->SetSounds({{LoadingSoundType::Show, shut}, {LoadingSoundType::Hide, open}});
+    content.Settings.SetIsMusicEnabled(true);
+
+    bool in = false;
+    curtain->Show([&] { in = true; }, {}, LOADSCREEN_SHOW_MODE::IN);
+    EXPECT_TRUE(ui->IsLocked());
+    EXPECT_EQ(curtain->SoundSource()->Clip(), shut);
+    EXPECT_TRUE(curtain->SoundSource()->IsPlaying());
+    ASSERT_TRUE(StepUntil([&] { return in; }, 60));
+    // Idle has no clip: the source is silent, and nothing complains about a missing clip.
+    EXPECT_FALSE(curtain->SoundSource()->IsPlaying());
+    EXPECT_EQ(log.Count("without a clip"), 0);
+    curtain->Hide();
+    EXPECT_FALSE(ui->IsLocked());
+    EXPECT_EQ(curtain->SoundSource()->Clip(), open);
+    EXPECT_TRUE(curtain->SoundSource()->IsPlaying());
+
+    // With music switched off the curtain works the same, silently.
+    content.Settings.SetIsMusicEnabled(false);
+    curtain->SoundSource()->Stop();
+    curtain->Show({}, {}, LOADSCREEN_SHOW_MODE::IDLE);
+    EXPECT_TRUE(curtain->IsShown());
+    EXPECT_FALSE(curtain->SoundSource()->IsPlaying());
+}
 
 TEST_F(BootTest, ColdBootCompletesOnceAndAReloadAfterItTakesTheReloadPath) {
     Load();
@@ -296,11 +359,28 @@ TEST_F(BootTest, VersionTooOldOffersTheStoreAndStillStartsTheBundles) {
     StepFor(0.2);
     EXPECT_EQ(opened, GameInitialLoader::DEFAULT_STORE_URL);
     EXPECT_TRUE(StepUntil([this] { return MainBundlesLoaded(); }));
+    // The client does not go on: the popup is back, and Play (pressed anyway) signs nobody in.
+    ASSERT_NE(FrontPopup(), nullptr);
+    EXPECT_EQ(FrontMessage(), locale.Get("update_version"));
+    ASSERT_TRUE(StepUntil([this] { return PlayOffered(); }));
+    Splash()->PlayButton()->OnClick();
+    StepFor(3);
+    EXPECT_NE(serverManager.Status, ServerManagerStatus::Connecting);
+    EXPECT_EQ(serverManager.serverData.Id, 0);
+    EXPECT_FALSE(ui->LoadingScreen()->IsShown());
+    EXPECT_EQ(completed, 0);
+    bool quit = false;
+    device.SetQuitHandler([&] { quit = true; });
+    FrontPopup()->OnCancel();
+    EXPECT_TRUE(quit);
 }
 
 TEST_F(BootTest, PictureMissingOnTheServerGivesThePopupAfter30SecondsAndReloadsFromTheStart) {
     // The first level's first picture is never served.
     fs::rename(bundlesDir / "picture_001", dir / "picture_001.away");
+    gameserver::ConfigFlags everything = flags;
+    everything.loggingType = 127;  // warnings pass too
+    server->SetFlags(everything);
     Load();
     ASSERT_TRUE(StepUntil([this] { return PlayOffered(); }));
     Splash()->PlayButton()->OnClick();
@@ -312,14 +392,20 @@ TEST_F(BootTest, PictureMissingOnTheServerGivesThePopupAfter30SecondsAndReloadsF
     const std::string message = FrontMessage();
     EXPECT_NE(message.find("picture_001"), std::string::npos) << message;
     EXPECT_NE(message.find(std::to_string(content.Profile->UserId)), std::string::npos) << message;
+    // The text's line break is a line break, and the formatted message is not taken for a key.
+    EXPECT_EQ(message.find("\\n"), std::string::npos) << message;
+    EXPECT_NE(message.find('\n'), std::string::npos) << message;
+    EXPECT_EQ(log.Count("Can't find localization for key"), 0);
     EXPECT_FALSE(ui->IsLocked());
     EXPECT_EQ(completed, 0);
 
     // The popup's buttons run Entry::ReInit; that load did not complete, so the next one takes the
     // first-load path (the attribution is set up again) and completes once the picture is there.
+    EXPECT_TRUE(ui->LoadingScreen()->IsShown());
     fs::rename(dir / "picture_001.away", bundlesDir / "picture_001");
     serverManager.Clear();
     Load();
+    EXPECT_FALSE(ui->LoadingScreen()->IsShown()) << "the splash screen opened behind the curtain";
     EXPECT_EQ(attribution.InitCount(), 2);
     ASSERT_TRUE(StepUntil([this] { return PlayOffered() && GameInitialLoader::Config; }));
     Splash()->PlayButton()->OnClick();
@@ -333,6 +419,10 @@ TEST_F(BootTest, NoNetworkDuringTheBundleDownloadShowsOneWarningAndTheDownloadGo
     device.SetReachability(engine::NetworkReachability::NotReachable);
     ASSERT_TRUE(StepUntil([this] { return FrontPopup() != nullptr; }, 30));
     UIBasePopup* warning = FrontPopup();
+    // Drawn above the loading screen, where a download behind the curtain can be answered.
+    const auto* layer = warning->GetNode().GetComponent<engine::Canvas>();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_GT(layer->SortingOrder(), UIManager::LOADSCREEN_SORTING_ORDER);
     EXPECT_EQ(FrontTitle(), locale.Get("warning"));
     EXPECT_EQ(FrontMessage(), locale.Get("check_internet_connection"));
     // A second download (a level's picture) meets the missing network too; the warning stays the
@@ -547,6 +637,70 @@ TEST_F(UnansweredRequestTest, ASignInAnswerArrivingAfterTheTimeOutPopupIsIgnored
     StepFor(1);
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(FrontPopup(), nullptr);
+}
+
+TEST_F(UnansweredRequestTest, ARefusedProfileDoesNotCompleteTheBootAndTheNoNetworkPopupSignsInAgain) {
+    const std::string profile(ServerEndpoints::PROFILE.Path);
+    front.Script(profile, {.body = R"({"status":1,"error_message":"refused"})"});
+    Load();
+    ASSERT_TRUE(StepUntil([this] { return PlayOffered(); }));
+    Splash()->PlayButton()->OnClick();
+    ASSERT_TRUE(StepUntil([&] { return front.RequestCount(profile) > 0; }, 900));
+    StepFor(21, 0.1);
+    EXPECT_EQ(completed, 0) << "a refused profile completed the boot";
+    EXPECT_FALSE(boot->IsContentCheckRunning());
+    ASSERT_NE(FrontPopup(), nullptr);
+    EXPECT_EQ(FrontMessage(), locale.Get("no_connection_description"));
+
+    // The server answers again: the popup's button signs in, loads and completes once.
+    const int port = server->Port();
+    front.Handle(profile, [port](const test::RecordedRequest& request) { return Forward(port, request); });
+    FrontPopup()->OnConfirm();
+    ASSERT_TRUE(StepUntil([this] { return completed > 0; }, 9000));
+    StepFor(1);
+    EXPECT_EQ(completed, 1);
+    EXPECT_GT(content.Profile->Levels->size(), 0u);
+}
+
+TEST_F(UnansweredRequestTest, TheVersionTimeOutPopupKeepsOneVersionRequestAtATime) {
+    // Every version request is cut without an answer: the transport repeats it.
+    const std::string version(ServerEndpoints::VERSION.Path);
+    std::mutex mutex;
+    std::vector<double> requests;
+    front.Handle(version, [&](const test::RecordedRequest&) {
+        std::lock_guard lock(mutex);
+        requests.push_back(rt.ManualTime()->Monotonic());
+        return test::ScriptedAnswer{.drop = true};
+    });
+    auto countBetween = [&](double from, double to) {
+        std::lock_guard lock(mutex);
+        int n = 0;
+        for (double t : requests) n += t >= from && t < to;
+        return n;
+    };
+    Load();
+    ASSERT_TRUE(StepUntil([] { return GameInitialLoader::Config != nullptr; }));
+    ASSERT_TRUE(StepUntil([this] { return FrontPopup() != nullptr; }, 900));
+    EXPECT_EQ(FrontMessage(), locale.Get("no_connection_description"));
+    // Behind the popup the abandoned request is not repeated.
+    const double popupAt = rt.ManualTime()->Monotonic();
+    StepFor(15, 0.1);
+    EXPECT_EQ(countBetween(popupAt + 1, popupAt + 15), 0);
+
+    // Each press asks again, and each time-out gives the request up: one request at a time.
+    double lastPress = 0;
+    for (int press = 0; press < 3; ++press) {
+        ASSERT_TRUE(StepUntil([this] { return FrontPopup() != nullptr; }, 900)) << press;
+        lastPress = rt.ManualTime()->Monotonic();
+        FrontPopup()->OnConfirm();
+        StepFor(1, 0.1);
+    }
+    ASSERT_TRUE(StepUntil([this] { return FrontPopup() != nullptr; }, 900));
+    // A single repeating request goes out after pauses of 0.5, 1, 2, 4 and 8 s: six in the 20 s
+    // after a press (the requests of earlier presses, still repeating, would add to them).
+    EXPECT_LE(countBetween(lastPress, lastPress + GameInitialLoader::ANSWER_TIMEOUT), 6);
+    EXPECT_GE(countBetween(lastPress, lastPress + GameInitialLoader::ANSWER_TIMEOUT), 1);
+    EXPECT_TRUE(fetched.empty());
 }
 
 }  // namespace

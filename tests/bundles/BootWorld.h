@@ -84,7 +84,7 @@ class BootWorld : public ::testing::Test {
         manager.reset();
         loader = std::make_unique<engine::BundleLoader>(dir / "cache", [this](const std::string& url) {
             fetched.push_back(url.substr(url.rfind('/') + 1));
-            return httpFetcher(url);
+            return httpFetcher(routeUrl ? routeUrl(url) : url);
         });
         manager = std::make_unique<AssetBundleManagerDovetide>(rt.Routines(), *loader);
         entry.bundles = manager.get();
@@ -148,6 +148,8 @@ class BootWorld : public ::testing::Test {
     Entry entry{rt};
     engine::BundleFetcher httpFetcher = engine::MakeHttpFetcher(http);
     std::vector<std::string> fetched;
+    // When set, bundle addresses are fetched from where it sends them (a scripted server).
+    std::function<std::string(const std::string&)> routeUrl;
     std::unique_ptr<engine::BundleLoader> loader;
     std::unique_ptr<AssetBundleManagerDovetide> manager;
     LogCapture log;

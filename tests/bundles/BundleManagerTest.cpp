@@ -1,17 +1,25 @@
 // The bundle manager against the local game server serving the generated content.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 
 #include "BootWorld.h"
 #include "bundles/AtlasHolder.h"
 #include "bundles/ImageRequester.h"
+#include "core/IUIPopupManager.h"
+#include "core/InformPopupData.h"
 #include "data/LevelData.h"
 #include "engine/bundle/BundleArchive.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/ScriptedServer.h"
 
 namespace boot_test {
 namespace {
@@ -158,19 +166,122 @@ TEST_F(BundleManagerTest, BundleMissingOnTheServerIsReloadedUntilItArrives) {
     EXPECT_TRUE(manager->IsBundleLoaded("picture_003"));
 }
 
-TEST_F(BundleManagerTest, SecondRequestForANameReplacesTheFirst) {
+TEST_F(BundleManagerTest, ASecondRequestForANameJoinsTheRunningDownloadOfTheSameVersion) {
     Boot();
+    // The same version: the second request joins the running download; both end with it.
     const auto hash = *manager->Manifest()->GetAssetBundleHash("picture_004");
-    manager->Host()->Start(manager->LoadBundleWrapper("picture_004", hash));
-    manager->Host()->Start(manager->LoadBundleWrapper("picture_004", hash));
+    auto first = manager->Host()->Start(manager->LoadBundleWrapper("picture_004", hash));
+    auto second = manager->Host()->Start(manager->LoadBundleWrapper("picture_004", hash));
     ASSERT_TRUE(StepUntil([&] { return manager->IsBundleLoaded("picture_004"); }));
     StepFor(0.5);
+    EXPECT_FALSE(first.IsRunning());
+    EXPECT_FALSE(second.IsRunning());
+    EXPECT_EQ(Fetches("picture_004"), 1);
     EXPECT_EQ(log.Count("Trying to cache already downloaded bundle"), 0);
     // A request for a loaded bundle does nothing.
     fetched.clear();
     manager->Host()->Start(manager->LoadBundleWrapper("picture_004", hash));
     StepFor(0.2);
     EXPECT_TRUE(fetched.empty());
+}
+
+TEST_F(BundleManagerTest, SlowPictureDownloadsAndRepeatedPreloadsLoadEverythingFetchingEachOnce) {
+    Boot();
+    // The level's pictures come slowly from the scripted server, in pieces; a profile (and with it
+    // a preload of the level) arrives again while each of them is downloading.
+    test::ScriptedServer slow;
+    const std::vector<std::string> pictures = {"picture_001", "picture_002", "picture_003"};
+    const std::string folder = "/android-" + std::string(DOVETIDE_VERSION) + "/";
+    for (const auto& name : pictures) {
+        const auto bytes = engine::ReadFileBytes(bundlesDir / name);
+        ASSERT_TRUE(bytes) << name;
+        slow.Script(folder + name, {.body = std::string(bytes->begin(), bytes->end()),
+                                    .contentType = "application/octet-stream",
+                                    .chunks = 4,
+                                    .chunkPauseSeconds = 0.05});
+    }
+    routeUrl = [&slow, folder](const std::string& url) {
+        return slow.Url(folder + url.substr(url.rfind('/') + 1));
+    };
+    auto allLoaded = [&] {
+        for (const auto& name : pictures)
+            if (!manager->IsBundleLoaded(name)) return false;
+        return true;
+    };
+    const auto level = Level(pictures);
+    std::size_t seen = 0;
+    for (int preload = 0; preload < 40 && !allLoaded(); ++preload) {
+        manager->PreloadLevel(level, {}, {});
+        // The next preload comes once a download is under way.
+        StepUntil([&] { return slow.RequestCount() > seen || allLoaded(); }, 3000, 0.01);
+        seen = slow.RequestCount();
+        StepFor(0.05, 0.01);
+    }
+    ASSERT_TRUE(StepUntil(allLoaded, 3000)) << "requests: " << slow.RequestCount();
+    for (const auto& name : pictures) {
+        EXPECT_EQ(slow.RequestCount(folder + name), 1u) << name;
+        EXPECT_EQ(manager->GetLoadingProgressForBundle(name), 1.0f) << name;
+    }
+    EXPECT_EQ(log.Count("wasn't loaded"), 0);
+}
+
+namespace {
+// Makes `folder` one the process may not change (immutable for root, read-only otherwise), or
+// undoes it; false when this file system cannot.
+bool SetReadOnly(const fs::path& folder, bool readOnly) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = readOnly ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            const bool set = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+            ::close(fd);
+            if (set) return true;
+        } else {
+            ::close(fd);
+        }
+    }
+    return ::chmod(folder.c_str(), readOnly ? 0555 : 0755) == 0;
+}
+}  // namespace
+
+TEST_F(BundleManagerTest, ACacheThatCannotBeClearedIsReportedOnceAndTheGamePlaysFromTheNetwork) {
+    Boot();
+    // A new run on a cache it may not change: the cached manifest cannot be dropped.
+    const fs::path platformCache = dir / "cache" / "android";
+    ASSERT_TRUE(fs::is_directory(platformCache));
+    ASSERT_TRUE(SetReadOnly(platformCache, true));
+    std::error_code ec;
+    fs::remove(fs::directory_iterator(platformCache)->path(), ec);
+    if (!ec) {
+        SetReadOnly(platformCache, false);
+        GTEST_SKIP() << "this file system cannot make a folder read-only";
+    }
+    struct Popups : IUIPopupManager {
+        std::vector<std::string> messages;
+        UIBasePopup* ShowPopup(UIpopupType, std::any data, int, Callback, Callback, double, int) override {
+            if (auto* inform = std::any_cast<InformPopupData>(&data)) messages.push_back(inform->messageKey);
+            return nullptr;
+        }
+        void HideAll() override {}
+    } popups;
+    entry.popupManager = &popups;
+    NewManager();
+    UseServedConfig();
+    manager->Initialize("ZZ");
+    const bool ready = StepUntil([this] { return MainBundlesLoaded(); }, 600);
+    Entry::SetIsGameLoaded(true);  // the warning shows once the game is loaded
+    StepFor(0.1);
+    Entry::SetIsGameLoaded(false);
+    entry.popupManager = nullptr;
+    SetReadOnly(platformCache, false);
+    ASSERT_TRUE(ready) << "the manager never got ready on a cache it cannot clear";
+    EXPECT_TRUE(manager->IsCacheNotWritable());
+    // Once, although the fresh manifest could not be cached either.
+    EXPECT_EQ(log.Count("The bundle cache cannot be written or cleared"), 1);
+    EXPECT_EQ(popups.messages, std::vector<std::string>{"data_folder_not_writable"});
+    // The current manifest came from the server, past the cached copy.
+    EXPECT_EQ(Fetches("android"), 1);
 }
 
 TEST_F(BundleManagerTest, LoadAskedBeforeReadinessRunsOnceReadyAndTheCallerDoesNotWait) {

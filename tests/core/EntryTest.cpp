@@ -85,6 +85,42 @@ TEST(Entry, TheLoadingStepsRunThroughTheWiredStepsAndReInitUnloadsAtOnce) {
 }
 
 namespace {
+struct CountingLoading : IEntryLoading {
+    int returns = 0;
+    void StartLoading() override {}
+    void ReInit() override {}
+    void StartSignIn() override {}
+    void OnServerConnected(const ConnectResponse&) override {}
+    void OnCompleteLoading(float) override {}
+    void OnReturnFromBackground() override { ++returns; }
+};
+}  // namespace
+
+TEST(Entry, EachReturnFromTheBackgroundIsReportedOnce) {
+    engine::Runtime rt(engine::Runtime::Manual);
+    CountingLoading loading;
+    Entry entry(rt);
+    entry.loading = &loading;
+    entry.Awake(60);
+    struct Step {
+        bool hasFocus;
+        int returns;  // after the step
+    };
+    const Step steps[] = {
+        {true, 0},   // the first focus of the window: nothing came back
+        {false, 0},  // focus lost (or minimised)
+        {false, 0},  // minimised after losing the focus: still one stay in the background
+        {true, 1},   // back
+        {true, 1},   // restored and focused together: one return
+        {false, 1}, {true, 2},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        Entry::OnApplicationFocus(steps[i].hasFocus);
+        EXPECT_EQ(loading.returns, steps[i].returns) << "step " << i;
+    }
+}
+
+namespace {
 engine::Routine TwoSteps(int* steps) {
     ++*steps;
     co_await engine::Wait::NextFrame();

@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "SceneTestUtil.h"
@@ -244,4 +245,18 @@ TEST_F(InputTest, LetterboxedOutputMapsThroughTheBars) {
     ExpectNear(input.ScreenToReference({500, 480}), {0, 0});
     ExpectNear(input.ScreenToReference({230, 0}), {-540, 960});
     EXPECT_FALSE(v.Contains({100, 480}));
+}
+
+TEST_F(InputTest, WindowFocusAndMinimisingReachTheFocusCallbackInOrder) {
+    std::vector<bool> changes;
+    input.onFocusChanged = [&](bool hasFocus) { changes.push_back(hasFocus); };
+    const Uint8 events[] = {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
+                            SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_MOVED};
+    for (Uint8 kind : events) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = kind;
+        input.HandleSdlEvent(e);
+    }
+    EXPECT_EQ(changes, (std::vector<bool>{false, false, true, true}));
 }

@@ -21,6 +21,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The log's lines that hold any of `words`, for a failure message.
+std::string LinesNaming(const std::string& log, const std::vector<std::string>& words) {
+    std::istringstream in(log);
+    std::string line, out;
+    while (std::getline(in, line)) {
+        for (const auto& word : words) {
+            if (line.find(word) != std::string::npos) {
+                out += line.substr(0, 300) + "\n";
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 TEST(AutoplayProcess, ThreeMatchesPlayedToTheirEndAreCompletedOnTheServer) {
     const fs::path dir = fs::temp_directory_path() / ("dovetide-autoplay-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -65,7 +80,8 @@ TEST(AutoplayProcess, ThreeMatchesPlayedToTheirEndAreCompletedOnTheServer) {
     for (std::size_t i = 0; i < sent.size(); ++i) {
         auto row = store.Match(sent[i].first);
         ASSERT_TRUE(row) << sent[i].first;
-        EXPECT_TRUE(row->completed) << sent[i].first;
+        EXPECT_TRUE(row->completed) << sent[i].first << "\n"
+                                    << LinesNaming(output, {sent[i].first, "refused"});
         EXPECT_EQ(row->result, sent[i].second ? 1 : 0);
         if (i == 0) {
             player = row->playerId;

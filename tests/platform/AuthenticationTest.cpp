@@ -6,6 +6,7 @@
 
 #include "platform/AuthManager.h"
 #include "platform/CloudAnalytics.h"
+#include "platform/CredentialStore.h"
 #include "platform/FacebookManager.h"
 #include "tests/server/CommsFixture.h"
 
@@ -14,8 +15,13 @@ namespace {
 
 class Authentication : public CommsFixture {
   protected:
+    // A sign-in of a fresh run: the credentials are read from the data folder.
     AuthSettings Settings(const std::string& base) {
-        return AuthSettings{folder / "identity_credential", [base] { return base; }};
+        return AuthSettings{
+            std::make_shared<CredentialStore>(folder / "identity_credential"), [base] { return base; }, {}};
+    }
+    std::filesystem::path CredentialFile(const std::string& base) {
+        return CredentialStore::FileFor(folder / "identity_credential", base);
     }
     // Wires a social network with `account` logged in (empty: nobody).
     void UseSocial(const std::string& account, const std::string& base) {
@@ -55,7 +61,7 @@ TEST_F(Authentication, WithoutSocialLoginSignsInAnonymouslyAndCallsBackOnce) {
     EXPECT_TRUE(LogHas("User cancelled login") == false);
     EXPECT_TRUE(LogHas("FirebaseManager.AuthAnon.TokenAsync is complete = True"));
     ExpectNotLogged(tokens[0]);
-    ExpectNotLogged(ReadFile(folder / "identity_credential"));
+    ExpectNotLogged(ReadFile(CredentialFile(base)));
 }
 
 TEST_F(Authentication, ASocialLoginSignsInWithItsAccountAndKeepsThePlayer) {
@@ -79,7 +85,7 @@ TEST_F(Authentication, ASocialLoginSignsInWithItsAccountAndKeepsThePlayer) {
     ExpectNotLogged(fb->AccessToken);
     ExpectNotLogged(tokens[0]);
 
-    std::filesystem::remove(folder / "identity_credential");
+    std::filesystem::remove(CredentialFile(base));
     AuthManager otherDevice(Settings(base));
     AuthOnce(otherDevice);
     EXPECT_EQ(otherDevice.user->UserId, anonymousUser);
@@ -166,16 +172,70 @@ TEST_F(Authentication, AFailedAnonymousSignInIsTriedAgainAfterAGrowingPause) {
     EXPECT_DOUBLE_EQ(AuthManager::RetryPause(10), 30.0);
 }
 
-TEST_F(Authentication, AnUnknownCredentialIsDroppedAndANewPlayerMade) {
+TEST_F(Authentication, EachServiceKeepsItsOwnCredentialAndOneItRefusesIsSetAside) {
+    const std::string first = StartGameServer();
+    // A second identity service with players of its own, sharing the data folder.
+    gameserver::test::WriteContent(folder / "content2");
+    gameserver::GameServerOptions options;
+    options.database = folder / "state2.db";
+    options.contentDir = folder / "content2";
+    options.rateLimitPerSecond = 0;
+    gameserver::GameServer other(options);
+    std::string error;
+    ASSERT_TRUE(other.Start(&error)) << error;
+    const std::string second = other.BaseUrl();
+    UseSocial("", first);
+    auto signIn = [&](const std::string& base) {
+        AuthManager auth(Settings(base));
+        EXPECT_EQ(AuthOnce(auth, 15).size(), 1u) << base;
+        return auth.user ? auth.user->UserId : std::string();
+    };
+    const std::string player = signIn(first);
+    const std::string elsewhere = signIn(second);
+    EXPECT_NE(elsewhere, player);
+    EXPECT_EQ(signIn(first), player) << "the other service's sign-in lost this one's player";
+    EXPECT_EQ(signIn(second), elsewhere);
+
+    // A credential its own service no longer knows is renamed aside, and a new player made.
+    std::ofstream(CredentialFile(first)) << "forgotten-by-the-server";
+    const std::string fresh = signIn(first);
+    EXPECT_NE(fresh, player);
+    auto aside = CredentialFile(first);
+    aside += ".rejected-1";
+    EXPECT_EQ(ReadFile(aside), "forgotten-by-the-server");
+    EXPECT_EQ(signIn(first), fresh);
+    EXPECT_EQ(signIn(second), elsewhere);
+}
+
+TEST_F(Authentication, TheCredentialOfAnEarlierVersionIsTakenByTheServiceThatKnowsIt) {
     const std::string base = StartGameServer();
-    std::ofstream(folder / "identity_credential") << "forgotten-by-the-server";
     UseSocial("", base);
+    std::string player;
+    {
+        AuthManager auth(Settings(base));
+        AuthOnce(auth);
+        player = auth.user->UserId;
+    }
+    // An earlier version kept one credential in the base file.
+    std::filesystem::rename(CredentialFile(base), folder / "identity_credential");
     AuthManager auth(Settings(base));
-    const auto tokens = AuthOnce(auth, 15);
-    ASSERT_EQ(tokens.size(), 1u);
-    const std::string kept = ReadFile(folder / "identity_credential");
-    EXPECT_FALSE(kept.empty());
-    EXPECT_NE(kept, "forgotten-by-the-server");
+    AuthOnce(auth);
+    EXPECT_EQ(auth.user->UserId, player);
+    EXPECT_FALSE(ReadFile(CredentialFile(base)).empty());
+}
+
+TEST_F(Authentication, AFolderInTheCredentialsPlaceHoldsNoCredentialAndRefusesTheSave) {
+    CredentialStore store(folder / "identity_credential");
+    const std::string service = "http://127.0.0.1:9";
+    std::filesystem::create_directories(store.FileFor(service));
+    std::filesystem::create_directories(folder / "identity_credential");  // and in the earlier one's
+    EXPECT_EQ(store.Read(service), "");
+    EXPECT_FALSE(store.Save(service, "C1"));
+    EXPECT_TRUE(store.HasUnsaved());
+    EXPECT_EQ(store.Read(service), "C1") << "kept in memory";
+    std::filesystem::remove(store.FileFor(service));
+    EXPECT_TRUE(store.RetrySave());
+    EXPECT_EQ(CredentialStore(folder / "identity_credential").Read(service), "C1");
 }
 
 // The stand-ins of the outside services record their events, one JSON line each.

@@ -263,6 +263,55 @@ TEST_F(RequestQueue, TheSyncReadsEveryTenSecondsWhileReadsAreRefused) {
     EXPECT_LE(reads, 4u);
 }
 
+TEST_F(RequestQueue, AProfileReadTheServerHoldsTimesOutAndTheSyncGoesOn) {
+    // The server takes every profile read and never answers it.
+    scripted.Script("/api/profile/", {.body = R"({"status":0})", .delaySeconds = 3600});
+    server.StartServerSync();
+    std::vector<double> readAt;
+    auto countReads = [&] {
+        while (readAt.size() < scripted.RequestCount("/api/profile/")) readAt.push_back(rt.Frame().time);
+    };
+    while (rt.Frame().time < 140) {
+        RunFor(0.5, 0.25);
+        countReads();
+    }
+    // The first read goes out at 30 s; each one held is given up GET_TIMEOUT seconds later and
+    // sent again (at about 60.5, 91.5 and 123.5 s), so reads keep going out instead of one held
+    // for ever. (A read is seen when it reaches the server, which can lag behind the hand-stepped
+    // clock on a busy machine: the bounds below allow for that.)
+    ASSERT_GE(readAt.size(), 4u);
+    EXPECT_GE(readAt[0], 30 - 1e-6);
+    EXPECT_GE(readAt[1] - readAt[0], ServerManager::GET_TIMEOUT - 3);
+    EXPECT_TRUE(LogHas("no answer to /api/profile/ within 30 s"));
+}
+
+TEST_F(RequestQueue, ARefusedContentOrProfileReadStopsTheLoading) {
+    scripted.Script("/identity/anonymous", {.body = R"({"status":0,"user_id":"u1","id_token":"ID.TOKEN"})"});
+    scripted.Script("/api/auth/firebase/", {.body = R"({"status":0,"access_token":"ACCESS","user_id":7})"});
+    struct Case {
+        const char* content;
+        const char* profile;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {R"({"status":2})", R"({"status":0})", "The server refused the content"},
+        {R"({"status":0})", R"({"status":5})", "The server refused the profile"},
+    };
+    for (const Case& c : cases) {
+        scripted.Script("/api/content/", {.body = c.content});
+        scripted.Script("/api/profile/", {.body = c.profile});
+        scripted.ClearRequests();
+        int completed = 0;
+        auto subscription = server.OnCompleteLoadingProfile.SubscribeScoped([&] { ++completed; });
+        server.Clear();
+        server.StartConnect({});
+        ASSERT_TRUE(RunUntil([&] { return LogHas(c.logged); })) << c.logged;
+        RunFor(2);
+        EXPECT_EQ(completed, 0) << c.logged;
+        EXPECT_NE(server.Status, ServerManagerStatus::DataLoaded) << c.logged;
+    }
+}
+
 // The sign-in against a scripted identity service and game server: what the sign-in request
 // carries, the 4-second wait when no conversion data arrives, and the bearer token afterwards.
 TEST_F(RequestQueue, TheSignInWaitsForConversionDataAtMostFourSeconds) {

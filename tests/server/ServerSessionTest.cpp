@@ -4,9 +4,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <map>
 
+#include "core/IUIPopupManager.h"
+#include "core/InformPopupData.h"
 #include "platform/AuthManager.h"
+#include "platform/CredentialStore.h"
 #include "protocol/AnalyticFoundDifferenceEvent.h"
 #include "tests/server/CommsFixture.h"
 
@@ -50,8 +54,100 @@ TEST_F(ServerSession, SignsInThenLoadsContentAndProfile) {
 
     // The credential that brings the same player back is readable by the user only.
     struct stat info {};
-    ASSERT_EQ(::stat((folder / "identity_credential").c_str(), &info), 0);
+    ASSERT_EQ(::stat(server.Credentials()->FileFor(base).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600);
+}
+
+// Records the popups asked for.
+struct RecordingPopups : IUIPopupManager {
+    std::vector<InformPopupData> shown;
+    std::vector<int> orders;
+    UIBasePopup* ShowPopup(UIpopupType, std::any data, int, Callback, Callback, double, int order) override {
+        if (auto* inform = std::any_cast<InformPopupData>(&data)) shown.push_back(*inform);
+        orders.push_back(order);
+        return nullptr;
+    }
+    void HideAll() override {}
+};
+
+TEST_F(ServerSession, ACredentialTheDataFolderRefusesIsToldKeptInMemoryAndSavedLater) {
+    RecordingPopups popups;
+    entry.popupManager = &popups;
+    // The data folder cannot be written: where its folder should be stands a file.
+    std::ofstream(folder / "blocked") << "";
+    server.SetCredentialFile(folder / "blocked" / "identity_credential");
+    server.Init();
+    ConnectAndLoad();
+    const int id = server.serverData.Id;
+    EXPECT_TRUE(LogHas("The game cannot save to its data folder"));
+    // The warning waits for the end of the loading (which closes every popup), then shows.
+    RunFor(1);
+    EXPECT_TRUE(popups.shown.empty());
+    Entry::SetIsGameLoaded(true);
+    RunFor(0.1);
+    ASSERT_EQ(popups.shown.size(), 1u);
+    EXPECT_EQ(popups.shown[0].messageKey, "data_folder_not_writable");
+    EXPECT_GT(popups.orders[0], 10000) << "the popup must show above the loading screen";
+
+    // A re-initialisation signs the same player in (the credential is in memory), without a
+    // second popup.
+    server.Clear();
+    server.Init();
+    ConnectAndLoad();
+    EXPECT_EQ(server.serverData.Id, id);
+    EXPECT_EQ(popups.shown.size(), 1u);
+
+    // Once the folder can be written, the sync writes the credential, and a restart finds the
+    // same player.
+    std::filesystem::remove(folder / "blocked");
+    server.StartServerSync();
+    RunFor(11, 0.5);
+    EXPECT_TRUE(LogHas("saved in the data folder now"));
+    ServerManager restarted(rt.Routines());
+    entry.server = &restarted;
+    restarted.SetCredentialFile(folder / "blocked" / "identity_credential");
+    restarted.SetAttribution(&attribution);
+    restarted.SetConfigSource([this] { return std::optional<ServerConfigValues>({0, base, base}); });
+    restarted.Init();
+    restarted.StartConnect({});
+    ASSERT_TRUE(RunUntil([&] { return restarted.Status == ServerManagerStatus::DataLoaded; }));
+    EXPECT_EQ(restarted.serverData.Id, id);
+    entry.server = &server;
+    entry.popupManager = nullptr;
+    Entry::SetIsGameLoaded(false);
+}
+
+TEST_F(ServerSession, ASecondServerOnTheSameDataFolderLeavesTheFirstOnesPlayer) {
+    ConnectAndLoad();
+    const int first = server.serverData.Id;
+    const auto firstFile = server.Credentials()->FileFor(base);
+    gameserver::test::WriteContent(folder / "content2");
+    gameserver::GameServerOptions options;
+    options.database = folder / "state2.db";
+    options.contentDir = folder / "content2";
+    options.rateLimitPerSecond = 0;
+    gameserver::GameServer other(options);
+    std::string error;
+    ASSERT_TRUE(other.Start(&error)) << error;
+    // Each sign-in as a new start of the client would make it: a new session and a fresh read of
+    // the data folder.
+    auto signInAgainst = [&](const std::string& address) {
+        ServerManager client(rt.Routines());
+        entry.server = &client;
+        client.SetCredentialFile(folder / "identity_credential");
+        client.SetAttribution(&attribution);
+        client.SetConfigSource([address] {
+            return std::optional<ServerConfigValues>({0, address, address});
+        });
+        client.Init();
+        client.StartConnect({});
+        EXPECT_TRUE(RunUntil([&] { return client.Status == ServerManagerStatus::DataLoaded; })) << address;
+        entry.server = &server;
+        return client.serverData.Id;
+    };
+    signInAgainst(other.BaseUrl());
+    EXPECT_TRUE(std::filesystem::exists(firstFile));
+    EXPECT_EQ(signInAgainst(base), first) << "the second server's sign-in lost the first one's player";
 }
 
 TEST_F(ServerSession, TheSamePlayerComesBackAfterARestart) {

@@ -65,6 +65,8 @@ const std::vector<std::array<const char*, 3>>& CodeTexts() {
          "Доступна новая версия. Обнови игру."},
         {"not_loaded_content_label", "Some pictures could not be loaded: {0}\\nPlayer id: {1}",
          "Не удалось загрузить картинки: {0}\\nИгрок: {1}"},
+        {"data_folder_not_writable", "The game cannot save to its data folder. Check its free space.",
+         "Игра не может сохранять данные в свою папку. Проверь свободное место."},
         {"continue_for_label", "Continue for", "Продолжить за"},
         {"continue_label", "Continue", "Продолжить"},
         {"retry_label", "Play again", "Сыграть ещё"},
