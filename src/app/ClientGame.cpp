@@ -20,18 +20,21 @@
 #include "match/GameplayManager.h"
 #include "match/MatchTemplates.h"
 #include "match/PictureLayout.h"
+#include "match/UIGameScreenController.h"
 #include "platform/AnalyticsEventLog.h"
 #include "platform/AttributionService.h"
 #include "platform/CloudAnalytics.h"
 #include "platform/FacebookManager.h"
 #include "progression/ProgressionTemplates.h"
 #include "progression/QuestManager.h"
+#include "progression/UILeagueScreenController.h"
 #include "server/ServerManager.h"
 #include "sound/SoundManager.h"
 #include "ui/SimpleButton.h"
 #include "ui/TooltipManager.h"
 #include "ui/UIControllers.h"
 #include "ui/UILoadingScreen.h"
+#include "ui/UIMainScreenController.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopupManager.h"
 #include "ui/UISplashScreen.h"
@@ -41,6 +44,11 @@
 
 #ifdef DOVETIDE_EMBEDDED_SERVER
 #include "gameserver/GameServer.h"
+
+namespace {
+// The window controllers of every feature.
+constexpr const char* CONTROLLERS_TEMPLATE = "Prefabs/UI/ControllersOfTheGame";
+}  // namespace
 #endif
 
 ClientGame::ClientGame(const CommandLine& cmd, ClientPlatform& platform) : _cmd(cmd), _platform(platform) {}
@@ -110,11 +118,18 @@ bool ClientGame::Build(Entry& entry) {
     MatchTemplates::Register(_templates);
     ProgressionTemplates::Register(_templates);
     ShopTemplates::Register(_templates);
+    // The window controllers of every feature, side by side on one object.
+    _templates.Register(CONTROLLERS_TEMPLATE, [](engine::Node& root) {
+        root.AddComponent<UISplashScreenController>();
+        root.AddComponent<UIMainScreenController>();
+        root.AddComponent<UIGameScreenController>();
+        root.AddComponent<UILeagueScreenController>();
+    });
     _platform.sprites->LoadAtlas(packaged / "Atlases" / "ui_common.png",
                                  packaged / "Atlases" / "ui_common.atlas.json");
     _uiNode = &_platform.scene->Root().CreateChild("UIManager");
     _uiNode->Stretch();
-    _ui = &_uiNode->AddComponent<UIManager>(_templates, MatchTemplates::CONTROLLERS_TEMPLATE);
+    _ui = &_uiNode->AddComponent<UIManager>(_templates, CONTROLLERS_TEMPLATE);
     _ui->SetInput(_platform.input.get());
     _curtain = UILoadingScreen::Create(
         _ui->LoadingScreenLayer(), _templates,

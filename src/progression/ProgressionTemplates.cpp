@@ -13,6 +13,12 @@
 #include "engine/scene/Templates.h"
 #include "engine/scene/Text.h"
 #include "progression/UIDailyRewardItem.h"
+#include "progression/UILeagueChangePopup.h"
+#include "progression/UILeagueLvl.h"
+#include "progression/UILeagueReward.h"
+#include "progression/UILeagueScreen.h"
+#include "progression/UILeagueScreenController.h"
+#include "progression/UIPlayerInLeague.h"
 #include "progression/UIQuestDayElement.h"
 #include "progression/UIQuestElement.h"
 #include "progression/UIQuestReward.h"
@@ -287,12 +293,198 @@ void BuildDailyRewardItem(Node& root) {
                                                  std::move(days));
 }
 
+// --- the league screen --------------------------------------------------------------------------
+
+constexpr Vec2 RUNG_SIZE{170, 230};
+constexpr Vec2 ROW_SIZE{960, 116};
+
+UILeagueLvl& BuildRung(Node& parent) {
+    Node& root = Child(parent, "Rung", RUNG_SIZE);
+    Node& iconNode = Child(root, "Icon", {140, 140}, {0, 20});
+    std::vector<LeagueLblPanel> panels;
+    struct Look {
+        LeagueLvlPanelType type;
+        const char* name;
+        Color colour;
+    };
+    for (const Look& look : {Look{LeagueLvlPanelType::Current, "Current", {1, 0.82f, 0.35f, 1}},
+                             Look{LeagueLvlPanelType::Past, "Past", {0.62f, 0.78f, 0.55f, 1}},
+                             Look{LeagueLvlPanelType::Locked, "Locked", {0.7f, 0.68f, 0.66f, 1}}}) {
+        Node& panel = Stretched(root, look.name);
+        AddImage(panel, Sprite("league_rung_back", look.colour, true), false);
+        Node& level = Child(panel, "Level", {150, 44}, {0, -26}, {0.5f, 1}, {0.5f, 0.5f});
+        engine::Text& levelText = AddText(level, 34, BROWN, true);
+        Node& reward = Child(panel, "Reward", {150, 44}, {-12, 26}, {0.5f, 0}, {0.5f, 0.5f});
+        engine::Text& rewardText = AddText(reward, 32, BROWN, true, {}, engine::TextAnchor::MiddleCenter);
+        Node& star = Child(panel, "Star", {36, 36}, {-22, 26}, {1, 0}, {0.5f, 0.5f});
+        AddImage(star, Sprite("icon_star", GOLD, false, true), false);
+        panels.push_back({&panel, look.type, &levelText, &rewardText});
+    }
+    iconNode.SetAsLastSibling();
+    engine::Image& icon =
+        AddImage(iconNode, Sprite("league_badge", {0.8f, 0.55f, 0.25f, 1}, false, true), false);
+    Node& lock = Child(root, "Lock", {70, 70}, {0, 0});
+    AddImage(lock, Sprite("icon_lock", {0.4f, 0.38f, 0.36f, 1}, false, true), false);
+    auto& rung = root.AddComponent<UILeagueLvl>();
+    rung.Setup(std::move(panels), &lock, &icon);
+    return rung;
+}
+
+UIPlayerInLeague& BuildLeaderboardRow(Node& parent) {
+    Node& root = Child(parent, "Row", ROW_SIZE);
+    AddImage(root, Sprite("league_row", {0.98f, 0.93f, 0.84f, 1}, true), false);
+    UIPlayerInLeague::Parts parts;
+    Node& back = Stretched(root, "Highlight");
+    parts.back = &AddImage(back, Sprite("league_row_player", {1, 0.84f, 0.4f, 1}, true), false);
+    Node& shield = Child(root, "Shield", {86, 96}, {20, 0}, {0, 0.5f}, {0, 0.5f});
+    parts.shield = &AddImage(shield, Sprite("league_shield", GOLD, false, true), false);
+    Node& place = Child(root, "Place", {86, 60}, {20, 0}, {0, 0.5f}, {0, 0.5f});
+    parts.place = &AddText(place, 40, BROWN, true);
+    Node& icon = Child(root, "Icon", {90, 90}, {130, 0}, {0, 0.5f}, {0, 0.5f});
+    parts.profileIcon =
+        &AddImage(icon, Sprite("icon_element_1", {0.85f, 0.8f, 0.75f, 1}, false, true), false);
+    Node& name = Child(root, "Nickname", {420, 60}, {240, 0}, {0, 0.5f}, {0, 0.5f});
+    parts.nickName = &AddText(name, 38, BROWN, true, {}, engine::TextAnchor::MiddleLeft);
+    Node& bonus = Child(root, "Bonus", {130, 60}, {-230, 0}, {1, 0.5f}, {1, 0.5f});
+    Node& bonusText = Child(bonus, "Text", {90, 60}, {-20, 0});
+    parts.bonusText = &AddText(bonusText, 34, GREEN, true, {}, engine::TextAnchor::MiddleRight);
+    Node& bonusStar = Child(bonus, "Star", {40, 40}, {-4, 0}, {1, 0.5f}, {1, 0.5f});
+    AddImage(bonusStar, Sprite("icon_star", GOLD, false, true), false);
+    parts.bonus = &bonus;
+    Node& medals = Child(root, "Medals", {150, 60}, {-80, 0}, {1, 0.5f}, {1, 0.5f});
+    parts.medalsCount = &AddText(medals, 38, BROWN, true, {}, engine::TextAnchor::MiddleRight);
+    Node& medal = Child(root, "Medal", {56, 56}, {-18, 0}, {1, 0.5f}, {1, 0.5f});
+    AddImage(medal, Sprite("medal_counter", GOLD, false, true), false);
+    auto& row = root.AddComponent<UIPlayerInLeague>();
+    row.Setup(parts);
+    return row;
+}
+
+void BuildLeagueScreen(Node& root) {
+    root.Stretch();
+    AddImage(root, Sprite("league_background", {0.35f, 0.6f, 0.85f, 1}), true);
+    UILeagueScreen::Parts parts;
+    Node& top = Child(root, "Header", {1080, 200}, {0, 0}, {0.5f, 1}, {0.5f, 1});
+    Node& title = Child(top, "Title", {640, 100}, {0, -70}, {0.5f, 1}, {0.5f, 0.5f});
+    parts.leagueTitle = &AddText(title, 64, Color::White(), true);
+    Node& close = Child(top, "Close", {110, 110}, {-30, -30}, {1, 1}, {1, 1});
+    AddImage(close, Sprite("button_close", {0.9f, 0.22f, 0.21f, 1}, false, true));
+    Node& closeIcon = Child(close, "Icon", {60, 60});
+    AddImage(closeIcon, Sprite("icon_close", Color::White(), false, true), false);
+    parts.closeButton = &close.AddComponent<SimpleButton>();
+    Node& help = Child(top, "Tooltip", {100, 100}, {30, -35}, {0, 1}, {0, 1});
+    AddImage(help, Sprite("button_info", {0.2f, 0.55f, 0.85f, 1}, false, true));
+    Node& helpText = Child(help, "Text", {80, 80});
+    AddText(helpText, 56, Color::White(), true, "?");
+    parts.tooltipButton = &help.AddComponent<SimpleButton>();
+    Node& timer = Child(top, "Timer", {420, 70}, {0, -150}, {0.5f, 1}, {0.5f, 0.5f});
+    AddImage(timer, Sprite("balance_back", {0.36f, 0.25f, 0.22f, 0.85f}, true), false);
+    Node& clock = Child(timer, "Clock", {56, 56}, {-150, 0});
+    AddImage(clock, Sprite("icon_clock", Color::White(), false, true), false);
+    Node& timerText = Child(timer, "Text", {300, 60}, {30, 0});
+    parts.timer = &AddText(timerText, 44, Color::White(), true, "00h00m");
+
+    Node& ladder = Child(root, "Ladder", {1040, 250}, {0, -220}, {0.5f, 1}, {0.5f, 1});
+    auto& rungs = ladder.AddComponent<engine::HorizontalLayoutGroup>();
+    rungs.spacing = 10;
+    rungs.childAlignment = engine::TextAnchor::MiddleCenter;
+    parts.lvlTransform = &ladder;
+    parts.leagueLvlTemplate = BuildRung;
+
+    Node& board = Child(root, "Leaderboard", {1000, 1330}, {0, 40}, {0.5f, 0}, {0.5f, 0});
+    AddImage(board, Sprite("popup_back", CREAM, true), false);
+    Node& rows = Child(board, "Rows", {960, 1300}, {0, -16}, {0.5f, 1}, {0.5f, 1});
+    auto& column = rows.AddComponent<engine::VerticalLayoutGroup>();
+    column.spacing = 10;
+    column.childAlignment = engine::TextAnchor::UpperCenter;
+    parts.playersTransform = &rows;
+    parts.uiPlayerInLeague = BuildLeaderboardRow;
+
+    Node& shade = Stretched(root, "TooltipShade");
+    AddImage(shade, Sprite("white", {0, 0, 0, 0.7f}), true).SetColor({0, 0, 0, 0.7f});
+    Node& note = Child(shade, "Text", {900, 400});
+    auto& noteText = AddText(note, 44, Color::White(), true);
+    noteText.SetWrap(true);
+    UIServices::Localized(noteText, "league_tooltip");
+    parts.tooltipShadow = &shade.AddComponent<SimpleButton>();
+    parts.tooltipShadow->EnableAnimations(false);
+    root.AddComponent<UILeagueScreen>().Setup(std::move(parts));
+}
+
+// --- the league-change popup --------------------------------------------------------------------
+
+UILeagueReward& BuildLeagueRewardCard(Node& parent) {
+    int index = 0;
+    for (std::size_t i = 0; i < parent.ChildCount(); ++i)
+        if (!parent.Child(i)->PendingDestroy()) ++index;
+    Node& root = Child(parent, "Reward", {340, 420}, {index == 0 ? -190.0f : 190.0f, 0});
+    AddImage(root, Sprite("league_reward_card", {0.98f, 0.9f, 0.72f, 1}, true), false);
+    UILeagueReward::Parts parts;
+    Node& vanity = Stretched(root, "Vanity");
+    Node& iconNode = Child(vanity, "Icon", {220, 220}, {0, 40});
+    parts.vanityIcon =
+        &AddImage(iconNode, Sprite("league_badge", {0.8f, 0.55f, 0.25f, 1}, false, true), false);
+    Node& name = Child(vanity, "Name", {320, 60}, {0, 50}, {0.5f, 0}, {0.5f, 0.5f});
+    parts.vanityName = &AddText(name, 36, BROWN, true);
+    Node& stars = Stretched(root, "Stars");
+    Node& star = Child(stars, "Star", {180, 180}, {0, 60});
+    AddImage(star, Sprite("icon_star", GOLD, false, true), false);
+    Node& count = Child(stars, "Count", {300, 70}, {0, 70}, {0.5f, 0}, {0.5f, 0.5f});
+    parts.starsCount = &AddText(count, 50, BROWN, true);
+    Node& possible = Stretched(root, "Possible");
+    Node& possibleCount = Child(possible, "Count", {300, 50}, {0, -40}, {0.5f, 1}, {0.5f, 0.5f});
+    parts.faleStarsCount = &AddText(possibleCount, 36, {0.6f, 0.5f, 0.45f, 1}, true);
+    parts.possibleReward = &possible;
+    Node& lock = Child(root, "Lock", {100, 100}, {0, 40});
+    AddImage(lock, Sprite("icon_lock", {0.4f, 0.38f, 0.36f, 1}, false, true), false);
+    parts.lock = &lock;
+    parts.panels = {{LeagueRewardPanelType::VanityReward, &vanity},
+                    {LeagueRewardPanelType::StarsReward, &stars}};
+    auto& card = root.AddComponent<UILeagueReward>();
+    card.Setup(std::move(parts));
+    return card;
+}
+
+void BuildLeagueChangePopup(Node& root) {
+    Node& body = PopupBody(root, {980, 1240});
+    AddImage(body, Sprite("popup_back", CREAM, true), true);
+    UILeagueChangePopup::Parts parts;
+    Node& header = Child(body, "Header", {700, 130}, {0, -10}, {0.5f, 1}, {0.5f, 0.5f});
+    AddImage(header, Sprite("header_ribbon", {0.95f, 0.55f, 0.1f, 1}, true), false);
+    Node& title = Child(header, "Title", {620, 100}, {0, 8});
+    parts.resultTitle = &AddText(title, 56, Color::White(), true);
+    Node& success = Child(body, "Success", {300, 260}, {0, -250}, {0.5f, 1}, {0.5f, 0.5f});
+    AddImage(success, Sprite("league_up", {1, 0.76f, 0.03f, 1}, false, true), false);
+    Node& fail = Child(body, "Fail", {300, 260}, {0, -250}, {0.5f, 1}, {0.5f, 0.5f});
+    AddImage(fail, Sprite("league_stay", {0.6f, 0.6f, 0.65f, 1}, false, true), false);
+    parts.panels = {{LeagueChangePanelType::ChangeSuccess, &success},
+                    {LeagueChangePanelType::ChangeFail, &fail}};
+    Node& description = Child(body, "Description", {860, 160}, {0, -470}, {0.5f, 1}, {0.5f, 0.5f});
+    parts.resultDescription = &AddText(description, 40, BROWN, false);
+    parts.resultDescription->SetWrap(true);
+    Node& rewards = Child(body, "Rewards", {900, 440}, {0, -100});
+    parts.rewardsTransform = &rewards;
+    parts.rewardTemplate = BuildLeagueRewardCard;
+    Node& ok = Child(body, "Close", {420, 150}, {0, 50}, {0.5f, 0}, {0.5f, 0});
+    AddImage(ok, Sprite("button_green", GREEN, true));
+    Node& okText = Child(ok, "Text", {380, 110}, {0, 6});
+    UIServices::Localized(AddText(okText, 60, Color::White(), true), "continue_label");
+    parts.closeButton = &ok.AddComponent<SimpleButton>();
+    root.AddComponent<UILeagueChangePopup>().Setup(std::move(parts));
+}
+
 }  // namespace
 
 void Register(engine::TemplateRegistry& registry) {
     registry.Register(QUESTS_POPUP, BuildQuestsPopup)
         .Requires<UIQuestsPopup>("", "UIQuestsPopup")
         .Requires<SimpleButton>("Body/Play", "SimpleButton")
+        .Requires<SimpleButton>("Body/Close", "SimpleButton");
+    registry.Register(UILeagueScreenController::WINDOW_PATH, BuildLeagueScreen)
+        .Requires<UILeagueScreen>("", "UILeagueScreen")
+        .Requires<SimpleButton>("Header/Close", "SimpleButton");
+    registry.Register(LEAGUE_CHANGE_POPUP, BuildLeagueChangePopup)
+        .Requires<UILeagueChangePopup>("", "UILeagueChangePopup")
         .Requires<SimpleButton>("Body/Close", "SimpleButton");
     registry.Register(IDailyRewardItem::TEMPLATE_PATH, BuildDailyRewardItem)
         .Requires<UIDailyRewardItem>("", "UIDailyRewardItem");
