@@ -1,5 +1,6 @@
 #include "collection/ShopTemplates.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -82,15 +83,17 @@ UIShopElement& BuildCard(Node& parent) {
     Node& root = Child(parent, "Pack", CARD_SIZE, place, {0.5f, 1}, {0.5f, 1});
     AddImage(root, Sprite("shop_pack_back", {0.98f, 0.9f, 0.72f, 1}, true), false);
     UIShopElement::Parts parts;
-    Node& coins = Child(root, "Coins", {200, 170}, {0, 50});
-    AddImage(coins, Sprite("shop_pack_coins", GOLD, false, true), false);
-    Node& oldAmount = Child(root, "OldAmount", {260, 46}, {0, -60});
+    // Bigger packs, bigger piles.
+    static const char* const PILES[] = {"coins_pile_1", "coins_pile_2", "coins_pile_3", "coins_pile_4"};
+    Node& coins = Child(root, "Coins", {220, 176}, {0, 86});
+    AddImage(coins, Sprite(PILES[std::min(index / 2, 3)], GOLD, false, true), false);
+    Node& oldAmount = Child(root, "OldAmount", {260, 40}, {0, -28});
     parts.oldAmount = &AddText(oldAmount, 36, {0.55f, 0.45f, 0.4f, 1}, false);
     Node& strike = Child(oldAmount, "Strike", {120, 4});
     AddImage(strike, Sprite("white", RED), false).SetColor(RED);
-    Node& amount = Child(root, "Amount", {260, 60}, {0, -108});
+    Node& amount = Child(root, "Amount", {260, 56}, {0, -72});
     parts.newAmount = &AddText(amount, 50, BROWN, true);
-    Node& buy = Child(root, "Buy", {240, 90}, {0, 20}, {0.5f, 0}, {0.5f, 0});
+    Node& buy = Child(root, "Buy", {240, 84}, {0, 14}, {0.5f, 0}, {0.5f, 0});
     AddImage(buy, Sprite("button_green", GREEN, true));
     Node& buyText = Child(buy, "Text", {220, 70}, {0, 4});
     UIServices::Localized(AddText(buyText, 40, Color::White(), true), "buy_label");

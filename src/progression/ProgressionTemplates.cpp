@@ -132,7 +132,7 @@ UIQuestDayElement& BuildDay(Node& parent) {
         Node& reward = Child(panel, "Reward", {160, 50}, {0, 34}, {0.5f, 0}, {0.5f, 0.5f});
         rewards.push_back(&AddText(reward, 36, look.text, true));
         if (look.status == QuestStatus::Completed) {
-            Node& check = Child(panel, "Check", {64, 64}, {-8, -8}, {1, 1}, {1, 1});
+            Node& check = Child(panel, "Check", {56, 56}, {34, -8});
             AddImage(check, Sprite("icon_check", GREEN, false, true), false);
         }
         panels.push_back({&panel, look.status, nullptr});
@@ -209,7 +209,7 @@ void BuildQuestsPopup(Node& root) {
     // The timer.
     Node& timer = Child(body, "Timer", {380, 90}, {-40, -150}, {1, 1}, {1, 1});
     Node& clock = Child(timer, "Clock", {70, 70}, {-140, 0});
-    AddImage(clock, Sprite("icon_clock", BROWN, false, true), false);
+    AddImage(clock, Sprite("icon_timer", BROWN, false, true), false);
     Node& timerText = Child(timer, "Text", {280, 80}, {40, 0});
     parts.timer = &AddText(timerText, 46, BROWN, true, "00h00m", engine::TextAnchor::MiddleLeft);
 
@@ -281,7 +281,7 @@ void BuildDailyRewardItem(Node& root) {
         counts.push_back(
             &AddText(count, 30, look.type == DailyRewardItemPanelType::Taken ? Color::White() : BROWN, true));
         if (look.type == DailyRewardItemPanelType::Taken) {
-            Node& check = Child(panel, "Check", {52, 52}, {-4, -4}, {1, 1}, {1, 1});
+            Node& check = Child(panel, "Check", {48, 48}, {28, -8});
             AddImage(check, Sprite("icon_check", GREEN, false, true), false);
         }
         panels.push_back({&panel, look.type, nullptr});
@@ -300,7 +300,7 @@ constexpr Vec2 ROW_SIZE{960, 116};
 
 UILeagueLvl& BuildRung(Node& parent) {
     Node& root = Child(parent, "Rung", RUNG_SIZE);
-    Node& iconNode = Child(root, "Icon", {140, 140}, {0, 20});
+    Node& iconNode = Child(root, "Icon", {100, 112}, {0, 2});
     std::vector<LeagueLblPanel> panels;
     struct Look {
         LeagueLvlPanelType type;
@@ -317,12 +317,11 @@ UILeagueLvl& BuildRung(Node& parent) {
         Node& reward = Child(panel, "Reward", {150, 44}, {-12, 26}, {0.5f, 0}, {0.5f, 0.5f});
         engine::Text& rewardText = AddText(reward, 32, BROWN, true, {}, engine::TextAnchor::MiddleCenter);
         Node& star = Child(panel, "Star", {36, 36}, {-22, 26}, {1, 0}, {0.5f, 0.5f});
-        AddImage(star, Sprite("icon_star", GOLD, false, true), false);
+        AddImage(star, Sprite("star", GOLD, false, true), false);
         panels.push_back({&panel, look.type, &levelText, &rewardText});
     }
     iconNode.SetAsLastSibling();
-    engine::Image& icon =
-        AddImage(iconNode, Sprite("league_badge", {0.8f, 0.55f, 0.25f, 1}, false, true), false);
+    engine::Image& icon = AddImage(iconNode, Sprite("league_1", {0.8f, 0.55f, 0.25f, 1}, false, true), false);
     Node& lock = Child(root, "Lock", {70, 70}, {0, 0});
     AddImage(lock, Sprite("icon_lock", {0.4f, 0.38f, 0.36f, 1}, false, true), false);
     auto& rung = root.AddComponent<UILeagueLvl>();
@@ -337,7 +336,7 @@ UIPlayerInLeague& BuildLeaderboardRow(Node& parent) {
     Node& back = Stretched(root, "Highlight");
     parts.back = &AddImage(back, Sprite("league_row_player", {1, 0.84f, 0.4f, 1}, true), false);
     Node& shield = Child(root, "Shield", {86, 96}, {20, 0}, {0, 0.5f}, {0, 0.5f});
-    parts.shield = &AddImage(shield, Sprite("league_shield", GOLD, false, true), false);
+    parts.shield = &AddImage(shield, Sprite("league_3", GOLD, false, true), false);
     Node& place = Child(root, "Place", {86, 60}, {20, 0}, {0, 0.5f}, {0, 0.5f});
     parts.place = &AddText(place, 40, BROWN, true);
     Node& icon = Child(root, "Icon", {90, 90}, {130, 0}, {0, 0.5f}, {0, 0.5f});
@@ -349,12 +348,12 @@ UIPlayerInLeague& BuildLeaderboardRow(Node& parent) {
     Node& bonusText = Child(bonus, "Text", {90, 60}, {-20, 0});
     parts.bonusText = &AddText(bonusText, 34, GREEN, true, {}, engine::TextAnchor::MiddleRight);
     Node& bonusStar = Child(bonus, "Star", {40, 40}, {-4, 0}, {1, 0.5f}, {1, 0.5f});
-    AddImage(bonusStar, Sprite("icon_star", GOLD, false, true), false);
+    AddImage(bonusStar, Sprite("star", GOLD, false, true), false);
     parts.bonus = &bonus;
     Node& medals = Child(root, "Medals", {150, 60}, {-80, 0}, {1, 0.5f}, {1, 0.5f});
     parts.medalsCount = &AddText(medals, 38, BROWN, true, {}, engine::TextAnchor::MiddleRight);
     Node& medal = Child(root, "Medal", {56, 56}, {-18, 0}, {1, 0.5f}, {1, 0.5f});
-    AddImage(medal, Sprite("medal_counter", GOLD, false, true), false);
+    AddImage(medal, Sprite("icon_medal", GOLD, false, true), false);
     auto& row = root.AddComponent<UIPlayerInLeague>();
     row.Setup(parts);
     return row;
@@ -380,7 +379,7 @@ void BuildLeagueScreen(Node& root) {
     Node& timer = Child(top, "Timer", {420, 70}, {0, -150}, {0.5f, 1}, {0.5f, 0.5f});
     AddImage(timer, Sprite("balance_back", {0.36f, 0.25f, 0.22f, 0.85f}, true), false);
     Node& clock = Child(timer, "Clock", {56, 56}, {-150, 0});
-    AddImage(clock, Sprite("icon_clock", Color::White(), false, true), false);
+    AddImage(clock, Sprite("icon_timer", Color::White(), false, true), false);
     Node& timerText = Child(timer, "Text", {300, 60}, {30, 0});
     parts.timer = &AddText(timerText, 44, Color::White(), true, "00h00m");
 
@@ -422,13 +421,12 @@ UILeagueReward& BuildLeagueRewardCard(Node& parent) {
     UILeagueReward::Parts parts;
     Node& vanity = Stretched(root, "Vanity");
     Node& iconNode = Child(vanity, "Icon", {220, 220}, {0, 40});
-    parts.vanityIcon =
-        &AddImage(iconNode, Sprite("league_badge", {0.8f, 0.55f, 0.25f, 1}, false, true), false);
+    parts.vanityIcon = &AddImage(iconNode, Sprite("league_1", {0.8f, 0.55f, 0.25f, 1}, false, true), false);
     Node& name = Child(vanity, "Name", {320, 60}, {0, 50}, {0.5f, 0}, {0.5f, 0.5f});
     parts.vanityName = &AddText(name, 36, BROWN, true);
     Node& stars = Stretched(root, "Stars");
     Node& star = Child(stars, "Star", {180, 180}, {0, 60});
-    AddImage(star, Sprite("icon_star", GOLD, false, true), false);
+    AddImage(star, Sprite("star", GOLD, false, true), false);
     Node& count = Child(stars, "Count", {300, 70}, {0, 70}, {0.5f, 0}, {0.5f, 0.5f});
     parts.starsCount = &AddText(count, 50, BROWN, true);
     Node& possible = Stretched(root, "Possible");
@@ -454,9 +452,9 @@ void BuildLeagueChangePopup(Node& root) {
     Node& title = Child(header, "Title", {620, 100}, {0, 8});
     parts.resultTitle = &AddText(title, 56, Color::White(), true);
     Node& success = Child(body, "Success", {300, 260}, {0, -250}, {0.5f, 1}, {0.5f, 0.5f});
-    AddImage(success, Sprite("league_up", {1, 0.76f, 0.03f, 1}, false, true), false);
+    AddImage(success, Sprite("icon_hard", {1, 0.76f, 0.03f, 1}, false, true), false);
     Node& fail = Child(body, "Fail", {300, 260}, {0, -250}, {0.5f, 1}, {0.5f, 0.5f});
-    AddImage(fail, Sprite("league_stay", {0.6f, 0.6f, 0.65f, 1}, false, true), false);
+    AddImage(fail, Sprite("icon_medal", {0.6f, 0.6f, 0.65f, 1}, false, true), false);
     parts.panels = {{LeagueChangePanelType::ChangeSuccess, &success},
                     {LeagueChangePanelType::ChangeFail, &fail}};
     Node& description = Child(body, "Description", {860, 160}, {0, -470}, {0.5f, 1}, {0.5f, 0.5f});

@@ -38,6 +38,7 @@ void UIDailyRewardItem::PlayTakeAnimation() {
         engine::Node& panel = *p.panel;
         engine::CanvasGroup& group = p.CanvasGroup();
         engine::KillTweens(panel);
+        panel.SetAsLastSibling();  // it comes in over the look it replaces
         group.SetAlpha(0);
         panel.SetActive(true);
         panel.SetLocalScale(0.5f);

@@ -26,6 +26,11 @@ void UILeagueLvl::Init(std::shared_ptr<LeagueData> data) {
         if (p.reward) p.reward->SetText(std::to_string(bonus.value_or(0)));
     }
     const ::Content* content = Entry::Content();
+    // Each rung's own badge is its default icon; the item the league unlocks replaces it.
+    if (_leagueIcon)
+        if (auto badge =
+                UILookBuild::FindSprite(_leagueIcon->GetNode(), "league_" + std::to_string(data->Id)))
+            _leagueIcon->SetSprite(badge);
     if (_leagueIcon && content) {
         const std::string icon = LeagueInfo::IconOf(LeagueInfo::VanityOf(*content, data->Id).get());
         if (!icon.empty())

@@ -44,6 +44,7 @@ void UIQuestDayElement::PlayClaimAnimation(std::function<void()> onComplete) {
         .SetEase(engine::Ease::OutBack)
         .SetDelay(CLAIM_DELAY)
         .OnStart([&panel, &group] {
+            panel.SetAsLastSibling();  // it comes in over the look it replaces
             group.SetAlpha(0);
             panel.SetLocalScale(0.75f);
             panel.SetActive(true);

@@ -10,7 +10,10 @@ void UIQuestElement::Init(std::shared_ptr<QuestGoalData> goal) {
     Data = goal;
     for (auto& p : _panels) {
         if (p.uiQuestReward) p.uiQuestReward->Refresh(goal);
-        if (p.questText) p.questText->SetText(UIServices::Localize(goal->Description));
+        // The descriptions name the target ("Find {0} differences").
+        if (p.questText)
+            p.questText->SetText(UIServices::Format(UIServices::Localize(goal->Description),
+                                                    {std::to_string(goal->MaxProgress)}));
     }
     const auto shown = goal->CurrentProgress < goal->MaxProgress ? QuestElementPanelType::Inprogress
                                                                  : QuestElementPanelType::Completed;
