@@ -24,7 +24,12 @@ void UILeagueChangePopup::Init(int weight, std::any data, Callback confirmCallba
                                int orderInLayer) {
     UIBasePopup::Init(weight, std::move(data), std::move(confirmCallback), std::move(cancelCallback),
                       orderInLayer);
-    if (const auto* given = DataAs<LeagueChangeData>()) _data = *given;
+    // The data is the popup's record, or the outcome's number alone (ChangeSuccess 1, ChangeFail 2)
+    // from a screen that cannot name the record.
+    if (const auto* number = std::any_cast<int>(&_data))
+        _data.panelType = static_cast<LeagueChangePanelType>(*number);
+    else if (const auto* given = DataAs<LeagueChangeData>())
+        _data = *given;
     const bool fail = _data.panelType == LeagueChangePanelType::ChangeFail;
     for (auto& p : _parts.panels)
         if (p.panel) p.panel->SetActive(p.type == _data.panelType);

@@ -1,7 +1,8 @@
 #pragma once
 // The popup that tells the player how the last league period ended (popup type CHANGE_LEAGUE,
 // data LeagueChangeData): promotion or not, the place of the period and the league now, and two
-// reward cards, the vanity item and the stars (earned on a promotion, missed otherwise).
+// reward cards, the vanity item and the stars (earned on a promotion, missed otherwise). The data
+// may also be the outcome's number alone (an int: ChangeSuccess 1, ChangeFail 2).
 //
 // For a missed promotion the description's {2} is how many medals the fourth of the final
 // leaderboard had over the player (empty with fewer than four rivals). The close button plays

@@ -151,6 +151,18 @@ TEST_F(LeagueScreens, TheChangePopupShowsTheOutcomeWithTwoRewardCards) {
     }
 }
 
+TEST_F(LeagueScreens, TheChangePopupTakesTheOutcomesNumberAsItsData) {
+    for (auto [number, title] : {std::pair{1, "league_change_success"}, std::pair{2, "league_change_fail"}}) {
+        auto* popup =
+            dynamic_cast<UILeagueChangePopup*>(Popups().ShowPopup(UIpopupType::CHANGE_LEAGUE, number, 1));
+        Step();
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(popup->GetParts().resultTitle->GetText(), title);
+        Popups().HideAll();
+        Step();
+    }
+}
+
 TEST_F(LeagueScreens, FewerThanFourPreviousRivalsLeaveTheShortfallEmpty) {
     auto& league = *content.Profile->League;
     league.Previous = std::make_shared<PreviousLeague>();
