@@ -14,6 +14,7 @@
 #include "match/GameData.h"
 #include "match/UIDifference.h"
 #include "match/UIDuelPopup.h"
+#include "match/UIGameResultPopup.h"
 #include "match/UIPenaltyPopup.h"
 #include "match/UIPicture.h"
 #include "match/UIPictureHolder.h"
@@ -61,6 +62,13 @@ bool Autoplay::Act() {
         if (auto* penalty = dynamic_cast<UIPenaltyPopup*>(popup)) {
             if (penalty->IsPaying() || !penalty->ConfirmButton()) return false;
             TapNode(penalty->ConfirmButton()->GetNode());
+            _nextAction = _now + POPUP_PAUSE;
+            return false;
+        }
+        if (auto* result = dynamic_cast<UIGameResultPopup*>(popup)) {
+            SimpleButton* next = result->Layout().continueButton;
+            if (!result->IsFinished() || !next || !next->GetNode().ActiveInHierarchy()) return false;
+            TapNode(next->GetNode());
             _nextAction = _now + POPUP_PAUSE;
             return false;
         }

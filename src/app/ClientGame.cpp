@@ -40,6 +40,7 @@
 #include "ui/UISplashScreen.h"
 #include "ui/UISplashScreenController.h"
 #include "ui/UITemplates.h"
+#include "vfx/EffectDocument.h"
 #include "vfx/VisualEffectManager.h"
 
 #ifdef DOVETIDE_EMBEDDED_SERVER
@@ -94,6 +95,7 @@ bool ClientGame::Build(Entry& entry) {
     _bundles = std::make_unique<AssetBundleManagerDovetide>(runtime.Routines(), *_bundleLoader);
     _resources = std::make_unique<ResourceManager>(runtime, packaged, _platform.renderer.get(), &_templates);
     PictureLayoutBuild::Register(*_resources);
+    EffectDocument::Register(*_resources);
     _locale = std::make_unique<LocalizationManager>(packaged);
     _sound = std::make_unique<SoundManager>(runtime, *_platform.audio);
 

@@ -14,6 +14,7 @@
 #include "engine/scene/tween/NodeTweens.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIAnimatedButton.h"
+#include "ui/UICoinEffect.h"
 #include "ui/UIManager.h"
 #include "ui/UIServices.h"
 
@@ -205,7 +206,6 @@ void UIShopPopup::HandOut(int realAmount, std::function<void()> onComplete) {
         from = component->GetNode().LocalToWorld({0, 0});
     const int perCoin = realAmount / coins;
     auto arrived = std::make_shared<int>(0);
-    engine::TweenManager& tweens = UIServices::Tweens();
     engine::Node& layer = GetNode();
     engine::Node& target = _parts.coinImage->GetNode();
     const engine::Vec2 to = target.LocalToWorld({0, 0});
@@ -214,24 +214,23 @@ void UIShopPopup::HandOut(int realAmount, std::function<void()> onComplete) {
         const engine::Vec3 offset = COIN_OFFSETS[static_cast<std::size_t>(i)];
         coin.SetPosition(
             engine::Vec3{from.x + offset.x * WORLD_UNIT / 2, from.y + offset.y * WORLD_UNIT / 2, 0});
-        coin.SetLocalScale(0.0f);
         coin.SetActive(false);
-        const double start = FIRST_COIN + COIN_INTERVAL * i;
-        engine::TweenScale(tweens, coin, 1.0f, COIN_APPEAR)
-            .SetEase(engine::Ease::OutBack)
-            .SetDelay(start)
-            .SetUpdate(engine::TimeStream::Real)
-            .OnStart([&coin] { coin.SetActive(true); });
-        engine::TweenPosition(tweens, coin, engine::Vec3{to.x, to.y, 0}, COIN_FLIGHT)
-            .SetEase(engine::Ease::InQuad)
-            .SetDelay(start + COIN_APPEAR)
-            .SetUpdate(engine::TimeStream::Real)
-            .OnComplete([this, &coin, &target, arrived, coins, perCoin, finish] {
-                coin.Destroy();
-                engine::KillTweens(target, true);
-                engine::ShakeScale(UIServices::Tweens(), target, 0.1, 0.2f, 10, 90);
-                ShowBalance(_balanceValue + perCoin);
-                if (++*arrived == coins) finish();
-            });
+        auto& effect = coin.GetOrAddComponent<UICoinEffect>();
+        // The coin appears where it was taken, then flies to the balance's coin.
+        auto land = [this, &coin, &target, arrived, coins, perCoin, finish] {
+            coin.Destroy();
+            engine::KillTweens(target, true);
+            engine::ShakeScale(UIServices::Tweens(), target, 0.1, 0.2f, 10, 90);
+            ShowBalance(_balanceValue + perCoin);
+            if (++*arrived == coins) finish();
+        };
+        if (engine::RoutineHost* host = Host())
+            host->Delay(
+                FIRST_COIN + COIN_INTERVAL * i,
+                [&coin, &effect, to, land] {
+                    coin.SetActive(true);
+                    effect.PlayAppear([&effect, to, land] { effect.PlayMove(to.x, to.y, 0, land); });
+                },
+                engine::TimeStream::Real);
     }
 }

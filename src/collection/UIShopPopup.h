@@ -51,8 +51,6 @@ class UIShopPopup : public UIBasePopup, public ITakeRewardView {
     static constexpr float DIM_ALPHA = 0.6f;
     static constexpr double FIRST_COIN = 1.0;
     static constexpr double COIN_INTERVAL = 0.1;
-    static constexpr double COIN_APPEAR = 0.25;
-    static constexpr double COIN_FLIGHT = 0.6;
 
     struct Parts {
         SimpleButton* closeButton = nullptr;

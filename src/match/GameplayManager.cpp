@@ -18,6 +18,7 @@
 #include "match/GameData.h"
 #include "match/RealUser.h"
 #include "match/UIDuelPopupData.h"
+#include "match/UIGameResultPopup.h"
 #include "match/UIGameScreen.h"
 #include "match/UIGameScreenController.h"
 #include "match/UIPictureHolder.h"
@@ -115,6 +116,10 @@ std::shared_ptr<GameData> GameplayManager::Match() const {
 void GameplayManager::StartMatch() {
     IAssetBundleManager* bundles = Entry::Bundles();
     if (!bundles || !bundles->Initialized()) throw InvalidOperationException(BUNDLES_NOT_INITIALIZED);
+    if (_settingUp || _isActive) {
+        Entry::Log(LogErrorType::Warning, ALREADY_STARTING_MESSAGE);
+        return;
+    }
     auto profile = Profile();
     std::shared_ptr<LevelData> level = profile ? profile->CurrentLevel() : nullptr;
     if (!level) {
@@ -123,6 +128,7 @@ void GameplayManager::StartMatch() {
     }
     std::uniform_real_distribution<double> chance(0, 1);
     level->IsRare = profile->LeagueEnabled && chance(Entry::Random()) < RARE_CHANCE;
+    _settingUp = true;
     _downloadRoutine.Kill();
     _downloadRoutine = engine::OwnedRoutine(_host.Start(
         CheckBundles(level), [this, level] { OnBundlesLoaded(level); }, "MatchBundleCheck"));
@@ -171,8 +177,9 @@ void GameplayManager::OnBundlesLoaded(std::shared_ptr<LevelData> level) {
         data.Cost = balance ? balance->ResetNextMatchTimerCost : 0;
         data.WaitTime = wait;
         if (IUIPopupManager* popups = Entry::Popups())
-            popups->ShowPopup(UIpopupType::WAIT_POPUP, data, 3,
-                              [this, level](UIBasePopup*) { SkipWait(level); });
+            popups->ShowPopup(
+                UIpopupType::WAIT_POPUP, data, 3, [this, level](UIBasePopup*) { SkipWait(level); },
+                [this](UIBasePopup*) { _settingUp = false; });
         return;
     }
     ShowDuel(level);
@@ -180,9 +187,15 @@ void GameplayManager::OnBundlesLoaded(std::shared_ptr<LevelData> level) {
 
 void GameplayManager::SkipWait(std::shared_ptr<LevelData> level) {
     const BalanceData* balance = Balance();
-    if (!CanPay(balance ? balance->ResetNextMatchTimerCost : 0)) return;
+    if (!CanPay(balance ? balance->ResetNextMatchTimerCost : 0)) {
+        _settingUp = false;
+        return;
+    }
     ServerManager* server = Entry::Server();
-    if (!server) return;
+    if (!server) {
+        _settingUp = false;
+        return;
+    }
     LockInterface(true);
     auto answered = std::make_shared<bool>(false);
     _waitTimeout.Kill();
@@ -220,7 +233,10 @@ void GameplayManager::ShowDuel(std::shared_ptr<LevelData> level) {
     level->Oppenets->emplace_back(nickname, "icon_element_" + std::to_string(icon(Entry::Random())));
 
     UIManager* ui = Entry::UI();
-    if (!ui) return;
+    if (!ui) {
+        _settingUp = false;
+        return;
+    }
     std::weak_ptr<bool> alive = _alive;
     ui->ShowLoadscreen([this, alive, level] {
         if (alive.expired()) return;
@@ -245,6 +261,7 @@ void GameplayManager::StartGame(std::shared_ptr<LevelData> level) {
         for (auto& round : *level->Rounds)
             if (round) round->BotsAmount = 0;
     if (ServerManager* server = Entry::Server()) server->StartMatch(false, {});
+    _settingUp = false;
     SetSleepTimeout(NEVER_SLEEP);
     _isActive = true;
     _processing = false;
@@ -494,12 +511,11 @@ void GameplayManager::CompleteGame(int winnderID) {
 
     if (IUIPopupManager* popups = Entry::Popups()) popups->HideAll();
     std::shared_ptr<LevelData> level = data->CurrentLevel;
-    if (CanShow(UIpopupType::GAME_RESULT)) {
-        // The result popup's data (scores, bonus, outcome, progress) is its own; its buttons lead
-        // back here.
+    UIBasePopup* resultPopup = nullptr;
+    if (CanShow(UIpopupType::GAME_RESULT))
         if (IUIPopupManager* popups = Entry::Popups())
-            popups->ShowPopup(
-                UIpopupType::GAME_RESULT, {}, 1,
+            resultPopup = popups->ShowPopup(
+                UIpopupType::GAME_RESULT, MakeResultData(data, isWin), 1,
                 [this, alive, level](UIBasePopup*) {
                     if (!alive.expired()) LeaveMatch(level, true);
                 },
@@ -507,12 +523,31 @@ void GameplayManager::CompleteGame(int winnderID) {
                     if (!alive.expired()) LeaveMatch(level, false);
                 },
                 2.0, 0);
-    } else {
+    // The popup covers the game; its buttons must answer.
+    if (resultPopup) LockInterface(false);
+    if (!dynamic_cast<UIGameResultPopup*>(resultPopup)) {
         _host.Delay(
             RESULT_FALLBACK_DELAY, [this, level] { LeaveMatch(level, false); }, engine::TimeStream::Real);
     }
     PlaySound(isWin ? "win_jingle_window" : "lose_jingle_window");
     _isActive = false;
+}
+
+UIGameResultPopupData GameplayManager::MakeResultData(const std::shared_ptr<GameData>& data,
+                                                      bool isWin) const {
+    UIGameResultPopupData result;
+    auto profile = Profile();
+    result.IsWin = isWin;
+    result.TotalProgress = data->RoundProgress();
+    result.LeagueEnabled = profile && profile->LeagueEnabled;
+    if (profile && profile->League && profile->League->Current)
+        result.BonusScores = profile->League->Current->StarsBonus;
+    if (data->CurrentRound && data->CurrentRound->Pictures)
+        result.PicturesCount = static_cast<int>(data->CurrentRound->Pictures->size());
+    // A live view: it shares the match data, so a bonus credited later is read by the list.
+    if (!data->Users.empty())
+        result.Scores = std::shared_ptr<const std::map<int, int>>(data, &data->User().PictureScores());
+    return result;
 }
 
 void GameplayManager::LeaveMatch(std::shared_ptr<LevelData> level, bool playOn) {

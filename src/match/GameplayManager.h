@@ -14,8 +14,9 @@
 // ANSWER_TIMEOUT seconds of real time frees the hint button again; a wait buy-off without an
 // accepted answer within ANSWER_TIMEOUT unlocks the interface and shows the wait popup again. A
 // refused hint slows the bots to a quarter while the shop is open (at once back to full speed
-// when there is no shop to open). Until the result popup exists, completion goes back to the main
-// screen after RESULT_FALLBACK_DELAY seconds.
+// when there is no shop to open). Without a result popup to show, completion goes back to the
+// main screen after RESULT_FALLBACK_DELAY seconds. A StartMatch while a match is being set up
+// (bundles, wait, duel) or played is ignored, so a double tap on Play starts one match.
 //
 // Everything runs on the manager's own routine host and dies with it. Random draws come from the
 // root's generator.
@@ -27,6 +28,7 @@
 #include "core/IGameplayManager.h"
 #include "engine/routine/Scheduler.h"
 #include "match/IUserListner.h"
+#include "match/UIGameResultPopupData.h"
 #include "protocol/QuestGoalType.h"
 
 class GameData;
@@ -60,6 +62,8 @@ class GameplayManager : public IGameplayManager {
     GameplayManager& operator=(const GameplayManager&) = delete;
 
     bool IsActive() const override { return _isActive; }
+    bool IsSettingUp() const { return _settingUp; }
+    static constexpr const char* ALREADY_STARTING_MESSAGE = "A match is already being set up";
     void StartMatch() override;
     void OpenHint() override;
     void CompleteGame(int winnderID) override;
@@ -84,6 +88,7 @@ class GameplayManager : public IGameplayManager {
     void CalculateFinishPicturesData();
     void ReportCurrentPicture(GameData& data);
     void LeaveMatch(std::shared_ptr<LevelData> level, bool playOn);
+    UIGameResultPopupData MakeResultData(const std::shared_ptr<GameData>& data, bool isWin) const;
     void SetBotsTimescale(float timescale);
     void IncrementGoal(QuestGoalType type, int progress);
 
@@ -93,6 +98,8 @@ class GameplayManager : public IGameplayManager {
     engine::OwnedRoutine _firstMatchHints;
     std::unique_ptr<UserListner> _userListner;
     bool _isActive = false;
+    // From StartMatch until the game starts (or the set-up is given up).
+    bool _settingUp = false;
     engine::OwnedRoutine _downloadRoutine;
     bool _processing = false;
     engine::TimerHandle _hintTimeout;

@@ -10,6 +10,7 @@
 #include "engine/scene/RectMask.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/Text.h"
+#include "match/ResultTemplates.h"
 #include "match/UIBotScoreElement.h"
 #include "match/UICurrentPictureProgress.h"
 #include "match/UIDifferenceStatus.h"
@@ -490,6 +491,7 @@ void Register(engine::TemplateRegistry& registry) {
                       root.AddComponent<UIGameScreenController>();
                   })
         .Requires<UIGameScreenController>("", "UIGameScreenController");
+    ResultTemplates::Register(registry);
 }
 
 }  // namespace MatchTemplates

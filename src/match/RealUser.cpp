@@ -1,5 +1,8 @@
 #include "match/RealUser.h"
 
+#include "match/UIMissEffect.h"
+#include "vfx/VisualEffect.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -112,7 +115,9 @@ void RealUser::NotifyPictureFinished(int pictureID) {
 void RealUser::ReceiveMissclick(GameData& data) {
     if (auto* vfx = Entry::VFX()) {
         const engine::Vec2 at = data.UIGameScreen ? data.UIGameScreen->TouchWorldPosition() : engine::Vec2{};
-        vfx->SpawnFX("miss_effect", engine::Vec3{at.x, at.y, 0}, engine::Color::White());
+        if (VisualEffect* effect =
+                vfx->SpawnFX("miss_effect", engine::Vec3{at.x, at.y, 0}, engine::Color::White()))
+            effect->GetNode().AddComponent<UIMissEffect>();
     }
     Play("miss");
     if (data.ReceiveMissclick() && data.UIGameScreen)

@@ -1,13 +1,17 @@
 #include "match/UIDifference.h"
 
 #include "core/Entry.h"
+#include "data/DynamicData.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRegistry.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/tween/NodeTweens.h"
+#include "match/GameData.h"
+#include "match/HintEffect.h"
 #include "match/MatchSprites.h"
+#include "match/UIGameScreen.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIServices.h"
 #include "vfx/IVFXManger.h"
@@ -64,11 +68,25 @@ bool UIDifference::StartHint() {
     }
     WasfoundedAsHint = true;
     if (IVFXManger* vfx = Entry::VFX()) {
-        engine::Vec3 at = GetNode().Position();
-        _effect = vfx->SpawnFX("hint_effect", at, engine::Color::White());
+        // The marker flies from the hint button (or starts on the difference without one).
+        engine::Node* button = nullptr;
+        if (::DynamicData* live = Entry::DynamicData(); live && live->GameData)
+            if (auto* screen = dynamic_cast<UIGameScreen*>(live->GameData->UIGameScreen))
+                button = screen->HintButtonTransform();
+        const HintEffect::Area target = HintEffect::Of(GetNode());
+        const HintEffect::Area from = button ? HintEffect::Of(*button) : target;
+        _effect = vfx->SpawnFX("hint_effect", engine::Vec3{from.position.x, from.position.y, 0},
+                               engine::Color::White());
         _effectUid = _effect ? _effect->Uid : -1;
+        if (_effect) {
+            auto& hint = _effect->GetNode().GetOrAddComponent<HintEffect>();
+            if (button)
+                hint.Move(from, target);
+            else
+                hint.Play(target);
+        }
     }
-    if (_frame) {
+    if (_frame && !_effect) {
         engine::Node& ring = _frame->GetNode();
         if (auto sprite = MatchSprites::Find(ring, "diff_frame")) _frame->SetSprite(sprite);
         _frame->SetColor({1, 1, 1, HINT_RING_ALPHA});

@@ -26,7 +26,7 @@ void UILeagueChangePopup::Init(int weight, std::any data, Callback confirmCallba
                       orderInLayer);
     // The data is the popup's record, or the outcome's number alone (ChangeSuccess 1, ChangeFail 2)
     // from a screen that cannot name the record.
-    if (const auto* number = std::any_cast<int>(&_data))
+    if (const auto* number = std::any_cast<int>(&Data()))
         _data.panelType = static_cast<LeagueChangePanelType>(*number);
     else if (const auto* given = DataAs<LeagueChangeData>())
         _data = *given;

@@ -43,8 +43,6 @@ class UIQuestsPopup : public UIBasePopup, public ITakeRewardView {
     static constexpr double COINS_FADE_OUT = 0.3;
     static constexpr double FIRST_COIN = 1.0;
     static constexpr double COIN_INTERVAL = 0.1;
-    static constexpr double COIN_APPEAR = 0.25;
-    static constexpr double COIN_FLIGHT = 0.6;
 
     struct Parts {
         SimpleButton* cancelButton = nullptr;

@@ -124,7 +124,7 @@ TEST_F(ProgressionPopups, TheQuestRewardFliesAtMostFiveCoinsIntoTheShownBalance)
         popup->Close();
         Step();
         EXPECT_EQ(Shown<UIQuestsPopup>(), popup);
-        StepFor(4, 1.0 / 30);
+        StepFor(6, 1.0 / 30);
         EXPECT_TRUE(completed) << c.amount;
         EXPECT_FALSE(ui->IsLocked());
         EXPECT_TRUE(popup->Days()[1]->Shows(QuestStatus::Completed)) << "today's day is claimed";
@@ -208,7 +208,7 @@ TEST_F(ProgressionPopups, TheDailyBonusDayAfterDay) {
         bool completed = false;
         popup->TakeRewardAnimation(coins, [&] { completed = true; });
         popup->Close();
-        StepFor(4, 1.0 / 30);
+        StepFor(6, 1.0 / 30);
         EXPECT_TRUE(completed);
         EXPECT_FALSE(ui->IsLocked());
         EXPECT_TRUE(popup->CalendarShown());

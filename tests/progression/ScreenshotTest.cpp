@@ -205,7 +205,7 @@ TEST_F(ProgressionShots, LeagueQuestsAndShopInEnglishAndRussian) {
         Step(1);
         Shoot("shop" + suffix);
         shop->TakeRewardAnimation(100, {});
-        Step(1.6);
+        Step(2.4);
         Shoot("shop_daily_bonus" + suffix);
         Step(3);
         Clear();

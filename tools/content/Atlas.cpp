@@ -7,6 +7,7 @@
 
 #include "tools/content/EstateArt.h"
 #include "tools/content/MatchArt.h"
+#include "tools/content/ResultArt.h"
 #include "tools/content/Rng.h"
 #include "tools/content/TitleArt.h"
 
@@ -628,6 +629,7 @@ std::vector<AtlasImage> DrawAtlases(const ArtOptions& options) {
     atlases.push_back(Pack("ui_vanity", VanitySprites(options), 1024));
     atlases.push_back(Pack("map", MapSprites(), 1024));
     atlases.push_back(DrawMatchAtlas());
+    atlases.push_back(DrawResultAtlas());
     return atlases;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "tools/content/ResultArt.h"
 #include "tools/content/Rng.h"
 
 namespace content {
@@ -72,8 +73,12 @@ const std::vector<std::array<const char*, 3>>& CodeTexts() {
         {"retry_label", "Play again", "Сыграть ещё"},
         {"total_score_label", "Total score", "Итого очков"},
         {"picture_label", "Picture", "Картинка"},
-        {"none_league_win_label", "You won! Win more to unlock the leagues.",
-         "Победа! Побеждай дальше, чтобы открыть лиги."},
+        {"none_league_win_label", "You won!\\nWin {0} more to unlock the leagues.",
+         "Победа!\\nЕщё побед до открытия лиг: {0}"},
+        {"victory_label", "Victory!", "Победа!"},
+        {"defeat_label", "Defeat", "Поражение"},
+        {"show_differences_label", "Show differences", "Показать отличия"},
+        {"watch_video_label", "Watch video", "Смотреть видео"},
         {"none_league_lose_label", "You lost. Try again!", "Поражение. Попробуй ещё раз!"},
         {"leagues_unlocked_label", "Leagues unlocked!", "Лиги открыты!"},
         {"episode_label", "Episode", "Эпизод"},
@@ -513,17 +518,62 @@ Json BuildCurtainAnimation() {
 }
 
 std::vector<std::pair<std::string, Json>> BuildEffectTemplates() {
-    auto fx = [](const char* id, const char* sprite, double life, int count, double speed) {
-        return std::pair<std::string, Json>(
-            id, Json{{"format", "dovetide-effect"},
-                     {"id", id},
-                     {"sprite", sprite},
-                     {"particles",
-                      {{"count", count}, {"lifetime", life}, {"speed", speed}, {"shape", "circle"}}}});
+    auto fx = [](const char* id, const char* sprite, Json size, Json particles) {
+        Json doc = {
+            {"format", "dovetide-effect"}, {"id", id}, {"size", size}, {"particles", std::move(particles)}};
+        if (sprite) {
+            doc["sprite"] = sprite;
+            doc["sprite_size"] = size;
+        }
+        return std::pair<std::string, Json>(id, std::move(doc));
     };
-    return {fx("coin_effect", "coin", 1.0, 1, 0), fx("hint_effect", "icon_hint", 0, 1, 0),
-            fx("medal_conversion_effect", "medal", 0, 6, 120), fx("medal_effect", "medal", 0.9, 1, 0),
-            fx("miss_effect", "icon_close", 0.5, 8, 200)};
+    auto fade = [](Json from, Json to) {
+        return Json::array({{{"time", 0}, {"color", from}}, {{"time", 1}, {"color", to}}});
+    };
+    const Json gold = {1, 0.85, 0.3, 1}, white = {1, 1, 1, 1};
+    // A trail of golden sparkles wherever the hint marker goes.
+    Json hint = {{"rate", 40},
+                 {"lifetime", Json::array({0.5, 0.9})},
+                 {"speed", Json::array({10, 40})},
+                 {"size", Json::array({10, 22})},
+                 {"size_end", 0.2},
+                 {"rotation", Json::array({0, 360})},
+                 {"start_color", gold},
+                 {"color_over_life", fade(white, {1, 1, 1, 0})},
+                 {"shape", {{"type", "circle"}, {"radius", 16}}},
+                 {"sprite", "sparkle"}};
+    // A puff of grey dust around the missed tap.
+    Json miss = {{"rate", 0},
+                 {"burst", 10},
+                 {"lifetime", 0.45},
+                 {"speed", Json::array({120, 220})},
+                 {"size", Json::array({10, 18})},
+                 {"size_end", 0.3},
+                 {"start_color", {0.95, 0.95, 0.95, 1}},
+                 {"color_over_life", fade(white, {1, 1, 1, 0})},
+                 {"shape", {{"type", "circle_edge"}, {"radius", 20}}}};
+    // A burst where a medal pops, then a faint trail behind it.
+    Json medal = {{"rate", 24},
+                  {"burst", 14},
+                  {"lifetime", Json::array({0.4, 0.8})},
+                  {"speed", Json::array({40, 160})},
+                  {"size", Json::array({8, 18})},
+                  {"size_end", 0.1},
+                  {"start_color", gold},
+                  {"color_over_life", fade(white, {1, 1, 1, 0})},
+                  {"shape", {{"type", "circle"}, {"radius", 12}}},
+                  {"sprite", "sparkle"}};
+    Json coin = {{"rate", 16},
+                 {"lifetime", 0.5},
+                 {"speed", Json::array({10, 30})},
+                 {"size", Json::array({8, 14})},
+                 {"size_end", 0.2},
+                 {"start_color", gold},
+                 {"color_over_life", fade(white, {1, 1, 1, 0})},
+                 {"sprite", "sparkle"}};
+    return {fx("coin_effect", "coin", {96, 96}, coin), fx("hint_effect", nullptr, {80, 80}, hint),
+            fx("medal_conversion_effect", "medal", {200, 120}, medal),
+            fx("medal_effect", "medal", {200, 120}, medal), fx("miss_effect", "icon_close", {90, 90}, miss)};
 }
 
 namespace {
@@ -563,6 +613,8 @@ Json BuildMainResourceDatabase(const DatabaseInputs& in) {
     Json templates =
         Json::array({Record("loading_curtain", "Animations\\loading_curtain", MAIN_BUNDLE, "", 0),
                      Record("estate_map", "Maps\\estate_map", MAIN_BUNDLE, "", 0)});
+    for (const auto& [id, doc] : BuildResultAnimations())
+        templates.push_back(Record(id, "Animations\\" + id, MAIN_BUNDLE, "", 2));
     db["BaseResources"].push_back({{"GroupTitle", "Animations"}, {"Resources", templates}});
 
     std::set<std::string> vanity, leagues, quests, promos;

@@ -17,6 +17,7 @@
 #include "engine/bundle/BundleManifest.h"
 #include "tools/content/Catalog.h"
 #include "tools/content/EstateArt.h"
+#include "tools/content/ResultArt.h"
 #include "tools/content/TitleArt.h"
 
 namespace content {
@@ -329,6 +330,7 @@ int RunGenerator(const GeneratorOptions& o) {
     mainBundle.Add("loading_curtain.json", curtain.dump(1) + "\n");
     mainBundle.Add("estate_map.json", BuildEstateMap().dump(1) + "\n");
     for (const auto& [id, doc] : BuildEffectTemplates()) mainBundle.Add(id + ".json", doc.dump(1) + "\n");
+    for (const auto& [id, doc] : BuildResultAnimations()) mainBundle.Add(id + ".json", doc.dump(1) + "\n");
 
     for (auto [name, writer] :
          {std::pair<const char*, engine::BundleArchiveWriter*>{MAIN_BUNDLE, &mainBundle},

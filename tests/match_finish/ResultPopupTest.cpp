@@ -1,0 +1,211 @@
+// The end of a match: the result popup over a real match on a stepped clock, its scenes, its
+// list, its stars and its ways on; and the guard against a second match request.
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/Image.h"
+#include "engine/scene/Text.h"
+#include "match/FakeUser.h"
+#include "match/UIDuelPopup.h"
+#include "match/UIGameResultPopup.h"
+#include "match/UIGameplayStars.h"
+#include "match/UILosePanel.h"
+#include "match/UIResultScoreElement.h"
+#include "match/UIResultScoreView.h"
+#include "match/UISceneFigure.h"
+#include "match/UIWinPanel.h"
+#include "tests/match_play/MatchWorld.h"
+#include "ui/SimpleButton.h"
+
+namespace match_play {
+namespace {
+
+class ResultWorld : public MatchWorld {
+  protected:
+    ResultWorld() {
+        auto texture = bundles.GetAsset("ui", "ui_result.png", engine::AssetKind::Texture);
+        auto json = bundles.GetAsset("ui", "ui_result.atlas.json", engine::AssetKind::Text);
+        if (texture && json) sprites->LoadAtlas(texture->bytes, json->Text(), "ui_result");
+    }
+
+    // Russian texts from the same table.
+    void UseRussian() {
+        std::ifstream file(CONTENT / "packaged" / "Localization" / "BaseLocalization.tsv");
+        std::string line;
+        std::getline(file, line);
+        while (std::getline(file, line)) {
+            std::vector<std::string> cells;
+            std::istringstream row(line);
+            for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
+            if (cells.size() > 2) locale.texts[cells[0]] = cells[2];
+        }
+    }
+
+    // Plays the level to a win by finding everything.
+    void Win() {
+        StartPlaying();
+        // Stops on the frame of the completion, so the popup's times count from there.
+        for (int i = 0; i < 900 && !Match()->GameCompleted; ++i) {
+            UIPictureHolder* holder = Holder();
+            if (holder && holder->InProgress() && holder->GetNode().ActiveInHierarchy())
+                SolveCurrentPicture();
+            else
+                Step();
+        }
+        ASSERT_TRUE(Match()->GameCompleted);
+    }
+    // One find, then the bot takes the rest.
+    void Lose() {
+        content.Profile->WinstreakCount = 12;
+        StartPlaying();
+        auto* bot = dynamic_cast<FakeUser*>(Match()->Users.at(1).Session.get());
+        ASSERT_TRUE(bot);
+        TapArea(1);
+        for (int i = 0; i < 50 && !Match()->GameCompleted; ++i)
+            for (auto type : {DifferenceType::EASY, DifferenceType::MEDIUM, DifferenceType::HARD})
+                bot->TryFind(type);
+        Step();
+        ASSERT_TRUE(Match()->GameCompleted);
+    }
+    UIGameResultPopup* Result() { return OpenPopup<UIGameResultPopup>(); }
+    // Until the list has run and the continue button is there.
+    void UntilFinished() {
+        for (int i = 0; i < 300 && Result() && !Result()->IsFinished(); ++i) Step();
+        ASSERT_TRUE(Result() && Result()->IsFinished());
+        StepFor(0.6);
+    }
+    static bool Shown(const engine::Component* c) { return c && c->GetNode().ActiveInHierarchy(); }
+    static bool Shown(const engine::Node* n) { return n && n->ActiveInHierarchy(); }
+};
+
+TEST_F(ResultWorld, AWinWithoutLeaguesShowsTheSceneTheStarsTheIconAndOnlyTheLeagueMessage) {
+    content.Profile->GamesToUnlockLeagues = 3;
+    Win();
+    UIGameResultPopup* popup = Result();
+    ASSERT_TRUE(popup);
+    const auto& parts = popup->Layout();
+    EXPECT_TRUE(Shown(parts.winTransofrm));
+    EXPECT_FALSE(Shown(parts.loseTransofrm));
+    EXPECT_EQ(sound.Count("win_windows"), 1);
+    EXPECT_EQ(parts.winTransofrm->Layout().cup->CurrentClip(), "start");
+    EXPECT_FALSE(Shown(parts.winTransofrm->Layout().league)) << "no league figure without leagues";
+    StepFor(2.5);
+    EXPECT_FALSE(Shown(parts.stars)) << "the stars wait for the scene";
+    StepFor(0.2);
+    EXPECT_EQ(parts.winTransofrm->Layout().cup->CurrentClip(), "idle");
+    EXPECT_TRUE(Shown(parts.stars));
+    EXPECT_FALSE(Shown(parts.continueButton));
+    UntilFinished();
+    EXPECT_EQ(parts.stars->LitStars(), 2);
+    EXPECT_FLOAT_EQ(parts.stars->Fill(), 1.0f);
+    EXPECT_FLOAT_EQ(parts.icon->Alpha(), 1.0f);
+    EXPECT_FALSE(Shown(parts.leagueLabel));
+    const auto& view = parts.resultScoreView->Layout();
+    for (auto* line : view.elements) EXPECT_FALSE(Shown(line)) << "leagues locked: no score lines";
+    EXPECT_FALSE(Shown(view.totalScore));
+    EXPECT_EQ(view.leagueNotEnabledText->GetText(), "You won!\nWin 3 more to unlock the leagues.");
+    EXPECT_EQ(parts.resultLabel->GetText(), "Continue");
+    Screenshot("result_win_no_leagues_en");
+
+    // The close button comes three seconds after the continue button.
+    EXPECT_FALSE(Shown(parts.closeButton));
+    StepFor(2.5);
+    EXPECT_TRUE(Shown(parts.closeButton));
+    // Continue after a win with the tutorials done goes straight into the next match.
+    TapNode(parts.continueButton->GetNode());
+    for (int i = 0; i < 300 && !OpenPopup<UIDuelPopup>(); ++i) Step();
+    EXPECT_TRUE(OpenPopup<UIDuelPopup>());
+}
+
+TEST_F(ResultWorld, AWinWithLeaguesListsTheLiveScoresIncludingALateBonus) {
+    FillContent(1, {}, true);
+    Win();
+    ASSERT_TRUE(Result());
+    EXPECT_FALSE(Result()->ResultData().BonusScores) << "no current league";
+    // A bonus credited after the completion, before the list runs.
+    GameUser& user = Match()->User();
+    const int first = user.PictureScores().at(1);
+    user.AddScore(1, 7);
+    UntilFinished();
+    const auto& parts = Result()->Layout();
+    const auto& view = parts.resultScoreView->Layout();
+    ASSERT_TRUE(Shown(view.elements[0]));
+    ASSERT_TRUE(Shown(view.elements[1]));
+    EXPECT_FALSE(Shown(view.elements[2]));
+    EXPECT_EQ(view.elements[0]->PictureLabel()->GetText(), "Picture 1: ");
+    EXPECT_EQ(view.elements[0]->ScoreLabel()->GetText(), std::to_string(first + 7));
+    EXPECT_EQ(view.totalScoreLabel->GetText(), "Total score: " + std::to_string(user.TotalScore()));
+    EXPECT_FALSE(Shown(view.leagueNotEnabledText));
+    EXPECT_FLOAT_EQ(parts.icon->Alpha(), 1.0f);
+    EXPECT_FALSE(Shown(parts.leagueLabel)) << "no bonus animation without a league";
+    EXPECT_TRUE(Shown(parts.winTransofrm->Layout().league));
+    Screenshot("result_win_leagues_en");
+}
+
+TEST_F(ResultWorld, ALossNeverFillsStarsNorShowsTheIconAndItsRetryLeadsToTheMainScreen) {
+    FillContent(2, {PictureWith(5)}, true);
+    Lose();
+    UIGameResultPopup* popup = Result();
+    ASSERT_TRUE(popup);
+    const auto& parts = popup->Layout();
+    EXPECT_TRUE(Shown(parts.loseTransofrm));
+    EXPECT_FALSE(Shown(parts.winTransofrm));
+    EXPECT_FALSE(Shown(parts.loseTransofrm->Layout().lightning)) << "the lightning waits for the cup";
+    UntilFinished();
+    int strikes = 0;
+    for (const auto& id : sound.played) strikes += id.rfind("lose_window_lightning_", 0) == 0;
+    EXPECT_GE(strikes, 1) << "the cup's lightning events play their sound";
+    EXPECT_TRUE(Shown(parts.loseTransofrm->Layout().lightning));
+    EXPECT_EQ(parts.stars->LitStars(), 0);
+    EXPECT_FLOAT_EQ(parts.stars->Fill(), 0.0f);
+    EXPECT_FLOAT_EQ(parts.icon->Alpha(), 0.0f);
+    EXPECT_FALSE(Shown(parts.leagueLabel));
+    EXPECT_FALSE(Shown(parts.adsOffer)) << "no advertising service: the offer stays hidden";
+    EXPECT_TRUE(log.Contains(UIGameResultPopup::NO_ADS_MESSAGE));
+    EXPECT_EQ(parts.resultLabel->GetText(), "Play again");
+    Screenshot("result_lose_leagues_en");
+    TapNode(parts.continueButton->GetNode());
+    StepFor(6);
+    EXPECT_FALSE(Result());
+    EXPECT_FALSE(OpenPopup<UIDuelPopup>()) << "a retry goes back to the main screen, not into a match";
+    EXPECT_FALSE(gameplay->IsSettingUp());
+}
+
+TEST_F(ResultWorld, RussianPopupsWithAndWithoutLeagues) {
+    UseRussian();
+    content.Profile->GamesToUnlockLeagues = 2;
+    FillContent(2, {PictureWith(5)}, false);
+    Lose();
+    UntilFinished();
+    EXPECT_EQ(Result()->Layout().resultScoreView->Layout().leagueNotEnabledText->GetText(),
+              "Поражение. Попробуй ещё раз!");
+    Screenshot("result_lose_no_leagues_ru");
+}
+
+TEST_F(ResultWorld, RussianWinWithLeagues) {
+    UseRussian();
+    FillContent(1, {}, true);
+    Win();
+    UntilFinished();
+    Screenshot("result_win_leagues_ru");
+}
+
+TEST_F(ResultWorld, ASecondPlayWhileAMatchIsBeingSetUpIsIgnored) {
+    gameplay->StartMatch();
+    gameplay->StartMatch();
+    Step();
+    gameplay->StartMatch();
+    StepFor(1);
+    int duels = 0;
+    for (UIBasePopup* p : ui->PopupManager().CurrentPopups())
+        duels += dynamic_cast<UIDuelPopup*>(p) != nullptr;
+    EXPECT_EQ(duels, 1);
+    EXPECT_TRUE(log.Contains(GameplayManager::ALREADY_STARTING_MESSAGE));
+    StepFor(3.5);
+    ASSERT_TRUE(Match());
+    EXPECT_FALSE(gameplay->IsSettingUp());
+    EXPECT_TRUE(gameplay->IsActive());
+}
+
+}  // namespace
+}  // namespace match_play
