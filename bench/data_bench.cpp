@@ -244,4 +244,16 @@ void BM_ProfileApplyOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ProfileApplyOnly)->Unit(benchmark::kMicrosecond);
 
+void BM_ProfileSimdjsonParse(benchmark::State& state) {
+    const std::string text = ProfileText();
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element doc;
+        if (parser.parse(text).get(doc)) state.SkipWithError("simdjson failed");
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ProfileSimdjsonParse)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -81,12 +81,14 @@ PictureData Picture(const std::string& id) {
 
 // A match of level 3 (two pictures, one bot, leagues on) a few seconds in, two differences found.
 struct GameScreenWorld {
-    explicit GameScreenWorld(bool software) {
+    explicit GameScreenWorld(bool software, bool fastPaths = true) {
         entry.SetDynamicData(std::make_shared<DynamicData>());
         entry.Awake(60);
         entry.content = &content;
         entry.bundles = &bundles;
-        renderer = software ? std::unique_ptr<engine::Renderer>(engine::SdlRenderer::Create({540, 960, true}))
+        engine::SdlRendererOptions options{540, 960, true};
+        options.clipScaledCopies = options.spriteOpacity = fastPaths;
+        renderer = software ? std::unique_ptr<engine::Renderer>(engine::SdlRenderer::Create(options))
                             : std::make_unique<engine::NullRenderer>(engine::OutputSize{540, 960});
         sprites = std::make_unique<engine::SpriteRegistry>(*renderer);
         sprites->LoadAtlas(CONTENT / "packaged" / "Atlases" / "ui_common.png",
@@ -98,6 +100,7 @@ struct GameScreenWorld {
         }
         scene = std::make_unique<engine::Scene>(engine::SceneOptions{{1080, 1920}, &fonts, sprites.get()});
         presenter = std::make_unique<engine::ScenePresenter>(rt.Loop(), *scene, *renderer);
+        presenter->SetSkipUnchanged(false);  // every frame's whole cost, even one like the last
         input = std::make_unique<engine::InputSystem>(*scene, *renderer);
         input->Attach(rt.Loop());
         UITemplates::Register(templates);
@@ -175,8 +178,8 @@ struct GameScreenWorld {
     std::unique_ptr<GameplayManager> gameplay;
 };
 
-void RunFrames(benchmark::State& state, bool software) {
-    GameScreenWorld world(software);
+void RunFrames(benchmark::State& state, bool software, bool fastPaths = true) {
+    GameScreenWorld world(software, fastPaths);
     for (auto _ : state) world.rt.Step(1.0 / 60);
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -188,7 +191,12 @@ void BM_GameScreenFrameSoftware(benchmark::State& state) {
 void BM_GameScreenFrameOwnCode(benchmark::State& state) {
     RunFrames(state, false);
 }
+// The reference: the software renderer without its fast paths.
+void BM_GameScreenFrameSoftware_Reference(benchmark::State& state) {
+    RunFrames(state, true, false);
+}
 BENCHMARK(BM_GameScreenFrameSoftware)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameScreenFrameSoftware_Reference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameScreenFrameOwnCode)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -62,9 +62,10 @@ function(dovetide_game_library name)
   target_link_libraries(dovetide_game INTERFACE dovetide_${name})
 endfunction()
 
-# dovetide_test(NAME SOURCES... [LIBS targets...]): a GoogleTest executable registered with CTest.
+# dovetide_test(NAME SOURCES... [LIBS targets...] [TEST_PROPERTIES props...]): a GoogleTest
+# executable registered with CTest; TEST_PROPERTIES go to each of its tests (FIXTURES_REQUIRED, say).
 function(dovetide_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;TEST_PROPERTIES" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -79,5 +80,9 @@ function(dovetide_test name)
   # on the way through test discovery.)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
     "/usr/bin/env;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  if(ARG_TEST_PROPERTIES)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${ARG_TEST_PROPERTIES})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/anim/AnimationTarget.h"
+#include "engine/data/JsonNumbers.h"
 #include "engine/log/PlatformLog.h"
 
 namespace engine {
@@ -20,13 +21,14 @@ struct ParseError : std::runtime_error {
 };
 
 float Number(const json& value, const std::string& where) {
-    if (!value.is_number()) throw ParseError(where + ": a number is expected");
-    return value.get<float>();
+    const auto number = JsonFloatOf(value);
+    if (!number) throw ParseError(where + ": a number is expected");
+    return *number;
 }
 
 Vec2 ReadVec2(const json& value, const std::string& where, bool uniformAllowed) {
     if (uniformAllowed && value.is_number()) {
-        const float v = value.get<float>();
+        const float v = Number(value, where);
         return {v, v};
     }
     if (!value.is_array() || value.size() != 2) throw ParseError(where + ": [x, y] is expected");
@@ -132,7 +134,11 @@ AnimationClip ReadClip(const std::string& name, const json& body, const std::str
             event.name = e["name"].get<std::string>();
             event.time = e.contains("time") ? Number(e["time"], at + ".time") : 0.0f;
             if (event.time < 0) throw ParseError(at + ".time: negative");
-            if (e.contains("int")) event.intValue = static_cast<int>(Number(e["int"], at + ".int"));
+            if (e.contains("int")) {
+                const auto value = JsonIntegerOf<int>(e["int"]);
+                if (!value) throw ParseError(at + ".int: an integer is expected");
+                event.intValue = *value;
+            }
             if (e.contains("float")) event.floatValue = Number(e["float"], at + ".float");
             if (e.contains("string")) {
                 if (!e["string"].is_string()) throw ParseError(at + ".string: a string is expected");

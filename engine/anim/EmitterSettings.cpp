@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/data/JsonNumbers.h"
 #include "engine/log/PlatformLog.h"
 
 namespace engine {
@@ -17,14 +18,15 @@ struct SettingsError : std::runtime_error {
 };
 
 float Number(const json& v, const std::string& where) {
-    if (!v.is_number()) throw SettingsError(where + ": a number is expected");
-    return v.get<float>();
+    const auto number = JsonFloatOf(v);
+    if (!number) throw SettingsError(where + ": a number is expected");
+    return *number;
 }
 
 FloatRange Range(const json& v, const std::string& where, bool nonNegative) {
     FloatRange r;
     if (v.is_number()) {
-        r = FloatRange(v.get<float>());
+        r = FloatRange(Number(v, where));
     } else if (v.is_array() && v.size() == 2) {
         r = FloatRange(Number(v[0], where), Number(v[1], where));
     } else {
@@ -59,10 +61,9 @@ std::optional<EmitterSettings> EmitterSettings::Parse(std::string_view text, con
         EmitterSettings s;
         auto has = [&](const char* key) { return doc.contains(key); };
         auto count = [&](const char* key) {
-            const float v = Number(doc[key], key);
-            if (v < 0 || v != std::floor(v))
-                throw SettingsError(std::string(key) + ": a whole number >= 0 is expected");
-            return static_cast<int>(v);
+            const auto v = JsonIntegerOf<int>(doc[key]);
+            if (!v || *v < 0) throw SettingsError(std::string(key) + ": a whole number >= 0 is expected");
+            return *v;
         };
         if (has("rate")) s.rate = Number(doc["rate"], "rate");
         if (s.rate < 0) throw SettingsError("rate: negative");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/data/JsonNumbers.h"
 #include "engine/log/PlatformLog.h"
 
 namespace engine {
@@ -66,25 +67,50 @@ std::optional<SpriteAtlas> SpriteAtlas::FromJson(std::string name, const nlohman
     if (!doc.is_object() || !doc.contains("texture") || !doc["texture"].is_string() ||
         !doc.contains("sprites") || !doc["sprites"].is_object())
         return std::nullopt;
+    // An absent or null member keeps its default; anything else must be of its kind and range.
+    const auto integer = [](const nlohmann::json& object, const char* key, int& out) {
+        const auto it = object.find(key);
+        if (it == object.end() || it->is_null()) return true;
+        const auto value = JsonIntegerOf<int>(*it);
+        if (value) out = *value;
+        return value.has_value();
+    };
+    // The list member `key` of `size` elements; null for an absent or null member. A member that
+    // is no such list sets `bad`.
+    bool bad = false;
+    const auto list = [&bad](const nlohmann::json& object, const char* key,
+                             std::size_t size) -> const nlohmann::json* {
+        const auto it = object.find(key);
+        if (it == object.end() || it->is_null()) return nullptr;
+        if (it->is_array() && it->size() == size) return &*it;
+        bad = true;
+        return nullptr;
+    };
     SpriteAtlas atlas;
     atlas.name = std::move(name);
     atlas.textureEntry = doc["texture"].get<std::string>();
-    atlas.width = doc.value("width", 0);
-    atlas.height = doc.value("height", 0);
+    if (!integer(doc, "width", atlas.width) || !integer(doc, "height", atlas.height)) return std::nullopt;
     for (const auto& [key, value] : doc["sprites"].items()) {
         if (!value.is_object()) return std::nullopt;
         SpriteRect r;
         r.name = key;
-        r.x = value.value("x", 0);
-        r.y = value.value("y", 0);
-        r.w = value.value("w", 0);
-        r.h = value.value("h", 0);
-        if (value.contains("pivot") && value["pivot"].is_array() && value["pivot"].size() == 2) {
-            r.pivotX = value["pivot"][0].get<float>();
-            r.pivotY = value["pivot"][1].get<float>();
+        if (!integer(value, "x", r.x) || !integer(value, "y", r.y) || !integer(value, "w", r.w) ||
+            !integer(value, "h", r.h))
+            return std::nullopt;
+        if (const auto* pivot = list(value, "pivot", 2)) {
+            const auto px = JsonFloatOf((*pivot)[0]), py = JsonFloatOf((*pivot)[1]);
+            if (!px || !py) return std::nullopt;
+            r.pivotX = *px;
+            r.pivotY = *py;
         }
-        if (value.contains("border") && value["border"].is_array() && value["border"].size() == 4)
-            for (int i = 0; i < 4; ++i) r.border[i] = value["border"][static_cast<std::size_t>(i)].get<int>();
+        if (const auto* border = list(value, "border", 4)) {
+            for (std::size_t i = 0; i < 4; ++i) {
+                const auto inset = JsonIntegerOf<int>((*border)[i]);
+                if (!inset) return std::nullopt;
+                r.border[i] = *inset;
+            }
+        }
+        if (bad) return std::nullopt;
         atlas.sprites.push_back(std::move(r));
     }
     std::sort(atlas.sprites.begin(), atlas.sprites.end(),

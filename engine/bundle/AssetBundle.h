@@ -60,7 +60,8 @@ struct SpriteAtlas {
     std::vector<SpriteRect> sprites;  // in name order
 
     const SpriteRect* Find(std::string_view sprite) const;
-    // Nothing when the document is not an atlas.
+    // Nothing when the document is not an atlas, or a member is of the wrong kind or outside its
+    // range (absent and null members keep their defaults). Never throws.
     static std::optional<SpriteAtlas> FromJson(std::string name, const nlohmann::json& doc);
     nlohmann::ordered_json ToJson() const;
 };

@@ -1,41 +1,141 @@
 #include "engine/data/JsonReader.h"
 
+#include <simdjson.h>
+
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
+
+#include "engine/data/JsonNumbers.h"
 
 namespace engine {
 
-using nlohmann::json;
+namespace dom = simdjson::dom;
 
+// The parsed document (simdjson's tape) and the path of nodes from the root to the current one.
+// An array node remembers the element last entered, so reading a list in order costs one step per
+// element rather than a walk from its start.
 struct JsonReader::Document {
-    json root;
+    struct Frame {
+        dom::element node;
+        JsonKind kind = JsonKind::Null;  // Null too for an element past the end of its list
+        // For a list: its end and the element last entered.
+        dom::array::iterator cursor, end;
+        std::size_t cursorIndex = std::numeric_limits<std::size_t>::max();
+        JsonKind Kind() const { return kind; }
+    };
+    static Frame FrameOf(dom::element node);
+
+    Document();
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    std::unique_ptr<dom::parser> parser;
+    std::vector<Frame> frames;
 };
 
 namespace {
-const json& Node(const void* p) {
-    return *static_cast<const json*>(p);
+
+// A parser keeps its buffers from one document to the next, and making them again (with the page
+// faults of fresh memory) costs more than parsing a document of a few kilobytes: each thread keeps
+// a few parsers it has used, except those grown for very large documents.
+constexpr std::size_t kIdleParsers = 4;
+constexpr std::size_t kLargestKeptCapacity = std::size_t{4} << 20;
+
+std::vector<std::unique_ptr<dom::parser>>& IdleParsers() {
+    thread_local std::vector<std::unique_ptr<dom::parser>> idle;
+    return idle;
 }
 
-JsonKind KindOf(const json& j) {
-    switch (j.type()) {
-        case json::value_t::boolean:
-            return JsonKind::Bool;
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-            return JsonKind::Integer;
-        case json::value_t::number_float:
-            return JsonKind::Float;
-        case json::value_t::string:
-            return JsonKind::String;
-        case json::value_t::array:
-            return JsonKind::Array;
-        case json::value_t::object:
-            return JsonKind::Object;
-        default:
-            return JsonKind::Null;
+}  // namespace
+
+JsonReader::Document::Document() {
+    auto& idle = IdleParsers();
+    if (idle.empty()) {
+        parser = std::make_unique<dom::parser>();
+    } else {
+        parser = std::move(idle.back());
+        idle.pop_back();
     }
 }
+
+JsonReader::Document::~Document() {
+    frames.clear();
+    auto& idle = IdleParsers();
+    if (parser && idle.size() < kIdleParsers && parser->capacity() <= kLargestKeptCapacity)
+        idle.push_back(std::move(parser));
+}
+
+namespace {
+
+std::string ValidUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t length = c < 0x80           ? 1
+                             : (c >> 5) == 0x6  ? 2
+                             : (c >> 4) == 0xE  ? 3
+                             : (c >> 3) == 0x1E ? 4
+                                                : 0;
+        bool ok = length > 0 && i + length <= text.size();
+        for (std::size_t k = 1; ok && k < length; ++k)
+            ok = (static_cast<unsigned char>(text[i + k]) >> 6) == 0x2;
+        if (ok && length > 1) {
+            // No overlong forms, no surrogates, nothing above U+10FFFF.
+            std::uint32_t cp = c & (0x7F >> length);
+            for (std::size_t k = 1; k < length; ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+            static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+            ok = cp >= kMin[length] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+        }
+        if (ok) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            out += '?';
+            ++i;
+        }
+    }
+    return out;
+}
+
+JsonKind KindOf(const dom::element& e) {
+    switch (e.type()) {
+        case dom::element_type::BOOL:
+            return JsonKind::Bool;
+        case dom::element_type::INT64:
+        case dom::element_type::UINT64:
+            return JsonKind::Integer;
+        case dom::element_type::DOUBLE:
+            return JsonKind::Float;
+        case dom::element_type::STRING:
+            return JsonKind::String;
+        case dom::element_type::ARRAY:
+            return JsonKind::Array;
+        case dom::element_type::OBJECT:
+            return JsonKind::Object;
+        case dom::element_type::NULL_VALUE:
+            break;
+    }
+    return JsonKind::Null;
+}
+
+}  // namespace
+
+JsonReader::Document::Frame JsonReader::Document::FrameOf(dom::element node) {
+    Frame f;
+    f.node = node;
+    f.kind = KindOf(node);
+    return f;
+}
+
+namespace {
+
+std::string Expected(std::string_view what, JsonKind found) {
+    return "expected " + std::string(what) + ", found " + std::string(ToString(found));
+}
+
 }  // namespace
 
 std::string_view ToString(JsonKind kind) {
@@ -59,12 +159,13 @@ std::string_view ToString(JsonKind kind) {
 }
 
 JsonReader::JsonReader(std::string_view text) : _document(std::make_unique<Document>()) {
-    try {
-        _document->root = json::parse(text.begin(), text.end());
-        _nodes.push_back(&_document->root);
-    } catch (const json::exception& e) {
-        _error = e.what();
+    dom::element root;
+    const simdjson::error_code error = _document->parser->parse(text.data(), text.size()).get(root);
+    if (error) {
+        _error = "parse error: " + ValidUtf8(simdjson::error_message(error));
+        return;
     }
+    _document->frames.push_back(Document::FrameOf(root));
 }
 
 JsonReader::~JsonReader() = default;
@@ -86,19 +187,13 @@ std::string JsonReader::Path() const {
 
 void JsonReader::Fail(std::string_view message) {
     if (!Ok()) return;
-    _error = "field '" + Path() + "': " + std::string(message);
+    _error = ValidUtf8("field '" + Path() + "': " + std::string(message));
 }
 
 JsonKind JsonReader::Kind() const {
-    if (!Ok() || _nodes.empty()) return JsonKind::Null;
-    return KindOf(Node(_nodes.back()));
+    if (!Ok() || _document->frames.empty()) return JsonKind::Null;
+    return _document->frames.back().Kind();
 }
-
-namespace {
-std::string Expected(std::string_view what, JsonKind found) {
-    return "expected " + std::string(what) + ", found " + std::string(ToString(found));
-}
-}  // namespace
 
 bool JsonReader::ExpectObject() {
     if (!Ok()) return false;
@@ -117,71 +212,97 @@ bool JsonReader::ExpectArray() {
 }
 
 bool JsonReader::Enter(std::string_view name) {
-    if (!Ok()) return false;
-    const json& node = Node(_nodes.back());
-    if (!node.is_object()) return false;
-    const auto& members = node.get_ref<const json::object_t&>();
-    const auto it = members.find(name);
-    if (it == members.end() || it->second.is_null()) return false;
-    _nodes.push_back(&it->second);
+    if (!Ok() || Kind() != JsonKind::Object) return false;
+    dom::object members;
+    if (_document->frames.back().node.get_object().get(members)) return false;
+    // A name given twice counts by its last value.
+    bool found = false;
+    dom::element value;
+    for (const dom::key_value_pair& member : members)
+        if (member.key == name) {
+            value = member.value;
+            found = true;
+        }
+    if (!found || value.type() == dom::element_type::NULL_VALUE) return false;
+    _document->frames.push_back(Document::FrameOf(value));
     _path.push_back({name, 0, false});
     return true;
 }
 
 void JsonReader::EnterElement(std::size_t index) {
     // Always pushes, so that the caller's Leave stays balanced even after a failure.
-    const void* next = nullptr;
-    if (Ok()) {
-        const json& node = Node(_nodes.back());
-        if (node.is_array() && index < node.size()) next = &node[index];
+    Document::Frame next;
+    if (Ok() && Kind() == JsonKind::Array) {
+        Document::Frame& list = _document->frames.back();
+        if (list.cursorIndex == std::numeric_limits<std::size_t>::max() || index < list.cursorIndex) {
+            dom::array elements;
+            if (!list.node.get_array().get(elements)) {
+                list.cursor = elements.begin();
+                list.end = elements.end();
+                list.cursorIndex = 0;
+            }
+        }
+        while (list.cursorIndex < index && list.cursor != list.end) {
+            ++list.cursor;
+            ++list.cursorIndex;
+        }
+        if (list.cursorIndex == index && list.cursor != list.end) next = Document::FrameOf(*list.cursor);
     }
-    if (!next) {
-        static const json null;
-        next = &null;
-    }
-    _nodes.push_back(next);
+    _document->frames.push_back(next);
     _path.push_back({{}, index, true});
 }
 
 void JsonReader::Leave() {
-    if (_nodes.size() > 1) _nodes.pop_back();
+    if (_document->frames.size() > 1) _document->frames.pop_back();
     if (!_path.empty()) _path.pop_back();
 }
 
 std::size_t JsonReader::Size() const {
     if (!Ok()) return 0;
-    const json& node = Node(_nodes.back());
-    return node.is_array() || node.is_object() ? node.size() : 0;
+    const Document::Frame& f = _document->frames.back();
+    switch (f.Kind()) {
+        case JsonKind::Array: {
+            dom::array elements;
+            return f.node.get_array().get(elements) ? 0 : elements.size();
+        }
+        case JsonKind::Object: {
+            dom::object members;
+            return f.node.get_object().get(members) ? 0 : members.size();
+        }
+        default:
+            return 0;
+    }
 }
 
 std::vector<std::string_view> JsonReader::MemberNames() const {
     std::vector<std::string_view> names;
-    if (!Ok()) return names;
-    const json& node = Node(_nodes.back());
-    if (!node.is_object()) return names;
-    names.reserve(node.size());
-    for (const auto& [key, value] : node.get_ref<const json::object_t&>()) names.emplace_back(key);
+    if (!Ok() || Kind() != JsonKind::Object) return names;
+    dom::object members;
+    if (_document->frames.back().node.get_object().get(members)) return names;
+    names.reserve(members.size());
+    for (const dom::key_value_pair& member : members) names.push_back(member.key);
     return names;
 }
 
 void JsonReader::Read(bool& out) {
     if (!Ok()) return;
-    const json& node = Node(_nodes.back());
-    if (node.is_boolean()) {
-        out = node.get<bool>();
+    const JsonKind kind = Kind();
+    if (kind == JsonKind::Bool) {
+        out = _document->frames.back().node.get_bool().value_unsafe();
         return;
     }
-    Fail(Expected("a boolean", KindOf(node)));
+    Fail(Expected("a boolean", kind));
 }
 
 void JsonReader::Read(double& out) {
     if (!Ok()) return;
-    const json& node = Node(_nodes.back());
-    if (node.is_number()) {
-        out = node.get<double>();
+    const JsonKind kind = Kind();
+    if (kind == JsonKind::Integer || kind == JsonKind::Float) {
+        // get_double converts integers too (as nlohmann does, rounding past 2^53).
+        out = _document->frames.back().node.get_double().value_unsafe();
         return;
     }
-    Fail(Expected("a number", KindOf(node)));
+    Fail(Expected("a number", kind));
 }
 
 void JsonReader::Read(float& out) {
@@ -197,41 +318,44 @@ void JsonReader::Read(float& out) {
 
 void JsonReader::Read(std::string& out) {
     if (!Ok()) return;
-    const json& node = Node(_nodes.back());
-    if (node.is_string()) {
-        out = node.get_ref<const std::string&>();
+    const JsonKind kind = Kind();
+    if (kind == JsonKind::String) {
+        out = _document->frames.back().node.get_string().value_unsafe();
         return;
     }
-    Fail(Expected("a string", KindOf(node)));
+    Fail(Expected("a string", kind));
 }
 
 void JsonReader::ReadInteger(std::int64_t& out, std::int64_t min, std::int64_t max) {
     if (!Ok()) return;
-    const json& node = Node(_nodes.back());
+    const Document::Frame& f = _document->frames.back();
     const auto outOfRange = [&] {
         Fail("number out of range [" + std::to_string(min) + ", " + std::to_string(max) + "]");
     };
-    if (node.is_number_unsigned()) {
-        const auto value = node.get<std::uint64_t>();
+    const JsonKind kind = f.Kind();
+    if (kind == JsonKind::Integer && f.node.type() == dom::element_type::UINT64) {
+        const std::uint64_t value = f.node.get_uint64().value_unsafe();
         if (value > static_cast<std::uint64_t>(max)) return outOfRange();
         out = static_cast<std::int64_t>(value);
         return;
     }
-    if (node.is_number_integer()) {
-        const auto value = node.get<std::int64_t>();
+    if (kind == JsonKind::Integer) {
+        const std::int64_t value = f.node.get_int64().value_unsafe();
         if (value < min || value > max) return outOfRange();
         out = value;
         return;
     }
-    if (node.is_number_float()) {
+    if (kind == JsonKind::Float) {
         // A whole number written with a fraction part (3.0) is still that integer.
-        const double value = node.get<double>();
+        const double value = f.node.get_double().value_unsafe();
         if (std::trunc(value) != value) return Fail(Expected("an integer", JsonKind::Float));
-        if (value < static_cast<double>(min) || value > static_cast<double>(max)) return outOfRange();
-        out = static_cast<std::int64_t>(value);
+        // Compared as an integer: max as a double may round up past the range (INT64_MAX does).
+        const auto whole = WholeInt64(value);
+        if (!whole || *whole < min || *whole > max) return outOfRange();
+        out = *whole;
         return;
     }
-    Fail(Expected("an integer", KindOf(node)));
+    Fail(Expected("an integer", kind));
 }
 
 }  // namespace engine

@@ -8,7 +8,10 @@
 // The reader never throws. The first failure (a syntax error, a value of the wrong kind, a number
 // outside the range of the target type) is kept with the path of the node where it happened, for
 // example "profile.p_levels.3.rounds[0][2]: expected a string, found a number"; every read after a
-// failure does nothing.
+// failure does nothing. The error text is always valid UTF-8 (bytes of the input that are not
+// are shown as '?'), so it may be logged or sent on as it is.
+//
+// A member named twice counts by its last value.
 //
 // Absent and null are told apart from present: Enter() returns false for a member that is absent or
 // null, and IsNull() tells a null node. Members the caller never asks for are ignored.
@@ -69,7 +72,6 @@ class JsonReader {
     void ReadInteger(std::int64_t& out, std::int64_t min, std::int64_t max);
 
   private:
-    struct Document;
     struct Segment {
         std::string_view name;
         std::size_t index;
@@ -78,8 +80,8 @@ class JsonReader {
 
     std::string Path() const;
 
+    struct Document;  // the parsed text and the nodes from its root to the current one
     std::unique_ptr<Document> _document;
-    std::vector<const void*> _nodes;  // the current node is the last
     std::vector<Segment> _path;
     std::string _error;
 };

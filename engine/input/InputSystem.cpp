@@ -110,6 +110,17 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
             if (onQuit) onQuit();
             break;
         case SDL_WINDOWEVENT:
+            // What the window showed may be gone once it is shown, uncovered, restored or resized.
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    if (onWindowExposed) onWindowExposed();
+                    break;
+                default:
+                    break;
+            }
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:

@@ -70,6 +70,8 @@ class InputSystem {
     // A window close request from SDL.
     bool QuitRequested() const { return _quit; }
     std::function<void()> onQuit;
+    // The window was shown, uncovered or resized: what it showed may be gone and must be drawn again.
+    std::function<void()> onWindowExposed;
     // The window lost (false) or regained (true) the focus, or was minimised (false) or restored
     // (true). Called from Update, in event order.
     std::function<void(bool hasFocus)> onFocusChanged;

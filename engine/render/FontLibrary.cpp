@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/log/PlatformLog.h"
+#include "engine/render/Png.h"
 #include "engine/render/Utf8.h"
 
 namespace engine {
@@ -80,6 +81,7 @@ FontLibrary::~FontLibrary() {
 
 void FontLibrary::AddFontFile(std::string name, std::filesystem::path path) {
     _missing.erase(name);
+    _bytes.erase(name);
     _files[std::move(name)] = std::move(path);
 }
 
@@ -104,11 +106,14 @@ TTF_Font* FontLibrary::Open(const std::string& name, int size) {
     auto it = _open.find({key, size});
     if (it != _open.end()) return it->second;
     TTF_Font* font = nullptr;
-    if (auto b = _bytes.find(key); b != _bytes.end()) {
+    auto b = _bytes.find(key);
+    if (b == _bytes.end())
+        // A font file is read once; each size is opened from its bytes.
+        if (auto path = Locate(key))
+            if (auto bytes = ReadFileOrLog(*path)) b = _bytes.emplace(key, std::move(*bytes)).first;
+    if (b != _bytes.end()) {
         SDL_RWops* rw = SDL_RWFromConstMem(b->second.data(), static_cast<int>(b->second.size()));
         font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
-    } else if (auto path = Locate(key)) {
-        font = TTF_OpenFont(path->string().c_str(), size);
     }
     if (!font && _missing.insert(key).second) PlatformLog::Warning("Font not found: " + key);
     _open[{key, size}] = font;

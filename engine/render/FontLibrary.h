@@ -6,6 +6,8 @@
 // bytes. Sizes are in pixels at scale 1 and are rounded to whole pixels. A missing font is logged
 // once ("Font not found: NAME") and measures and draws nothing.
 //
+// A font file is read once, when the font is first used; every size is opened from those bytes.
+//
 // Character spacing adds that many pixels between characters (kerning is then not applied).
 // Rasterised text is white with its coverage in alpha, for tinting by the caller.
 

@@ -43,6 +43,7 @@ float Round(float v) {
 
 std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& options) {
     std::unique_ptr<SdlRenderer> self(new SdlRenderer());
+    self->_options = options;
     self->_linearFiltering = !options.headless;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, self->_linearFiltering ? "1" : "0");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -130,18 +131,50 @@ std::shared_ptr<Texture> SdlRenderer::CreateTexture(const PixelBuffer& pixels, s
 
 void SdlRenderer::BeginFrame(Color clear) {
     SDL_RenderSetClipRect(_renderer, nullptr);
+    _clip.reset();
+    _frameSize = Output();
     const SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
     SDL_RenderClear(_renderer);
 }
 
 void SdlRenderer::SetClip(const ClipRect* clip) {
+    _clip = clip ? std::optional<ClipRect>(*clip) : std::nullopt;
     if (!clip) {
         SDL_RenderSetClipRect(_renderer, nullptr);
         return;
     }
     const SDL_Rect r{clip->x, clip->y, std::max(0, clip->w), std::max(0, clip->h)};
     SDL_RenderSetClipRect(_renderer, &r);
+}
+
+bool SdlRenderer::ClipScaledCopy(SDL_Rect& src, SDL_FRect& dst, bool flipX, bool flipY) const {
+    ClipRect bounds{0, 0, _frameSize.width, _frameSize.height};
+    if (_clip) bounds = bounds.Intersect(*_clip);
+    const int dx0 = static_cast<int>(dst.x), dy0 = static_cast<int>(dst.y);
+    const int dx1 = dx0 + static_cast<int>(dst.w), dy1 = dy0 + static_cast<int>(dst.h);
+    if (dx0 >= bounds.x && dy0 >= bounds.y && dx1 <= bounds.x + bounds.w && dy1 <= bounds.y + bounds.h)
+        return true;
+    const int vx0 = std::max(dx0, bounds.x), vy0 = std::max(dy0, bounds.y);
+    const int vx1 = std::min(dx1, bounds.x + bounds.w), vy1 = std::min(dy1, bounds.y + bounds.h);
+    if (vx1 <= vx0 || vy1 <= vy0) return false;
+    // The visible span of one axis in texels, measured from the source's start (from its end when
+    // the copy is mirrored on that axis); at least one texel stays.
+    const auto cut = [](int& start, int& size, int d0, int d1, int v0, int v1, bool mirrored) {
+        const double scale = static_cast<double>(size) / (d1 - d0);
+        const double a = mirrored ? d1 - v1 : v0 - d0, b = mirrored ? d1 - v0 : v1 - d0;
+        int t0 = static_cast<int>(std::floor(a * scale + 0.5)),
+            t1 = static_cast<int>(std::floor(b * scale + 0.5));
+        t0 = std::clamp(t0, 0, size - 1);
+        t1 = std::clamp(t1, t0 + 1, size);
+        start += t0;
+        size = t1 - t0;
+    };
+    cut(src.x, src.w, dx0, dx1, vx0, vx1, flipX);
+    cut(src.y, src.h, dy0, dy1, vy0, vy1, flipY);
+    dst = {static_cast<float>(vx0), static_cast<float>(vy0), static_cast<float>(vx1 - vx0),
+           static_cast<float>(vy1 - vy0)};
+    return true;
 }
 
 void SdlRenderer::DrawQuad(const Texture* texture, const SourceRect& source, const Vec2 (&q)[4],
@@ -151,9 +184,17 @@ void SdlRenderer::DrawQuad(const Texture* texture, const SourceRect& source, con
     if (c.a == 0) return;
     SDL_Texture* t = texture ? static_cast<const SdlTexture*>(texture)->Get() : nullptr;
     if (texture && !t) return;
-    // Opaque draws skip blending (several times faster in the software renderer).
-    const SDL_BlendMode blend =
-        c.a == 255 && (!texture || texture->Opaque()) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    // Opaque draws skip blending (several times faster in the software renderer). A source inside
+    // an opaque sprite of a sheet counts as opaque, whatever the rest of the sheet holds.
+    const bool opaqueSource =
+        !texture ||
+        (_options.spriteOpacity
+             ? texture->OpaqueWithin(static_cast<int>(std::floor(std::min(source.x, source.x + source.w))),
+                                     static_cast<int>(std::floor(std::min(source.y, source.y + source.h))),
+                                     static_cast<int>(std::ceil(std::max(source.x, source.x + source.w))),
+                                     static_cast<int>(std::ceil(std::max(source.y, source.y + source.h))))
+             : texture->Opaque());
+    const SDL_BlendMode blend = c.a == 255 && opaqueSource ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (t) SDL_SetTextureBlendMode(t, blend);
     // Axis-aligned quads (possibly mirrored) take the copy path, which the software renderer blits.
     // It truncates float rectangles, so the edges are rounded here: two quads sharing an edge then
@@ -182,14 +223,19 @@ void SdlRenderer::DrawQuad(const Texture* texture, const SourceRect& source, con
         if (!_linearFiltering || unscaled) {
             SDL_SetTextureColorMod(t, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(t, c.a);
-            const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+            const bool flipX = q[1].x < q[0].x, flipY = q[3].y < q[0].y;
+            SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+            SDL_FRect out = dst;
+            // SDL's software renderer stretches a scaled copy that leaves the target through a
+            // temporary surface as large as the whole copy: cut it to the visible part first.
+            if (!unscaled && _options.clipScaledCopies && !ClipScaledCopy(src, out, flipX, flipY)) return;
             int flip = SDL_FLIP_NONE;
-            if (q[1].x < q[0].x) flip |= SDL_FLIP_HORIZONTAL;
-            if (q[3].y < q[0].y) flip |= SDL_FLIP_VERTICAL;
+            if (flipX) flip |= SDL_FLIP_HORIZONTAL;
+            if (flipY) flip |= SDL_FLIP_VERTICAL;
             if (flip == SDL_FLIP_NONE)
-                SDL_RenderCopyF(_renderer, t, &src, &dst);
+                SDL_RenderCopyF(_renderer, t, &src, &out);
             else
-                SDL_RenderCopyExF(_renderer, t, &src, &dst, 0.0, nullptr,
+                SDL_RenderCopyExF(_renderer, t, &src, &out, 0.0, nullptr,
                                   static_cast<SDL_RendererFlip>(flip));
             return;
         }

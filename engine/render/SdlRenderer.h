@@ -11,6 +11,7 @@
 // renderer goes. Textures made by it die with it: one that outlives it is no longer drawn.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/render/Renderer.h"
@@ -18,6 +19,8 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace engine {
 
@@ -27,6 +30,11 @@ struct SdlRendererOptions {
     bool headless = false;
     std::string title = "Dovetide";
     bool vsync = false;
+    // The software renderer's fast paths (on by default; off only to measure against them): scaled
+    // copies cut to the target before SDL stretches them, and opaque sprites of sheets that are not
+    // opaque drawn without blending.
+    bool clipScaledCopies = true;
+    bool spriteOpacity = true;
 };
 
 class SdlRenderer final : public Renderer {
@@ -40,6 +48,8 @@ class SdlRenderer final : public Renderer {
     OutputSize Output() const override;
     bool Headless() const { return _surface != nullptr; }
     SDL_Window* Window() const { return _window; }
+    // Switches both fast paths of the options at once (to compare frames with and without them).
+    void SetFastPaths(bool on) { _options.clipScaledCopies = _options.spriteOpacity = on; }
 
     std::shared_ptr<Texture> CreateTexture(const PixelBuffer& pixels, std::string name) override;
     void BeginFrame(Color clear) override;
@@ -55,11 +65,17 @@ class SdlRenderer final : public Renderer {
 
   private:
     SdlRenderer() = default;
+    // Cuts a scaled copy to the target (the frame and the clip), its source in proportion. False
+    // when nothing of it shows.
+    bool ClipScaledCopy(SDL_Rect& src, SDL_FRect& dst, bool flipX, bool flipY) const;
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;
     bool _videoInit = false;
+    SdlRendererOptions _options;
+    OutputSize _frameSize;          // the output's size, read when a frame begins
+    std::optional<ClipRect> _clip;  // the clip of the following draws
     bool _linearFiltering = false;  // textures are sampled linearly (in a window), else nearest
     std::string _name = "sdl";
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

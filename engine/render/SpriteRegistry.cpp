@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonNumbers.h"
 #include "engine/log/PlatformLog.h"
 #include "engine/render/Png.h"
 
@@ -43,16 +44,26 @@ int SpriteRegistry::LoadAtlas(std::span<const std::uint8_t> pngBytes, std::strin
         PlatformLog::Error("Atlas " + atlasName + ": the JSON has no \"sprites\" object");
         return 0;
     }
-    auto texture = _renderer.CreateTextureFromPng(pngBytes, atlasName);
+    auto pixels = DecodePng(pngBytes, atlasName);
+    if (!pixels) return 0;
+    auto texture = _renderer.CreateTexture(*pixels, atlasName);
     if (!texture) return 0;
     int added = 0;
-    for (const auto& [name, e] : doc["sprites"].items()) {
-        auto num = [&](const char* key, float fallback) {
-            return e.is_object() && e.contains(key) && e[key].is_number() ? e[key].get<float>() : fallback;
+    for (const auto& item : doc["sprites"].items()) {
+        const std::string& name = item.key();
+        const nlohmann::json& e = item.value();
+        // A member that is absent, not a number or outside the range of its type counts as missing.
+        const auto integer = [&e](const char* key, int fallback) {
+            const auto value = e.is_object() && e.contains(key) ? JsonIntegerOf<int>(e[key]) : std::nullopt;
+            return value.value_or(fallback);
         };
-        const int x = static_cast<int>(num("x", -1)), y = static_cast<int>(num("y", -1));
-        const int w = static_cast<int>(num("w", 0)), h = static_cast<int>(num("h", 0));
-        if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > texture->Width() || y + h > texture->Height()) {
+        const auto number = [&e](const char* key, float fallback) {
+            const auto value = e.is_object() && e.contains(key) ? JsonFloatOf(e[key]) : std::nullopt;
+            return value.value_or(fallback);
+        };
+        const int x = integer("x", -1), y = integer("y", -1);
+        const int w = integer("w", 0), h = integer("h", 0);
+        if (x < 0 || y < 0 || w <= 0 || h <= 0 || w > texture->Width() - x || h > texture->Height() - y) {
             PlatformLog::Error("Atlas " + atlasName + ": entry " + name +
                                " has no rectangle inside the image");
             continue;
@@ -61,19 +72,21 @@ int SpriteRegistry::LoadAtlas(std::span<const std::uint8_t> pngBytes, std::strin
         sprite->name = name;
         sprite->texture = texture;
         sprite->rect = {x, y, w, h};
+        // An opaque sprite is drawn without blending even when its neighbours on the sheet are not.
+        if (!texture->Opaque() && pixels->OpaqueRect(x, y, w, h)) texture->MarkOpaqueRegion(x, y, w, h);
         if (e.contains("border") && e["border"].is_array() && e["border"].size() == 4) {
             const auto& b = e["border"];
-            if (std::all_of(b.begin(), b.end(), [](const auto& v) { return v.is_number(); }))
+            const auto l = JsonFloatOf(b[0]), t = JsonFloatOf(b[1]), r = JsonFloatOf(b[2]),
+                       bo = JsonFloatOf(b[3]);
+            if (l && t && r && bo)
                 // Written as left, top, right, bottom (the order the content toolchain uses).
-                sprite->border = {.left = b[0].get<float>(),
-                                  .bottom = b[3].get<float>(),
-                                  .right = b[2].get<float>(),
-                                  .top = b[1].get<float>()};
+                sprite->border = {.left = *l, .bottom = *bo, .right = *r, .top = *t};
         }
-        if (e.contains("pivot") && e["pivot"].is_array() && e["pivot"].size() == 2 &&
-            e["pivot"][0].is_number() && e["pivot"][1].is_number())
-            sprite->pivot = {e["pivot"][0].get<float>(), e["pivot"][1].get<float>()};
-        sprite->pixelsPerUnit = std::max(0.0001f, num("ppu", 1));
+        if (e.contains("pivot") && e["pivot"].is_array() && e["pivot"].size() == 2) {
+            const auto px = JsonFloatOf(e["pivot"][0]), py = JsonFloatOf(e["pivot"][1]);
+            if (px && py) sprite->pivot = {*px, *py};
+        }
+        sprite->pixelsPerUnit = std::max(0.0001f, number("ppu", 1));
         Add(std::move(sprite));
         ++added;
     }

@@ -128,8 +128,9 @@ void KeyValueSettings::Reload() {
 
 bool KeyValueSettings::Save() {
     nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : _values) {
-        std::visit([&doc, &key](const auto& v) { doc[key] = v; }, value);
+    for (const auto& entry : _values) {
+        const std::string& key = entry.first;
+        std::visit([&doc, &key](const auto& v) { doc[key] = v; }, entry.second);
     }
     std::string text;
     try {

@@ -6,6 +6,7 @@
 #include "boot/EntryLoading.h"
 #include "boot/GameInitialLoader.h"
 #include "bundles/AssetBundleManagerDovetide.h"
+#include "collection/CollectionTemplates.h"
 #include "collection/ShopManager.h"
 #include "collection/ShopTemplates.h"
 #include "core/Entry.h"
@@ -34,7 +35,6 @@
 #include "ui/TooltipManager.h"
 #include "ui/UIControllers.h"
 #include "ui/UILoadingScreen.h"
-#include "ui/UIMainScreenController.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopupManager.h"
 #include "ui/UISplashScreen.h"
@@ -117,13 +117,14 @@ bool ClientGame::Build(Entry& entry) {
     // The interface: templates, the window manager, the loading curtain, tooltips and effects.
     UITemplates::Register(_templates);
     UIControllers::Register(_templates);
+    CollectionTemplates::Register(_templates);
     MatchTemplates::Register(_templates);
     ProgressionTemplates::Register(_templates);
     ShopTemplates::Register(_templates);
     // The window controllers of every feature, side by side on one object.
-    _templates.Register(CONTROLLERS_TEMPLATE, [](engine::Node& root) {
+    _templates.Register(CONTROLLERS_TEMPLATE, [this](engine::Node& root) {
         root.AddComponent<UISplashScreenController>();
-        root.AddComponent<UIMainScreenController>();
+        UIControllers::AddMainScreenController(_templates, root);
         root.AddComponent<UIGameScreenController>();
         root.AddComponent<UILeagueScreenController>();
     });

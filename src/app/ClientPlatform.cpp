@@ -18,10 +18,12 @@ std::unique_ptr<ClientPlatform> ClientPlatform::Create(const CommandLine& cmd) {
     options.sprites = p->sprites.get();
     p->scene = std::make_unique<engine::Scene>(options);
     p->presenter = std::make_unique<engine::ScenePresenter>(p->runtime.Loop(), *p->scene, *p->renderer);
+    p->presenter->SetSkipUnchanged(!cmd.drawEveryFrame);
     p->input = std::make_unique<engine::InputSystem>(*p->scene, *p->renderer);
     p->input->Attach(p->runtime.Loop());
     p->input->SetPollSdl(!cmd.headless);
     p->input->onQuit = [raw = p.get()] { raw->runtime.Loop().Quit(); };
+    p->input->onWindowExposed = [raw = p.get()] { raw->presenter->Invalidate(); };
 
     p->device =
         std::make_unique<engine::DeviceInfo>(engine::DeviceInfo::DesktopFacts(DOVETIDE_VERSION, cmd.offline));

@@ -88,6 +88,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
         ->check(CLI::Range(0.0, 1.0));
     std::vector<std::string> every;
     app.add_option("--screenshot-every", every, "Write numbered screenshots: SECONDS DIR")->expected(2);
+    app.add_flag("--draw-every-frame", out.drawEveryFrame,
+                 "Draw every frame, also those in which nothing on screen changed");
     app.add_flag("--verbose", out.verbose,
                  "Show every log line on the console (by default: warnings and errors; the log file in the "
                  "data folder keeps everything)");

@@ -29,7 +29,8 @@ struct CommandLine {
     double autoplayMiss = 0.1;   // share of its taps that miss
     double screenshotEvery = 0;  // seconds between numbered screenshots; 0: none
     std::filesystem::path screenshotDir;
-    bool verbose = false;  // the console shows every line, not only warnings and errors
+    bool drawEveryFrame = false;  // draw frames in which nothing changed too (to measure against)
+    bool verbose = false;         // the console shows every line, not only warnings and errors
 };
 
 // Parses the command line. Returns the exit code to stop with (0 for --help and --version) or

@@ -11,7 +11,7 @@
 #include "data/LocalizationManager.h"
 #include "platform/IFBManager.h"
 #include "server/ServerManager.h"
-#include "ui/UIMainScreenController.h"
+#include "collection/UIMainScreenController.h"
 #include "ui/UIManager.h"
 
 namespace {

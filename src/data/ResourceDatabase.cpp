@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Entry.h"
+#include "engine/data/JsonNumbers.h"
 
 namespace {
 
@@ -13,9 +14,20 @@ std::string Str(const Json& o, const char* key) {
     return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// A number member; absent, not a number or beyond a float's range reads as `fallback`.
 float Num(const Json& o, const char* key, float fallback = 0) {
     auto it = o.find(key);
-    return it != o.end() && it->is_number() ? it->get<float>() : fallback;
+    return it != o.end() ? engine::JsonFloatOf(*it).value_or(fallback) : fallback;
+}
+
+// A whole number member in [min, max]; nothing when it is present and is not one. Absent or null
+// reads as 0.
+std::optional<int> Whole(const Json& o, const char* key, int min, int max) {
+    auto it = o.find(key);
+    if (it == o.end() || it->is_null()) return 0;
+    const auto value = engine::JsonIntegerOf<int>(*it);
+    if (!value || *value < min || *value > max) return std::nullopt;
+    return value;
 }
 
 struct Reader {
@@ -36,11 +48,10 @@ struct Reader {
         record.Path = Str(o, "Path");
         record.Bundle = Str(o, "Bundle");
         record.AtlasName = Str(o, "AtlasName");
-        auto type = o.find("Type");
-        if (type != o.end()) {
-            if (!type->is_number_integer() || type->get<int>() < 0 || type->get<int>() > 5)
-                return Skip("Type of " + record.Id + " is not a resource kind"), false;
-            record.Type = static_cast<ResourceType>(type->get<int>());
+        if (o.contains("Type")) {
+            const auto type = o["Type"].is_number_integer() ? Whole(o, "Type", 0, 5) : std::nullopt;
+            if (!type) return Skip("Type of " + record.Id + " is not a resource kind"), false;
+            record.Type = static_cast<ResourceType>(*type);
         }
         return true;
     }
@@ -55,12 +66,12 @@ struct Reader {
         if (!Fill(o, *r)) return nullptr;
         r->Volume = Num(o, "Volume", 1);
         r->Duration = Num(o, "Duration");
-        const int soundType = static_cast<int>(Num(o, "SoundType"));
-        const int playMode = static_cast<int>(Num(o, "PlayMode"));
-        if (soundType < 0 || soundType > 3 || playMode < 0 || playMode > 2)
+        const auto soundType = Whole(o, "SoundType", 0, 3);
+        const auto playMode = Whole(o, "PlayMode", 0, 2);
+        if (!soundType || !playMode)
             return Skip("SoundType or PlayMode of " + r->Id + " out of range"), nullptr;
-        r->SoundType = static_cast<SoundType>(soundType);
-        r->PlayMode = static_cast<SoundPlaymode>(playMode);
+        r->SoundType = static_cast<SoundType>(*soundType);
+        r->PlayMode = static_cast<SoundPlaymode>(*playMode);
         r->Offset = Num(o, "Offset");
         r->FadeTime = Num(o, "FadeTime");
         if (auto p = o.find("Position"); p != o.end() && p->is_object())

@@ -36,8 +36,9 @@ std::shared_ptr<const engine::Sprite> MakeSprite(std::shared_ptr<engine::Texture
                                                  const std::string& name, const engine::SpriteRect* rect) {
     if (!texture) return nullptr;
     if (!rect) return engine::MakeSprite(std::move(texture), name);
-    if (rect->w <= 0 || rect->h <= 0 || rect->x < 0 || rect->y < 0 || rect->x + rect->w > texture->Width() ||
-        rect->y + rect->h > texture->Height())
+    // Compared without adding, so that no sum of two large numbers can overflow.
+    if (rect->w <= 0 || rect->h <= 0 || rect->x < 0 || rect->y < 0 || rect->w > texture->Width() - rect->x ||
+        rect->h > texture->Height() - rect->y)
         return nullptr;
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = name;

@@ -24,7 +24,7 @@
 #include "match/UIPictureHolder.h"
 #include "protocol/AnalyticFoundDifferenceEvent.h"
 #include "server/ServerManager.h"
-#include "ui/UIMainScreenController.h"
+#include "ui/UIControllers.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopupManager.h"
 #include "ui/UIWaitPopupData.h"
@@ -565,11 +565,11 @@ void GameplayManager::LeaveMatch(std::shared_ptr<LevelData> level, bool playOn) 
                 if (!u) return;
                 LockInterface(false);
                 if (playOn) {
-                    u->GetWindow<UIMainScreenController>(
-                        {std::any(std::string(UIMainScreenController::INSTANT_GAME))});
+                    u->GetWindowAt(UIControllers::MAIN_SCREEN_WINDOW,
+                                   {std::any(std::string(UIControllers::INSTANT_GAME))});
                     return;
                 }
-                u->GetWindow<UIMainScreenController>();
+                u->GetWindowAt(UIControllers::MAIN_SCREEN_WINDOW);
                 u->HideLoadscreen();
             },
             engine::TimeStream::Real);

@@ -30,8 +30,8 @@
 #include "match/UIUserScoreElement.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIAnimation.h"
+#include "ui/UIControllers.h"
 #include "ui/UILook.h"
-#include "ui/UIMainScreenController.h"
 #include "ui/UIManager.h"
 #include "ui/UIServices.h"
 #include "ui/UISplashScreenController.h"
@@ -485,9 +485,9 @@ void Register(engine::TemplateRegistry& registry) {
         .Requires<SimpleButton>("Body/Buttons/Cancel", "SimpleButton");
     registry
         .Register(CONTROLLERS_TEMPLATE,
-                  [](Node& root) {
+                  [&registry](Node& root) {
                       root.AddComponent<UISplashScreenController>();
-                      root.AddComponent<UIMainScreenController>();
+                      UIControllers::AddMainScreenController(registry, root);
                       root.AddComponent<UIGameScreenController>();
                   })
         .Requires<UIGameScreenController>("", "UIGameScreenController");

@@ -12,7 +12,7 @@
 #include "progression/UIPlayerInLeague.h"
 #include "progression/UIQuestsPopup.h"
 #include "ui/SimpleButton.h"
-#include "ui/UIMainScreenController.h"
+#include "ui/UIControllers.h"
 #include "ui/UIManager.h"
 #include "ui/UIServices.h"
 
@@ -68,7 +68,7 @@ void UILeagueScreen::Initialize(UILeagueScreenController* controller) {
             UIServices::PlaySound("tap_click");
             if (UIManager* ui = Entry::UI()) {
                 ui->HideAllWindows();
-                ui->GetWindow<UIMainScreenController>();
+                ui->GetWindowAt(UIControllers::MAIN_SCREEN_WINDOW);
             }
         });
     if (_parts.tooltipShadow) _parts.tooltipShadow->GetNode().SetActive(false);

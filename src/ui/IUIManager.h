@@ -7,6 +7,7 @@
 
 #include <any>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <typeinfo>
 #include <vector>
@@ -30,6 +31,9 @@ class IUIManager {
 
     // Makes the window of controller `type` current and returns it (null on failure).
     virtual IWindow<>* GetWindow(std::type_index type, const std::vector<std::any>& args) = 0;
+    // The same for the controller whose window is built from `windowPath` (for a window of a
+    // floor above the caller's).
+    virtual IWindow<>* GetWindowAt(std::string_view windowPath, const std::vector<std::any>& args = {}) = 0;
     // Passes non-empty `args` to the controller, then refreshes it. The controller must exist.
     virtual void RefreshWindow(std::type_index type, const std::vector<std::any>& args) = 0;
     virtual void HideWindow(std::type_index type) = 0;

@@ -2,25 +2,25 @@
 
 #include "engine/scene/Node.h"
 #include "engine/scene/Templates.h"
-#include "ui/UIMainScreen.h"
-#include "ui/UIMainScreenController.h"
 #include "ui/UIManager.h"
 #include "ui/UISplashScreen.h"
 #include "ui/UISplashScreenController.h"
 
 namespace UIControllers {
 
+void AddMainScreenController(const engine::TemplateRegistry& registry, engine::Node& root) {
+    if (registry.Contains(MAIN_SCREEN_CONTROLLERS)) registry.Instantiate(MAIN_SCREEN_CONTROLLERS, root);
+}
+
 void Register(engine::TemplateRegistry& registry) {
     UISplashScreen::RegisterTemplate(registry);
-    UIMainScreen::RegisterTemplate(registry);
     registry
         .Register(UIManager::CONTROLLERS_TEMPLATE,
-                  [](engine::Node& root) {
+                  [&registry](engine::Node& root) {
                       root.AddComponent<UISplashScreenController>();
-                      root.AddComponent<UIMainScreenController>();
+                      AddMainScreenController(registry, root);
                   })
-        .Requires<UISplashScreenController>("", "UISplashScreenController")
-        .Requires<UIMainScreenController>("", "UIMainScreenController");
+        .Requires<UISplashScreenController>("", "UISplashScreenController");
 }
 
 }  // namespace UIControllers

@@ -78,14 +78,19 @@ void UIManager::Init(bool force) {
     _controllersObject = {};
     if (engine::Node* object = _templates.Instantiate(_controllersTemplate, *_safeAreaRect)) {
         _controllersObject = object->Ref();
-        for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
-            auto* controller = dynamic_cast<UIBaseController*>(object->ComponentAt(i));
-            if (!controller) continue;
-            controller->SetParent(_safeAreaRect);
-            controller->SetManager(this);
-            controller->OnInit();
-            _controllers.emplace_back(std::type_index(typeid(*controller)), controller);
-        }
+        // The template's own controllers, then those of its direct children (a feature's
+        // controllers template instantiated into it).
+        std::vector<engine::Node*> holders{object};
+        for (std::size_t c = 0; c < object->ChildCount(); ++c) holders.push_back(object->Child(c));
+        for (engine::Node* holder : holders)
+            for (std::size_t i = 0; i < holder->ComponentCount(); ++i) {
+                auto* controller = dynamic_cast<UIBaseController*>(holder->ComponentAt(i));
+                if (!controller) continue;
+                controller->SetParent(_safeAreaRect);
+                controller->SetManager(this);
+                controller->OnInit();
+                _controllers.emplace_back(std::type_index(typeid(*controller)), controller);
+            }
     }
     if (!_mainCamera)
         if (engine::Scene* scene = GetNode().GetScene()) _mainCamera = &scene->GetCamera();
@@ -110,6 +115,14 @@ IWindow<>* UIManager::GetWindow(std::type_index type, const std::vector<std::any
     if (_currentController) _currentController->HideWindow();
     _currentController = controller;
     return controller->ShowWindow();
+}
+
+IWindow<>* UIManager::GetWindowAt(std::string_view windowPath, const std::vector<std::any>& args) {
+    for (const auto& [type, controller] : _controllers)
+        if (controller->WindowResourcePath() == windowPath) return GetWindow(type, args);
+    Entry::Log(LogErrorType::CriticalError,
+               UIServices::Format("Controller of {0} does not found", {std::string(windowPath)}));
+    return nullptr;
 }
 
 void UIManager::RefreshWindow(std::type_index type, const std::vector<std::any>& args) {

@@ -53,6 +53,7 @@ class UIManager : public engine::Component, public IUIManager {
     engine::Node& transform() override { return GetNode(); }
     UIClosableStack& ClosableStack() override { return _closableStack; }
     IWindow<>* GetWindow(std::type_index type, const std::vector<std::any>& args) override;
+    IWindow<>* GetWindowAt(std::string_view windowPath, const std::vector<std::any>& args = {}) override;
     void RefreshWindow(std::type_index type, const std::vector<std::any>& args) override;
     void HideWindow(std::type_index type) override;
     void Lock(bool isLocked = true) override;

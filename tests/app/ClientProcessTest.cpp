@@ -55,6 +55,9 @@ TEST_F(ClientProcess, HeadlessAutostartReachesTheLoadedGameAndWritesTheMainScree
     ClientRun cold = RunClient(common, dir / "cold.log");
     ASSERT_EQ(cold.exitCode, 0) << cold.output;
     EXPECT_NE(cold.output.find("Game was succesfully loaded"), std::string::npos);
+    // The cold boot makes the player: the check on the warm boot below looks for a line that does
+    // appear when a player is made.
+    EXPECT_NE(cold.output.find("new player"), std::string::npos) << "the first run made no new player";
     auto png = engine::ReadFileBytes(shot);
     ASSERT_TRUE(png);
     ASSERT_GT(png->size(), 24u);

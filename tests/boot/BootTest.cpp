@@ -70,8 +70,11 @@ TEST(MainConfigTest, MissingKeysKeepTheirDefaultsAndWrongKindsFail) {
     EXPECT_EQ(config->LoggingType, 1);
     EXPECT_FALSE(config->isServerWorksInProgress);
     EXPECT_EQ(config->BundlesDownloadingOrder.BundlesForDownloadMain.at(0).Bundles.at(0), "main");
-    EXPECT_FALSE(MainConfig::Parse(R"({"LoggingType": "all"})", error));
-    EXPECT_FALSE(error.empty());
+    for (const char* wrong : {R"({"LoggingType": "all"})", R"({"ServerType": 6e61})",
+                              R"({"ServerType": 1.5})", R"({"LoggingType": 4294967297})"}) {
+        EXPECT_FALSE(MainConfig::Parse(wrong, error)) << wrong;
+        EXPECT_FALSE(error.empty()) << wrong;
+    }
     EXPECT_FALSE(MainConfig::Parse("not json", error));
 }
 

@@ -246,6 +246,10 @@ TEST(AnimationAssetTest, InvalidAssetsAreRefusedWithTheirName) {
         {"bad curve", R"({"clips": {"a": {"parts": {"p": {"alpha": [{"value": 1, "curve": "bouncy"}]}}}}})"},
         {"event without name", R"({"clips": {"a": {"events": [{"time": 1}]}}})"},
         {"negative duration", R"({"clips": {"a": {"duration": -2}}})"},
+        {"event int beyond int", R"({"clips": {"a": {"events": [{"name": "hit", "int": 1e20}]}}})"},
+        {"event int with a fraction", R"({"clips": {"a": {"events": [{"name": "hit", "int": 2.5}]}}})"},
+        {"time beyond float",
+         R"({"clips": {"a": {"parts": {"p": {"alpha": [{"time": 1e300, "value": 1}]}}}}})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -209,7 +209,8 @@ TEST(EmitterSettingsTest, ParsesTemplates) {
 TEST(EmitterSettingsTest, RefusesBadSettingsWithTheirName) {
     for (const char* json :
          {"[1, 2]", "{\"rate\": -1}", "{\"rate\": \"many\"}", "{\"lifetime\": [1]}", "{\"burst\": 1.5}",
-          "{\"shape\": {\"type\": \"star\"}}", "{\"gravity\": 9.8}", "{\"start_color\": [1]}", "{"}) {
+          "{\"burst\": 1e20}", "{\"max_particles\": 1e300}", "{\"shape\": {\"type\": \"star\"}}",
+          "{\"gravity\": 9.8}", "{\"start_color\": [1]}", "{"}) {
         SCOPED_TRACE(json);
         std::vector<std::string> errors;
         ScopedLogListener listener([&](LogChannel ch, std::string_view m) {

@@ -107,6 +107,29 @@ TEST(AssetBundle, MissingAssetsAndWrongKindsGiveNothingAndNameTheBundle) {
     EXPECT_TRUE(log.Mentions("Bundle sample"));
 }
 
+TEST(SpriteAtlas, MembersOfTheWrongKindOrBeyondTheirRangeGiveNoAtlasAndNeverThrow) {
+    const auto parse = [](const std::string& sprite) {
+        return SpriteAtlas::FromJson(
+            "icons",
+            nlohmann::json::parse(R"({"texture": "icons.png", "sprites": {"coin": )" + sprite + "}}"));
+    };
+    const auto good =
+        parse(R"({"x": 1, "y": 2.0, "w": 3, "h": null, "pivot": [0, 1], "border": [1, 2, 3, 4]})");
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->sprites.at(0).y, 2);
+    EXPECT_EQ(good->sprites.at(0).h, 0);  // null keeps the default
+    EXPECT_EQ(good->sprites.at(0).border[3], 4);
+    for (const char* sprite :
+         {R"({"x": "1"})", R"({"w": 2.5})", R"({"h": 1e20})", R"({"x": 4294967296})", R"({"y": -3000000000})",
+          R"({"border": [0, 0, 0, 1e20]})", R"({"border": [0, "1", 0, 0]})", R"({"border": "wide"})",
+          R"({"pivot": ["a", 0]})", R"({"pivot": [1e300, 0]})", R"({"pivot": 0.5})", "7"}) {
+        SCOPED_TRACE(sprite);
+        EXPECT_NO_THROW(EXPECT_FALSE(parse(sprite)));
+    }
+    EXPECT_FALSE(SpriteAtlas::FromJson(
+        "icons", nlohmann::json::parse(R"({"texture": "icons.png", "width": 6e61, "sprites": {}})")));
+}
+
 TEST(AssetBundle, UnloadWithAssetsReleasesWhatWasTakenWithoutKeepsIt) {
     for (bool withAssets : {false, true}) {
         auto bundle = AssetBundle::FromBytes("sample", SampleBundle());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 
@@ -164,9 +165,11 @@ TEST(Resources, BadPngsMissingSpritesAtlasEntriesAndFontsAreLoggedAndLeaveWidget
     const char* json = R"({"sprites": {
         "left":  {"x": 0, "y": 0, "w": 2, "h": 2, "border": [1, 0, 0, 0]},
         "right": {"x": 2, "y": 0, "w": 2, "h": 2, "pivot": [0, 0]},
-        "huge":  {"x": 2, "y": 0, "w": 9, "h": 2}}})";
+        "huge":  {"x": 2, "y": 0, "w": 9, "h": 2},
+        "far":   {"x": 1e20, "y": 0, "w": 2, "h": 2},
+        "wide":  {"x": 2147483647, "y": 0, "w": 2147483647, "h": 2}}})";
     EXPECT_EQ(sprites.LoadAtlas(png, json, "ui_atlas"), 2);
-    EXPECT_EQ(logs.Count("huge"), 1);
+    for (const char* refused : {"huge", "far", "wide"}) EXPECT_EQ(logs.Count(refused), 1) << refused;
     ASSERT_NE(sprites.TryFind("right"), nullptr);
     EXPECT_EQ(sprites.TryFind("right")->rect, (engine::PixelRect{2, 0, 2, 2}));
     EXPECT_FLOAT_EQ(sprites.TryFind("left")->border.left, 1);
@@ -207,4 +210,112 @@ TEST(Resources, TexturesOutlivingTheirRendererAreInert) {
     }
     EXPECT_EQ(texture->Width(), 8);
     texture.reset();  // freeing it after the renderer is gone must not touch SDL's freed renderer
+}
+
+namespace {
+
+// A 32x16 sheet: on the left an opaque sprite with a gradient (red along x, green along y, a step
+// of 8 per texel), on the right a half-transparent white one.
+engine::PixelBuffer GradientSheet() {
+    engine::PixelBuffer px(32, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+            px.At(x, y) = x < 16 ? 0xFF000000u | static_cast<std::uint32_t>(x * 8) << 16 |
+                                       static_cast<std::uint32_t>(y * 8) << 8 | 0x40u
+                                 : 0x80FFFFFFu;
+    return px;
+}
+
+// The sheet as an atlas of its two sprites.
+int LoadGradientAtlas(engine::SpriteRegistry& sprites, const std::filesystem::path& dir) {
+    EXPECT_TRUE(engine::WritePng(GradientSheet(), dir / "sheet.png"));
+    const std::string json = R"({"sprites":{"solid":{"x":0,"y":0,"w":16,"h":16},)"
+                             R"("glass":{"x":16,"y":0,"w":16,"h":16}}})";
+    return sprites.LoadAtlas(*engine::ReadFileBytes(dir / "sheet.png"), json, "sheet");
+}
+
+}  // namespace
+
+TEST(HeadlessRendering, SpritesOfASheetAreOpaqueByTheirOwnPixels) {
+    auto renderer = engine::SdlRenderer::Create({40, 40, true});
+    ASSERT_NE(renderer, nullptr);
+    engine::SpriteRegistry sprites(*renderer);
+    ASSERT_EQ(LoadGradientAtlas(sprites, TempDir()), 2);
+    const auto solid = sprites.Find("solid"), glass = sprites.Find("glass");
+    EXPECT_FALSE(solid->texture->Opaque()) << "the sheet as a whole is not";
+    EXPECT_TRUE(solid->texture->OpaqueWithin(0, 0, 16, 16));
+    EXPECT_TRUE(solid->texture->OpaqueWithin(2, 3, 9, 16)) << "any part of the opaque sprite";
+    EXPECT_FALSE(glass->texture->OpaqueWithin(16, 0, 32, 16));
+    EXPECT_FALSE(solid->texture->OpaqueWithin(8, 0, 24, 16)) << "a source reaching the neighbour";
+
+    // The transparent sprite still blends over what lies below it; the opaque one covers it.
+    renderer->BeginFrame(Color{0, 0, 1, 1});
+    const Vec2 left[4] = {{0, 0}, {20, 0}, {20, 40}, {0, 40}},
+               right[4] = {{20, 0}, {40, 0}, {40, 40}, {20, 40}};
+    renderer->DrawQuad(solid->texture.get(), {0, 0, 16, 16}, left, Color::White());
+    renderer->DrawQuad(glass->texture.get(), {16, 0, 16, 16}, right, Color::White());
+    const auto p = renderer->ReadPixels();
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(Near(p->Pixel(30, 20), 128, 128, 255, 4)) << "white at half over blue";
+    EXPECT_TRUE(Near(p->Pixel(0, 0), 0, 0, 0x40, 4)) << "the gradient's first texel, no blue below";
+}
+
+// Scaled copies that leave the frame or the clip are cut to what shows before they are stretched:
+// the pixels stay those of the uncut copy, within one texel's step where a cut edge samples.
+TEST(HeadlessRendering, ScaledCopiesCutToTheFrameShowTheSamePixels) {
+    struct Case {
+        const char* name;
+        float x0, y0, x1, y1;  // output pixels; x1 < x0 or y1 < y0 mirrors the copy
+        bool clipped;          // drawn inside a clip of (10, 12)-(70, 50)
+    };
+    const Case cases[] = {
+        {"past every edge", -37, -23, 113, 91, false},
+        {"past the left and the top", -50, -30, 40, 35, false},
+        {"past the right and the bottom", 30, 20, 97, 77, false},
+        {"mirrored across", 113, 91, -37, -23, false},
+        {"mirrored horizontally", 90, -10, -20, 70, false},
+        {"inside the clip only", -5, 3, 60, 71, true},
+        {"mirrored in the clip", 60, 71, -5, 3, true},
+        {"off the frame", 90, 10, 130, 40, false},
+    };
+    const auto dir = TempDir();
+    auto draw = [&](const Case& c, bool fast) {
+        engine::SdlRendererOptions options{80, 60, true};
+        options.clipScaledCopies = options.spriteOpacity = fast;
+        auto renderer = engine::SdlRenderer::Create(options);
+        engine::SpriteRegistry sprites(*renderer);
+        LoadGradientAtlas(sprites, dir);
+        const auto solid = sprites.Find("solid");
+        renderer->BeginFrame(Color{0, 0, 1, 1});
+        const engine::ClipRect clip{10, 12, 60, 38};
+        if (c.clipped) renderer->SetClip(&clip);
+        const Vec2 q[4] = {{c.x0, c.y0}, {c.x1, c.y0}, {c.x1, c.y1}, {c.x0, c.y1}};
+        renderer->DrawQuad(solid->texture.get(), {0, 0, 16, 16}, q, Color::White());
+        return *renderer->ReadPixels();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::PixelBuffer cut = draw(c, true), whole = draw(c, false);
+        int worst = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const Rgba8 a = cut.Pixel(x, y), b = whole.Pixel(x, y);
+                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            }
+        EXPECT_LE(worst, 8);
+    }
+}
+
+// A font file is read when the font is first used: later sizes come from those bytes, even once the
+// file is gone.
+TEST(Resources, AFontFileIsReadOnceForAllItsSizes) {
+    const auto dir = TempDir();
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir / "Copy.ttf",
+                               std::filesystem::copy_options::overwrite_existing);
+    engine::FontLibrary fonts;
+    fonts.AddFontFile("Copy", dir / "Copy.ttf");
+    const float small = fonts.LineWidth("Copy", 16, "Spot it", 0);
+    EXPECT_GT(small, 0);
+    std::filesystem::remove(dir / "Copy.ttf");
+    EXPECT_GT(fonts.LineWidth("Copy", 32, "Spot it", 0), small * 1.5f) << "a new size from the same bytes";
 }

@@ -3,6 +3,7 @@
 // misclick lock and the penalty popup, hints, quitting, and the screenshots of each.
 
 #include "MatchWorld.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/scene/Text.h"
 #include "match/FakeUser.h"
 #include "match/UICurrentPictureProgress.h"
@@ -14,6 +15,7 @@
 #include "match/UIScoreElement.h"
 #include "match/UIStageProgress.h"
 #include "server/ServerManager.h"
+#include "tests/support/PixelDiff.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIInformPopup.h"
 
@@ -242,6 +244,27 @@ TEST(PictureLayoutTest, RefusesDamagedLayoutsWithTheReason) {
         EXPECT_FALSE(PictureLayout::Parse(doc, &error)) << c.what;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
     }
+}
+
+// The renderer's fast paths (scaled copies cut to the frame, opaque sprites of sheets drawn without
+// blending) leave the game screen mid-match as it was, but where a cut edge samples.
+TEST_F(MatchWorld, GameScreenLooksTheSameWithAndWithoutTheRenderersFastPaths) {
+    auto* sdl = dynamic_cast<engine::SdlRenderer*>(renderer.get());
+    ASSERT_NE(sdl, nullptr);
+    gameplay->StartMatch();
+    StepFor(4);
+    ASSERT_TRUE(Match());
+    TapArea(1, true);
+    StepFor(0.5);
+    scene->RenderFrame(*renderer);
+    const auto fast = renderer->ReadPixels();
+    sdl->SetFastPaths(false);
+    scene->RenderFrame(*renderer);
+    const auto reference = renderer->ReadPixels();
+    ASSERT_TRUE(fast && reference);
+    const test::PixelDiff diff = test::ComparePixels(*fast, *reference);
+    EXPECT_LT(diff.differing, fast->width * fast->height / 50) << "pixels that differ";
+    EXPECT_LT(diff.far, fast->width * fast->height / 500) << "pixels that differ a lot";
 }
 
 }  // namespace

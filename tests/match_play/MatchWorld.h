@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/CollectionTemplates.h"
 #include "collection/ShopManager.h"
 #include "core/Entry.h"
 #include "core/IAssetBundleManager.h"
@@ -180,6 +181,7 @@ class MatchWorld : public ::testing::Test {
         input->Attach(rt.Loop());
         UITemplates::Register(templates);
         UIControllers::Register(templates);
+        CollectionTemplates::Register(templates);
         MatchTemplates::Register(templates);
         resources = std::make_unique<ResourceManager>(rt, CONTENT / "packaged", renderer.get(), &templates);
         PictureLayoutBuild::Register(*resources);

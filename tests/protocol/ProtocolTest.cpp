@@ -186,6 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "'profile.p_levels.4.rounds[0][1]'"},
         RefusedCase{R"({"profile":{"quests":{"goals":[{"progress":1e300}]}}})",
                     "'profile.quests.goals[0].progress'"},
+        // Whole numbers written as floats beyond the target's range, at both ends.
+        RefusedCase{R"({"profile":{"last_match_time":9223372036854775808.0}})", "'profile.last_match_time'"},
+        RefusedCase{R"({"profile":{"last_match_time":-1e19}})", "'profile.last_match_time'"},
+        RefusedCase{R"({"profile":{"user_id":6e61}})", "'profile.user_id'"},
+        RefusedCase{R"({"profile":{"user_id":-3000000000}})", "'profile.user_id'"},
         RefusedCase{R"([1,2])", "(document)"},
         RefusedCase{R"({"status":0,"profile":{"coins":)", "parse error"}));
 
@@ -223,6 +228,18 @@ TEST(ResponseRecords, IntegersOutsideTheirTypeAreRefused) {
     }
 }
 
+TEST(ResponseRecords, TheErrorOfABrokenTextIsValidUtf8WhateverTheBytes) {
+    // Bytes that are not UTF-8, and a sequence the parser's message would cut in two.
+    for (const std::string& text : {std::string("{\"status\":\xf8\x36}"), std::string("\xdc\x85z"),
+                                    std::string("{\"status\": \"\xe2\x82")}) {
+        VoidResponse response;
+        std::string error;
+        EXPECT_FALSE(FromJson(text, response, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_NO_THROW(static_cast<void>(nlohmann::json(error).dump())) << error;
+    }
+}
+
 TEST(ResponseRecords, EnumerationOutsideItsTypeIsRefused) {
     ServerShopItem item;
     std::string error;
@@ -255,6 +272,46 @@ TEST(JsonOptional, NlohmannMappingWritesNullAndReadsNullAsEmpty) {
     EXPECT_EQ(value, 4);
     value = json::parse("null").get<std::optional<int>>();
     EXPECT_FALSE(value);
+}
+
+}  // namespace
+
+namespace {
+
+// The reader's cursor: lists entered in any order, members by name, a name given twice, names in
+// the document's order, an element past the end.
+TEST(Reader, ElementsInAnyOrderMembersByTheirLastValueNamesInTheDocumentsOrder) {
+    engine::JsonReader reader(R"({"b":1,"list":[10,20,30],"a":"x","b":2})");
+    ASSERT_TRUE(reader.Ok()) << reader.Error();
+    std::vector<std::string> names;
+    for (std::string_view n : reader.MemberNames()) names.emplace_back(n);
+    EXPECT_EQ(names, (std::vector<std::string>{"b", "list", "a", "b"}));
+    std::int64_t b = 0;
+    ASSERT_TRUE(reader.Enter("b"));
+    reader.ReadInteger(b, 0, 10);
+    reader.Leave();
+    EXPECT_EQ(b, 2);
+    ASSERT_TRUE(reader.Enter("list"));
+    EXPECT_EQ(reader.Size(), 3u);
+    std::vector<std::int64_t> read;
+    for (std::size_t i : {0u, 1u, 2u, 1u, 0u, 2u}) {
+        std::int64_t v = 0;
+        reader.EnterElement(i);
+        reader.ReadInteger(v, 0, 100);
+        reader.Leave();
+        read.push_back(v);
+    }
+    EXPECT_EQ(read, (std::vector<std::int64_t>{10, 20, 30, 20, 10, 30}));
+    reader.EnterElement(3);
+    EXPECT_TRUE(reader.IsNull()) << "past the end";
+    reader.Leave();
+    reader.Leave();
+    std::string a;
+    ASSERT_TRUE(reader.Enter("a"));
+    reader.Read(a);
+    reader.Leave();
+    EXPECT_EQ(a, "x");
+    EXPECT_TRUE(reader.Ok()) << reader.Error();
 }
 
 }  // namespace

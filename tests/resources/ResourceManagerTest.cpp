@@ -28,9 +28,12 @@ const char* const kPackagedDatabase = R"({
     {"Id": "glow", "Path": "Materials\\glow", "Type": 4},
     {"Id": "absent_text", "Path": "Texts\\absent", "Type": 2},
     {"Type": 2, "Path": "no id"},
-    {"Id": "bad_kind", "Type": 9}]}],
+    {"Id": "bad_kind", "Type": 9},
+    {"Id": "huge_kind", "Type": 4294967298}]}],
   "SoundsGroups": [{"GroupTitle": "Packaged", "SoundResources": [
-    {"Id": "tap", "Path": "Sounds\\tap", "Type": 3, "Volume": 0.5, "SoundType": 0}]}],
+    {"Id": "tap", "Path": "Sounds\\tap", "Type": 3, "Volume": 0.5, "SoundType": 0},
+    {"Id": "far_type", "Path": "Sounds\\x", "Type": 3, "SoundType": 1e20},
+    {"Id": "far_mode", "Path": "Sounds\\x", "Type": 3, "PlayMode": -6e61}]}],
   "Pictures": [{"Id": "dup", "Path": "Texts\\second", "Type": 2}]
 })";
 
@@ -113,8 +116,9 @@ TEST_F(ResourceManagerTest, LaterRecordsWinWithinAndAcrossDatabases) {
     rm.Init();
     EXPECT_EQ(bundles.calls.size(), calls);
 
-    // Records without an id or with an unknown kind are skipped with a line each.
-    EXPECT_EQ(Count("a record is skipped"), 2);
+    // Records without an id, with an unknown kind or with a number beyond its range are skipped
+    // with a line each.
+    EXPECT_EQ(Count("a record is skipped"), 5);
 }
 
 TEST_F(ResourceManagerTest, RecordsComeBackWithTheirType) {

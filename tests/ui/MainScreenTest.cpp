@@ -2,11 +2,15 @@
 // arguments and sounds, the controllers template; a headless screenshot of the screen with the
 // generated art; and sliced images without seams or colours of neighbouring atlas sprites.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "UITestFixture.h"
+#include "collection/CollectionTemplates.h"
+#include "collection/UIMainScreen.h"
+#include "collection/UIMainScreenController.h"
 #include "core/InformPopupData.h"
 #include "data/Content.h"
 #include "data/DynamicData.h"
@@ -16,11 +20,10 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Text.h"
 #include "protocol/ServerProfile.h"
+#include "tests/support/PixelDiff.h"
 #include "tests/ui/UIArt.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIControllers.h"
-#include "ui/UIMainScreen.h"
-#include "ui/UIMainScreenController.h"
 #include "ui/UIPopupManager.h"
 #include "ui/UISplashScreenController.h"
 #include "ui/UIWaitPopupData.h"
@@ -68,6 +71,7 @@ class MainScreenTest : public UIFixture {
     MainScreenTest() {
         entry.soundManager = &sounds;
         UIControllers::Register(templates);
+        CollectionTemplates::Register(templates);
         ui->Init();
     }
     UIMainScreen* Show(std::vector<std::any> args = {}) {
@@ -117,7 +121,9 @@ TEST_F(MainScreenTest, WindowHasThePlayButtonAndTheMapOfTheGround) {
     const engine::Rect map = screen->Map()->Content()->WorldRect();
     EXPECT_GT(map.w, view.w);
     EXPECT_GE(map.h, view.h);
-    EXPECT_EQ(screen->GetNode().GetComponentsInChildren<SimpleButton>().size(), 1u) << "Play only";
+    EXPECT_EQ(screen->GetNode().GetComponentsInChildren<SimpleButton>(true).size(), 7u)
+        << "Play, profile, settings, quests, shop, vanity list, league (no estate without bundles)";
+    EXPECT_FALSE(screen->GetButtons().league->GetNode().ActiveSelf()) << "no current league";
 }
 
 TEST_F(MainScreenTest, RequestArgumentsSetTheInstantGameFlag) {
@@ -298,6 +304,7 @@ TEST_F(HeadlessPictures, MainScreenShowsTheCountersAndPlayOverTheMap) {
     if (!CONTENT.empty()) locale.texts = LoadTexts(1);
     UITemplates::Register(templates);
     UIControllers::Register(templates);
+    CollectionTemplates::Register(templates);
     engine::Node& node = scene->Root().CreateChild("UIManager");
     node.Stretch();
     UIManager& ui = node.AddComponent<UIManager>(templates);
@@ -339,6 +346,34 @@ TEST_F(HeadlessPictures, MainScreenShowsTheCountersAndPlayOverTheMap) {
         EXPECT_TRUE(r.x >= -540 && r.Max().x <= 540 && r.y >= -960 && r.Max().y <= 960) << part;
     }
     EXPECT_LT(root.Find("Stars")->WorldRect().Max().x, level.x) << "the counters leave room for the badge";
+}
+
+// The renderer's fast paths (scaled copies cut to the frame, opaque sprites of sheets drawn without
+// blending) leave the main screen as it was: the same pixels but where a cut edge samples.
+TEST_F(HeadlessPictures, MainScreenLooksTheSameWithAndWithoutTheRenderersFastPaths) {
+    ASSERT_NE(renderer, nullptr);
+    if (CONTENT.empty()) GTEST_SKIP() << "no generated art";
+    locale.texts = LoadTexts(1);
+    UITemplates::Register(templates);
+    UIControllers::Register(templates);
+    engine::Node& node = scene->Root().CreateChild("UIManager");
+    node.Stretch();
+    UIManager& ui = node.AddComponent<UIManager>(templates);
+    entry.uiManager = &ui;
+    entry.popupManager = &ui.PopupManager();
+    ui.Init();
+    ProfileWorld profile(entry, ui);
+    ASSERT_TRUE(profile.Receive(12450, 86, 7));
+    ASSERT_NE(ui.GetWindow<UIMainScreenController>(), nullptr);
+    Step(0.2);
+    const engine::PixelBuffer fast = Shoot("main_screen_fast");
+    renderer->SetFastPaths(false);
+    const engine::PixelBuffer reference = Shoot("main_screen_reference");
+    ASSERT_FALSE(fast.Empty());
+    const test::PixelDiff diff = test::ComparePixels(fast, reference);
+    // Edge sampling moves a few columns and rows of texels, never whole regions.
+    EXPECT_LT(diff.differing, WIDTH * HEIGHT / 50) << "pixels that differ";
+    EXPECT_LT(diff.far, WIDTH * HEIGHT / 500) << "pixels that differ a lot";
 }
 
 // Pixels of a row or column of output pixels that show the backdrop.

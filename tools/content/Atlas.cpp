@@ -10,6 +10,7 @@
 #include "tools/content/ResultArt.h"
 #include "tools/content/Rng.h"
 #include "tools/content/TitleArt.h"
+#include "tools/content/VanityArt.h"
 
 namespace content {
 
@@ -426,6 +427,7 @@ std::vector<SpriteDef> IconSprites(const ArtOptions& o) {
     auto medal = [](cairo_t* cr, double w, double h) {
         MedalShape(cr, w / 2, h * 0.62, w * 0.3, Hex(0xFFC107));
     };
+    for (const auto& [name, paint] : VanityIcons()) s.push_back({name, 96, 96, paint});
     s.push_back({"icon_soft", 96, 96, coin});
     s.push_back({"coin", 96, 96, coin});
     s.push_back({"icon_hard", 96, 96, star});

@@ -1,13 +1,13 @@
-#include "ui/UIMainScreenController.h"
+#include "collection/UIMainScreenController.h"
 
 #include <random>
 #include <string>
 
+#include "collection/UIMainScreen.h"
 #include "core/Entry.h"
 #include "core/IGameplayManager.h"
 #include "core/ISoundManager.h"
 #include "ui/UIData.h"
-#include "ui/UIMainScreen.h"
 
 namespace {
 

@@ -5,8 +5,9 @@
 //
 // SendData: InstantNewGame becomes false, then, when the first argument is a non-empty string
 // (std::string, std::string_view or const char*), whether it is INSTANT_GAME. A first argument of
-// another type is an InvalidOperationException naming this window. Showing the window first starts
-// a match (IGameplayManager::StartMatch) when InstantNewGame is set, clearing it; then it plays the
+// another type is an InvalidOperationException naming this window. A new window starts that match
+// from its Initialize (unless a tutorial runs); a window kept from before starts it when shown
+// again. Showing clears InstantNewGame; then it plays the
 // ambience "amb_{1..3}" and the music "map_theme_{1..2}", drawn from the root's generator; hiding
 // and destroying it stop the ambience.
 
@@ -14,11 +15,12 @@
 #include <vector>
 
 #include "ui/UIBaseController.h"
+#include "ui/UIControllers.h"
 
 class UIMainScreenController : public UIBaseController {
   public:
-    static constexpr const char* WINDOW_PATH = "Prefabs/UI/Screens/UIMainScreen";
-    static constexpr const char* INSTANT_GAME = "instant_game";
+    static constexpr const char* WINDOW_PATH = UIControllers::MAIN_SCREEN_WINDOW;
+    static constexpr const char* INSTANT_GAME = UIControllers::INSTANT_GAME;
     static constexpr int AMBIENT_COUNT = 3;
     static constexpr int MUSIC_COUNT = 2;
 

@@ -1,0 +1,524 @@
+#include "collection/UIMainScreen.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "collection/UIMainScreenController.h"
+#include "collection/Vanity.h"
+#include "core/AsyncUtil.h"
+#include "core/Entry.h"
+#include "core/IGameplayManager.h"
+#include "core/ITutorialManager.h"
+#include "core/IUIPopupManager.h"
+#include "data/Content.h"
+#include "data/RewardData.h"
+#include "data/RewardPosition.h"
+#include "data/RewardPositionType.h"
+#include "data/RewardType.h"
+#include "data/VanityData.h"
+#include "engine/render/SpriteRegistry.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/RectMask.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/ScrollView.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/Text.h"
+#include "engine/tween/TweenManager.h"
+#include "server/ServerManager.h"
+#include "ui/SimpleButton.h"
+#include "ui/UIBasePopup.h"
+#include "ui/UIServices.h"
+
+namespace {
+
+const char* RewardTypeName(RewardType type) {
+    switch (type) {
+        case RewardType::DailyReward:
+            return "DailyReward";
+        case RewardType::QuestReward:
+            return "QuestReward";
+        case RewardType::LeagueReward:
+            return "LeagueReward";
+        default:
+            return "Other";
+    }
+}
+
+std::shared_ptr<RewardData> FirstReward(const ProfileData& profile, RewardType type) {
+    if (!profile.Rewards) return nullptr;
+    for (const auto& r : *profile.Rewards)
+        if (r && r->Type == type) return r;
+    return nullptr;
+}
+
+// The value of the reward's first coin position, or none.
+std::optional<int> Coins(const RewardData& reward) {
+    if (reward.Positions)
+        for (const auto& p : *reward.Positions)
+            if (p && p->Type == RewardPositionType::Coins) return p->Value;
+    return std::nullopt;
+}
+
+// The screen's popups of other features: opened by type; a type not built yet logs so.
+UIBasePopup* Open(UIpopupType type, std::any data, int weight, IUIPopupManager::Callback confirm = {},
+                  IUIPopupManager::Callback cancel = {}) {
+    IUIPopupManager* popups = Entry::Popups();
+    if (!popups) return nullptr;
+    UIBasePopup* popup =
+        popups->ShowPopup(type, std::move(data), weight, std::move(confirm), std::move(cancel));
+    if (!popup) Entry::Log(LogErrorType::Debug, "The " + ToString(type) + " popup is not built yet");
+    return popup;
+}
+
+}  // namespace
+
+UIMainScreen::~UIMainScreen() = default;
+
+void UIMainScreen::Setup(engine::ScrollView* map, engine::Text* coins, engine::Text* stars,
+                         engine::Text* currentLevel, Buttons buttons, std::vector<Vanity*> vanities) {
+    _map = map;
+    _coinsText = coins;
+    _starsText = stars;
+    _currentLevelText = currentLevel;
+    _buttons = buttons;
+    _vanities = std::move(vanities);
+}
+
+engine::RoutineHost& UIMainScreen::Host() {
+    if (!_host) _host = std::make_unique<engine::RoutineHost>(*UIServices::Scheduler());
+    return *_host;
+}
+
+void UIMainScreen::Initialize(UIMainScreenController* controller) {
+    UIBaseWindow<UIMainScreenController>::Initialize(controller);
+    _vanityClickable = true;
+    const auto wire = [](SimpleButton* button, std::function<void()> action) {
+        if (button) button->Initialize(std::move(action));
+    };
+    wire(_buttons.play, [] {
+        UIServices::PlaySound("tap_play");
+        if (IGameplayManager* game = Entry::Game()) game->StartMatch();
+    });
+    wire(_buttons.quests, [] { Open(UIpopupType::QUESTS, {}, 1); });
+    // The profile popup's data is its first tab (0 the profile, 1 the settings).
+    wire(_buttons.profile, [] {
+        UIServices::PlaySound("open_set_window");
+        Open(UIpopupType::PROFILE_POPUP, std::any(0), 1);
+    });
+    wire(_buttons.settings, [] {
+        UIServices::PlaySound("open_set_window");
+        Open(UIpopupType::PROFILE_POPUP, std::any(1), 1);
+    });
+    wire(_buttons.shop, [] { Open(UIpopupType::SHOP, {}, 1); });
+    wire(_buttons.vanity, [this] {
+        UIServices::PlaySound("tap_click");
+        Open(UIpopupType::VANITY_LIST_POPUP,
+             std::any(
+                 std::function<void(const VanityData&)>([this](const VanityData& v) { OnImproveVanity(v); })),
+             1);
+    });
+    wire(_buttons.league, [] {
+        UIServices::PlaySound("open_obj_editor");
+        Entry::Log(LogErrorType::Debug, "The league screen is not built yet");
+    });
+    for (Vanity* vanity : _vanities) vanity->Initialize([this](Vanity* v) { OnVanityClick(v); });
+    Refresh();
+
+    // An unfinished tutorial would be resumed here; the tutorial contract offers no resume and no
+    // running tutorial yet, so none is ever active on this screen.
+    const bool tutorialActive = false;
+    if (controller->InstantNewGame && !tutorialActive) {
+        controller->InstantNewGame = false;
+        if (IGameplayManager* game = Entry::Game()) game->StartMatch();
+        return;
+    }
+    if (tutorialActive) return;
+    ShowChangeLeaguePopup();
+    CheckRewards();
+}
+
+using UILookBuild::FindSprite;
+
+void UIMainScreen::Refresh() {
+    ::Content* content = Entry::Content();
+    if (!content || !content->Profile) return;
+    const ProfileData& profile = *content->Profile;
+    if (_starsText) _starsText->SetText(std::to_string(profile.Stars));
+    if (_coinsText) _coinsText->SetText(std::to_string(profile.Coins));
+    if (_currentLevelText) _currentLevelText->SetText(std::to_string(profile.CurrentLevelID));
+    if (_buttons.league)
+        _buttons.league->GetNode().SetActive(profile.League && profile.League->Current != nullptr);
+    // The profile button shows the player's avatar.
+    if (_buttons.profile && !profile.Icon.empty())
+        if (engine::Node* icon = _buttons.profile->GetNode().Find("Icon"))
+            if (auto* image = icon->GetComponent<engine::Image>())
+                if (engine::SpritePtr sprite = FindSprite(*icon, profile.Icon)) {
+                    image->SetSprite(sprite);
+                    image->SetColor(engine::Color::White());
+                }
+}
+
+void UIMainScreen::ShowChangeLeaguePopup() {
+    ::Content* content = Entry::Content();
+    if (!content || !content->Profile || !content->Profile->League) return;
+    const auto& previous = content->Profile->League->Previous;
+    if (!previous || previous->Seen) return;
+    if (ITutorialManager* tutorial = Entry::Tutorial(); tutorial && !tutorial->IsTutorialFullComplete())
+        return;
+    // LeagueChangePanelType: ChangeSuccess 1, ChangeFail 2.
+    Open(UIpopupType::CHANGE_LEAGUE, std::any(previous->LeagueChanged ? 1 : 2), 1);
+    if (ServerManager* server = Entry::Server()) server->ShowChangeLeaguePopup({});
+}
+
+void UIMainScreen::StopCheckForRewards() {
+    _rewardCheck = {};
+}
+
+void UIMainScreen::CheckRewards() {
+    StopCheckForRewards();
+    if (!UIServices::Scheduler()) return;
+    _rewardCheck = Host().StartOwned(RewardCheck(), "RewardCheck");
+}
+
+void UIMainScreen::TakeRewards(RewardType type) {
+    Entry::LogFormat(LogErrorType::Debug, "Auto take reward with type {0}", {RewardTypeName(type)});
+    ::Content* content = Entry::Content();
+    if (!content || !content->Profile || !content->Profile->Rewards) return;
+    std::vector<int> ids;
+    for (const auto& reward : *content->Profile->Rewards)
+        if (reward && reward->Type == type) ids.push_back(reward->Id);
+    // The coins go to the quest goal CollectCoins once the quest service is wired.
+    for (int id : ids)
+        if (ServerManager* server = Entry::Server()) server->TakeReward(id, {});
+}
+
+engine::Routine UIMainScreen::RewardCheck() {
+    ::Content* content = Entry::Content();
+    if (!content || !content->Profile || !content->Profile->Rewards || content->Profile->Rewards->empty())
+        co_return;
+    const ProfileData& profile = *content->Profile;
+    const bool quest = FirstReward(profile, RewardType::QuestReward) != nullptr;
+    const bool daily = FirstReward(profile, RewardType::DailyReward) != nullptr;
+    const bool league = FirstReward(profile, RewardType::LeagueReward) != nullptr;
+    int weight = QUEST_REWARD_WEIGHT;
+    // A popup's hand-out ends when the player answers it; its rewards are taken then.
+    const auto takeOnAnswer = [](RewardType type) { return [type](UIBasePopup*) { TakeRewards(type); }; };
+    if (quest) {
+        const auto reward = FirstReward(profile, RewardType::QuestReward);
+        const std::optional<int> coins = Coins(*reward);
+        if (coins && *coins > 0) {
+            Open(UIpopupType::QUESTS, std::any(*coins), weight--, takeOnAnswer(RewardType::QuestReward),
+                 takeOnAnswer(RewardType::QuestReward));
+            co_await engine::Wait::NextFrame();
+        }
+    }
+    if (daily) {
+        const auto reward = FirstReward(*content->Profile, RewardType::DailyReward);
+        const std::optional<int> coins = reward ? Coins(*reward) : std::nullopt;
+        const auto& bonus =
+            content->Balance ? content->Balance->DailyBonus : decltype(content->Balance->DailyBonus){};
+        const int lastDay = bonus.empty() ? 0 : bonus.rbegin()->first;
+        const int last = content->Profile->LastDailyBonus;
+        if (coins && last > 0 && lastDay >= last) {
+            Open(UIpopupType::SHOP, std::any(*coins), weight--, takeOnAnswer(RewardType::DailyReward),
+                 takeOnAnswer(RewardType::DailyReward));
+            co_await engine::Wait::NextFrame();
+        }
+    }
+    if (league) {
+        TakeRewards(RewardType::LeagueReward);
+        co_await engine::Wait::NextFrame();
+    }
+}
+
+Vanity* UIMainScreen::FindVanity(int vanityId) const {
+    for (Vanity* v : _vanities)
+        if (static_cast<int>(v->vanityType) == vanityId) return v;
+    return nullptr;
+}
+
+std::vector<Vanity*> UIMainScreen::ShadowsOf(const Vanity& vanity) const {
+    std::vector<Vanity*> shadows;
+    for (Vanity* v : _vanities)
+        if (std::find(vanity.VanitiesForShadowShow.begin(), vanity.VanitiesForShadowShow.end(),
+                      v->vanityType) != vanity.VanitiesForShadowShow.end())
+            shadows.push_back(v);
+    return shadows;
+}
+
+engine::Vec2 UIMainScreen::MapPosition() const {
+    engine::Node* content = _map ? _map->Content() : nullptr;
+    return content ? content->AnchoredPosition() : engine::Vec2{};
+}
+
+void UIMainScreen::SetMapPosition(engine::Vec2 position) {
+    if (engine::Node* content = _map ? _map->Content() : nullptr) content->SetAnchoredPosition(position);
+}
+
+void UIMainScreen::ScrollMapTo(engine::Vec2 target, std::function<void()> then) {
+    const engine::Vec2 start = MapPosition();
+    _tweens.KillAll();
+    UIServices::Tweens()
+        .To<float>([] { return 0.f; },
+                   [this, start, target](float f) { SetMapPosition(start + (target - start) * f); }, 1.f,
+                   MAP_SCROLL_TIME)
+        .OnComplete([this, target, then = std::move(then)] {
+            SetMapPosition(target);
+            if (then) then();
+        })
+        .SetOwner(_tweens);
+}
+
+void UIMainScreen::OnVanityClick(Vanity* vanity) {
+    if (!_vanityClickable || !vanity) return;
+    UIServices::PlaySound("open_window");
+    std::vector<Vanity*> shadows = ShadowsOf(*vanity);
+    _vanityClickable = false;
+    ScrollMapTo(vanity->MapOffset, [this, vanity, shadows] {
+        vanity->Highlight(true, HIGHLIGHT_ORDER, false);
+        for (Vanity* s : shadows) s->Highlight(true, SHADOW_ORDER, true);
+        UIBasePopup* popup = Open(
+            UIpopupType::VANITY_POPUP, std::any(vanity), 1,
+            [this, vanity, shadows](UIBasePopup*) { Upgrade(vanity, shadows); },
+            [this, vanity, shadows](UIBasePopup*) {
+                vanity->Highlight(false, 0, false);
+                for (Vanity* s : shadows) s->Highlight(false, 0, false);
+                _vanityClickable = true;
+            });
+        if (!popup) {
+            vanity->Highlight(false, 0, false);
+            for (Vanity* s : shadows) s->Highlight(false, 0, false);
+            _vanityClickable = true;
+        }
+    });
+}
+
+void UIMainScreen::Upgrade(Vanity* vanity, std::vector<Vanity*> shadows) {
+    vanity->Highlight(false, 0, false);
+    const VanityType type = vanity->vanityType;
+    vanity->PlayUpgradeAnimation([this] { _vanityClickable = true; },
+                                 [shadows, type] {
+                                     for (Vanity* s : shadows) s->Highlight(false, 0, false);
+                                     if (ServerManager* server = Entry::Server())
+                                         server->UpgradeVanity(type, {});
+                                 });
+}
+
+void UIMainScreen::OnImproveVanity(const VanityData& vanityData) {
+    if (IUIPopupManager* popups = Entry::Popups()) popups->HideAll();
+    Vanity* vanity = FindVanity(vanityData.Id);
+    if (!vanity) return;
+    std::vector<Vanity*> shadows = ShadowsOf(*vanity);
+    _vanityClickable = false;
+    ScrollMapTo(vanity->MapOffset, [this, vanity, shadows] {
+        vanity->Highlight(true, HIGHLIGHT_ORDER, false);
+        for (Vanity* s : shadows) s->Highlight(true, SHADOW_ORDER, true);
+        Upgrade(vanity, shadows);
+    });
+}
+
+void UIMainScreen::OnTutorialEnded(TutorialType tutorial) {
+    if (tutorial != TutorialType::Vanity || !_map) return;
+    ScrollMapTo({0, 0}, {});
+}
+
+// --- the template --------------------------------------------------------------------------------
+
+#include <nlohmann/json.hpp>
+
+#include "core/IAssetBundleManager.h"
+#include "engine/bundle/AssetBundle.h"
+
+namespace {
+
+using engine::Node;
+using engine::Vec2;
+using UILookBuild::AddImage;
+
+constexpr const char* FONT = "DejaVuSans-Bold";
+constexpr float MAP_HEIGHT = 2048;
+
+Node& Child(Node& parent, const char* name, Vec2 size, Vec2 position, Vec2 anchor, Vec2 pivot) {
+    Node& node = parent.CreateChild(name);
+    node.SetRect(anchor, anchor, pivot, position, size);
+    return node;
+}
+
+engine::Text& AddText(Node& node, float size, engine::Color color, std::string content = {}) {
+    auto& t = node.AddComponent<engine::Text>(std::move(content));
+    t.SetFont(FONT);
+    t.SetFontSize(size);
+    t.SetColor(color);
+    t.SetWrap(false);
+    t.SetAlignment(engine::TextAnchor::MiddleCenter);
+    t.SetRaycastTarget(false);
+    return t;
+}
+
+// The estate map data of the main bundle (empty without it).
+nlohmann::json EstateMap() {
+    IAssetBundleManager* bundles = Entry::Bundles();
+    if (!bundles) return {};
+    auto asset = bundles->GetAsset("main", "estate_map.json", engine::AssetKind::Text);
+    if (!asset) return {};
+    nlohmann::json doc = nlohmann::json::parse(asset->Text(), nullptr, false);
+    if (doc.is_discarded() || !doc.contains("places")) {
+        Entry::Log(LogErrorType::NotCriticalError, "The estate map is damaged; the estate stays empty");
+        return {};
+    }
+    return doc;
+}
+
+Vec2 ReadVec(const nlohmann::json& j, const char* key, const char* x = "x", const char* y = "y") {
+    if (!j.contains(key) || !j[key].is_object()) return {};
+    return {j[key].value(x, 0.f), j[key].value(y, 0.f)};
+}
+
+std::vector<Vanity*> BuildVanities(Node& content, const nlohmann::json& map) {
+    std::vector<Vanity*> vanities;
+    if (!map.contains("places") || !map["places"].is_array()) return vanities;
+    std::vector<nlohmann::json> places(map["places"].begin(), map["places"].end());
+    // Drawn in their draw order: farther objects first.
+    std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) {
+        return a.value("draw_order", 0) < b.value("draw_order", 0);
+    });
+    for (const auto& p : places) {
+        const int type = p.value("vanity", 0);
+        if (type <= 0) continue;
+        const std::string name = "Vanity_" + p.value("name", std::to_string(type));
+        Node& node = Child(content, name.c_str(), ReadVec(p, "size", "w", "h"), ReadVec(p, "position"),
+                           {0.5f, 0.5f}, {0.5f, 0});
+        auto& picture = node.AddComponent<engine::Image>();
+        picture.SetPreserveAspect(true);
+        picture.SetColor({1, 1, 1, 0});
+        Node& lock = Child(node, "Lock", {110, 110}, {0, 0}, {0.5f, 0.5f}, {0.5f, 0.5f});
+        AddImage(lock, {"icon_lock", engine::Color::White(), {0.3f, 0.3f, 0.3f, 1}, false, true}, false);
+        lock.SetActive(false);
+        auto& vanity = node.AddComponent<Vanity>();
+        vanity.vanityType = static_cast<VanityType>(type);
+        vanity.direction = static_cast<VanityDirection>(p.value("direction", 4));
+        vanity.size = static_cast<VanitySize>(p.value("vanity_size", 0));
+        vanity.MapOffset = ReadVec(p, "map_offset");
+        vanity.PopupOffset = ReadVec(p, "popup_offset");
+        vanity.baseDrawOrder = p.value("draw_order", 0);
+        if (p.contains("shadow_with") && p["shadow_with"].is_array())
+            for (const auto& s : p["shadow_with"])
+                vanity.VanitiesForShadowShow.push_back(static_cast<VanityType>(s.get<int>()));
+        vanity.Setup(&picture, &lock);
+        vanity.EnableAnimations(false);
+        vanities.push_back(&vanity);
+    }
+    return vanities;
+}
+
+engine::ScrollView& BuildMap(Node& root, std::vector<Vanity*>& vanities) {
+    Node& map = root.CreateChild("Map");
+    map.Stretch();
+    map.AddComponent<engine::RectMask>();
+    engine::SpritePtr ground = FindSprite(map, "map_ground");
+    const float aspect = ground && ground->rect.h > 0
+                             ? static_cast<float>(ground->rect.w) / static_cast<float>(ground->rect.h)
+                             : 4.0f / 3.0f;
+    Node& content = Child(map, "Content", {MAP_HEIGHT * aspect, MAP_HEIGHT}, {}, {0.5f, 0.5f}, {0.5f, 0.5f});
+    Node& groundNode = content.CreateChild("Ground");
+    groundNode.Stretch();
+    AddImage(groundNode, {"map_ground", engine::Color::White(), {0.55f, 0.76f, 0.29f, 1}, false}, true);
+    vanities = BuildVanities(content, EstateMap());
+    auto& scroll = map.AddComponent<engine::ScrollView>();
+    scroll.SetContent(&content);
+    return scroll;
+}
+
+engine::Text& BuildCounter(Node& root, const char* name, const char* icon, engine::Color fallback, float x) {
+    const Vec2 size{330, 112}, iconSize{116, 116};
+    Node& plate = Child(root, name, size, {x, -44}, {0, 1}, {0, 1});
+    AddImage(plate, {"panel_dark", {1, 1, 1, 0.88f}, {0.36f, 0.25f, 0.22f, 0.88f}, true}, false);
+    Node& iconNode = Child(plate, "Icon", iconSize, {-iconSize.x * 0.2f, 0}, {0, 0.5f}, {0, 0.5f});
+    AddImage(iconNode, {icon, engine::Color::White(), fallback, false, true}, false);
+    const float textLeft = iconSize.x * 0.8f;
+    Node& value =
+        Child(plate, "Value", {size.x - textLeft - 16, size.y}, {textLeft, 0}, {0, 0.5f}, {0, 0.5f});
+    return AddText(value, 60, engine::Color::White(), "0");
+}
+
+// A round button with an icon or a short caption, and its caption under it.
+SimpleButton& RoundButton(Node& root, const char* name, const char* sprite, Vec2 position, Vec2 anchor,
+                          const char* icon, const char* captionKey) {
+    Node& node = Child(root, name, {150, 150}, position, anchor, anchor);
+    AddImage(node, {sprite, engine::Color::White(), {0.12f, 0.53f, 0.9f, 1}, false}, true);
+    if (icon) {
+        Node& i = Child(node, "Icon", {96, 96}, {}, {0.5f, 0.5f}, {0.5f, 0.5f});
+        const engine::Color fallback = *icon ? engine::Color::White() : engine::Color{1, 1, 1, 0};
+        AddImage(i, {icon, engine::Color::White(), fallback, false, true}, false);
+    }
+    if (captionKey) {
+        Node& c = Child(node, "Caption", {230, 80}, {0, -4}, {0.5f, 0}, {0.5f, 1});
+        engine::Text& t = AddText(c, 32, engine::Color::White());
+        t.SetWrap(true);
+        t.SetAlignment(engine::TextAnchor::UpperCenter);
+        UIServices::Localized(t, captionKey);
+    }
+    return node.AddComponent<SimpleButton>();
+}
+
+void BuildMainScreen(Node& root) {
+    root.Stretch();
+    std::vector<Vanity*> vanities;
+    engine::ScrollView& map = BuildMap(root, vanities);
+
+    engine::Text& coins = BuildCounter(root, "Coins", "icon_soft", {1, 0.76f, 0.03f, 1}, 59);
+    engine::Text& stars = BuildCounter(root, "Stars", "icon_hard", {1, 0.84f, 0.25f, 1}, 440);
+
+    Node& level = Child(root, "Level", {250, 160}, {-36, -44}, {1, 1}, {1, 1});
+    AddImage(level, {"panel_blue", engine::Color::White(), {0.51f, 0.83f, 0.98f, 1}, true}, false);
+    Node& caption = Child(level, "Caption", {226, 50}, {0, -16}, {0.5f, 1}, {0.5f, 1});
+    engine::Text& levelCaption = AddText(caption, 38, {0.05f, 0.28f, 0.63f, 1});
+    levelCaption.SetCase(engine::TextCase::Upper);
+    UIServices::Localized(levelCaption, "level_label");
+    Node& levelValue = Child(level, "Value", {226, 94}, {0, 13}, {0.5f, 0}, {0.5f, 0});
+    engine::Text& currentLevel = AddText(levelValue, 72, {0.05f, 0.28f, 0.63f, 1}, "0");
+
+    UIMainScreen::Buttons b;
+    b.profile =
+        &RoundButton(root, "ProfileButton", "button_round_blue", {36, -190}, {0, 1}, "", "profile_label");
+    b.settings = &RoundButton(root, "SettingsButton", "button_round_grey", {-36, -240}, {1, 1},
+                              "icon_settings", nullptr);
+    b.quests = &RoundButton(root, "QuestsButton", "button_round_orange", {-60, 620}, {1, 0}, "icon_quests",
+                            "quests_label");
+    b.shop = &RoundButton(root, "ShopButton", "button_round_yellow", {-60, 400}, {1, 0}, "icon_soft",
+                          "shop_label");
+    b.vanity = &RoundButton(root, "VanityButton", "button_round_green", {60, 400}, {0, 0}, "icon_estate",
+                            "estate_label");
+    b.league = &RoundButton(root, "LeagueButton", "button_round_purple", {60, 620}, {0, 0}, "icon_medal",
+                            "league_title");
+
+    Node& play = Child(root, "PlayButton", {640, 210}, {0, 150}, {0.5f, 0}, {0.5f, 0});
+    AddImage(play, {"button_green", engine::Color::White(), {0.26f, 0.63f, 0.28f, 1}, true}, true);
+    Node& label = play.CreateChild("Label");
+    label.Stretch();
+    UIServices::Localized(AddText(label, 84, engine::Color::White()), "play_label");
+    b.play = &play.AddComponent<SimpleButton>();
+
+    root.AddComponent<UIMainScreen>().Setup(&map, &coins, &stars, &currentLevel, b, std::move(vanities));
+}
+
+}  // namespace
+
+void UIMainScreen::RegisterTemplate(engine::TemplateRegistry& registry) {
+    registry.Register(UIMainScreenController::WINDOW_PATH, BuildMainScreen)
+        .Requires<UIMainScreen>("", "UIMainScreen")
+        .Requires<engine::ScrollView>("Map", "ScrollView")
+        .Requires<engine::Image>("Map/Content/Ground", "Image")
+        .Requires<engine::Text>("Coins/Value", "Text")
+        .Requires<engine::Text>("Stars/Value", "Text")
+        .Requires<engine::Text>("Level/Value", "Text")
+        .Requires<SimpleButton>("PlayButton", "SimpleButton")
+        .Requires<SimpleButton>("QuestsButton", "SimpleButton")
+        .Requires<SimpleButton>("ShopButton", "SimpleButton")
+        .Requires<SimpleButton>("VanityButton", "SimpleButton")
+        .Requires<SimpleButton>("LeagueButton", "SimpleButton")
+        .Requires<SimpleButton>("ProfileButton", "SimpleButton")
+        .Requires<SimpleButton>("SettingsButton", "SimpleButton");
+}

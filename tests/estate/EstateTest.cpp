@@ -1,0 +1,245 @@
+// The estate: the main screen's reward check (order and weights of the hand-out popups, the league
+// reward taken at once), and a vanity object's tap, redraw and highlight.
+
+#include <memory>
+
+#include "collection/CollectionTemplates.h"
+#include "collection/UIMainScreen.h"
+#include "collection/UIMainScreenController.h"
+#include "collection/Vanity.h"
+#include "core/IGameplayManager.h"
+#include "data/Content.h"
+#include "data/DynamicData.h"
+#include "data/RewardData.h"
+#include "data/RewardPosition.h"
+#include "data/RewardPositionType.h"
+#include "data/RewardType.h"
+#include "data/VanityData.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Image.h"
+#include "tests/ui/UITestFixture.h"
+#include "ui/UIControllers.h"
+#include "ui/UIPopupManager.h"
+
+namespace {
+
+using namespace ui_test;
+
+// A popup of another feature, standing in until that feature registers its own.
+class StandInPopup : public UIBasePopup {};
+
+std::shared_ptr<RewardData> Reward(int id, RewardType type, int coins) {
+    auto r = std::make_shared<RewardData>();
+    r->Id = id;
+    r->Type = type;
+    r->Positions = MakeDataList<std::shared_ptr<RewardPosition>>();
+    auto p = std::make_shared<RewardPosition>();
+    p->Type = RewardPositionType::Coins;
+    p->Value = coins;
+    r->Positions->push_back(p);
+    return r;
+}
+
+std::shared_ptr<VanityData> House(int current, int owned, bool available = true) {
+    auto v = std::make_shared<VanityData>();
+    v->Id = static_cast<int>(VanityType::House);
+    v->IsAvailable = available;
+    v->CurrentGradeLevel = current;
+    v->Grades = MakeDataList<std::shared_ptr<VanityGrade>>();
+    for (int g = 0; g < 3; ++g) {
+        auto grade = std::make_shared<VanityGrade>();
+        grade->GradeIndex = g;
+        grade->ResId = "grade_" + std::to_string(g);
+        grade->IsOwned = g < owned;
+        v->Grades->push_back(grade);
+    }
+    return v;
+}
+
+class EstateTest : public UIFixture {
+  protected:
+    EstateTest() {
+        entry.content = &content;
+        content.Profile->Rewards = MakeDataList<std::shared_ptr<RewardData>>();
+        for (const UIPopupInfo& info : UIPopupManager::DefaultPopupsData())
+            if (info.Type == UIpopupType::QUESTS || info.Type == UIpopupType::SHOP)
+                templates.Register(info.templatePath, [](engine::Node& root) {
+                    root.Stretch();
+                    root.AddComponent<StandInPopup>();
+                });
+        UIControllers::Register(templates);
+        CollectionTemplates::Register(templates);
+        ui->Init();
+    }
+    UIMainScreen* Show() {
+        return dynamic_cast<UIMainScreen*>(ui->GetWindowAt(UIControllers::MAIN_SCREEN_WINDOW));
+    }
+    Content content;
+    LogCapture log;
+};
+
+TEST_F(EstateTest, RewardCheckShowsQuestsAtTenThenTheShopAtNineAndTakesTheLeagueRewardAtOnce) {
+    auto& profile = *content.Profile;
+    profile.Rewards->push_back(Reward(1, RewardType::DailyReward, 20));
+    profile.Rewards->push_back(Reward(2, RewardType::QuestReward, 50));
+    profile.Rewards->push_back(Reward(3, RewardType::LeagueReward, 70));
+    profile.LastDailyBonus = 2;
+    content.Balance->DailyBonus[1] = {};
+    content.Balance->DailyBonus[3] = {};
+    ASSERT_NE(Show(), nullptr);
+    StepFor(0.5, 1.0 / 30);
+
+    const auto popups = Popups().CurrentPopups();
+    ASSERT_EQ(popups.size(), 2u);
+    EXPECT_EQ(popups[0]->Weight(), 10) << "the quests popup first";
+    EXPECT_EQ(std::any_cast<int>(popups[0]->Data()), 50);
+    EXPECT_EQ(popups[1]->Weight(), 9) << "the shop behind it";
+    EXPECT_EQ(std::any_cast<int>(popups[1]->Data()), 20);
+    EXPECT_TRUE(popups[0]->GetNode().ActiveSelf());
+    EXPECT_FALSE(popups[1]->GetNode().ActiveSelf());
+    EXPECT_TRUE(log.Contains("Auto take reward with type LeagueReward"));
+    EXPECT_FALSE(log.Contains("Auto take reward with type QuestReward")) << "taken only after its hand-out";
+
+    popups[0]->OnConfirm();
+    Step();
+    EXPECT_TRUE(log.Contains("Auto take reward with type QuestReward"));
+    EXPECT_TRUE(popups[1]->GetNode().ActiveSelf()) << "the shop follows";
+}
+
+TEST_F(EstateTest, DailyRewardBeyondTheBalancesDaysOrWithoutADayStaysWaiting) {
+    for (int last : {0, 9}) {
+        content.Profile->Rewards->clear();
+        content.Profile->Rewards->push_back(Reward(1, RewardType::DailyReward, 20));
+        content.Profile->LastDailyBonus = last;
+        content.Balance->DailyBonus[1] = {};
+        UIMainScreen* screen = Show();
+        ASSERT_NE(screen, nullptr);
+        screen->CheckRewards();
+        StepFor(0.2, 1.0 / 30);
+        EXPECT_TRUE(Popups().CurrentPopups().empty()) << last;
+    }
+}
+
+struct CountingGame : IGameplayManager {
+    int started = 0;
+    bool IsActive() const override { return false; }
+    void StartMatch() override { ++started; }
+    void OpenHint() override {}
+    void CompleteGame(int) override {}
+};
+
+TEST_F(EstateTest, AfterInstantGameTheNextMatchStartsWithoutTheRewardCheck) {
+    content.Profile->Rewards->push_back(Reward(2, RewardType::QuestReward, 50));
+    CountingGame game;
+    entry.gameplayManager = &game;
+    ASSERT_NE(ui->GetWindowAt(UIControllers::MAIN_SCREEN_WINDOW, {std::any(std::string("instant_game"))}),
+              nullptr);
+    StepFor(0.5, 1.0 / 30);
+    EXPECT_EQ(game.started, 1);
+    EXPECT_TRUE(Popups().CurrentPopups().empty()) << "no reward check before the match";
+
+    // Shown again later without the argument: no match, and the window kept from before is only
+    // refreshed.
+    ui->HideAllWindows();
+    ASSERT_NE(Show(), nullptr);
+    StepFor(0.5, 1.0 / 30);
+    EXPECT_EQ(game.started, 1);
+    entry.gameplayManager = nullptr;
+}
+
+class VanityTest : public UIFixture {
+  protected:
+    VanityTest() {
+        entry.content = &content;
+        engine::Node& node = scene.Root().CreateChild("House");
+        node.SetRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+        picture = &node.AddComponent<engine::Image>();
+        lock = &node.CreateChild("Lock");
+        vanity = &node.AddComponent<Vanity>();
+        vanity->vanityType = VanityType::House;
+        vanity->baseDrawOrder = 12;
+        vanity->Setup(picture, lock);
+        for (int g = 0; g < 3; ++g) {
+            engine::PixelBuffer pixels(4, 4);
+            auto sprite = std::make_shared<engine::Sprite>();
+            sprite->name = "grade_" + std::to_string(g);
+            sprite->texture = renderer.CreateTexture(pixels, sprite->name);
+            sprite->rect = {0, 0, 4, 4};
+            sprites.Add(sprite);
+        }
+    }
+    Content content;
+    engine::Image* picture = nullptr;
+    engine::Node* lock = nullptr;
+    Vanity* vanity = nullptr;
+    int taps = 0;
+};
+
+TEST_F(VanityTest, DrawsTheCurrentGradeAndRedrawsOnlyWhenTheLevelChanges) {
+    content.Vanity->push_back(House(0, 1));
+    vanity->Initialize([&](Vanity*) { ++taps; });
+    ASSERT_NE(picture->GetSprite(), nullptr);
+    EXPECT_EQ(picture->GetSprite()->name, "grade_0");
+    EXPECT_FALSE(lock->ActiveSelf());
+
+    // The server's answer: grade 1 bought and shown.
+    content.Vanity->clear();
+    content.Vanity->push_back(House(1, 2));
+    Entry::DynamicData()->InvokeDataChanged();
+    EXPECT_EQ(picture->GetSprite()->name, "grade_1");
+    EXPECT_EQ(vanity->CurrentGradeLevel(), 1);
+
+    // A change without a new level redraws nothing, even when the picture was touched.
+    picture->SetSprite(engine::SpritePtr{});
+    Entry::DynamicData()->InvokeDataChanged();
+    EXPECT_EQ(picture->GetSprite(), nullptr);
+}
+
+TEST_F(VanityTest, AClickCountsOnlySoonAfterThePressAndALockedVanityDoesNotCall) {
+    content.Vanity->push_back(House(0, 1));
+    vanity->Initialize([&](Vanity*) { ++taps; });
+    vanity->OnPointerDown({});
+    Step(0.1);
+    vanity->OnClick();
+    EXPECT_EQ(taps, 1);
+    vanity->OnPointerDown({});
+    Step(0.5);
+    vanity->OnClick();
+    EXPECT_EQ(taps, 1) << "a press held longer than the tap time is a drag";
+
+    content.Vanity->clear();
+    content.Vanity->push_back(House(0, 1, false));
+    Entry::DynamicData()->InvokeDataChanged();
+    EXPECT_TRUE(lock->ActiveSelf());
+    vanity->OnPointerDown({});
+    vanity->OnClick();
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(VanityTest, HighlightLiftsAndDarkensButTheWalkwayKeepsItsOrder) {
+    content.Vanity->push_back(House(0, 1));
+    vanity->Initialize({});
+    vanity->Highlight(true, UIMainScreen::HIGHLIGHT_ORDER, false);
+    EXPECT_EQ(vanity->DrawOrder(), 12 + 205);
+    vanity->Highlight(true, UIMainScreen::SHADOW_ORDER, true);
+    EXPECT_EQ(vanity->DrawOrder(), 12 + 206);
+    EXPECT_NEAR(picture->GetColor().r, 1.0f / 3, 1e-6);
+    vanity->Highlight(false, 0, false);
+    EXPECT_EQ(vanity->DrawOrder(), 12);
+    EXPECT_EQ(picture->GetColor().r, 1.0f);
+    vanity->vanityType = VanityType::Walkway;
+    vanity->Highlight(true, UIMainScreen::SHADOW_ORDER, true);
+    EXPECT_EQ(vanity->DrawOrder(), 12);
+    EXPECT_NEAR(picture->GetColor().r, 1.0f / 3, 1e-6);
+}
+
+TEST(VanitySound, TransportPlaysTheBicycleAtLevelOneOnly) {
+    EXPECT_EQ(Vanity::UpgradeSound(VanityType::Transport, 1), "transport_bicycle");
+    EXPECT_EQ(Vanity::UpgradeSound(VanityType::Transport, 2), "transport_bike");
+    EXPECT_EQ(Vanity::UpgradeSound(VanityType::Transport, 0), "transport_bike");
+    EXPECT_EQ(Vanity::UpgradeSound(VanityType::Barbecue, 0), "impr_BBQ");
+    EXPECT_EQ(Vanity::UpgradeSound(VanityType::Garden, 0), "improvement");
+}
+
+}  // namespace
