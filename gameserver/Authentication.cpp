@@ -10,9 +10,10 @@ Authentication::Authentication(Store& store, const engine::TimeSource& time, con
       _time(time),
       _bearerLifetime(options.bearerLifetimeSeconds),
       _limited(options.rateLimitPerSecond > 0),
-      _players(time, options.rateLimitPerSecond, options.rateLimitBurst),
-      _addresses(time, options.addressRateLimitPerSecond, options.addressRateLimitBurst),
-      _identities(time, options.identityRateLimitPerSecond, options.identityRateLimitBurst) {}
+      _players(time, options.rateLimitPerSecond, options.rateLimitBurst, &store, "player:"),
+      _addresses(time, options.addressRateLimitPerSecond, options.addressRateLimitBurst, &store, "address:"),
+      _identities(time, options.identityRateLimitPerSecond, options.identityRateLimitBurst, &store,
+                  "identity:") {}
 
 bool Authentication::Limit(RateLimiter& limiter, const std::string& key, const httplib::Request& req,
                            httplib::Response& res, const char* what) {

@@ -45,7 +45,7 @@ struct GameServer::Impl {
     GameServerOptions options;
     engine::SystemTimeSource systemTime;
     const engine::TimeSource* time = nullptr;
-    Store store;
+    std::unique_ptr<Store> store;
     ContentCatalog content;
     std::unique_ptr<Rules> rules;
     std::unique_ptr<Identity> identity;
@@ -83,8 +83,15 @@ bool GameServer::Start(std::string* error) {
     const auto& o = impl.options;
     std::string message;
     if (!impl.content.Load(o.contentDir, message)) return fail("content: " + message);
-    if (!impl.store.Open(o.database.string(), message)) return fail("database: " + message);
-    impl.identity = std::make_unique<Identity>(impl.store, *impl.time);
+    const std::string location = o.database.string();
+    if (Store::IsPostgresUri(location) && (o.secretFile.empty() || o.adminTokenFile.empty())) {
+        // Every process behind the balancer signs identity tokens with the same secret; the files
+        // cannot sit beside a database that is not a file.
+        return fail("a PostgreSQL database needs the identity secret file and the admin token file given");
+    }
+    impl.store = Store::Open(location, message, o.databaseConnections);
+    if (!impl.store) return fail("database: " + message);
+    impl.identity = std::make_unique<Identity>(*impl.store, *impl.time);
     if (!impl.identity->LoadSecret(BesideDatabase(o.secretFile, o.database, ".identity-secret"), message))
         return fail(message);
     impl.adminToken = RandomHex(24);
@@ -94,10 +101,10 @@ bool GameServer::Start(std::string* error) {
     std::uint64_t seed = o.seed;
     if (seed == 0) RAND_bytes(reinterpret_cast<unsigned char*>(&seed), sizeof seed);
     impl.rules = std::make_unique<Rules>(impl.content, o.rules, seed);
-    impl.auth = std::make_unique<Authentication>(impl.store, *impl.time, o);
-    impl.players = std::make_unique<PlayerTransactions>(impl.store, *impl.rules, *impl.time);
+    impl.auth = std::make_unique<Authentication>(*impl.store, *impl.time, o);
+    impl.players = std::make_unique<PlayerTransactions>(*impl.store, *impl.rules, *impl.time);
     impl.api = std::make_unique<ApiRoutes>(ApiRoutes::Parts{
-        o, impl.store, *impl.rules, impl.content, *impl.identity, *impl.auth, *impl.players, *impl.time});
+        o, *impl.store, *impl.rules, impl.content, *impl.identity, *impl.auth, *impl.players, *impl.time});
     impl.identityRoutes = std::make_unique<IdentityRoutes>(*impl.identity, *impl.auth);
     impl.cdn = std::make_unique<CdnRoutes>(impl.content, o.flags, impl.adminToken);
 

@@ -1,6 +1,7 @@
 #pragma once
 // The local game server: configuration CDN, bundle server, identity service and the game server's
-// endpoints, over HTTP on one port, with its state in SQLite.
+// endpoints, over HTTP on one port, with its state in SQLite (a file of this process) or in a
+// PostgreSQL database that several server processes share.
 //
 //   gameserver::GameServerOptions options;
 //   options.database = "/tmp/dovetide.db";
@@ -36,7 +37,11 @@ struct ConfigFlags {
 struct GameServerOptions {
     std::string host = "127.0.0.1";
     int port = 0;
+    // A SQLite file, or a PostgreSQL URI ("postgresql://…"; the secret and admin token files must
+    // then be given, the same secret to every process).
     std::filesystem::path database;
+    // Connections a PostgreSQL store opens at most.
+    int databaseConnections = 16;
     std::filesystem::path contentDir;
     // The identity service's signing secret; made on first start. Default: the database path
     // followed by ".identity-secret".

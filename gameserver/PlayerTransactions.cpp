@@ -13,56 +13,74 @@ std::shared_ptr<PlayerTransactions::Slot> PlayerTransactions::SlotOf(int playerI
 }
 
 // Called with the slot locked.
-bool PlayerTransactions::Load(Slot& slot, int playerId) {
-    if (slot.loaded) return true;
-    const auto stored = _store.PlayerState(playerId);
-    if (!stored || !LoadState(stored->frequent, stored->rare ? &*stored->rare : nullptr, slot.state)) {
+bool PlayerTransactions::Load(Slot& slot, int playerId, const Store::StoredState& stored) {
+    if (!LoadState(stored.frequent, stored.rare ? &*stored.rare : nullptr, slot.state)) {
         engine::PlatformLog::Error("gameserver: the state of player " + std::to_string(playerId) +
                                    " is damaged");
         return false;
     }
     slot.loaded = true;
-    slot.rareStored = stored->rare.has_value();
+    slot.rareStored = stored.rare.has_value();
     return true;
 }
 
 bool PlayerTransactions::Run(int playerId, const Operation& op, BaseResponse& response) {
     auto slot = SlotOf(playerId);
     std::lock_guard lock(slot->mutex);
-    if (!Load(*slot, playerId)) return false;
+    // A store shared with other processes may have changed since: its state is read anew in the
+    // request's transaction.
+    if (_store.Shared()) slot->loaded = false;
     const double real = _time.Unix();
-    PlayerState state = slot->state;
-    _rules.Tick(state, Rules::PlayerNow(state, real));
-    const PlayerState ticked = state;
+    bool damaged = false;
+    PlayerState ticked;
+    PlayerState state;
     Outcome outcome;
-    if (op) {
-        PlayerState changed = state;
-        outcome = op(changed, Rules::PlayerNow(changed, real));
-        if (outcome.status == kOk) {
-            state = std::move(changed);
-            _rules.Tick(state, Rules::PlayerNow(state, real));
-        }
-    }
-    const bool sideWrite =
-        outcome.write.newMatch || outcome.write.completedMatch || outcome.write.email || outcome.write.event;
+    // Set once the request has something to write; kept here until the store has committed it.
+    std::string frequent;
+    std::optional<std::string> rare;
+    const auto result =
+        _store.RunPlayer(playerId, !slot->loaded, real,
+                         [&](const Store::StoredState* stored) -> std::optional<Store::PlayerCommit> {
+                             if (stored && !Load(*slot, playerId, *stored)) {
+                                 damaged = true;
+                                 return std::nullopt;
+                             }
+                             state = slot->state;
+                             _rules.Tick(state, Rules::PlayerNow(state, real));
+                             ticked = state;
+                             if (op) {
+                                 PlayerState changed = state;
+                                 outcome = op(changed, Rules::PlayerNow(changed, real));
+                                 if (outcome.status == kOk) {
+                                     state = std::move(changed);
+                                     _rules.Tick(state, Rules::PlayerNow(state, real));
+                                 }
+                             }
+                             const bool sideWrite = outcome.write.newMatch || outcome.write.completedMatch ||
+                                                    outcome.write.email || outcome.write.event;
+                             if (!sideWrite && state == slot->state) return std::nullopt;
+                             // A state stored whole (before the split) moves its seldom part to its own row.
+                             if (!slot->rareStored || !SameRarePart(state, slot->state))
+                                 rare = SaveRarePart(state);
+                             frequent = SaveFrequentPart(state);
+                             return Store::PlayerCommit{&frequent, rare ? &*rare : nullptr, &outcome.write};
+                         });
+    if (damaged) return false;
     const PlayerState* shown = &slot->state;
-    if (sideWrite || state != slot->state) {
-        // A state stored whole (before the split) moves its seldom part to its own row.
-        std::optional<std::string> rare;
-        if (!slot->rareStored || !SameRarePart(state, slot->state)) rare = SaveRarePart(state);
-        const auto result = _store.CommitPlayer(playerId, SaveFrequentPart(state), rare ? &*rare : nullptr,
-                                                outcome.write, real);
-        if (result == Store::Commit::MatchIdTaken) {
-            // Another player's match of the same id was committed first: the rule's refusal, and
-            // the state as it was before the operation.
-            outcome = Outcome::Refused(kBadRequest, "the match id was used before");
-            shown = &ticked;
-        } else if (result != Store::Commit::Done) {
-            return false;
-        } else {
-            slot->state = std::move(state);
-            slot->rareStored = true;
-        }
+    if (result == Store::Commit::MatchIdTaken) {
+        // Another player's match of the same id was committed first: the rule's refusal, and the
+        // state as it was before the operation.
+        outcome = Outcome::Refused(kBadRequest, "the match id was used before");
+        shown = &ticked;
+    } else if (result != Store::Commit::Done) {
+        // Nothing of it was kept: the next request reads the state as stored.
+        slot->loaded = false;
+        engine::PlatformLog::Error("gameserver: the request of player " + std::to_string(playerId) +
+                                   " was not stored");
+        return false;
+    } else if (!frequent.empty()) {
+        slot->state = std::move(state);
+        slot->rareStored = true;
     }
     const PlayerState& current = *shown;
     if (outcome.status != kOk) Warn("player " + std::to_string(playerId) + " refused: " + outcome.error);

@@ -1,8 +1,9 @@
 #pragma once
-// One transaction per player request. Each player has a lock; under it the state is read (once,
-// then kept in memory), brought up to date with the player's clock, changed by the operation,
-// written with what the operation adds to the side tables in one commit, and only then answered.
-// A state that did not change (and nothing for the side tables) is not written again.
+// One transaction per player request. Each player has a lock in the process (and, on a store shared
+// by several processes, a row lock in the database); under it the state is read (once, then kept
+// in memory, unless other processes share the store), brought up to date with the player's clock, changed by
+// the operation, written with what the operation adds to the side tables in one commit, and only then
+// answered. A state that did not change (and nothing for the side tables) is not written again.
 
 #include <functional>
 #include <memory>
@@ -48,7 +49,7 @@ class PlayerTransactions {
         PlayerState state;        // as stored
     };
     std::shared_ptr<Slot> SlotOf(int playerId);
-    bool Load(Slot& slot, int playerId);
+    bool Load(Slot& slot, int playerId, const Store::StoredState& stored);
 
     Store& _store;
     Rules& _rules;

@@ -1,14 +1,21 @@
 #include "gameserver/RateLimiter.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace gameserver {
 
-RateLimiter::RateLimiter(const engine::TimeSource& time, double perSecond, double burst)
-    : _time(time), _perSecond(perSecond), _burst(std::max(1.0, burst)) {}
+RateLimiter::RateLimiter(const engine::TimeSource& time, double perSecond, double burst, Store* shared,
+                         std::string name)
+    : _time(time),
+      _perSecond(perSecond),
+      _burst(std::max(1.0, burst)),
+      _shared(shared && shared->Shared() ? shared : nullptr),
+      _name(std::move(name)) {}
 
 bool RateLimiter::Allow(const std::string& key) {
     if (_perSecond <= 0) return true;
+    if (_shared) return _shared->TakeFromBudget(_name + key, _perSecond, _burst, _time.Unix());
     const double now = _time.Monotonic();
     std::lock_guard lock(_mutex);
     if (_buckets.size() >= _pruneAt) Prune(now);

@@ -3,6 +3,10 @@
 // gets `perSecond` back every second, on the given time source's monotonic clock (so a test steps
 // the refill by hand). A rate of 0 or less lets everything through. Thread-safe.
 //
+// Given a store shared by several server processes, the budgets are kept in its database under
+// `name` + key (on the time source's real clock, which all the processes share), so a player
+// or an address has one budget whichever process serves it.
+//
 //   RateLimiter limiter(time, 20, 60);
 //   if (!limiter.Allow("player:7")) answer 429;
 
@@ -12,12 +16,14 @@
 #include <unordered_map>
 
 #include "engine/loop/TimeSource.h"
+#include "gameserver/Store.h"
 
 namespace gameserver {
 
 class RateLimiter {
   public:
-    RateLimiter(const engine::TimeSource& time, double perSecond, double burst);
+    RateLimiter(const engine::TimeSource& time, double perSecond, double burst, Store* shared = nullptr,
+                std::string name = {});
 
     // Takes one request from the budget of `key`; false (taking nothing) when it is spent.
     bool Allow(const std::string& key);
@@ -34,6 +40,8 @@ class RateLimiter {
     const engine::TimeSource& _time;
     double _perSecond;
     double _burst;
+    Store* _shared;
+    std::string _name;
     std::mutex _mutex;
     std::unordered_map<std::string, Bucket> _buckets;
     std::size_t _pruneAt = 4096;

@@ -26,11 +26,18 @@ int main(int argc, char** argv) {
     std::string secret;
     app.add_option("--host", options.host, "address to bind (loopback unless told otherwise)");
     app.add_option("--port", options.port, "port to bind; 0 picks a free one")->check(CLI::Range(0, 65535));
-    app.add_option("--db", database, "SQLite database file")->required();
+    app.add_option("--db", database, "SQLite database file, or a PostgreSQL URI (postgresql://...)")
+        ->required();
+    app.add_option("--db-connections", options.databaseConnections,
+                   "connections to a PostgreSQL database this process opens at most")
+        ->check(CLI::Range(1, 1000));
     app.add_option("--content", content, "content folder (bundles/ and server/)")
         ->required()
         ->check(CLI::ExistingDirectory);
-    app.add_option("--secret", secret, "identity signing secret file (default: DB.identity-secret)");
+    app.add_option(
+        "--secret", secret,
+        "identity signing secret file (default: DB.identity-secret; required with PostgreSQL, the same "
+        "file for every process)");
     app.add_flag("--technical-works", options.flags.technicalWorks,
                  "serve the configuration with technical works on");
     app.add_option("--logging-type", options.flags.loggingType,
@@ -55,8 +62,10 @@ int main(int argc, char** argv) {
                    "time a whole request may take from its first byte")
         ->check(CLI::Range(0.5, 3600.0));
     std::string adminToken;
-    app.add_option("--admin-token", adminToken,
-                   "file for this start's admin token (default: DB.admin-token)");
+    app.add_option(
+        "--admin-token", adminToken,
+        "file for this start's admin token (default: DB.admin-token; required with PostgreSQL, one "
+        "per process)");
     CLI11_PARSE(app, argc, argv);
     options.database = database;
     options.contentDir = content;

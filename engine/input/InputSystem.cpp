@@ -46,6 +46,14 @@ void InputSystem::InjectTap(Vec2 screen) {
 void InputSystem::InjectKeyDown(Key key) {
     _queue.push_back({Kind::KeyDown, {}, key});
 }
+void InputSystem::InjectText(std::string utf8) {
+    _queue.push_back({Kind::Text, {}, Key::Back, std::move(utf8)});
+}
+
+void InputSystem::InjectTextKey(TextKey key) {
+    _queue.push_back({Kind::TextEdit, {}, Key::Back, {}, key});
+}
+
 void InputSystem::InjectKeyUp(Key key) {
     _queue.push_back({Kind::KeyUp, {}, key});
 }
@@ -98,7 +106,13 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             InjectPointerMove(toOutput(e.motion.windowID, e.motion.x, e.motion.y));
             break;
+        case SDL_TEXTINPUT:
+            InjectText(e.text.text);
+            break;
         case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_BACKSPACE) InjectTextKey(TextKey::Backspace);
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
+                InjectTextKey(TextKey::Submit);
             if (!e.key.repeat)
                 if (auto k = keyOf(e.key.keysym.sym)) InjectKeyDown(*k);
             break;
@@ -171,6 +185,12 @@ void InputSystem::Deliver(const Event& e) {
         case Kind::KeyUp:
             if (_down[k]) _released[k] = true;
             _down[k] = false;
+            break;
+        case Kind::Text:
+            if (onText) onText(e.text);
+            break;
+        case Kind::TextEdit:
+            if (onTextKey) onTextKey(e.textKey);
             break;
     }
 }

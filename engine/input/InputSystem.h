@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "engine/loop/FrameLoop.h"
 #include "engine/render/Renderer.h"
@@ -28,6 +29,8 @@ namespace engine {
 
 enum class Key { Back, Enter, Space, Left, Right, Up, Down };
 inline constexpr int kKeyCount = 7;
+// The keys that edit typed text (held keys repeat).
+enum class TextKey { Backspace, Submit };
 
 class InputSystem {
   public:
@@ -46,6 +49,9 @@ class InputSystem {
     void InjectTap(Vec2 screen);
     void InjectKeyDown(Key key);
     void InjectKeyUp(Key key);
+    // Typed text (UTF-8) and text-editing keys, delivered in order to onText and onTextKey.
+    void InjectText(std::string utf8);
+    void InjectTextKey(TextKey key);
     // Translates one SDL event into the queue (mouse, keys, quit).
     void HandleSdlEvent(const SDL_Event& event);
 
@@ -72,6 +78,9 @@ class InputSystem {
     std::function<void()> onQuit;
     // The window was shown, uncovered or resized: what it showed may be gone and must be drawn again.
     std::function<void()> onWindowExposed;
+    // Where typed text goes (the focused text field); nothing is typed without them.
+    std::function<void(const std::string&)> onText;
+    std::function<void(TextKey)> onTextKey;
     // The window lost (false) or regained (true) the focus, or was minimised (false) or restored
     // (true). Called from Update, in event order.
     std::function<void(bool hasFocus)> onFocusChanged;
@@ -80,11 +89,13 @@ class InputSystem {
     float dragThreshold = 20;
 
   private:
-    enum class Kind { Down, Move, Up, KeyDown, KeyUp };
+    enum class Kind { Down, Move, Up, KeyDown, KeyUp, Text, TextEdit };
     struct Event {
         Kind kind;
         Vec2 screen;
         Key key = Key::Back;
+        std::string text;
+        TextKey textKey = TextKey::Backspace;
     };
     struct Target {
         NodeRef node;

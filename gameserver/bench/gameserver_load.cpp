@@ -2,14 +2,20 @@
 // completion, profile) for a while over loopback, and the same number of clients fetch a fixed body
 // from a bare cpp-httplib route in the same run, for the ratio.
 //   gameserver_load [--clients 50] [--seconds 30] [--dir /tmp/dovetide_load]
-//                   [--check full|status] [--only bare|match]
+//                   [--check full|status] [--only bare|match] [--postgres URI]
+// --postgres runs the match cycle three times in the run: against the SQLite server in this
+// process, then against one and against two dovetide-server processes on the PostgreSQL database
+// of URI, each client sending its requests to the processes in turn (nothing sticky).
 // --check full (the default) parses every answer; --check status parses only the profile the next
 // match needs and reads the status of the other answers from the end of their text (the server
 // writes members in name order, so "status" is the last), which leaves more of the machine to the
 // server. --only runs one of the two parts (for a profiler).
 
 #include <httplib.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -135,6 +142,112 @@ void Print(const char* name, const Result& r, double seconds) {
                 (r.processCpu - r.clientCpu) * perRequest);
 }
 
+// A dovetide-server process on `database`; its port, or 0 when it did not start.
+struct Child {
+    pid_t pid = -1;
+    int port = 0;
+};
+Child Spawn(const std::string& database, const std::filesystem::path& dir, int index, int threads) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    const std::string content = (dir / "content").string();
+    const std::string secret = (dir / "identity-secret").string();
+    const std::string admin = (dir / ("admin-token-" + std::to_string(index))).string();
+    const std::string threadCount = std::to_string(threads);
+    const std::string connections = std::to_string(std::min(threads, 32));
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execl(DOVETIDE_SERVER_BINARY, DOVETIDE_SERVER_BINARY, "--host", "127.0.0.1", "--port", "0", "--db",
+              database.c_str(), "--content", content.c_str(), "--secret", secret.c_str(), "--admin-token",
+              admin.c_str(), "--rate-limit", "0", "--threads", threadCount.c_str(),
+              "--connections-per-address", threadCount.c_str(), "--db-connections", connections.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string line;
+    char c;
+    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    close(out[0]);
+    const auto colon = line.rfind(':');
+    if (line.rfind("listening on http://127.0.0.1:", 0) != 0 || colon == std::string::npos) return {pid, 0};
+    return {pid, std::stoi(line.substr(colon + 1))};
+}
+
+// Signs a new player in at `port`; its bearer token.
+std::string SignIn(int port) {
+    httplib::Client http("127.0.0.1", port);
+    const auto identity = http.Post("/identity/anonymous", "{}", "application/json");
+    if (!identity) return {};
+    const std::string idToken = json::parse(identity->body)["id_token"];
+    const auto connect =
+        http.Post("/api/auth/firebase/", json{{"token", idToken}}.dump(), "application/json");
+    if (!connect) return {};
+    return json::parse(connect->body).value("access_token", "");
+}
+
+// The match cycle of `clients` players for `seconds`, each request sent to the next of `ports`.
+Result MatchCycle(const std::vector<int>& ports, int clients, double seconds, bool parseAll,
+                  std::atomic<long>& matches) {
+    std::vector<std::string> tokens(static_cast<std::size_t>(clients));
+    for (int c = 0; c < clients; ++c) tokens[static_cast<std::size_t>(c)] = SignIn(ports[0]);
+    // Match ids of this run's own, so runs on one database never meet.
+    const unsigned run = std::random_device{}() & 0xffffu;
+    return Run(clients, seconds, [&](int c, Clock::time_point end, Result& result) {
+        std::vector<std::unique_ptr<httplib::Client>> http;
+        for (int port : ports) {
+            http.push_back(std::make_unique<httplib::Client>("127.0.0.1", port));
+            http.back()->set_keep_alive(true);
+            http.back()->set_tcp_nodelay(true);
+        }
+        std::size_t turn = static_cast<std::size_t>(c);
+        auto next = [&]() -> httplib::Client& { return *http[turn++ % http.size()]; };
+        const httplib::Headers headers = {{"Authorization", "Bearer " + tokens[static_cast<std::size_t>(c)]}};
+        auto post = [&](const char* path, const json& body) {
+            return Timed(result, [&] {
+                const auto r = next().Post(path, headers, body.dump(), "application/json");
+                if (!r || r->status != 200) return false;
+                if (!parseAll) return r->body.ends_with(",\"status\":0}");
+                const auto answer = json::parse(r->body, nullptr, false);
+                return answer.is_object() && answer.value("status", -1) == 0;
+            });
+        };
+        const auto first = next().Get("/api/profile/", headers);
+        if (!first) return;
+        json profile = json::parse(first->body)["profile"];
+        for (long n = 0; Clock::now() < end; ++n) {
+            char id[64];
+            std::snprintf(id, sizeof id, "%04x%04x-0000-4000-8000-%012lx", run, c & 0xffff,
+                          static_cast<unsigned long>(n) & 0xffffffffffUL);
+            post("/api/start_match/", {{"match_id", id}, {"is_special", false}});
+            const std::string level = std::to_string(profile["current_level"].get<int>());
+            const auto& round = profile["p_levels"][level]["rounds"][0];
+            for (std::size_t i = 0; i < 2 && i < round.size(); ++i) {
+                post("/api/finish_picture/", {{"match_id", id},
+                                              {"picture_id", round[i]},
+                                              {"g_medals", 30},
+                                              {"differences_id", {1, 2, 3, 4, 5}}});
+            }
+            // A lost match keeps the player on a level of two pictures, so every cycle is five requests.
+            post("/api/complete_match/", {{"match_id", id},
+                                          {"medals_count", 60},
+                                          {"is_win", false},
+                                          {"result", 0},
+                                          {"total_differences", 10}});
+            Timed(result, [&] {
+                const auto r = next().Get("/api/profile/", headers);
+                if (!r || r->status != 200) return false;
+                profile = json::parse(r->body)["profile"];
+                return true;
+            });
+            ++matches;
+        }
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,6 +256,7 @@ int main(int argc, char** argv) {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "dovetide_load";
     bool parseAll = true;
     std::string only;
+    std::string postgres;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--clients") clients = std::stoi(argv[i + 1]);
@@ -150,6 +264,7 @@ int main(int argc, char** argv) {
         if (flag == "--dir") dir = argv[i + 1];
         if (flag == "--check") parseAll = std::string(argv[i + 1]) != "status";
         if (flag == "--only") only = argv[i + 1];
+        if (flag == "--postgres") postgres = argv[i + 1];
     }
     std::filesystem::remove_all(dir);
     WriteContent(dir / "content");
@@ -181,17 +296,6 @@ int main(int argc, char** argv) {
     std::thread bareThread([&] { bare.listen_after_bind(); });
     while (!bare.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
-    // Sign in every client first.
-    std::vector<std::string> tokens(static_cast<std::size_t>(clients));
-    for (int c = 0; c < clients; ++c) {
-        httplib::Client http("127.0.0.1", server.Port());
-        const auto identity = http.Post("/identity/anonymous", "{}", "application/json");
-        const std::string idToken = json::parse(identity->body)["id_token"];
-        const auto connect =
-            http.Post("/api/auth/firebase/", json{{"token", idToken}}.dump(), "application/json");
-        tokens[static_cast<std::size_t>(c)] = json::parse(connect->body)["access_token"];
-    }
-
     const double bareSeconds = only == "match" ? 0.0 : seconds;
     const double matchSeconds = only == "bare" ? 0.0 : seconds;
     const Result bareResult = Run(clients, bareSeconds, [&](int, Clock::time_point end, Result& result) {
@@ -220,49 +324,7 @@ int main(int argc, char** argv) {
         }
     });
     std::atomic<long> matches{0};
-    const Result gameResult = Run(clients, matchSeconds, [&](int c, Clock::time_point end, Result& result) {
-        httplib::Client http("127.0.0.1", server.Port());
-        http.set_keep_alive(true);
-        http.set_tcp_nodelay(true);
-        const httplib::Headers headers = {{"Authorization", "Bearer " + tokens[static_cast<std::size_t>(c)]}};
-        auto post = [&](const char* path, const json& body) {
-            return Timed(result, [&] {
-                const auto r = http.Post(path, headers, body.dump(), "application/json");
-                if (!r || r->status != 200) return false;
-                if (!parseAll) return r->body.ends_with(",\"status\":0}");
-                const auto answer = json::parse(r->body, nullptr, false);
-                return answer.is_object() && answer.value("status", -1) == 0;
-            });
-        };
-        json profile = json::parse(http.Get("/api/profile/", headers)->body)["profile"];
-        for (long n = 0; Clock::now() < end; ++n) {
-            char id[64];
-            std::snprintf(id, sizeof id, "%08x-0000-4000-8000-%012lx", c & 0xffff,
-                          static_cast<unsigned long>(n) & 0xffffffffffUL);
-            post("/api/start_match/", {{"match_id", id}, {"is_special", false}});
-            const std::string level = std::to_string(profile["current_level"].get<int>());
-            const auto& round = profile["p_levels"][level]["rounds"][0];
-            for (std::size_t i = 0; i < 2 && i < round.size(); ++i) {
-                post("/api/finish_picture/", {{"match_id", id},
-                                              {"picture_id", round[i]},
-                                              {"g_medals", 30},
-                                              {"differences_id", {1, 2, 3, 4, 5}}});
-            }
-            // A lost match keeps the player on a level of two pictures, so every cycle is five requests.
-            post("/api/complete_match/", {{"match_id", id},
-                                          {"medals_count", 60},
-                                          {"is_win", false},
-                                          {"result", 0},
-                                          {"total_differences", 10}});
-            Timed(result, [&] {
-                const auto r = http.Get("/api/profile/", headers);
-                if (!r || r->status != 200) return false;
-                profile = json::parse(r->body)["profile"];
-                return true;
-            });
-            ++matches;
-        }
-    });
+    const Result gameResult = MatchCycle({server.Port()}, clients, matchSeconds, parseAll, matches);
     sampling = false;
     sampler.join();
     if (matchSeconds > 0) {
@@ -273,9 +335,39 @@ int main(int argc, char** argv) {
         "matches %ld; throughput ratio %.2f; p99 ratio %.2f\n", matches.load(),
         static_cast<double>(gameResult.requests) / static_cast<double>(std::max(1L, bareResult.requests)),
         Percentile(gameResult.latencies, 0.99) / std::max(1e-9, Percentile(bareResult.latencies, 0.99)));
+    server.Stop();
+
+    if (!postgres.empty() && matchSeconds > 0) {
+        std::printf("PostgreSQL (match cycle, %d clients)\n", clients);
+        for (int processes = 1; processes <= 2; ++processes) {
+            std::vector<Child> children;
+            std::vector<int> ports;
+            for (int i = 0; i < processes; ++i) {
+                children.push_back(Spawn(postgres, dir, i, clients + 16));
+                ports.push_back(children.back().port);
+            }
+            const bool started = std::all_of(ports.begin(), ports.end(), [](int port) { return port > 0; });
+            if (started) {
+                std::atomic<long> count{0};
+                const Result r = MatchCycle(ports, clients, matchSeconds, parseAll, count);
+                const std::string name = std::to_string(processes) + " process" + (processes > 1 ? "es" : "");
+                Print(name.c_str(), r, matchSeconds);
+                std::printf(
+                    "%-12s matches %ld (the cpu figures are the tool's: the servers are processes "
+                    "of their own)\n",
+                    "", count.load());
+            } else {
+                std::fprintf(stderr, "dovetide-server did not start on %d process(es)\n", processes);
+            }
+            for (auto& child : children) {
+                if (child.pid > 0) kill(child.pid, SIGTERM);
+                if (child.pid > 0) waitpid(child.pid, nullptr, 0);
+            }
+            if (!started) return 1;
+        }
+    }
     bare.stop();
     bareThread.join();
-    server.Stop();
     std::filesystem::remove_all(dir);
     return 0;
 }

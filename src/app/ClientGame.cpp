@@ -10,25 +10,34 @@
 #include "collection/ShopManager.h"
 #include "collection/ShopTemplates.h"
 #include "core/Entry.h"
+#include "data/Content.h"
 #include "data/DynamicData.h"
 #include "data/LocalizationManager.h"
 #include "data/ResourceManager.h"
 #include "engine/anim/AnimationAsset.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/bundle/HttpBundleFetcher.h"
+#include "engine/device/DeviceInfo.h"
 #include "engine/log/PlatformLog.h"
 #include "match/GameData.h"
 #include "match/GameplayManager.h"
 #include "match/MatchTemplates.h"
 #include "match/PictureLayout.h"
 #include "match/UIGameScreenController.h"
+#include "platform/AdsManager.h"
 #include "platform/AnalyticsEventLog.h"
 #include "platform/AttributionService.h"
 #include "platform/CloudAnalytics.h"
 #include "platform/FacebookManager.h"
+#include "platform/LocalRewardedVideo.h"
+#include "platform/PushManager.h"
+#include "profile/ProfileTemplates.h"
+#include "profile/RateUs.h"
+#include "profile/UIInputField.h"
 #include "progression/ProgressionTemplates.h"
 #include "progression/QuestManager.h"
 #include "progression/UILeagueScreenController.h"
+#include "protocol/AnalyticAdFinishEvent.h"
 #include "server/ServerManager.h"
 #include "sound/SoundManager.h"
 #include "ui/SimpleButton.h"
@@ -118,6 +127,7 @@ bool ClientGame::Build(Entry& entry) {
     UITemplates::Register(_templates);
     UIControllers::Register(_templates);
     CollectionTemplates::Register(_templates);
+    ProfileTemplates::Register(_templates);
     MatchTemplates::Register(_templates);
     ProgressionTemplates::Register(_templates);
     ShopTemplates::Register(_templates);
@@ -134,6 +144,18 @@ bool ClientGame::Build(Entry& entry) {
     _uiNode->Stretch();
     _ui = &_uiNode->AddComponent<UIManager>(_templates, CONTROLLERS_TEMPLATE);
     _ui->SetInput(_platform.input.get());
+    // What the player types goes to the focused text field.
+    _platform.input->onText = [](const std::string& text) {
+        if (UIInputField* field = UIInputField::Focused()) field->Insert(text);
+    };
+    _platform.input->onTextKey = [](engine::TextKey key) {
+        UIInputField* field = UIInputField::Focused();
+        if (!field) return;
+        if (key == engine::TextKey::Backspace)
+            field->Backspace();
+        else
+            field->Submit();
+    };
     _curtain = UILoadingScreen::Create(
         _ui->LoadingScreenLayer(), _templates,
         engine::AnimationAsset::Load(packaged / "Animations" / "loading_curtain.json"),
@@ -144,9 +166,36 @@ bool ClientGame::Build(Entry& entry) {
     effects.Stretch();
     _vfx = std::make_unique<VisualEffectManager>(runtime, effects);
 
-    // The shop and the daily quests (made ready when loading completes), and the match.
+    // Rewarded videos on the desktop's stand-in, and push notifications (no native library here).
+    _video = std::make_unique<LocalRewardedVideo>(runtime.Loop(), &_platform.scene->Root());
+    _video->SetInput(_platform.input.get());
+    _ads = std::make_unique<AdsManager>(_video.get(), _cloud.get());
+    AdsManager::Services ads;
+    ads.takeVideoReward = [server](AdsRewardType type) { server->TakeVideoReward(type, {}); };
+    ads.reportAdFinish = [server](std::int32_t coins) {
+        auto event = std::make_shared<AnalyticAdFinishEvent>();
+        event->placement = "";
+        event->match_id = ServerManager::CurrentMatchId();
+        event->g_coins = coins;
+        server->SendEvent(AnalyticEventType::ad_finish, event, {});
+    };
+    ads.lockInterface = [ui = _ui](bool locked) { ui->Lock(locked); };
+    ads.showMessage = [tooltips = _tooltips.get(), locale = _locale.get()](const std::string& key,
+                                                                           float seconds) {
+        tooltips->ShowFloatingTooltip(locale->Get(key), seconds);
+    };
+    ads.coinsForVideo = [] {
+        ::Content* content = Entry::Content();
+        return content && content->Balance ? content->Balance->CoinsForVideoReward : 0;
+    };
+    ads.online = [] { return Entry::Device() && Entry::Device()->IsReachable(); };
+    _ads->SetServices(std::move(ads));
+    _push = std::make_unique<PushManager>(&_platform.scene->Root());
+    _rateUs = std::make_unique<RateUs>();
+    // The shop and the daily quests (made ready when loading completes).
     _shop = std::make_unique<ShopManager>();
     _quests = std::make_unique<QuestManager>();
+    // The match.
     _gameplay = std::make_unique<GameplayManager>(runtime.Routines());
     _gameplay->OnMatchCompleted = [this](int winner) {
         ++_completedMatches;
@@ -172,6 +221,9 @@ bool ClientGame::Build(Entry& entry) {
     entry.tooltips = _tooltips.get();
     entry.server = _serverManager.get();
     entry.fbManager = _fb.get();
+    entry.ads = _ads.get();
+    entry.pushManager = _push.get();
+    entry.rateUs = _rateUs.get();
     entry.loader = _loader.get();
     entry.gameplayManager = _gameplay.get();
     entry.shopManager = _shop.get();
@@ -187,6 +239,11 @@ bool ClientGame::Build(Entry& entry) {
 
 ClientGame::~ClientGame() {
     _frame.Reset();
+    if (Entry* root = Entry::Instance())
+        root->ads = nullptr, root->pushManager = nullptr, root->rateUs = nullptr;
+    _push.reset();
+    _ads.reset();
+    _video.reset();
     _autoplay.reset();
     if (Entry* entry = Entry::Instance()) {
         entry->gameplayManager = nullptr;

@@ -1,8 +1,10 @@
 #include "boot/EntryLoading.h"
 
 #include "boot/GameInitialLoader.h"
+#include "collection/UIMainScreenController.h"
 #include "core/AsyncUtil.h"
 #include "core/Entry.h"
+#include "core/IAdsManager.h"
 #include "core/IQuestManager.h"
 #include "core/IShopManager.h"
 #include "core/ISoundManager.h"
@@ -10,8 +12,8 @@
 #include "data/Content.h"
 #include "data/LocalizationManager.h"
 #include "platform/IFBManager.h"
+#include "platform/PushManager.h"
 #include "server/ServerManager.h"
-#include "collection/UIMainScreenController.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -54,9 +56,11 @@ void EntryLoading::OnCompleteLoading(float /*currentTime*/) {
     if (auto* popups = Entry::Popups()) popups->HideAll();
     if (auto* sound = Entry::Sound()) sound->Init();
     if (auto* c = Entry::Content()) c->ParsePlayerSettings();
-    // Advertising and push notifications join here as they are built.
+    if (auto* ads = Entry::Ads()) ads->Init();
     if (auto* shop = Entry::Shop()) shop->Init();
     if (auto* quests = Entry::Quests()) quests->Init();
+    // The push token is not used; an opened notification needs nothing of the game.
+    if (auto* push = Entry::Pushes()) push->Init([](const std::string&) {}, {});
     if (auto* localization = dynamic_cast<LocalizationManager*>(Entry::Locale())) {
         AsyncUtil::Execute(localization->UpdateLocalization());
     }

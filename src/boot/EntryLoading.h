@@ -6,10 +6,11 @@
 //   player settings (so the splash's theme and clicks are heard, with the player's switches), then
 //   the loader's Load with OnCompleteLoading as its completion callback.
 // OnCompleteLoading, in this order: the "finishLoadingResources" event, all popups hidden, the
-//   sound's Init, the player settings, the localization update (a routine on the shared host, not
+//   sound's Init, the player settings, advertising, push notifications (a callback that ignores
+//   the token, none for opened notifications), the localization update (a routine on the shared host, not
 //   awaited), all windows hidden, the main screen opened, the loading screen hidden, the server
-//   sync, "Game was succesfully loaded" (Info), IsGameLoaded true. Advertising, the shop, quests and
-//   push notifications join between the player settings and the localization as they are built.
+//   sync, "Game was succesfully loaded" (Info), IsGameLoaded true. The shop and quests join after
+//   advertising as they are built.
 // ReInit (after Entry has marked the game as not loaded): the server session cleared, then the
 //   loader's Load as above; the loader takes its reload path when its previous load completed.
 

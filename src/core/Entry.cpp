@@ -134,6 +134,9 @@ ServerManager* Entry::Server() {
 IAdsManager* Entry::Ads() {
     return s_instance ? s_instance->ads : nullptr;
 }
+IRateUs* Entry::RateUsTrigger() {
+    return s_instance ? s_instance->rateUs : nullptr;
+}
 ITutorialManager* Entry::Tutorial() {
     return s_instance ? s_instance->tutorial : nullptr;
 }

@@ -44,6 +44,7 @@ class IAssetBundleManager;
 class ITooltipManager;
 class ServerManager;
 class IAdsManager;
+class IRateUs;
 class ITutorialManager;
 class GameInitialLoader;
 class IEntryLoading;
@@ -74,6 +75,8 @@ class Entry {
     ITooltipManager* tooltips = nullptr;
     ServerManager* server = nullptr;
     IAdsManager* ads = nullptr;
+    // The rate-us prompt after a match (the profile feature).
+    IRateUs* rateUs = nullptr;
     ITutorialManager* tutorial = nullptr;
     GameInitialLoader* loader = nullptr;
     // The loading steps below run through this (the boot's EntryLoading); unwired, they do nothing
@@ -121,6 +124,7 @@ class Entry {
     static ITooltipManager* Tooltips();
     static ServerManager* Server();
     static IAdsManager* Ads();
+    static IRateUs* RateUsTrigger();
     static ITutorialManager* Tutorial();
     static ::DynamicData* DynamicData();
     static ::Content* Content();

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "ServerFixture.h"
-#include "gameserver/Store.h"
+#include "gameserver/SqliteStore.h"
 
 namespace gameserver::test {
 namespace {
@@ -42,7 +42,7 @@ Child Spawn(const std::filesystem::path& db, const std::filesystem::path& conten
     return {pid, std::stoi(line.substr(colon + 1))};
 }
 
-TEST_F(ServerTest, AnsweredCompletionsSurviveAKill) {
+TEST_F(SqliteServerTest, AnsweredCompletionsSurviveAKill) {
     Child child = Spawn(options.database, options.contentDir);
     ASSERT_GT(child.port, 0);
     constexpr int kPlayers = 6;
@@ -90,7 +90,7 @@ TEST_F(ServerTest, AnsweredCompletionsSurviveAKill) {
     Child again = Spawn(options.database, options.contentDir);
     ASSERT_GT(again.port, 0);
     {
-        Store store;
+        SqliteStore store;
         std::string error;
         ASSERT_TRUE(store.Open(options.database.string(), error)) << error;
         for (const auto& [player, id] : answered) {

@@ -7,7 +7,7 @@
 namespace gameserver::test {
 namespace {
 
-TEST_F(ServerTest, RefusesRequestsWithoutAValidToken) {
+TEST_P(ServerTest, RefusesRequestsWithoutAValidToken) {
     Start();
     Client anonymous = NewClient();
     const auto none = anonymous.Get("/api/profile/");
@@ -47,7 +47,7 @@ TEST_F(ServerTest, RefusesRequestsWithoutAValidToken) {
     EXPECT_EQ(player.Get("/api/profile/").http, 401) << "expired bearer token";
 }
 
-TEST_F(ServerTest, RefusesMalformedBodies) {
+TEST_P(ServerTest, RefusesMalformedBodies) {
     Start();
     Client client = SignIn();
     struct Case {
@@ -76,7 +76,7 @@ TEST_F(ServerTest, RefusesMalformedBodies) {
     EXPECT_EQ(client.Get("/api/profile/").Status(), 0) << "the server goes on";
 }
 
-TEST_F(ServerTest, RefusesValuesOutOfRange) {
+TEST_P(ServerTest, RefusesValuesOutOfRange) {
     options.rules.newPlayersAreTestUsers = false;
     Start();
     Client owner = SignIn();
@@ -119,7 +119,7 @@ TEST_F(ServerTest, RefusesValuesOutOfRange) {
         << "twelve characters are counted, not bytes";
 }
 
-TEST_F(ServerTest, LimitsTheRatePerToken) {
+TEST_P(ServerTest, LimitsTheRatePerToken) {
     options.rateLimitPerSecond = 0.001;
     options.rateLimitBurst = 3;
     Start();
@@ -137,7 +137,7 @@ TEST_F(ServerTest, LimitsTheRatePerToken) {
     EXPECT_EQ(client.Get("/api/profile/").http, 429);
 }
 
-TEST_F(ServerTest, RefusesWhatThePlayerCannotPay) {
+TEST_P(ServerTest, RefusesWhatThePlayerCannotPay) {
     // A player with 5 coins and no stars: every price is out of reach.
     const auto catalogue = dir / "content" / "server" / "content.json";
     json content = json::parse(std::ifstream(catalogue));
@@ -174,7 +174,7 @@ TEST_F(ServerTest, RefusesWhatThePlayerCannotPay) {
     EXPECT_EQ(client.Get("/api/profile/").Profile()["p_vanity_items"][0]["max_open_grade"], 0);
 }
 
-TEST_F(ServerTest, ServesTheConfigurationAndTheBundles) {
+TEST_P(ServerTest, ServesTheConfigurationAndTheBundles) {
     options.flags.loggingType = 15;
     Start();
     Client client = NewClient();

@@ -77,7 +77,7 @@ std::uintmax_t FileSize(const std::filesystem::path& path) {
     return ec ? 0 : size;
 }
 
-TEST_F(ServerTest, TheLogStaysBoundedUnderLargeEmails) {
+TEST_F(SqliteServerTest, TheLogStaysBoundedUnderLargeEmails) {
     Start();
     // Several players at once, so commits follow each other without a pause: a checkpoint that
     // only copies what it can never sees the log all copied.
@@ -113,7 +113,7 @@ TEST_F(ServerTest, TheLogStaysBoundedUnderLargeEmails) {
     EXPECT_LT(largest, 24u * 1000 * 1000);
 }
 
-TEST_F(ServerTest, SlowClientsDoNotStarveTheOthers) {
+TEST_P(ServerTest, SlowClientsDoNotStarveTheOthers) {
     Start();
     // 200 connections from one address that send a byte of a request head now and then.
     std::vector<int> drips;
@@ -139,7 +139,7 @@ TEST_F(ServerTest, SlowClientsDoNotStarveTheOthers) {
     for (const int sock : drips) close(sock);
 }
 
-TEST_F(ServerTest, RefusesConnectionsOverTheCapOfAnAddress) {
+TEST_P(ServerTest, RefusesConnectionsOverTheCapOfAnAddress) {
     options.connectionsPerAddress = 3;
     Start();
     std::vector<int> held;
@@ -159,7 +159,7 @@ TEST_F(ServerTest, RefusesConnectionsOverTheCapOfAnAddress) {
     for (const int sock : held) close(sock);
 }
 
-TEST_F(ServerTest, CutsOffARequestHeadThatTakesTooLong) {
+TEST_P(ServerTest, CutsOffARequestHeadThatTakesTooLong) {
     options.requestSeconds = 1;
     Start();
     const int sock = Connection(server->Port(), "127.0.0.1");
@@ -181,7 +181,7 @@ TEST_F(ServerTest, CutsOffARequestHeadThatTakesTooLong) {
     close(sock);
 }
 
-TEST_F(ServerTest, BadBytesInABodyAreRefusedCleanly) {
+TEST_P(ServerTest, BadBytesInABodyAreRefusedCleanly) {
     Start();
     Client client = SignIn();
     const std::string bad = "{\"match_id\": \"\xff\xfe\xc3\", \"nickname\": \"\xed\xa0\x80\"}";
@@ -196,7 +196,7 @@ TEST_F(ServerTest, BadBytesInABodyAreRefusedCleanly) {
     EXPECT_EQ(client.Get("/api/profile/").Status(), 0);
 }
 
-TEST_F(ServerTest, ParallelFirstSignInsMakeOnePlayerWithItsState) {
+TEST_P(ServerTest, ParallelFirstSignInsMakeOnePlayerWithItsState) {
     Start();
     const std::string idToken = NewClient().Post("/identity/anonymous", json::object()).body["id_token"];
     constexpr int kThreads = 8;
@@ -221,7 +221,7 @@ TEST_F(ServerTest, ParallelFirstSignInsMakeOnePlayerWithItsState) {
     EXPECT_EQ(created, 1);
 }
 
-TEST_F(ServerTest, RacingStartsOfOneMatchIdGetTheRulesRefusal) {
+TEST_P(ServerTest, RacingStartsOfOneMatchIdGetTheRulesRefusal) {
     Start();
     Client first = SignIn();
     Client second = SignIn();
@@ -245,7 +245,7 @@ TEST_F(ServerTest, RacingStartsOfOneMatchIdGetTheRulesRefusal) {
     }
 }
 
-TEST_F(ServerTest, AdminChangesNeedTheTokenAndNoWebPage) {
+TEST_P(ServerTest, AdminChangesNeedTheTokenAndNoWebPage) {
     Start();
     Client client = NewClient();
     const std::string change = R"({"isServerWorksInProgress": true})";
@@ -278,8 +278,7 @@ TEST_F(ServerTest, AdminChangesNeedTheTokenAndNoWebPage) {
 
     // The admin token is this start's own; it and the identity secret are in files only their
     // owner reads.
-    for (const auto& file :
-         {server->AdminTokenFile(), std::filesystem::path(options.database.string() + ".identity-secret")}) {
+    for (const auto& file : {server->AdminTokenFile(), SecretFile()}) {
         struct stat info {};
         ASSERT_EQ(stat(file.c_str(), &info), 0) << file;
         EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
@@ -291,7 +290,7 @@ TEST_F(ServerTest, AdminChangesNeedTheTokenAndNoWebPage) {
     EXPECT_NE(server->AdminToken(), token);
 }
 
-TEST_F(ServerTest, LimitsTheRatePerPlayerAndPerAddress) {
+TEST_P(ServerTest, LimitsTheRatePerPlayerAndPerAddress) {
     options.rateLimitPerSecond = 1;
     options.rateLimitBurst = 3;
     options.identityRateLimitPerSecond = 0.5;
@@ -319,7 +318,7 @@ TEST_F(ServerTest, LimitsTheRatePerPlayerAndPerAddress) {
     EXPECT_EQ(anonymous.Post("/identity/anonymous", json::object()).http, 200);
 }
 
-TEST_F(ServerTest, TheClockMovesAreBounded) {
+TEST_P(ServerTest, TheClockMovesAreBounded) {
     Start();
     Client client = SignIn();
     int refused = 0;
@@ -366,7 +365,7 @@ TEST(RulesClock, ALongMovePassesOverTheEmptyPeriodsAtOnce) {
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(ServerTest, EveryEndpointOfTheProtocolIsServedAndNothingElse) {
+TEST_P(ServerTest, EveryEndpointOfTheProtocolIsServedAndNothingElse) {
     Start();
     auto key = [](const EndpointInfo& e) {
         return std::make_pair(static_cast<int>(e.Method), std::string(e.Path));
@@ -391,13 +390,19 @@ TEST_F(ServerTest, EveryEndpointOfTheProtocolIsServedAndNothingElse) {
     EXPECT_EQ(client.Get("/api/no_such_endpoint/").http, 404);
 }
 
-TEST_F(ServerTest, ADatabaseOfANewerServerIsRefused) {
+TEST_P(ServerTest, ADatabaseOfANewerServerIsRefused) {
     Start();
     server.reset();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(options.database.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version=2", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    if (cluster) {
+        const std::string database =
+            options.database.string().substr(options.database.string().rfind('/') + 1);
+        ASSERT_TRUE(cluster->Execute(database, "UPDATE schema_version SET version = 2"));
+    } else {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(options.database.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version=2", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
     GameServer newer(options);
     std::string error;
     EXPECT_FALSE(newer.Start(&error));

@@ -51,7 +51,7 @@ Reply PlayMatch(Client& client, const std::string& id, bool win, int medalsPerPi
                                                 {"is_special", false}});
 }
 
-TEST_F(ServerTest, WholePlayerSession) {
+TEST_P(ServerTest, WholePlayerSession) {
     Start();
     EXPECT_EQ(NewClient().Get("/api/version/").Status(), 0);
     Client client = NewClient();
@@ -212,6 +212,9 @@ TEST_F(ServerTest, WholePlayerSession) {
                      .Profile()["allow_show_rate_us"]
                      .get<bool>());
     EXPECT_EQ(client.Post("/api/send_email/", {{"subject", "hi"}, {"body", "text"}}).Status(), 0);
+    // Every store keeps what a player writes, a zero byte included.
+    EXPECT_EQ(
+        client.Post("/api/send_email/", {{"subject", "zero"}, {"body", std::string("a\0b", 3)}}).Status(), 0);
     EXPECT_EQ(client
                   .Post("/api/send_event/",
                         {{"type", "found_difference"},
@@ -226,7 +229,7 @@ TEST_F(ServerTest, WholePlayerSession) {
     EXPECT_EQ(reply.Profile()["time_modifier"], 3 * 86400);
 }
 
-TEST_F(ServerTest, WinningTopPlacePromotesToTheNextLeague) {
+TEST_P(ServerTest, WinningTopPlacePromotesToTheNextLeague) {
     options.rules.gamesToUnlockLeagues = 0;
     options.rules.rivalsPerLeague = 0;
     Start();
@@ -244,7 +247,7 @@ TEST_F(ServerTest, WinningTopPlacePromotesToTheNextLeague) {
     EXPECT_TRUE(poolOpen) << "the new league opens its vanity item";
 }
 
-TEST_F(ServerTest, StateKeptAcrossRestart) {
+TEST_P(ServerTest, StateKeptAcrossRestart) {
     Start();
     std::string credential;
     Client client = SignIn(&credential);
@@ -309,7 +312,7 @@ void StoreStatesWhole(const std::filesystem::path& database) {
     sqlite3_close(db);
 }
 
-TEST_F(ServerTest, StateStoredWholeByAnOlderServerIsKept) {
+TEST_F(SqliteServerTest, StateStoredWholeByAnOlderServerIsKept) {
     options.rules.gamesToUnlockLeagues = 0;
     Start();
     Client client = SignIn();
@@ -355,7 +358,7 @@ TEST_F(ServerTest, StateStoredWholeByAnOlderServerIsKept) {
     EXPECT_EQ(seldom(profile()), seldom(changed));
 }
 
-TEST_F(ServerTest, SocialAccountFindsTheSamePlayerFromAnyDevice) {
+TEST_P(ServerTest, SocialAccountFindsTheSamePlayerFromAnyDevice) {
     Start();
     std::string credential;
     Client phone = SignIn(&credential);
@@ -375,7 +378,7 @@ TEST_F(ServerTest, SocialAccountFindsTheSamePlayerFromAnyDevice) {
     EXPECT_EQ(NewClient().Post("/identity/social", {{"access_token", "feed"}}).http, 401);
 }
 
-TEST_F(ServerTest, ConcurrentRequestsOfOnePlayerLoseNothing) {
+TEST_P(ServerTest, ConcurrentRequestsOfOnePlayerLoseNothing) {
     options.rateLimitPerSecond = 0;
     Start();
     Client client = SignIn();
@@ -401,14 +404,14 @@ TEST_F(ServerTest, ConcurrentRequestsOfOnePlayerLoseNothing) {
     EXPECT_EQ(paid.load(), coins / 20);
     EXPECT_EQ(client.Get("/api/profile/").Profile()["resources"]["coins"], coins % 20);
     server.reset();
-    Store store;
     std::string error;
-    ASSERT_TRUE(store.Open(options.database.string(), error)) << error;
-    EXPECT_EQ(store.CountRows("emails"), kThreads * kEach);
+    const auto store = Store::Open(options.database.string(), error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->CountRows("emails"), kThreads * kEach);
 }
 
 #ifdef DOVETIDE_CONTENT_DIR
-TEST_F(ServerTest, PlaysTheGeneratedContent) {
+TEST_P(ServerTest, PlaysTheGeneratedContent) {
     options.contentDir = DOVETIDE_CONTENT_DIR;
     if (!std::filesystem::exists(options.contentDir / "server" / "content.json"))
         GTEST_SKIP() << "no generated content";
@@ -429,7 +432,7 @@ TEST_F(ServerTest, PlaysTheGeneratedContent) {
 }
 #endif
 
-TEST_F(ServerTest, MedalsOfARareMatchAreAcceptedWhileLeaguesAreOpen) {
+TEST_P(ServerTest, MedalsOfARareMatchAreAcceptedWhileLeaguesAreOpen) {
     // The fixture's pictures each score 10 + 20 + 30 for their differences and 10, 20 or 30 seconds of
     // time bonus by difficulty (pic_i has difficulty i % 3); the rare multiplier is 2.
     auto bound = [](const std::string& picture) {
@@ -469,4 +472,12 @@ TEST_F(ServerTest, MedalsOfARareMatchAreAcceptedWhileLeaguesAreOpen) {
 }
 
 }  // namespace
+
+// The SQLite program runs each test on its own; the PostgreSQL one runs whole, on one cluster.
+#ifdef DOVETIDE_TEST_POSTGRES
+INSTANTIATE_TEST_SUITE_P(Stores, ServerTest, ::testing::Values(StoreKind::Postgres), StoreName);
+#else
+INSTANTIATE_TEST_SUITE_P(Stores, ServerTest, ::testing::Values(StoreKind::Sqlite), StoreName);
+#endif
+
 }  // namespace gameserver::test

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "PostgresCluster.h"
 #include "engine/loop/TimeSource.h"
 #include "gameserver/GameServer.h"
 #include "tests/support/TempDir.h"
@@ -173,11 +174,28 @@ class Client {
     httplib::Client _http;
 };
 
-class ServerTest : public ::testing::Test {
+// The stores a server may keep its state in.
+enum class StoreKind { Sqlite, Postgres };
+inline std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
+    return info.param == StoreKind::Sqlite ? "Sqlite" : "Postgres";
+}
+
+// A server on a fresh store of its own: a SQLite file in the fixture's folder, or a new database
+// of the program's PostgreSQL cluster.
+class ServerFixture : public ::testing::Test {
   protected:
+    virtual StoreKind Kind() const { return StoreKind::Sqlite; }
     void SetUp() override {
         WriteContent(dir / "content");
         options.database = dir / "state.db";
+        if (Kind() == StoreKind::Postgres) {
+            std::string why;
+            cluster = PostgresCluster::Get(why);
+            if (!cluster) GTEST_SKIP() << why;
+            options.database = cluster->NewDatabase();
+            options.secretFile = dir / "identity-secret";
+            options.adminTokenFile = dir / "admin-token";
+        }
         options.contentDir = dir / "content";
         options.time = &clock;
         options.seed = 7;
@@ -185,6 +203,11 @@ class ServerTest : public ::testing::Test {
         options.rateLimitPerSecond = 0;
     }
     void TearDown() override { server.reset(); }
+    std::filesystem::path SecretFile() const {
+        return options.secretFile.empty()
+                   ? std::filesystem::path(options.database.string() + ".identity-secret")
+                   : options.secretFile;
+    }
     void Start() {
         server = std::make_unique<GameServer>(options);
         std::string error;
@@ -222,7 +245,23 @@ class ServerTest : public ::testing::Test {
     ::test::TempDir tempDir{"dovetide-gs"};
     std::filesystem::path dir = tempDir.Path();
     GameServerOptions options;
+    PostgresCluster* cluster = nullptr;
     std::unique_ptr<GameServer> server;
+};
+
+// The server's rules hold on every store: these tests run on each.
+class ServerTest : public ServerFixture, public ::testing::WithParamInterface<StoreKind> {
+  protected:
+    StoreKind Kind() const override { return GetParam(); }
+};
+
+// What only the SQLite store has (its log file, its older layouts, the file written by hand).
+class SqliteServerTest : public ServerFixture {};
+
+// Tests on the PostgreSQL store alone (several processes on one database).
+class PostgresServerTest : public ServerFixture {
+  protected:
+    StoreKind Kind() const override { return StoreKind::Postgres; }
 };
 
 // A fresh match id of the standard form.

@@ -73,12 +73,12 @@ TEST(AutoplayProcess, ThreeMatchesPlayedToTheirEndAreCompletedOnTheServer) {
     EXPECT_NE(output.find("\"type\":\"found_difference\""), std::string::npos);
 
 #ifdef DOVETIDE_MATCH_SERVER_STORE
-    gameserver::Store store;
     std::string error;
-    ASSERT_TRUE(store.Open((dir / "data" / "server" / "state.db").string(), error)) << error;
+    const auto store = gameserver::Store::Open((dir / "data" / "server" / "state.db").string(), error);
+    ASSERT_TRUE(store) << error;
     int player = 0, level = 0;
     for (std::size_t i = 0; i < sent.size(); ++i) {
-        auto row = store.Match(sent[i].first);
+        auto row = store->Match(sent[i].first);
         ASSERT_TRUE(row) << sent[i].first;
         EXPECT_TRUE(row->completed) << sent[i].first << "\n"
                                     << LinesNaming(output, {sent[i].first, "refused"});

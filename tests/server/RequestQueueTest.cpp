@@ -326,7 +326,9 @@ TEST_F(RequestQueue, TheSignInWaitsForConversionDataAtMostFourSeconds) {
     scripted.Script("/api/content/", {.body = R"({"status":0})"});
     scripted.Script("/api/profile/", {.body = R"({"status":0})"});
     server.StartConnect({});
-    ASSERT_TRUE(RunUntil([&] { return server.Status == ServerManagerStatus::DataLoaded; }));
+    // Small steps: the clock moves on while the identity exchange is answered in real time, and the
+    // sign-in's time below should count the wait, not how busy the machine is.
+    ASSERT_TRUE(RunUntil([&] { return server.Status == ServerManagerStatus::DataLoaded; }, 30, 0.01));
     const auto signIn = FiredOf("/api/auth/firebase/");
     ASSERT_EQ(signIn.size(), 1u);
     EXPECT_GE(signIn[0].unix - startUnix, 4.0);

@@ -356,6 +356,7 @@ TEST_F(HeadlessPictures, MainScreenLooksTheSameWithAndWithoutTheRenderersFastPat
     locale.texts = LoadTexts(1);
     UITemplates::Register(templates);
     UIControllers::Register(templates);
+    CollectionTemplates::Register(templates);
     engine::Node& node = scene->Root().CreateChild("UIManager");
     node.Stretch();
     UIManager& ui = node.AddComponent<UIManager>(templates);

@@ -8,6 +8,7 @@
 #include "tools/content/EstateArt.h"
 #include "tools/content/MatchArt.h"
 #include "tools/content/ResultArt.h"
+#include "tools/content/ProfileArt.h"
 #include "tools/content/Rng.h"
 #include "tools/content/TitleArt.h"
 #include "tools/content/VanityArt.h"
@@ -417,6 +418,8 @@ std::vector<SpriteDef> CommonSprites() {
     s.push_back({"logo", 512, 512, DrawLogo});
     s.push_back({"splash_background", SPLASH_WIDTH, SPLASH_HEIGHT, DrawSplashBackground});
     s.push_back({"icon_hint", 72, 72, [](cairo_t* cr, double w, double h) { QuestIcon(cr, w, h, 6); }});
+    for (const ProfileSprite& p : ProfileSprites())
+        s.push_back({p.name, p.w, p.h, p.paint, {p.border[0], p.border[1], p.border[2], p.border[3]}});
     return s;
 }
 
