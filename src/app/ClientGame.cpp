@@ -7,6 +7,8 @@
 #include "boot/GameInitialLoader.h"
 #include "bundles/AssetBundleManagerDovetide.h"
 #include "collection/CollectionTemplates.h"
+#include "collection/ShopManager.h"
+#include "collection/ShopTemplates.h"
 #include "core/Entry.h"
 #include "data/Content.h"
 #include "data/DynamicData.h"
@@ -21,6 +23,7 @@
 #include "match/GameplayManager.h"
 #include "match/MatchTemplates.h"
 #include "match/PictureLayout.h"
+#include "match/UIGameScreenController.h"
 #include "platform/AdsManager.h"
 #include "platform/AnalyticsEventLog.h"
 #include "platform/AttributionService.h"
@@ -31,6 +34,9 @@
 #include "profile/ProfileTemplates.h"
 #include "profile/RateUs.h"
 #include "profile/UIInputField.h"
+#include "progression/ProgressionTemplates.h"
+#include "progression/QuestManager.h"
+#include "progression/UILeagueScreenController.h"
 #include "protocol/AnalyticAdFinishEvent.h"
 #include "server/ServerManager.h"
 #include "sound/SoundManager.h"
@@ -48,6 +54,11 @@
 
 #ifdef DOVETIDE_EMBEDDED_SERVER
 #include "gameserver/GameServer.h"
+
+namespace {
+// The window controllers of every feature.
+constexpr const char* CONTROLLERS_TEMPLATE = "Prefabs/UI/ControllersOfTheGame";
+}  // namespace
 #endif
 
 ClientGame::ClientGame(const CommandLine& cmd, ClientPlatform& platform) : _cmd(cmd), _platform(platform) {}
@@ -118,11 +129,20 @@ bool ClientGame::Build(Entry& entry) {
     CollectionTemplates::Register(_templates);
     ProfileTemplates::Register(_templates);
     MatchTemplates::Register(_templates);
+    ProgressionTemplates::Register(_templates);
+    ShopTemplates::Register(_templates);
+    // The window controllers of every feature, side by side on one object.
+    _templates.Register(CONTROLLERS_TEMPLATE, [this](engine::Node& root) {
+        root.AddComponent<UISplashScreenController>();
+        UIControllers::AddMainScreenController(_templates, root);
+        root.AddComponent<UIGameScreenController>();
+        root.AddComponent<UILeagueScreenController>();
+    });
     _platform.sprites->LoadAtlas(packaged / "Atlases" / "ui_common.png",
                                  packaged / "Atlases" / "ui_common.atlas.json");
     _uiNode = &_platform.scene->Root().CreateChild("UIManager");
     _uiNode->Stretch();
-    _ui = &_uiNode->AddComponent<UIManager>(_templates, MatchTemplates::CONTROLLERS_TEMPLATE);
+    _ui = &_uiNode->AddComponent<UIManager>(_templates, CONTROLLERS_TEMPLATE);
     _ui->SetInput(_platform.input.get());
     // What the player types goes to the focused text field.
     _platform.input->onText = [](const std::string& text) {
@@ -172,6 +192,9 @@ bool ClientGame::Build(Entry& entry) {
     _ads->SetServices(std::move(ads));
     _push = std::make_unique<PushManager>(&_platform.scene->Root());
     _rateUs = std::make_unique<RateUs>();
+    // The shop and the daily quests (made ready when loading completes).
+    _shop = std::make_unique<ShopManager>();
+    _quests = std::make_unique<QuestManager>();
     // The match.
     _gameplay = std::make_unique<GameplayManager>(runtime.Routines());
     _gameplay->OnMatchCompleted = [this](int winner) {
@@ -203,6 +226,8 @@ bool ClientGame::Build(Entry& entry) {
     entry.rateUs = _rateUs.get();
     entry.loader = _loader.get();
     entry.gameplayManager = _gameplay.get();
+    entry.shopManager = _shop.get();
+    entry.questManager = _quests.get();
     entry.loading = _loading.get();
     entry.SetDynamicData(std::make_shared<DynamicData>());
     if (auto* data = Entry::DynamicData()) data->SetRefreshHook([ui = _ui] { ui->Refresh(); });
@@ -220,7 +245,11 @@ ClientGame::~ClientGame() {
     _ads.reset();
     _video.reset();
     _autoplay.reset();
-    if (Entry* entry = Entry::Instance()) entry->gameplayManager = nullptr;
+    if (Entry* entry = Entry::Instance()) {
+        entry->gameplayManager = nullptr;
+        entry->shopManager = nullptr;
+        entry->questManager = nullptr;
+    }
     _gameplay.reset();
     _tooltips.reset();
     _vfx.reset();

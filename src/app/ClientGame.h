@@ -34,6 +34,8 @@ class AdsManager;
 class PushManager;
 class RateUs;
 class GameplayManager;
+class ShopManager;
+class QuestManager;
 class Autoplay;
 class EntryLoading;
 namespace gameserver {
@@ -86,6 +88,8 @@ class ClientGame {
     std::unique_ptr<PushManager> _push;
     std::unique_ptr<RateUs> _rateUs;
     std::unique_ptr<GameInitialLoader> _loader;
+    std::unique_ptr<ShopManager> _shop;
+    std::unique_ptr<QuestManager> _quests;
     std::unique_ptr<GameplayManager> _gameplay;
     std::unique_ptr<Autoplay> _autoplay;
     int _completedMatches = 0;

@@ -1,9 +1,12 @@
 #include "boot/EntryLoading.h"
 
 #include "boot/GameInitialLoader.h"
+#include "collection/UIMainScreenController.h"
 #include "core/AsyncUtil.h"
 #include "core/Entry.h"
 #include "core/IAdsManager.h"
+#include "core/IQuestManager.h"
+#include "core/IShopManager.h"
 #include "core/ISoundManager.h"
 #include "core/IUIPopupManager.h"
 #include "data/Content.h"
@@ -11,7 +14,6 @@
 #include "platform/IFBManager.h"
 #include "platform/PushManager.h"
 #include "server/ServerManager.h"
-#include "collection/UIMainScreenController.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -55,7 +57,8 @@ void EntryLoading::OnCompleteLoading(float /*currentTime*/) {
     if (auto* sound = Entry::Sound()) sound->Init();
     if (auto* c = Entry::Content()) c->ParsePlayerSettings();
     if (auto* ads = Entry::Ads()) ads->Init();
-    // The shop and the quests join here as they are built.
+    if (auto* shop = Entry::Shop()) shop->Init();
+    if (auto* quests = Entry::Quests()) quests->Init();
     // The push token is not used; an opened notification needs nothing of the game.
     if (auto* push = Entry::Pushes()) push->Init([](const std::string&) {}, {});
     if (auto* localization = dynamic_cast<LocalizationManager*>(Entry::Locale())) {

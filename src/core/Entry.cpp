@@ -153,8 +153,8 @@ Content* Entry::Content() {
 DynamicData* Entry::DynamicData() {
     return s_instance ? s_instance->_dynamicData.get() : nullptr;
 }
-QuestManager* Entry::Quests() {
-    return s_instance ? s_instance->questManager.get() : nullptr;
+IQuestManager* Entry::Quests() {
+    return s_instance ? s_instance->questManager : nullptr;
 }
 MainConfig* Entry::Config() {
     return MainConfigHolder::Current.get();

@@ -54,7 +54,7 @@ class IGameplayManager;
 class Content;
 class DynamicData;
 class MainConfig;
-class QuestManager;
+class IQuestManager;
 class MainLogger;
 class AsyncTool;
 struct ConnectResponse;
@@ -69,6 +69,7 @@ class Entry {
     IResourceManager* resourceManager = nullptr;
     ILocalizationManager* locale = nullptr;
     IShopManager* shopManager = nullptr;
+    IQuestManager* questManager = nullptr;
     IFBManager* fbManager = nullptr;
     IAssetBundleManager* bundles = nullptr;
     ITooltipManager* tooltips = nullptr;
@@ -131,7 +132,7 @@ class Entry {
     static IGameplayManager* Game();
     // The main configuration held by the boot: null until downloaded and from the start of a reload.
     static MainConfig* Config();
-    static QuestManager* Quests();
+    static IQuestManager* Quests();
     static engine::KeyValueSettings* Prefs();
     static engine::DeviceInfo* Device();
     static engine::HttpClient* Http();
@@ -177,7 +178,6 @@ class Entry {
     engine::Runtime& _runtime;
     std::shared_ptr<::DynamicData> _dynamicData;
     std::unique_ptr<MainLogger> _logger;
-    std::shared_ptr<QuestManager> questManager;
     std::mt19937 _random{0x5eedu};
     std::unique_ptr<AsyncTool> _asyncTool;
     engine::FrameSubscription _drain;

@@ -6,6 +6,8 @@
 
 #include "bundles/AssetBundleManagerDovetide.h"
 #include "core/Entry.h"
+#include "core/IQuestManager.h"
+#include "core/IShopManager.h"
 #include "core/ISoundManager.h"
 #include "core/InvalidOperationException.h"
 #include "data/Content.h"
@@ -14,7 +16,6 @@
 #include "engine/scene/Templates.h"
 #include "match/FakeUser.h"
 #include "match/GameData.h"
-#include "match/MatchPurchase.h"
 #include "match/RealUser.h"
 #include "match/UIDuelPopupData.h"
 #include "match/UIGameResultPopup.h"
@@ -31,6 +32,12 @@
 #include "vfx/IVFXManger.h"
 
 namespace {
+
+// The shop's coin check (it opens the shop when short); without a shop nothing can be bought.
+bool CanPay(int cost) {
+    IShopManager* shop = Entry::Shop();
+    return shop && shop->TryPurchase(cost);
+}
 
 const ::Content* ContentRoot() {
     return Entry::Content();
@@ -181,7 +188,7 @@ void GameplayManager::OnBundlesLoaded(std::shared_ptr<LevelData> level) {
 
 void GameplayManager::SkipWait(std::shared_ptr<LevelData> level) {
     const BalanceData* balance = Balance();
-    if (!MatchPurchase::TryPurchase(balance ? balance->ResetNextMatchTimerCost : 0)) {
+    if (!CanPay(balance ? balance->ResetNextMatchTimerCost : 0)) {
         _settingUp = false;
         return;
     }
@@ -421,7 +428,7 @@ void GameplayManager::OpenHint() {
         _processing)
         return;
     const BalanceData* balance = Balance();
-    if (!MatchPurchase::TryPurchase(balance ? balance->OpenHintCosts : 0)) return;
+    if (!CanPay(balance ? balance->OpenHintCosts : 0)) return;
     ServerManager* server = Entry::Server();
     if (!server) return;
     _processing = true;
@@ -596,10 +603,5 @@ void GameplayManager::CalculateFinishPicturesData() {
 }
 
 void GameplayManager::IncrementGoal(QuestGoalType type, int progress) {
-    auto profile = Profile();
-    ServerManager* server = Entry::Server();
-    if (!profile || !profile->Quest || !profile->Quest->Goals || !server || progress <= 0) return;
-    for (const auto& goal : *profile->Quest->Goals)
-        if (goal && goal->Type == type && goal->CurrentProgress < goal->MaxProgress)
-            server->UpdateQuestGoal(goal->Id, progress, {});
+    if (IQuestManager* quests = Entry::Quests()) quests->IncrementGoal(type, progress);
 }

@@ -1,9 +1,9 @@
 #include "match/UIPenaltyPopup.h"
 
 #include "core/Entry.h"
+#include "core/IShopManager.h"
 #include "data/Content.h"
 #include "engine/scene/Text.h"
-#include "match/MatchPurchase.h"
 #include "server/ServerManager.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIManager.h"
@@ -47,7 +47,7 @@ void UIPenaltyPopup::Init(int weight, std::any data, Callback confirmCallback, C
 }
 
 void UIPenaltyPopup::Pay() {
-    if (_paying || !MatchPurchase::TryPurchase(PenaltyCost())) return;
+    if (_paying || !Entry::Shop() || !Entry::Shop()->TryPurchase(PenaltyCost())) return;
     ServerManager* server = Entry::Server();
     if (!server) return;
     _paying = true;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "collection/CollectionTemplates.h"
+#include "collection/ShopManager.h"
 #include "core/Entry.h"
 #include "core/IAssetBundleManager.h"
 #include "core/ISoundManager.h"
@@ -43,6 +44,7 @@
 #include "match/UIDifference.h"
 #include "match/UIPicture.h"
 #include "match/UIPictureHolder.h"
+#include "progression/QuestManager.h"
 #include "tests/support/LogCapture.h"
 #include "ui/UIControllers.h"
 #include "ui/UIManager.h"
@@ -160,6 +162,10 @@ class MatchWorld : public ::testing::Test {
         entry.tutorial = &tutorial;
         entry.content = &content;
         entry.bundles = &bundles;
+        entry.shopManager = &shop;
+        entry.questManager = &quests;
+        shop.Init();
+        quests.Init();
         renderer = engine::SdlRenderer::Create({WIDTH, HEIGHT, true});
         sprites = std::make_unique<engine::SpriteRegistry>(*renderer);
         sprites->LoadAtlas(CONTENT / "packaged" / "Atlases" / "ui_common.png",
@@ -300,6 +306,8 @@ class MatchWorld : public ::testing::Test {
     Texts locale;
     AllTutorialsDone tutorial;
     Content content;
+    ShopManager shop;
+    QuestManager quests;
     FolderBundles bundles;
     engine::FontLibrary fonts;
     std::unique_ptr<engine::Renderer> renderer;

@@ -402,6 +402,15 @@ std::string BuildLocalization(const Json& content, const Json& tutorials, bool u
         AddText(texts, goal["description"].get<std::string>(), kGoalEn[type], kGoalRu[type]);
     }
     AddText(texts, "promo_double_coins_title", "Double coins!", "Двойные монеты!");
+    AddText(texts, "daily_bonus_label", "Daily bonus", "Ежедневный бонус");
+    AddText(texts, "quests_today_label", "Today's tasks", "Задания на сегодня");
+    AddText(texts, "buy_label", "Buy", "Купить");
+    AddText(texts, "users_choice_label", "Popular", "Популярный");
+    AddText(texts, "league_tooltip",
+            "Win matches to earn medals. The top three of the period move up a league.",
+            "Побеждай в матчах и собирай медали. Тройка лучших за период переходит в лигу выше.");
+    AddText(texts, "purchases_not_available", "Purchases are not available in this version.",
+            "Покупки недоступны в этой версии.");
     AddText(texts, "promo_double_coins_description", "Twice the coins for the same price.",
             "Вдвое больше монет за ту же цену.");
     AddText(texts, "promo_discount_title", "Big sale!", "Большая распродажа!");

@@ -1,0 +1,42 @@
+#include "collection/UIShopElement.h"
+
+#include <string>
+
+#include "engine/scene/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Text.h"
+#include "ui/SimpleButton.h"
+#include "ui/UILook.h"
+
+int UIShopElement::PackCount(const ShopPackInfo& pack) {
+    return pack.Items && !pack.Items->empty() ? pack.Items->back().count : 0;
+}
+
+void UIShopElement::Init(std::shared_ptr<ShopPackInfo> pack, std::shared_ptr<PromoInfo> promo,
+                         std::function<void(const ShopPackInfo&)> onBuy) {
+    _pack = std::move(pack);
+    if (!_pack) return;
+    const int percent = _pack->DiscountPercent;
+    if (_parts.newAmount) _parts.newAmount->SetText(std::to_string(PackCount(*_pack)));
+    if (_parts.discountIcon)
+        if (auto sprite = UILookBuild::FindSprite(_parts.discountIcon->GetNode(),
+                                                  std::to_string(percent) + "_discount"))
+            _parts.discountIcon->SetSprite(sprite);
+    if (_parts.discountText) _parts.discountText->SetText(std::to_string(percent) + "%\nFREE");
+    if (_parts.discountBadge) _parts.discountBadge->SetActive(percent > 0);
+    if (_parts.usersChoiceBadge) _parts.usersChoiceBadge->SetActive(_pack->UsersChoise);
+    if (_parts.buyButton)
+        _parts.buyButton->Initialize([this, onBuy = std::move(onBuy)] {
+            if (onBuy && _pack) onBuy(*_pack);
+        });
+    ApplyPromo(promo.get());
+}
+
+void UIShopElement::ApplyPromo(const PromoInfo* promo) {
+    if (!_parts.oldAmount) return;
+    _parts.oldAmount->GetNode().SetActive(false);
+    if (promo && promo->Type == PromoType::Double && _pack) {
+        _parts.oldAmount->GetNode().SetActive(true);
+        _parts.oldAmount->SetText(std::to_string(PackCount(*_pack) / 2));
+    }
+}

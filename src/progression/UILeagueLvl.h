@@ -1,0 +1,30 @@
+#pragma once
+// One rung of the league ladder: the league's place on the ladder and first star bonus, the icon
+// of the vanity item it unlocks (its highest grade; the default icon without one), and its look
+// against the player's league: Current for it, Past below it, Locked (with the lock) above it.
+// (League ids grow along the ladder.)
+
+#include <memory>
+#include <vector>
+
+#include "data/LeagueData.h"
+#include "engine/scene/Component.h"
+#include "progression/LeagueLblPanel.h"
+
+namespace engine {
+class Image;
+}
+
+class UILeagueLvl : public engine::Component {
+  public:
+    void Setup(std::vector<LeagueLblPanel> panels, engine::Node* lock, engine::Image* leagueIcon);
+    void Init(std::shared_ptr<LeagueData> data);
+    bool Shows(LeagueLvlPanelType type) const;
+    bool LockShown() const;
+
+  private:
+    std::vector<LeagueLblPanel> _panelsList;
+    engine::Node* _lock = nullptr;
+    engine::Image* _leagueIcon = nullptr;
+    std::shared_ptr<LeagueData> _data;
+};
