@@ -29,6 +29,8 @@
 #include "server/ServerManager.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIBasePopup.h"
+#include "ui/UIControllers.h"
+#include "ui/UIManager.h"
 #include "ui/UIServices.h"
 
 namespace {
@@ -121,7 +123,9 @@ void UIMainScreen::Initialize(UIMainScreenController* controller) {
     });
     wire(_buttons.league, [] {
         UIServices::PlaySound("open_obj_editor");
-        Entry::Log(LogErrorType::Debug, "The league screen is not built yet");
+        UIManager* ui = Entry::UI();
+        if (!ui || !ui->GetWindowAt(UIControllers::LEAGUE_SCREEN_WINDOW))
+            Entry::Log(LogErrorType::Warning, "The league screen could not be opened");
     });
     for (Vanity* vanity : _vanities) vanity->Initialize([this](Vanity* v) { OnVanityClick(v); });
     Refresh();

@@ -18,6 +18,8 @@ namespace UIControllers {
 
 inline constexpr const char* MAIN_SCREEN_WINDOW = "Prefabs/UI/Screens/UIMainScreen";
 inline constexpr const char* MAIN_SCREEN_CONTROLLERS = "Prefabs/UI/Controllers/MainScreen";
+// The league screen, a window of the progression feature that the main screen opens by its path.
+inline constexpr const char* LEAGUE_SCREEN_WINDOW = "Prefabs/UI/Screens/UILeagueScreen";
 // The argument of a main screen request that starts the next match at once.
 inline constexpr const char* INSTANT_GAME = "instant_game";
 
