@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "collection/UIMainScreen.h"
+#include "collection/UIMainScreenController.h"
 #include "core/Entry.h"
 #include "core/IGameplayManager.h"
 #include "data/Content.h"
@@ -20,8 +22,6 @@
 #include "match/UIPictureHolder.h"
 #include "ui/ILoadingScreen.h"
 #include "ui/SimpleButton.h"
-#include "collection/UIMainScreen.h"
-#include "collection/UIMainScreenController.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopupManager.h"
 #include "ui/UIWaitPopup.h"
@@ -77,7 +77,11 @@ bool Autoplay::Act() {
             _nextAction = _now + POPUP_PAUSE;
             return false;
         }
-        return false;  // another popup: leave it to the player
+        // Any other popup (the quests or the shop handing out a reward at the main screen, a notice):
+        // the player reads it and closes it, as the back key does.
+        popup->Close();
+        _nextAction = _now + POPUP_PAUSE;
+        return false;
     }
 
     IGameplayManager* game = Entry::Game();

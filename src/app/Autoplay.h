@@ -3,8 +3,8 @@
 // area that is not found yet, through the real input path (a press and a release at the area's
 // screen position), after a human-like pause; now and then it taps a copy where there is no
 // difference instead. It pays the miss penalty when asked, buys off the wait between matches when
-// it has the coins, and presses Play on the main screen whenever no match runs, so it plays match
-// after match.
+// it has the coins, closes any other popup (a reward hand-out, a notice) as the back key does, and
+// presses Play on the main screen whenever no match runs, so it plays match after match.
 //
 // Pauses are drawn from a normal distribution around `pace` seconds of real time (spread a third
 // of it, never below MIN_PAUSE); each tap is a misclick with probability `missRate`. Draws come
