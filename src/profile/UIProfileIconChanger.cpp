@@ -76,6 +76,8 @@ void UIProfileIconChanger::Init(int weight, std::any data, Callback confirmCallb
     if (_parts.saveButton)
         _parts.saveButton->Initialize([this] {
             UIServices::PlaySound("tap_click");
+            // A name still being typed counts: pressing Save ends the edit as a focus loss would.
+            if (_parts.nicknameField && _parts.nicknameField->IsFocused()) _parts.nicknameField->EndEdit();
             if (ServerManager* server = Entry::Server(); server && _selected)
                 server->ChangeProfileData(_selected->ResourceID, _nickname, {});
             OnConfirm();

@@ -97,10 +97,17 @@ TEST_F(ProfilePopupTest, NicknameAndAvatarChangedInTheEditorReachTheServer) {
     ASSERT_NE(popup->Selected(), nullptr);
     EXPECT_EQ(popup->Selected()->ResourceID, "icon_element_4");
 
+    // Typed again and saved without Enter: what the field shows is what is saved.
+    field.SetText("Abcdefghijkl");
+    Tap(field.GetNode());
+    ASSERT_TRUE(field.IsFocused());
+    input->InjectTextKey(engine::TextKey::Backspace);
+    input->InjectText("m");
+    RunFor(0.1);
     Tap(popup->GetParts().saveButton->GetNode());
     EXPECT_FALSE(ui->PopupManager().IsOpen(popup));
     Settle();
-    EXPECT_EQ(content.Profile->Nickname, "Abcdefghijkl");
+    EXPECT_EQ(content.Profile->Nickname, "Abcdefghijkm");
     EXPECT_EQ(content.Profile->Icon, "icon_element_4");
 }
 
