@@ -14,6 +14,7 @@
 #include "core/Entry.h"
 #include "core/ISoundManager.h"
 #include "core/ITutorialManager.h"
+#include "tests/support/FakeTutorial.h"
 #include "data/Content.h"
 #include "data/DynamicData.h"
 #include "data/IResourceManager.h"
@@ -39,13 +40,12 @@ struct RecordingBundles : AssetBundleManagerDovetide {
     }
 };
 
-struct RecordingTutorial : ITutorialManager {
+struct RecordingTutorial : test::FakeTutorial {
     std::vector<std::string> calls;
     void CompleteTutorial(TutorialType type, bool complete, bool isForce) override {
         calls.push_back(std::to_string(static_cast<int>(type)) + (complete ? " complete" : "") +
                         (isForce ? " forced" : ""));
     }
-    bool IsTutorialFullComplete() const override { return true; }
 };
 
 struct RecordingSound : ISoundManager {

@@ -23,6 +23,7 @@
 #include "core/IAssetBundleManager.h"
 #include "core/ISoundManager.h"
 #include "core/ITutorialManager.h"
+#include "tests/support/FakeTutorial.h"
 #include "data/Content.h"
 #include "data/DynamicData.h"
 #include "data/ILocalizationManager.h"
@@ -119,10 +120,7 @@ struct Texts : ILocalizationManager {
     std::string GetDefault(std::string_view key) override { return Get(key); }
 };
 
-struct AllTutorialsDone : ITutorialManager {
-    void CompleteTutorial(TutorialType, bool, bool) override {}
-    bool IsTutorialFullComplete() const override { return true; }
-};
+using AllTutorialsDone = test::FakeTutorial;
 
 // The differences of a picture as its layout lists them.
 inline PictureData PictureFromLayout(const std::string& id) {

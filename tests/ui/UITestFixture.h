@@ -15,6 +15,7 @@
 #include "core/Entry.h"
 #include "core/ISoundManager.h"
 #include "core/ITutorialManager.h"
+#include "tests/support/FakeTutorial.h"
 #include "data/DynamicData.h"
 #include "data/ILocalizationManager.h"
 #include "engine/input/InputSystem.h"
@@ -58,11 +59,7 @@ struct TableLocale : ILocalizationManager {
     std::string GetDefault(std::string_view key) override { return Get(key); }
 };
 
-struct StubTutorial : ITutorialManager {
-    bool fullComplete = true;
-    void CompleteTutorial(TutorialType, bool, bool) override {}
-    bool IsTutorialFullComplete() const override { return fullComplete; }
-};
+using StubTutorial = test::FakeTutorial;
 
 using LogCapture = test::LogCapture;
 
