@@ -257,8 +257,10 @@ void BuildProfilePopup(Node& root) {
     // To the end of the league period: a league badge on an orange button.
     parts.endLeaguePeriodButton = &PlainButton(test, "EndLeaguePeriod", {136, 100}, {-355.0f + STEP * 4, -30},
                                                "button_orange", {0.98f, 0.55f, 0, 1}, "");
-    Node& badge = Child(parts.endLeaguePeriodButton->GetNode(), "Badge", {64, 72}, {0, 4});
+    Node& badge = Child(parts.endLeaguePeriodButton->GetNode(), "Badge", {72, 82}, {-18, 4});
     AddImage(badge, Sprite("league_2", {0.8f, 0.8f, 0.85f, 1}, false, true), false);
+    Node& onward = Child(parts.endLeaguePeriodButton->GetNode(), "Onward", {44, 80}, {38, 4});
+    AddText(onward, 52, Color::White(), true, "»");
     parts.resetProgressButton = &PlainButton(test, "ResetProgress", {136, 100}, {355, -30}, "button_red",
                                              {0.9f, 0.22f, 0.21f, 1}, "↺", 56);
     parts.testPanel = &test;
