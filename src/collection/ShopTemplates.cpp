@@ -71,7 +71,6 @@ engine::Text& AddText(Node& node, float size, Color color, bool bold, std::strin
 constexpr Vec2 CARD_SIZE{290, 400};
 
 constexpr int CARDS_PER_ROW = 3;
-constexpr int PILES = 6;  // coin piles of the art, smallest first
 constexpr Vec2 CARD_SPACING{25, 30};
 
 // A card at the next place of the grid of packs (three to a row, from the top).
@@ -84,10 +83,9 @@ UIShopElement& BuildCard(Node& parent) {
     Node& root = Child(parent, "Pack", CARD_SIZE, place, {0.5f, 1}, {0.5f, 1});
     AddImage(root, Sprite("shop_pack_back", {0.98f, 0.9f, 0.72f, 1}, true), false);
     UIShopElement::Parts parts;
-    // Bigger packs (further down the list), bigger piles.
+    // The pile of coins (the card picks it by the pack's size).
     Node& coins = Child(root, "Coins", {240, 176}, {0, 86});
-    const std::string pile = "coins_pile_" + std::to_string(std::min(index + 1, PILES));
-    AddImage(coins, Sprite(pile.c_str(), GOLD, false, true), false);
+    parts.pile = &AddImage(coins, Sprite("coins_pile_1", GOLD, false, true), false);
     Node& oldAmount = Child(root, "OldAmount", {260, 40}, {0, -28});
     parts.oldAmount = &AddText(oldAmount, 36, {0.55f, 0.45f, 0.4f, 1}, false);
     Node& strike = Child(oldAmount, "Strike", {120, 4});
