@@ -194,6 +194,10 @@ void ApiRoutes::Register(httplib::Server& http) {
         outcome.write.event = std::make_pair(*r.type, writer.Take());
         return outcome;
     });
+    ServePlayer(http, E::GRANT_SHOP_PACK,
+                [&rules](PlayerState& s, const GrantShopPackRequest& r, double, int) {
+                    return rules.GrantShopPack(s, r.pack_id);
+                });
 }
 
 void ApiRoutes::Content(int player, httplib::Response& res) {

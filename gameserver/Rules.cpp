@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace gameserver {
@@ -621,6 +622,24 @@ Outcome Rules::ResetProgress(PlayerState& s, double realNow) {
     fresh.testUser = testUser;
     fresh.timeModifier = modifier;
     s = std::move(fresh);
+    return {};
+}
+
+Outcome Rules::GrantShopPack(PlayerState& s, int packId) {
+    if (!s.testUser) return Outcome::Refused(kNotAllowed, "only test users may be granted a shop pack");
+    const auto& packs = _content.Wire().shop_packs;
+    const ServerShopPack* pack = nullptr;
+    if (packs)
+        for (const auto& p : *packs)
+            if (p.id == packId) pack = &p;
+    if (!pack) return Outcome::Refused(kUnknownReference, "no such shop pack");
+    std::int64_t coins = 0;
+    if (pack->shop_items)
+        for (const auto& item : *pack->shop_items)
+            if (item.type == ServerShopItemType::Coins && item.count > 0) coins += item.count;
+    if (coins > std::numeric_limits<int>::max() - static_cast<std::int64_t>(s.coins))
+        return Outcome::Refused(kBadRequest, "the balance cannot hold the pack's coins");
+    s.coins += static_cast<int>(coins);
     return {};
 }
 

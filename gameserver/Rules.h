@@ -85,6 +85,10 @@ class Rules {
     Outcome UpdateProfile(PlayerState& s, const std::string& icon, const std::string& nickname);
     Outcome IncrementServerTime(PlayerState& s, std::int64_t seconds);
     Outcome ResetProgress(PlayerState& s, double realNow);
+    // The desktop's test store: adds the coins of shop pack `packId` (each coin item's count), once
+    // per call. Test users only (status 5 for anybody else); an unknown pack is status 2, and a
+    // balance the grant would carry past what a coin count holds is status 1.
+    Outcome GrantShopPack(PlayerState& s, int packId);
 
     // Scores of the rivals at `now`, and the player's place among them (ties rank the player last).
     std::vector<RivalScore> RivalScores(const LeaguePeriod& period, double now) const;

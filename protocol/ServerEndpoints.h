@@ -18,6 +18,7 @@
 #include "protocol/ConnectResponse.h"
 #include "protocol/ContentResponse.h"
 #include "protocol/FinishPictureRequest.h"
+#include "protocol/GrantShopPackRequest.h"
 #include "protocol/IncrementServerTimeRequest.h"
 #include "protocol/OpenHintRequest.h"
 #include "protocol/PayMissPenaltyRequest.h"
@@ -103,9 +104,13 @@ inline constexpr Endpoint<BaseRequest, VoidResponse> RESET_PROGRESS{HttpMethod::
 // analytics
 inline constexpr Endpoint<ServerAnalyticRequest, VoidResponse> SEND_EVENT{HttpMethod::Post,
                                                                           "/api/send_event/"};
+// The desktop's test store: a shop pack's coins, for test users only (the phones pay through their
+// stores, which this server does not know).
+inline constexpr Endpoint<GrantShopPackRequest, VoidResponse> GRANT_SHOP_PACK{HttpMethod::Post,
+                                                                              "/api/grant_shop_pack/"};
 
 // Every endpoint, in the order above.
-inline constexpr std::array<EndpointInfo, 25> ALL{{
+inline constexpr std::array<EndpointInfo, 26> ALL{{
     {VERSION.Method, VERSION.Path},
     {CONNECT.Method, CONNECT.Path},
     {CONTENT.Method, CONTENT.Path},
@@ -131,5 +136,6 @@ inline constexpr std::array<EndpointInfo, 25> ALL{{
     {INCREMENT_SERVER_TIME.Method, INCREMENT_SERVER_TIME.Path},
     {RESET_PROGRESS.Method, RESET_PROGRESS.Path},
     {SEND_EVENT.Method, SEND_EVENT.Path},
+    {GRANT_SHOP_PACK.Method, GRANT_SHOP_PACK.Path},
 }};
 }  // namespace ServerEndpoints

@@ -83,10 +83,9 @@ UIShopElement& BuildCard(Node& parent) {
     Node& root = Child(parent, "Pack", CARD_SIZE, place, {0.5f, 1}, {0.5f, 1});
     AddImage(root, Sprite("shop_pack_back", {0.98f, 0.9f, 0.72f, 1}, true), false);
     UIShopElement::Parts parts;
-    // Bigger packs, bigger piles.
-    static const char* const PILES[] = {"coins_pile_1", "coins_pile_2", "coins_pile_3", "coins_pile_4"};
-    Node& coins = Child(root, "Coins", {220, 176}, {0, 86});
-    AddImage(coins, Sprite(PILES[std::min(index / 2, 3)], GOLD, false, true), false);
+    // The pile of coins (the card picks it by the pack's size).
+    Node& coins = Child(root, "Coins", {240, 176}, {0, 86});
+    parts.pile = &AddImage(coins, Sprite("coins_pile_1", GOLD, false, true), false);
     Node& oldAmount = Child(root, "OldAmount", {260, 40}, {0, -28});
     parts.oldAmount = &AddText(oldAmount, 36, {0.55f, 0.45f, 0.4f, 1}, false);
     Node& strike = Child(oldAmount, "Strike", {120, 4});
@@ -104,10 +103,11 @@ UIShopElement& BuildCard(Node& parent) {
     parts.discountText = &AddText(discountText, 28, Color::White(), true);
     parts.discountText->SetWrap(true);
     parts.discountBadge = &badge;
-    Node& choice = Child(root, "UsersChoice", {250, 56}, {0, -6}, {0.5f, 1}, {0.5f, 0.5f});
+    // The users'-choice ribbon over the top-left corner, clear of the discount badge.
+    Node& choice = Child(root, "UsersChoice", {196, 52}, {-12, 0}, {0, 1}, {0, 0.5f});
     AddImage(choice, Sprite("users_choice_ribbon", {0.2f, 0.55f, 0.85f, 1}, true), false);
-    Node& choiceText = Child(choice, "Text", {240, 50});
-    UIServices::Localized(AddText(choiceText, 28, Color::White(), true), "users_choice_label");
+    Node& choiceText = Child(choice, "Text", {168, 46}, {0, 2});
+    UIServices::Localized(AddText(choiceText, 24, Color::White(), true), "users_choice_label");
     parts.usersChoiceBadge = &choice;
     auto& card = root.AddComponent<UIShopElement>();
     card.Setup(parts);
@@ -120,7 +120,7 @@ void BuildShopPopup(Node& root) {
     AddImage(shadow, Sprite("white", {0, 0, 0, 0.6f}), true).SetColor({0, 0, 0, 0.6f});
     Node& body = Child(root, "Body", {1000, 1640});
     body.AddComponent<UIAnimation>();
-    AddImage(body, Sprite("popup_back", CREAM, true), true);
+    AddImage(body, Sprite("popup_background", CREAM, true), true);
     Node& header = Child(body, "Header", {700, 130}, {0, -10}, {0.5f, 1}, {0.5f, 0.5f});
     AddImage(header, Sprite("header_ribbon", {0.95f, 0.55f, 0.1f, 1}, true), false);
     Node& title = Child(header, "Title", {620, 100}, {0, 8});
@@ -128,7 +128,7 @@ void BuildShopPopup(Node& root) {
 
     UIShopPopup::Parts parts;
     Node& close = Child(body, "Close", {110, 110}, {-20, -20}, {1, 1}, {1, 1});
-    AddImage(close, Sprite("button_close", RED, false, true));
+    AddImage(close, Sprite("button_round_red", RED, false, true));
     Node& closeIcon = Child(close, "Icon", {60, 60});
     AddImage(closeIcon, Sprite("icon_close", Color::White(), false, true), false);
     parts.closeButton = &close.AddComponent<SimpleButton>();
@@ -143,9 +143,9 @@ void BuildShopPopup(Node& root) {
 
     // The daily bonus button.
     Node& daily = Child(body, "DailyBonus", {380, 110}, {-40, -144}, {1, 1}, {1, 1});
-    AddImage(daily, Sprite("daily_bonus_button", {0.2f, 0.55f, 0.85f, 1}, true));
+    AddImage(daily, Sprite("button_blue", {0.2f, 0.55f, 0.85f, 1}, true));
     Node& dailyText = Child(daily, "Text", {340, 90}, {0, 4});
-    UIServices::Localized(AddText(dailyText, 40, Color::White(), true), "daily_bonus_label");
+    UIServices::Localized(AddText(dailyText, 34, Color::White(), true), "daily_bonus_label");
     parts.showDailyRewardsButton = &daily.AddComponent<UIAnimatedButton>();
 
     // The promotion banner.

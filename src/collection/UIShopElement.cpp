@@ -1,6 +1,10 @@
 #include "collection/UIShopElement.h"
 
+#include <algorithm>
 #include <string>
+
+#include "core/Entry.h"
+#include "data/Content.h"
 
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
@@ -10,6 +14,15 @@
 
 int UIShopElement::PackCount(const ShopPackInfo& pack) {
     return pack.Items && !pack.Items->empty() ? pack.Items->back().count : 0;
+}
+
+int UIShopElement::PileFor(int count, std::vector<int> counts) {
+    std::sort(counts.begin(), counts.end());
+    counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+    const auto rank = std::lower_bound(counts.begin(), counts.end(), count) - counts.begin();
+    const auto last = static_cast<long>(counts.size()) - 1;
+    if (last <= 0) return 1;
+    return 1 + static_cast<int>(std::min<long>(rank, last) * (PILES - 1) / last);
 }
 
 void UIShopElement::Init(std::shared_ptr<ShopPackInfo> pack, std::shared_ptr<PromoInfo> promo,
@@ -25,6 +38,16 @@ void UIShopElement::Init(std::shared_ptr<ShopPackInfo> pack, std::shared_ptr<Pro
     if (_parts.discountText) _parts.discountText->SetText(std::to_string(percent) + "%\nFREE");
     if (_parts.discountBadge) _parts.discountBadge->SetActive(percent > 0);
     if (_parts.usersChoiceBadge) _parts.usersChoiceBadge->SetActive(_pack->UsersChoise);
+    if (_parts.pile) {
+        std::vector<int> counts;
+        if (const ::Content* content = Entry::Content(); content && content->ShopPacks)
+            for (const auto& other : *content->ShopPacks)
+                if (other) counts.push_back(PackCount(*other));
+        const int pile = PileFor(PackCount(*_pack), std::move(counts));
+        if (auto sprite =
+                UILookBuild::FindSprite(_parts.pile->GetNode(), "coins_pile_" + std::to_string(pile)))
+            _parts.pile->SetSprite(sprite);
+    }
     if (_parts.buyButton)
         _parts.buyButton->Initialize([this, onBuy = std::move(onBuy)] {
             if (onBuy && _pack) onBuy(*_pack);

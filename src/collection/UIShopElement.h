@@ -9,9 +9,12 @@
 //   (integer division), as the amount before the promotion doubled it. Refreshing a card applies
 //   the promotion again.
 // - The buy button hands the pack to `onBuy`.
+// - The pile of coins grows with the pack: "coins_pile_N", N from 1 for the smallest count among
+//   the content's packs to PILES for the largest, spread evenly over the distinct counts between.
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "data/PromoInfo.h"
 #include "data/ShopPackInfo.h"
@@ -34,7 +37,9 @@ class UIShopElement : public engine::Component {
         engine::Image* discountIcon = nullptr;
         engine::Node* usersChoiceBadge = nullptr;
         SimpleButton* buyButton = nullptr;
+        engine::Image* pile = nullptr;
     };
+    static constexpr int PILES = 6;  // coin piles of the art, smallest first
 
     void Setup(Parts parts) { _parts = parts; }
     void Init(std::shared_ptr<ShopPackInfo> pack, std::shared_ptr<PromoInfo> promo,
@@ -45,6 +50,8 @@ class UIShopElement : public engine::Component {
     const Parts& GetParts() const { return _parts; }
     // The pack's coins: the last item's count.
     static int PackCount(const ShopPackInfo& pack);
+    // The pile (1 to PILES) for a pack of `count` coins among packs of `counts`.
+    static int PileFor(int count, std::vector<int> counts);
 
   private:
     Parts _parts;

@@ -249,11 +249,19 @@ void BuildProfilePopup(Node& root) {
         {"PlusMinute", "+1m"}, {"PlusHour", "+1h"}, {"PlusSixHours", "+6h"}, {"PlusDay", "+1d"}};
     SimpleButton** targets[] = {&parts.plusMinuteButton, &parts.plusHourButton, &parts.plusSixHoursButton,
                                 &parts.plusDayButton};
+    constexpr float STEP = 142;
     for (int i = 0; i < 4; ++i)
         *targets[i] =
-            &PlainButton(test, shifts[i].first, {150, 100}, {-300.0f + 150.0f * static_cast<float>(i), -30},
+            &PlainButton(test, shifts[i].first, {136, 100}, {-355.0f + STEP * static_cast<float>(i), -30},
                          "button_purple", {0.56f, 0.14f, 0.67f, 1}, shifts[i].second);
-    parts.resetProgressButton = &PlainButton(test, "ResetProgress", {150, 100}, {320, -30}, "button_red",
+    // To the end of the league period: a league badge on an orange button.
+    parts.endLeaguePeriodButton = &PlainButton(test, "EndLeaguePeriod", {136, 100}, {-355.0f + STEP * 4, -30},
+                                               "button_orange", {0.98f, 0.55f, 0, 1}, "");
+    Node& badge = Child(parts.endLeaguePeriodButton->GetNode(), "Badge", {72, 82}, {-18, 4});
+    AddImage(badge, Sprite("league_2", {0.8f, 0.8f, 0.85f, 1}, false, true), false);
+    Node& onward = Child(parts.endLeaguePeriodButton->GetNode(), "Onward", {44, 80}, {38, 4});
+    AddText(onward, 52, Color::White(), true, "»");
+    parts.resetProgressButton = &PlainButton(test, "ResetProgress", {136, 100}, {355, -30}, "button_red",
                                              {0.9f, 0.22f, 0.21f, 1}, "↺", 56);
     parts.testPanel = &test;
     parts.profilePanel = &profile;

@@ -1,6 +1,9 @@
 #include "profile/UIProfilePopup.h"
 
+#include <algorithm>
+
 #include "core/Entry.h"
+#include "core/ITutorialManager.h"
 #include "core/IUIPopupManager.h"
 #include "data/Content.h"
 #include "engine/device/DeviceInfo.h"
@@ -61,6 +64,7 @@ void UIProfilePopup::Init(int weight, std::any data, Callback confirmCallback, C
                                                     {_parts.plusSixHoursButton, 21600}};
     for (auto [button, seconds] : shifts)
         if (button) button->Initialize([this, s = seconds] { IncrementTime(s); });
+    if (_parts.endLeaguePeriodButton) _parts.endLeaguePeriodButton->Initialize([this] { EndLeaguePeriod(); });
     if (_parts.resetProgressButton)
         _parts.resetProgressButton->Initialize([] {
             UIServices::PlaySound("tap_click");
@@ -108,6 +112,40 @@ void UIProfilePopup::IncrementTime(int seconds) {
     });
 }
 
+int UIProfilePopup::LeaguePeriodShift(std::int64_t secondsToEnd) {
+    // The server moves a clock by 1 s to 366 days at a time.
+    constexpr std::int64_t MOST = 366LL * 86400;
+    return static_cast<int>(std::clamp<std::int64_t>(secondsToEnd + 1, 1, MOST));
+}
+
+void UIProfilePopup::EndLeaguePeriod() {
+    UIServices::PlaySound("tap_click");
+    const ProfileData* profile = Profile();
+    ServerManager* server = Entry::Server();
+    if (!server || !profile || !profile->League || !profile->League->Current) return;
+    // The popup may be gone when the answer comes: it is found again by its node.
+    server->IncrementServerTime(LeaguePeriodShift(profile->League->Current->SeconsToEnd),
+                                [node = GetNode().Ref()] {
+                                    if (engine::Node* n = node.Get())
+                                        if (auto* popup = n->GetComponent<UIProfilePopup>())
+                                            popup->OnCancel();
+                                    ShowFinishedPeriod();
+                                });
+}
+
+void UIProfilePopup::ShowFinishedPeriod() {
+    const ProfileData* profile = Profile();
+    if (!profile || !profile->League || !profile->League->Previous || profile->League->Previous->Seen) return;
+    if (ITutorialManager* tutorial = Entry::Tutorial(); tutorial && !tutorial->IsTutorialFullComplete())
+        return;
+    IUIPopupManager* popups = Entry::Popups();
+    if (!popups) return;
+    // LeagueChangePanelType: ChangeSuccess 1, ChangeFail 2.
+    popups->ShowPopup(UIpopupType::CHANGE_LEAGUE, std::any(profile->League->Previous->LeagueChanged ? 1 : 2),
+                      1);
+    if (ServerManager* server = Entry::Server()) server->ShowChangeLeaguePopup({});
+}
+
 void UIProfilePopup::SwitchTab(MenuTab tab) {
     _tab = tab;
     if (_parts.profilePanel) _parts.profilePanel->SetActive(false);
@@ -128,4 +166,7 @@ void UIProfilePopup::Refresh() {
     if (_parts.nicknameText) _parts.nicknameText->SetText(profile->Nickname);
     if (_parts.testPanel) _parts.testPanel->SetActive(profile->IsTestUser);
     if (_parts.resetProgressButton) _parts.resetProgressButton->GetNode().SetActive(profile->IsTestUser);
+    if (_parts.endLeaguePeriodButton)
+        _parts.endLeaguePeriodButton->GetNode().SetActive(profile->IsTestUser && profile->League &&
+                                                          profile->League->Current);
 }

@@ -9,9 +9,15 @@
 // users: shown only when the profile says IsTestUser (the server refuses them for anybody else);
 // they refresh the popup, or restart the game, when answered. The tab buttons play "tap_tab"; a
 // ProfilePopupInfo chooses the first tab.
+// The league button (test users in a league period) moves the server clock to just past the end of
+// the current period (its SeconsToEnd plus a second, at least one second). When answered, the
+// popup closes and, as the main screen does when it opens, the league-change popup of the finished
+// period is shown (weight 1, its outcome's number as data: 1 promoted, 2 not) and the server is
+// told it was seen; not while a tutorial is unfinished, and never twice for a period.
 //
 // Refresh: the nickname, the user id, and "Перемотка времени: d:h:m" of the profile's TimeModifier.
 
+#include <cstdint>
 #include <vector>
 
 #include "profile/MenuTab.h"
@@ -39,6 +45,7 @@ class UIProfilePopup : public UIBasePopup {
         SimpleButton* plusHourButton = nullptr;
         SimpleButton* plusDayButton = nullptr;
         SimpleButton* plusSixHoursButton = nullptr;
+        SimpleButton* endLeaguePeriodButton = nullptr;
         SimpleButton* closeButton = nullptr;
         std::vector<SimpleButton*> changeAvatarButtons;
         engine::Node* profilePanel = nullptr;
@@ -60,12 +67,16 @@ class UIProfilePopup : public UIBasePopup {
 
     // "Перемотка времени: {0}:{1}:{2}" for a shift of `seconds`.
     static std::string ServerTimeText(int seconds);
+    // The clock move that ends a period with `secondsToEnd` left.
+    static int LeaguePeriodShift(std::int64_t secondsToEnd);
 
     MenuTab CurrentTab() const { return _tab; }
     const Parts& GetParts() const { return _parts; }
 
   private:
     void IncrementTime(int seconds);
+    void EndLeaguePeriod();
+    static void ShowFinishedPeriod();
 
     Parts _parts;
     MenuTab _tab = MenuTab::PROFILE;

@@ -91,7 +91,7 @@ Node& Header(Node& body, const char* titleKey, Color ribbon) {
 
 SimpleButton& CloseButton(Node& body) {
     Node& close = Child(body, "Close", {110, 110}, {-20, -20}, {1, 1}, {1, 1});
-    AddImage(close, Sprite("button_close", {0.9f, 0.22f, 0.21f, 1}, false, true));
+    AddImage(close, Sprite("button_round_red", {0.9f, 0.22f, 0.21f, 1}, false, true));
     Node& icon = Child(close, "Icon", {60, 60});
     AddImage(icon, Sprite("icon_close", Color::White(), false, true), false);
     return close.AddComponent<SimpleButton>();
@@ -189,7 +189,7 @@ UIQuestElement& BuildGoal(Node& parent) {
 
 void BuildQuestsPopup(Node& root) {
     Node& body = PopupBody(root, {1000, 1560});
-    AddImage(body, Sprite("popup_back", CREAM, true), true);
+    AddImage(body, Sprite("popup_background", CREAM, true), true);
     Header(body, "quests_label", {0.2f, 0.55f, 0.85f, 1});
     UIQuestsPopup::Parts parts;
     parts.cancelButton = &CloseButton(body);
@@ -300,32 +300,37 @@ constexpr Vec2 ROW_SIZE{960, 116};
 
 UILeagueLvl& BuildRung(Node& parent) {
     Node& root = Child(parent, "Rung", RUNG_SIZE);
-    Node& iconNode = Child(root, "Icon", {100, 112}, {0, 2});
     std::vector<LeagueLblPanel> panels;
     struct Look {
         LeagueLvlPanelType type;
         const char* name;
+        const char* sprite;
         Color colour;
     };
-    for (const Look& look : {Look{LeagueLvlPanelType::Current, "Current", {1, 0.82f, 0.35f, 1}},
-                             Look{LeagueLvlPanelType::Past, "Past", {0.62f, 0.78f, 0.55f, 1}},
-                             Look{LeagueLvlPanelType::Locked, "Locked", {0.7f, 0.68f, 0.66f, 1}}}) {
+    for (const Look& look :
+         {Look{LeagueLvlPanelType::Current, "Current", "league_rung_current", {1, 0.82f, 0.35f, 1}},
+          Look{LeagueLvlPanelType::Past, "Past", "league_rung_past", {0.62f, 0.78f, 0.55f, 1}},
+          Look{LeagueLvlPanelType::Locked, "Locked", "league_rung_locked", {0.7f, 0.68f, 0.66f, 1}}}) {
         Node& panel = Stretched(root, look.name);
-        AddImage(panel, Sprite("league_rung_back", look.colour, true), false);
-        Node& level = Child(panel, "Level", {150, 44}, {0, -26}, {0.5f, 1}, {0.5f, 0.5f});
+        AddImage(panel, Sprite(look.sprite, look.colour, true), false);
+        Node& level = Child(panel, "Level", {150, 44}, {0, -28}, {0.5f, 1}, {0.5f, 0.5f});
         engine::Text& levelText = AddText(level, 34, BROWN, true);
-        Node& reward = Child(panel, "Reward", {150, 44}, {-12, 26}, {0.5f, 0}, {0.5f, 0.5f});
+        Node& reward = Child(panel, "Reward", {150, 44}, {-12, 30}, {0.5f, 0}, {0.5f, 0.5f});
         engine::Text& rewardText = AddText(reward, 32, BROWN, true, {}, engine::TextAnchor::MiddleCenter);
-        Node& star = Child(panel, "Star", {36, 36}, {-22, 26}, {1, 0}, {0.5f, 0.5f});
+        Node& star = Child(panel, "Star", {36, 36}, {-30, 30}, {1, 0}, {0.5f, 0.5f});
         AddImage(star, Sprite("star", GOLD, false, true), false);
         panels.push_back({&panel, look.type, &levelText, &rewardText});
     }
-    iconNode.SetAsLastSibling();
+    // The rung's badge, and over its corner the item the league unlocks.
+    Node& badgeNode = Child(root, "Badge", {124, 140}, {0, 2});
+    engine::Image& badge =
+        AddImage(badgeNode, Sprite("league_1", {0.8f, 0.55f, 0.25f, 1}, false, true), false);
+    Node& iconNode = Child(root, "Icon", {72, 72}, {46, -34});
     engine::Image& icon = AddImage(iconNode, Sprite("league_1", {0.8f, 0.55f, 0.25f, 1}, false, true), false);
-    Node& lock = Child(root, "Lock", {70, 70}, {0, 0});
+    Node& lock = Child(root, "Lock", {56, 56}, {-16, -16}, {1, 1}, {0.5f, 0.5f});
     AddImage(lock, Sprite("icon_lock", {0.4f, 0.38f, 0.36f, 1}, false, true), false);
     auto& rung = root.AddComponent<UILeagueLvl>();
-    rung.Setup(std::move(panels), &lock, &icon);
+    rung.Setup(std::move(panels), &lock, &icon, &badge);
     return rung;
 }
 
@@ -335,8 +340,8 @@ UIPlayerInLeague& BuildLeaderboardRow(Node& parent) {
     UIPlayerInLeague::Parts parts;
     Node& back = Stretched(root, "Highlight");
     parts.back = &AddImage(back, Sprite("league_row_player", {1, 0.84f, 0.4f, 1}, true), false);
-    Node& shield = Child(root, "Shield", {86, 96}, {20, 0}, {0, 0.5f}, {0, 0.5f});
-    parts.shield = &AddImage(shield, Sprite("league_3", GOLD, false, true), false);
+    Node& shield = Child(root, "Shield", {86, 96}, {20, -8}, {0, 0.5f}, {0, 0.5f});
+    parts.shield = &AddImage(shield, Sprite("league_place_1", GOLD, false, true), false);
     Node& place = Child(root, "Place", {86, 60}, {20, 0}, {0, 0.5f}, {0, 0.5f});
     parts.place = &AddText(place, 40, BROWN, true);
     Node& icon = Child(root, "Icon", {90, 90}, {130, 0}, {0, 0.5f}, {0, 0.5f});
@@ -367,12 +372,12 @@ void BuildLeagueScreen(Node& root) {
     Node& title = Child(top, "Title", {640, 100}, {0, -70}, {0.5f, 1}, {0.5f, 0.5f});
     parts.leagueTitle = &AddText(title, 64, Color::White(), true);
     Node& close = Child(top, "Close", {110, 110}, {-30, -30}, {1, 1}, {1, 1});
-    AddImage(close, Sprite("button_close", {0.9f, 0.22f, 0.21f, 1}, false, true));
+    AddImage(close, Sprite("button_round_red", {0.9f, 0.22f, 0.21f, 1}, false, true));
     Node& closeIcon = Child(close, "Icon", {60, 60});
     AddImage(closeIcon, Sprite("icon_close", Color::White(), false, true), false);
     parts.closeButton = &close.AddComponent<SimpleButton>();
     Node& help = Child(top, "Tooltip", {100, 100}, {30, -35}, {0, 1}, {0, 1});
-    AddImage(help, Sprite("button_info", {0.2f, 0.55f, 0.85f, 1}, false, true));
+    AddImage(help, Sprite("button_round_blue", {0.2f, 0.55f, 0.85f, 1}, false, true));
     Node& helpText = Child(help, "Text", {80, 80});
     AddText(helpText, 56, Color::White(), true, "?");
     parts.tooltipButton = &help.AddComponent<SimpleButton>();
@@ -391,7 +396,7 @@ void BuildLeagueScreen(Node& root) {
     parts.leagueLvlTemplate = BuildRung;
 
     Node& board = Child(root, "Leaderboard", {1000, 1330}, {0, 40}, {0.5f, 0}, {0.5f, 0});
-    AddImage(board, Sprite("popup_back", CREAM, true), false);
+    AddImage(board, Sprite("popup_background", CREAM, true), false);
     Node& rows = Child(board, "Rows", {960, 1300}, {0, -16}, {0.5f, 1}, {0.5f, 1});
     auto& column = rows.AddComponent<engine::VerticalLayoutGroup>();
     column.spacing = 10;
@@ -445,16 +450,16 @@ UILeagueReward& BuildLeagueRewardCard(Node& parent) {
 
 void BuildLeagueChangePopup(Node& root) {
     Node& body = PopupBody(root, {980, 1240});
-    AddImage(body, Sprite("popup_back", CREAM, true), true);
+    AddImage(body, Sprite("popup_background", CREAM, true), true);
     UILeagueChangePopup::Parts parts;
     Node& header = Child(body, "Header", {700, 130}, {0, -10}, {0.5f, 1}, {0.5f, 0.5f});
     AddImage(header, Sprite("header_ribbon", {0.95f, 0.55f, 0.1f, 1}, true), false);
     Node& title = Child(header, "Title", {620, 100}, {0, 8});
     parts.resultTitle = &AddText(title, 56, Color::White(), true);
     Node& success = Child(body, "Success", {300, 260}, {0, -250}, {0.5f, 1}, {0.5f, 0.5f});
-    AddImage(success, Sprite("icon_hard", {1, 0.76f, 0.03f, 1}, false, true), false);
+    AddImage(success, Sprite("league_change_up", {1, 0.76f, 0.03f, 1}, false, true), false);
     Node& fail = Child(body, "Fail", {300, 260}, {0, -250}, {0.5f, 1}, {0.5f, 0.5f});
-    AddImage(fail, Sprite("icon_medal", {0.6f, 0.6f, 0.65f, 1}, false, true), false);
+    AddImage(fail, Sprite("league_change_stay", {0.6f, 0.6f, 0.65f, 1}, false, true), false);
     parts.panels = {{LeagueChangePanelType::ChangeSuccess, &success},
                     {LeagueChangePanelType::ChangeFail, &fail}};
     Node& description = Child(body, "Description", {860, 160}, {0, -470}, {0.5f, 1}, {0.5f, 0.5f});

@@ -10,10 +10,12 @@
 #include "progression/LeagueInfo.h"
 #include "ui/UILook.h"
 
-void UILeagueLvl::Setup(std::vector<LeagueLblPanel> panels, engine::Node* lock, engine::Image* leagueIcon) {
+void UILeagueLvl::Setup(std::vector<LeagueLblPanel> panels, engine::Node* lock, engine::Image* leagueIcon,
+                        engine::Image* badge) {
     _panelsList = std::move(panels);
     _lock = lock;
     _leagueIcon = leagueIcon;
+    _badge = badge;
 }
 
 void UILeagueLvl::Init(std::shared_ptr<LeagueData> data) {
@@ -26,16 +28,21 @@ void UILeagueLvl::Init(std::shared_ptr<LeagueData> data) {
         if (p.reward) p.reward->SetText(std::to_string(bonus.value_or(0)));
     }
     const ::Content* content = Entry::Content();
-    // Each rung's own badge is its default icon; the item the league unlocks replaces it.
-    if (_leagueIcon)
-        if (auto badge =
-                UILookBuild::FindSprite(_leagueIcon->GetNode(), "league_" + std::to_string(data->Id)))
-            _leagueIcon->SetSprite(badge);
-    if (_leagueIcon && content) {
-        const std::string icon = LeagueInfo::IconOf(LeagueInfo::VanityOf(*content, data->Id).get());
+    // Each rung's own badge: on the badge image, or else as the icon's default, which the item the
+    // league unlocks replaces.
+    const std::string badgeId = "league_" + std::to_string(data->Id);
+    if (engine::Image* target = _badge ? _badge : _leagueIcon)
+        if (auto badge = UILookBuild::FindSprite(target->GetNode(), badgeId)) target->SetSprite(badge);
+    if (_leagueIcon) {
+        bool item = false;
+        const std::string icon =
+            content ? LeagueInfo::IconOf(LeagueInfo::VanityOf(*content, data->Id).get()) : std::string();
         if (!icon.empty())
-            if (auto sprite = UILookBuild::FindSprite(_leagueIcon->GetNode(), icon))
+            if (auto sprite = UILookBuild::FindSprite(_leagueIcon->GetNode(), icon)) {
                 _leagueIcon->SetSprite(sprite);
+                item = true;
+            }
+        if (_badge) _leagueIcon->GetNode().SetActive(item);
     }
     if (_lock) _lock->SetActive(false);
     const int current = content && content->Profile ? LeagueInfo::CurrentLeagueId(*content->Profile) : 0;

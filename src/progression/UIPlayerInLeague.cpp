@@ -18,7 +18,14 @@ void UIPlayerInLeague::Init(const LeagueBot& entry, int place) {
         if (auto sprite = UILookBuild::FindSprite(_parts.profileIcon->GetNode(), entry.icon))
             _parts.profileIcon->SetSprite(sprite);
     if (_parts.back) _parts.back->SetColor(_parts.back->GetColor().WithAlpha(entry.is_player ? 1.0f : 0.0f));
-    if (_parts.shield) _parts.shield->SetColor(_parts.shield->GetColor().WithAlpha(place <= 3 ? 1.0f : 0.0f));
+    if (_parts.shield) {
+        // The first three places each have a medal of their own ("league_place_N") where there is one.
+        if (place >= 1 && place <= 3)
+            if (auto medal = UILookBuild::FindSprite(_parts.shield->GetNode(),
+                                                     "league_place_" + std::to_string(place)))
+                _parts.shield->SetSprite(medal);
+        _parts.shield->SetColor(_parts.shield->GetColor().WithAlpha(place <= 3 ? 1.0f : 0.0f));
+    }
     if (!_parts.bonus) return;
     const ::Content* content = Entry::Content();
     std::shared_ptr<LeagueData> league =

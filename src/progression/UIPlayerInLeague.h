@@ -1,6 +1,7 @@
 #pragma once
 // One row of the league leaderboard: place, nickname, medals and icon; the highlight for the
-// player's own row; the shield for places 1 to 3; and, in the first league of the ladder only, the
+// player's own row; the shield for places 1 to 3 (the place's own medal, "league_place_N", when the
+// art has it); and, in the first league of the ladder only, the
 // star bonus of that place ("+ N", the league's StarsBonus at index place; none past its end).
 
 #include "engine/scene/Component.h"

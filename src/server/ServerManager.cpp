@@ -483,6 +483,12 @@ void ServerManager::ResetProgress(Callback callback) {
     QueueOperation(BaseRequest{}, ServerEndpoints::RESET_PROGRESS.Path, OnSuccess(std::move(callback)));
 }
 
+void ServerManager::GrantShopPack(std::int32_t packId, BoolCallback callback) {
+    GrantShopPackRequest request;
+    request.pack_id = packId;
+    QueueOperation(request, ServerEndpoints::GRANT_SHOP_PACK.Path, WithFlag(std::move(callback), {}));
+}
+
 void ServerManager::SendEvent(AnalyticEventType type, std::shared_ptr<BaseAnalyticEvent> data,
                               Callback callback) {
     AddPostToQueue<ServerAnalyticRequest, VoidResponse>(

@@ -184,6 +184,9 @@ class ServerManager {
     void SendEmail(std::string subject, std::string body, Callback callback);                 // on success
     void IncrementServerTime(std::int32_t seconds, Callback callback);                        // on success
     void ResetProgress(Callback callback);                                                    // on success
+    // The desktop's test store: the coins of shop pack `packId`, granted by the server to test users
+    // only (a refusal answers false).
+    void GrantShopPack(std::int32_t packId, BoolCallback callback);  // bool
     // Analytics: no network gate; always.
     void SendEvent(AnalyticEventType type, std::shared_ptr<BaseAnalyticEvent> data, Callback callback);
 

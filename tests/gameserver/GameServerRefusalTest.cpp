@@ -94,6 +94,7 @@ TEST_P(ServerTest, RefusesValuesOutOfRange) {
         {"/api/open_hint/", {{"match_id", MatchId(1)}}, kUnknownReference},
         {"/api/start_match/", {{"match_id", "not-a-guid"}}, kBadRequest},
         {"/api/inc_server_time/", {{"seconds", 3600}}, kNotAllowed},
+        {"/api/grant_shop_pack/", {{"pack_id", 1}}, kNotAllowed},
         {"/api/profile_update/", {{"icon", "icon_element_1"}, {"nickname", "ThirteenChars"}}, kBadRequest},
         {"/api/profile_update/", {{"icon", "icon_element_1"}, {"nickname", ""}}, kBadRequest},
         {"/api/profile_update/", {{"icon", "icon_element_1"}, {"nickname", "tab\there"}}, kBadRequest},
@@ -172,6 +173,37 @@ TEST_P(ServerTest, RefusesWhatThePlayerCannotPay) {
               0);
     for (const auto& c : afterLoss) expectRefused(c);
     EXPECT_EQ(client.Get("/api/profile/").Profile()["p_vanity_items"][0]["max_open_grade"], 0);
+}
+
+TEST_P(ServerTest, GrantsShopPacksToTestUsersOnce) {
+    // A test user whose balance has room for one grant of the 200-coin pack and not for two.
+    const auto catalogue = dir / "content" / "server" / "content.json";
+    json content = json::parse(std::ifstream(catalogue));
+    const int start = std::numeric_limits<std::int32_t>::max() - 300;
+    content["balance"]["initial_resources"] = {{"coins", start}, {"stars", 0}, {"medals", 0}};
+    std::ofstream(catalogue) << content.dump();
+    Start();
+    Client tester = SignIn();
+    auto coins = [](const Reply& reply) { return reply.Profile()["resources"]["coins"].get<std::int64_t>(); };
+    auto reply = tester.Post("/api/grant_shop_pack/", {{"pack_id", 1}});
+    EXPECT_EQ(reply.Status(), 0);
+    EXPECT_EQ(coins(reply), start + 200) << "one request, one grant";
+    struct Case {
+        json body;
+        int status;
+    };
+    const Case refused[] = {
+        {{{"pack_id", 2}}, kUnknownReference},
+        {{{"pack_id", 0}}, kUnknownReference},
+        {json::object(), kUnknownReference},
+        {{{"pack_id", 1}}, kBadRequest},  // past what a coin count holds
+    };
+    for (const auto& c : refused) {
+        reply = tester.Post("/api/grant_shop_pack/", c.body);
+        EXPECT_EQ(reply.http, 200) << c.body;
+        EXPECT_EQ(reply.Status(), c.status) << c.body;
+        EXPECT_EQ(coins(reply), start + 200) << c.body << ": nothing was granted";
+    }
 }
 
 TEST_P(ServerTest, ServesTheConfigurationAndTheBundles) {

@@ -191,6 +191,27 @@ TEST_F(ProgressionPopups, TheShopShowsThePromotionOnItsPacks) {
     EXPECT_FALSE(popup->Packs()[0]->GetParts().oldAmount->GetNode().ActiveSelf());
 }
 
+TEST(ShopPiles, GrowWithThePackAmongTheContentsPacks) {
+    const std::vector<int> shipped{500, 1200, 2500, 6500, 14000, 30000, 2400};
+    struct Case {
+        int count;
+        std::vector<int> counts;
+        int pile;
+    };
+    const Case cases[] = {
+        {500, shipped, 1},
+        {30000, shipped, UIShopElement::PILES},
+        {2500, shipped, 3},
+        {2400, shipped, 2},
+        {200, {100, 100, 200}, UIShopElement::PILES},
+        {100, {100, 100, 200}, 1},
+        {700, {700}, 1},
+        {0, shipped, 1},
+        {90000, shipped, UIShopElement::PILES},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UIShopElement::PileFor(c.count, c.counts), c.pile) << c.count;
+}
+
 TEST_F(ProgressionPopups, TheDailyBonusDayAfterDay) {
     for (int last : {3, 4}) {
         content.Profile->LastDailyBonus = last;

@@ -1,11 +1,33 @@
 // Quests, leagues and the daily bonus against the local game server, in-process, on its movable
-// clock: the server decides, the client's managers count and report.
+// clock: the server decides, the client's managers count and report. Then the same with the
+// interface: the shop's test store and the debug menu's league clock.
 
 #include <algorithm>
 
+#include "collection/CollectionTemplates.h"
 #include "collection/ShopManager.h"
+#include "collection/ShopTemplates.h"
+#include "collection/UIShopElement.h"
+#include "collection/UIShopPopup.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/SpriteRegistry.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/ScenePresenter.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/Text.h"
+#include "profile/ProfilePopupInfo.h"
+#include "profile/ProfileTemplates.h"
+#include "profile/UIProfilePopup.h"
+#include "progression/ProgressionTemplates.h"
 #include "progression/QuestManager.h"
+#include "progression/UILeagueChangePopup.h"
 #include "tests/server/CommsFixture.h"
+#include "tests/ui/UITestFixture.h"
+#include "ui/SimpleButton.h"
+#include "ui/UIBaseController.h"
+#include "ui/UIControllers.h"
+#include "ui/UIInformPopup.h"
 
 namespace progression_test {
 namespace {
@@ -14,8 +36,9 @@ constexpr int DAY = 86400;
 
 class ProgressionServer : public comms::CommsFixture {
   protected:
-    void SetUp() override {
-        InitAgainst(StartGameServer());
+    void SetUp() override { Load(StartGameServer()); }
+    void Load(const std::string& base) {
+        InitAgainst(base);
         entry.questManager = &quests;
         entry.shopManager = &shop;
         ConnectAndLoad();
@@ -149,6 +172,141 @@ TEST_F(ProgressionServer, TheDailyBonusMovesOnDayAfterDay) {
     Settle();
     EXPECT_EQ(Profile().LastDailyBonus, first + 1);
     EXPECT_EQ(RewardsOf(RewardType::DailyReward), 1);
+}
+
+// The interface over the same server: the main screen, the shop, the profile popup and the league
+// popups on a scene drawn by the null renderer. Leagues are open from the first game and the
+// ladder has no rivals, so a period played to its end promotes the player.
+class ProgressionClient : public ProgressionServer {
+  protected:
+    void SetUp() override {
+        gameserver::test::WriteContent(folder / "content");
+        gameserver::GameServerOptions options;
+        options.database = folder / "state.db";
+        options.contentDir = folder / "content";
+        options.time = &serverClock;
+        options.seed = 7;
+        options.rules.newPlayersAreTestUsers = true;
+        options.rules.gamesToUnlockLeagues = 0;
+        options.rules.rivalsPerLeague = 0;
+        options.rateLimitPerSecond = 0;
+        options.threads = 4;
+        game = std::make_unique<gameserver::GameServer>(options);
+        std::string error;
+        ASSERT_TRUE(game->Start(&error)) << error;
+        Load(game->BaseUrl());
+
+        entry.soundManager = &sound;
+        entry.locale = &locale;
+        entry.tutorial = &tutorial;
+        entry.scene = &scene;
+        UITemplates::Register(templates);
+        UIControllers::Register(templates);
+        CollectionTemplates::Register(templates);
+        ProgressionTemplates::Register(templates);
+        ShopTemplates::Register(templates);
+        ProfileTemplates::Register(templates);
+        engine::Node& node = scene.Root().CreateChild("UIManager");
+        node.Stretch();
+        ui = &node.AddComponent<UIManager>(templates);
+        entry.uiManager = ui;
+        entry.popupManager = &ui->PopupManager();
+        ui->Init();
+        Entry::DynamicData()->SetRefreshHook([this] { ui->Refresh(); });
+    }
+    void TearDown() override {
+        Entry::DynamicData()->SetRefreshHook({});
+        entry.uiManager = nullptr;
+        entry.popupManager = nullptr;
+        scene.Root().DestroyChildren();
+        scene.FlushDestroyed();
+    }
+    template <class Popup>
+    Popup* Open() {
+        for (UIBasePopup* popup : ui->PopupManager().CurrentPopups())
+            if (auto* found = dynamic_cast<Popup*>(popup)) return found;
+        return nullptr;
+    }
+
+    engine::FontLibrary fonts;
+    engine::NullRenderer renderer{{540, 960}};
+    engine::SpriteRegistry sprites{renderer};
+    engine::TemplateRegistry templates;
+    engine::Scene scene{engine::SceneOptions{{1080, 1920}, &fonts, &sprites}};
+    engine::ScenePresenter presenter{rt.Loop(), scene, renderer};
+    ui_test::RecordingSound sound;
+    ui_test::TableLocale locale;
+    test::FakeTutorial tutorial;
+    UIManager* ui = nullptr;
+};
+
+TEST_F(ProgressionClient, ATestUserBuysAPackAndTheShopShowsTheNewBalance) {
+    auto* shop = dynamic_cast<UIShopPopup*>(ui->PopupManager().ShowPopup(UIpopupType::SHOP, {}, 1));
+    ASSERT_TRUE(shop);
+    RunFor(0.5);
+    ASSERT_FALSE(shop->Packs().empty());
+    UIShopElement& card = *shop->Packs().front();
+    const int count = UIShopElement::PackCount(*card.Pack());
+    ASSERT_GT(count, 0);
+    const int before = Profile().Coins;
+
+    card.GetParts().buyButton->OnClick();
+    ASSERT_TRUE(RunUntil([&] { return Profile().Coins == before + count; }, 30)) << Profile().Coins;
+    RunFor(0.2);
+    EXPECT_EQ(shop->ShownBalance(), before + count);
+    EXPECT_EQ(shop->GetParts().balance->GetText(), std::to_string(before + count));
+    EXPECT_FALSE(Open<UIInformPopup>()) << "nothing to tell a test user";
+
+    // Anybody else is told purchases are not available, and the server is not asked.
+    Profile().IsTestUser = false;
+    card.GetParts().buyButton->OnClick();
+    Settle();
+    RunFor(0.5);
+    EXPECT_TRUE(Open<UIInformPopup>());
+    EXPECT_EQ(Profile().Coins, before + count);
+}
+
+TEST_F(ProgressionClient, TheDebugMenuEndsTheLeaguePeriodAndThePromotionIsShownOnce) {
+    PlayAndWin();
+    ASSERT_TRUE(Profile().League && Profile().League->Current);
+    ASSERT_FALSE(Profile().League->Previous);
+    ASSERT_TRUE(ui->GetWindowAt(UIControllers::MAIN_SCREEN_WINDOW));
+    RunFor(0.5);
+    ASSERT_FALSE(Open<UILeagueChangePopup>());
+
+    auto* profile = dynamic_cast<UIProfilePopup*>(
+        ui->PopupManager().ShowPopup(UIpopupType::PROFILE_POPUP, ProfilePopupInfo{MenuTab::PROFILE}, 1));
+    ASSERT_TRUE(profile);
+    RunFor(0.2);
+    SimpleButton* end = profile->GetParts().endLeaguePeriodButton;
+    // (Shown under the shop's daily-bonus hand-out, which the main screen opened over it.)
+    ASSERT_TRUE(end && end->GetNode().ActiveSelf() && profile->GetParts().testPanel->ActiveSelf())
+        << "a test user in a league period";
+    end->OnClick();
+
+    ASSERT_TRUE(RunUntil([&] { return Open<UILeagueChangePopup>() != nullptr; }, 30));
+    UILeagueChangePopup* change = Open<UILeagueChangePopup>();
+    EXPECT_EQ(change->GetParts().resultTitle->GetText(), "league_change_success");
+    EXPECT_FALSE(Open<UIProfilePopup>()) << "the debug menu closed over it";
+    ASSERT_TRUE(Profile().League->Previous);
+    EXPECT_TRUE(Profile().League->Previous->LeagueChanged);
+    EXPECT_EQ(Profile().League->Previous->Place, 1);
+    EXPECT_EQ(Profile().League->Current->LeagueId, 2);
+    // The server was told the popup was seen: the main screen does not show it again.
+    ASSERT_TRUE(RunUntil([&] { return Profile().League->Previous->Seen; }, 30));
+    change->OnCancel();
+    ui->HideAllWindows();
+    RunFor(UIBaseController::DESTROY_TIMEOUT + 1);
+    ASSERT_TRUE(ui->GetWindowAt(UIControllers::MAIN_SCREEN_WINDOW));
+    RunFor(0.5);
+    EXPECT_FALSE(Open<UILeagueChangePopup>());
+}
+
+TEST(LeaguePeriodShift, MovesJustPastTheEndWithinTheServersBounds) {
+    EXPECT_EQ(UIProfilePopup::LeaguePeriodShift(3600), 3601);
+    EXPECT_EQ(UIProfilePopup::LeaguePeriodShift(0), 1);
+    EXPECT_EQ(UIProfilePopup::LeaguePeriodShift(-500), 1) << "a period already over moves by a second";
+    EXPECT_EQ(UIProfilePopup::LeaguePeriodShift(400LL * 86400), 366 * 86400);
 }
 
 }  // namespace

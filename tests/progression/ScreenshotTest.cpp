@@ -103,6 +103,18 @@ class ProgressionShots : public ::testing::Test {
                 id == 1 ? std::vector<std::int32_t>{2, 10, 6, 4} : std::vector<std::int32_t>{2 + id});
             content.League->push_back(league);
         }
+        // The first three rungs unlock an estate item each, as the shipped content has them.
+        for (auto [id, league] : {std::pair{1, 1}, std::pair{6, 2}, std::pair{11, 3}}) {
+            auto item = std::make_shared<VanityData>();
+            item->Id = id;
+            item->Title = "vanity_" + std::to_string(id) + "_title";
+            item->LeagueToOpen = league;
+            auto grade = std::make_shared<VanityGrade>();
+            grade->GradeIndex = 2;
+            grade->IconResId = "vanity_" + std::to_string(id) + "_3_icon";
+            item->Grades = std::make_shared<std::vector<std::shared_ptr<VanityGrade>>>(1, grade);
+            content.Vanity->push_back(item);
+        }
         p.League = std::make_shared<League>();
         p.League->Current = std::make_shared<CurrentLeague>();
         p.League->Current->LeagueId = 2;

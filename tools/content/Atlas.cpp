@@ -8,6 +8,7 @@
 #include "tools/content/EstateArt.h"
 #include "tools/content/MatchArt.h"
 #include "tools/content/ProfileArt.h"
+#include "tools/content/ProgressionArt.h"
 #include "tools/content/ResultArt.h"
 #include "tools/content/Rng.h"
 #include "tools/content/TitleArt.h"
@@ -144,29 +145,6 @@ void MedalShape(cairo_t* cr, double cx, double cy, double r, RGB metal) {
     Star(cr, cx, cy, r * 0.55, r * 0.25);
     SetColor(cr, Lighter(metal, 0.45));
     cairo_fill(cr);
-}
-
-void Shield(cairo_t* cr, double w, double h, RGB c, int level) {
-    cairo_move_to(cr, w / 2, 4);
-    cairo_curve_to(cr, w * 0.7, h * 0.12, w * 0.85, h * 0.12, w - 6, h * 0.12);
-    cairo_curve_to(cr, w - 6, h * 0.55, w * 0.8, h * 0.8, w / 2, h - 4);
-    cairo_curve_to(cr, w * 0.2, h * 0.8, 6, h * 0.55, 6, h * 0.12);
-    cairo_curve_to(cr, w * 0.15, h * 0.12, w * 0.3, h * 0.12, w / 2, 4);
-    cairo_close_path(cr);
-    Flat(cr, c, 5);
-    cairo_move_to(cr, w / 2, 18);
-    cairo_curve_to(cr, w * 0.68, h * 0.2, w * 0.78, h * 0.2, w - 20, h * 0.2);
-    cairo_curve_to(cr, w - 20, h * 0.52, w * 0.75, h * 0.72, w / 2, h - 20);
-    cairo_curve_to(cr, w * 0.25, h * 0.72, 20, h * 0.52, 20, h * 0.2);
-    cairo_curve_to(cr, w * 0.22, h * 0.2, w * 0.32, h * 0.2, w / 2, 18);
-    cairo_close_path(cr);
-    SetColor(cr, Lighter(c, 0.3));
-    cairo_fill(cr);
-    for (int i = 0; i < level; ++i) {
-        double sx = w / 2 + (i - (level - 1) / 2.0) * w * 0.18;
-        Star(cr, sx, h * 0.46, w * 0.1, w * 0.045);
-        Flat(cr, Hex(0xFFFFFF), 1.5);
-    }
 }
 
 void Avatar(cairo_t* cr, double w, double h, int index) {
@@ -442,30 +420,13 @@ std::vector<SpriteDef> IconSprites(const ArtOptions& o) {
                  }});
     s.push_back({"medal", 96, 96, medal});
     s.push_back({"icon_medal", 96, 96, medal});
-    for (int i = 1; i <= 4; ++i)
-        s.push_back({"coins_pile_" + std::to_string(i), 160, 128, [i](cairo_t* cr, double w, double h) {
-                         int n = 2 + i * 2;
-                         for (int k = 0; k < n; ++k) {
-                             double x = w / 2 + ((k % 4) - 1.5) * w * 0.18;
-                             double y = h * 0.72 - (k / 4) * h * 0.22;
-                             CoinShape(cr, x, y, w * 0.16);
-                         }
-                     }});
-    const char* quest[] = {"find_differences_icon", "complete_pictures_icon", "collect_medals_icon",
-                           "collect_stars_icon",    "complete_levels_icon",   "use_hints_icon",
-                           "watch_video_ads_icon",  "collect_coins_icon"};
-    for (int t = 1; t <= 8; ++t)
-        s.push_back(
-            {quest[t - 1], 112, 112, [t](cairo_t* cr, double w, double h) { QuestIcon(cr, w, h, t); }});
     for (int i = 1; i <= o.iconsMaxCount; ++i)
         s.push_back({"icon_element_" + std::to_string(i), 128, 128,
                      [i](cairo_t* cr, double w, double h) { Avatar(cr, w, h, i - 1); }});
-    const RGB metals[] = {Hex(0xCD7F32), Hex(0xB0BEC5), Hex(0xFFC107), Hex(0x26A69A),
-                          Hex(0x42A5F5), Hex(0xAB47BC), Hex(0xEF5350)};
-    for (std::size_t i = 0; i < o.leagues.size(); ++i)
-        s.push_back({o.leagues[i], 128, 144, [i, metals](cairo_t* cr, double w, double h) {
-                         Shield(cr, w, h, metals[i % 7], static_cast<int>(i % 3) + 1);
-                     }});
+    // The league badges, goal icons, cards, rows and coin piles of the progression screens and the
+    // shop.
+    for (const ProgressionSprite& p : ProgressionSprites(o.leagues))
+        s.push_back({p.name, p.w, p.h, p.paint, {p.border[0], p.border[1], p.border[2], p.border[3]}});
     for (int d : o.discounts)
         s.push_back({std::to_string(d) + "_discount", 112, 112, [d](cairo_t* cr, double w, double h) {
                          RGB c = d >= 50 ? Hex(0xE53935) : d >= 30 ? Hex(0xFB8C00) : Hex(0x43A047);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "tools/content/ProfileArt.h"
+#include "tools/content/ProgressionArt.h"
 #include "tools/content/ResultArt.h"
 #include "tools/content/Rng.h"
 #include "tools/content/VanityArt.h"
@@ -385,6 +386,7 @@ std::string BuildLocalization(const Json& content, const Json& tutorials, bool u
     for (const auto& t : CodeTexts()) AddText(texts, t[0], t[1], t[2]);
     for (const auto& t : VanityTexts()) AddText(texts, t[0], t[1], t[2]);
     for (const auto& t : ProfileTexts()) AddText(texts, t[0], t[1], t[2]);
+    for (const auto& t : ProgressionTexts()) AddText(texts, t[0], t[1], t[2]);
     for (int i = 0; i <= 10; ++i)
         AddText(texts, "loading_label_" + std::to_string(i), kLoadingEn[i], kLoadingRu[i]);
     for (const auto& item : content["vanity_items"]) {
