@@ -265,9 +265,25 @@ void GameInitialLoader::StartSignIn() {
         if (!alive.expired() && attempt == _signInAttempt) OnServerConnected(response);
     });
     _signInWatch.Kill();
-    _signInWatch = _host->Delay(
-        ANSWER_TIMEOUT, [this] { ShowSignInTimeout(); }, engine::TimeStream::Real);
+    _signInStatus = static_cast<std::int32_t>(server->Status);
+    _signInStepAt = Now();
+    _signInWatch = _host->Repeat(
+        SIGN_IN_WATCH_STEP, [this] { WatchSignIn(); }, engine::TimeStream::Real);
     // The watch ends when the profile is loaded (StartContentCheck).
+}
+
+void GameInitialLoader::WatchSignIn() {
+    ServerManager* server = Entry::Server();
+    const auto status = static_cast<std::int32_t>(server ? server->Status : ServerManagerStatus::Idle);
+    const double now = Now();
+    if (status != _signInStatus) {
+        _signInStatus = status;
+        _signInStepAt = now;
+        return;
+    }
+    if (now - _signInStepAt < ANSWER_TIMEOUT - 1e-6) return;
+    _signInWatch.Kill();
+    ShowSignInTimeout();
 }
 
 void GameInitialLoader::ShowSignInTimeout() {

@@ -61,6 +61,14 @@ void ServerManager::Init() {
 }
 
 void ServerManager::Clear() {
+    // The loading of the session ends here: what is still in flight is given up and its answers
+    // are ignored.
+    ++_session;
+    if (_signInRequest) _signInRequest->Abandon();
+    _signInRequest.reset();
+    if (_contentRead) _contentRead->Abandon();
+    _contentRead.reset();
+    _profileLoad.Kill();
     serverData.AccessToken.clear();
     // The identity token of the previous sign-in goes too: a reconnect waits for a fresh one.
     serverData.FirebaseToken.clear();
@@ -109,7 +117,29 @@ engine::RoutineHandle ServerManager::StartConnect(ConnectCallback callback) {
     return _host.Start(Connect(std::move(callback)), {}, "ServerManager.Connect");
 }
 
+bool ServerManager::IsSigningIn() const {
+    return _signInsStarting > 0 || (_signInRequest && !_signInRequest->IsSettled());
+}
+
+bool ServerManager::NeedsAccessToken(std::string_view path) {
+    return path != ServerEndpoints::CONNECT.Path && path != ServerEndpoints::VERSION.Path;
+}
+
+engine::Routine ServerManager::WaitForSignIn(std::string_view path) {
+    if (!NeedsAccessToken(path)) co_return;
+    while (IsSigningIn()) co_await engine::Wait::NextFrame();
+}
+
 engine::Routine ServerManager::Connect(ConnectCallback callback) {
+    // Counted until the sign-in request is queued (then the request itself tells), also when the
+    // routine is killed on the way.
+    struct Starting {
+        int& count;
+        explicit Starting(int& c) : count(c) { ++count; }
+        ~Starting() { --count; }
+        Starting(const Starting&) = delete;
+        Starting& operator=(const Starting&) = delete;
+    } starting(_signInsStarting);
     Status = ServerManagerStatus::Connecting;
     co_await WaitForConversionData(CONVERSION_DATA_WAIT);
     Entry::LogFormat(LogErrorType::Debug, "GetReflink - {0}", {serverData.RefLink});
@@ -130,9 +160,16 @@ engine::Routine ServerManager::ConnectStart(ConnectCallback callback) {
     request.platform = device ? device->OperatingSystem() : std::string();
     request.ref_link = serverData.RefLink;
     request.client_version = device ? device->ApplicationVersion() : std::string();
-    AddPostToQueue<ConnectRequest, ConnectResponse>(
+    if (!queueResolver) {
+        Entry::Log(LogErrorType::BaseServerError, "Request before the server client was initialised: " +
+                                                      std::string(ServerEndpoints::CONNECT.Path));
+        co_return;
+    }
+    const std::uint64_t session = _session;
+    auto signIn = std::make_shared<ProcessQueueDataPost<ConnectRequest, ConnectResponse>>(
         std::move(request), std::string(ServerEndpoints::CONNECT.Path),
-        [this, callback](const ConnectResponse& answer) {
+        [this, callback, session](const ConnectResponse& answer) {
+            if (session != _session) return;  // given up by Clear
             if (answer.status == 0) {
                 serverData.AccessToken = answer.access_token;
                 serverData.IsNewUser = answer.is_new_user;
@@ -143,6 +180,10 @@ engine::Routine ServerManager::ConnectStart(ConnectCallback callback) {
             }
             if (callback) callback(answer);
         });
+    // A sign-in started while another is in flight takes its place.
+    if (_signInRequest) _signInRequest->Abandon();
+    _signInRequest = signIn;
+    queueResolver->AddToQueue(std::move(signIn));
 }
 
 void ServerManager::AuthFB(BoolCallback callback) {
@@ -152,15 +193,21 @@ void ServerManager::AuthFB(BoolCallback callback) {
 
 void ServerManager::LoadContent() {
     Status = ServerManagerStatus::LoadingStaticData;
+    // A load started again replaces the one in flight.
+    if (_contentRead) _contentRead->Abandon();
+    _profileLoad.Kill();
+    const std::uint64_t session = _session;
     // A refused read ends the loading here: the boot's own time-out offers to try again, rather
     // than a game on a model the server did not fill (no coins, level 0).
-    ReadContent([this](bool contentRead) {
+    _contentRead = ReadContent([this, session](bool contentRead) {
+        if (session != _session) return;
         if (!contentRead) {
             Entry::Log(LogErrorType::CriticalError, "The server refused the content: the loading stops");
             return;
         }
         Status = ServerManagerStatus::LoadingDynamicData;
-        StartProfileRead([this](bool profileRead) {
+        _profileLoad = StartProfileRead([this, session](bool profileRead) {
+            if (session != _session) return;
             if (!profileRead) {
                 Entry::Log(LogErrorType::CriticalError, "The server refused the profile: the loading stops");
                 return;
@@ -177,9 +224,15 @@ void ServerManager::GetContent(Callback callback) {
     });
 }
 
-void ServerManager::ReadContent(std::function<void(bool)> onAnswer) {
-    CheckInternetConnection([this, onAnswer] {
-        AddGetToQueue<ContentResponse>(
+std::shared_ptr<ProcessQueueData> ServerManager::ReadContent(std::function<void(bool)> onAnswer) {
+    std::shared_ptr<ProcessQueueData> queued;
+    CheckInternetConnection([this, &queued, onAnswer] {
+        if (!queueResolver) {
+            Entry::Log(LogErrorType::BaseServerError, "Request before the server client was initialised: " +
+                                                          std::string(ServerEndpoints::CONTENT.Path));
+            return;
+        }
+        queued = std::make_shared<ProcessQueueDataGet<ContentResponse>>(
             std::string(ServerEndpoints::CONTENT.Path), [onAnswer](const ContentResponse& answer) {
                 if (answer.status == 0) {
                     if (auto* content = Entry::Content())
@@ -188,7 +241,9 @@ void ServerManager::ReadContent(std::function<void(bool)> onAnswer) {
                 }
                 if (onAnswer) onAnswer(answer.status == 0);
             });
+        queueResolver->AddToQueue(queued);
     });
+    return queued;
 }
 
 engine::RoutineHandle ServerManager::StartProfileRead(std::function<void(bool)> onAnswer) {

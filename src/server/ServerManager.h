@@ -27,6 +27,13 @@
 //   repeated), and so does CancelVersionRequest.
 // - Traces of fired requests go to the platform log; the sign-in's trace stops after its path, and
 //   no token ever reaches a log.
+// - A sign-in is under way from the start of Connect until its answer has arrived or its request
+//   was dropped (IsSigningIn). Meanwhile every request that carries the access token (all but the
+//   sign-in and the version) waits for it: queued ones stay in the queue, a direct profile read
+//   and a repeated GET wait before they go out. So nothing is sent without the token of the
+//   sign-in in flight and refused for it.
+// - Clear ends the session's loading: the sign-in in flight and the content and profile reads of
+//   LoadContent are given up, and an answer to them that still arrives is ignored.
 // - Until the main configuration exists, the server addresses come from the configuration source
 //   (SetConfigSource); without one, URL keeps its preset value.
 
@@ -156,6 +163,10 @@ class ServerManager {
     bool IsSyncStarted() const { return _isSyncStarted; }
     // The server's clock as estimated on the device: device UTC time minus the profile's deviation.
     DateTime Time() const;
+    // A sign-in is under way (see the rules above).
+    bool IsSigningIn() const;
+    // Whether a request to `path` carries the access token (all but the sign-in and the version).
+    static bool NeedsAccessToken(std::string_view path);
 
     // --- game operations (callback kind after each) ---
     void StartMatch(bool isSpecial, Callback callback);  // always
@@ -252,7 +263,10 @@ class ServerManager {
     engine::Routine ServerSync();
     // A profile read; `onAnswer` gets whether the answer was a success.
     engine::RoutineHandle StartProfileRead(std::function<void(bool)> onAnswer);
-    void ReadContent(std::function<void(bool)> onAnswer);
+    // Queues the content read; the queued request (null without network).
+    std::shared_ptr<ProcessQueueData> ReadContent(std::function<void(bool)> onAnswer);
+    // Waits while a sign-in is under way, for a request to `path` that needs its token.
+    engine::Routine WaitForSignIn(std::string_view path);
     bool ConversionDataArrived() const;
     engine::HttpHeaders Headers(bool withAuthorization) const;
     // Applies the answer's profile on success; returns whether it was a success.
@@ -280,6 +294,14 @@ class ServerManager {
     float _lastUpdateTime = 0;
     engine::RoutineHandle _syncRead;
     std::shared_ptr<ProcessQueueData> _versionRequest;
+    // The sign-in: Connect routines that have not queued their request yet, the request queued.
+    int _signInsStarting = 0;
+    std::shared_ptr<ProcessQueueData> _signInRequest;
+    // Counts sessions (one per Clear); an answer of the loading that belongs to an earlier one is
+    // ignored.
+    std::uint64_t _session = 0;
+    std::shared_ptr<ProcessQueueData> _contentRead;
+    engine::RoutineHandle _profileLoad;
     // Declared last: destroyed first, so no routine outlives the members it touches.
     engine::RoutineHost _host;
 };
@@ -351,6 +373,7 @@ template <class T>
 engine::Routine ServerManager::ServerGetExchange(std::string path, std::function<void(const T&)> callback) {
     for (int attempt = 0;; ++attempt) {
         if (attempt > 0) co_await engine::Wait::RealSeconds(GetRetryPause(attempt));
+        co_await WaitForSignIn(path);
         engine::HttpClient* http = Entry::Http();
         if (!http) {
             Entry::Log(LogErrorType::BaseServerError, "No HTTP client: GET " + path + " dropped");
@@ -385,6 +408,7 @@ engine::Routine ServerManager::ServerGetExchange(std::string path, std::function
 template <class Req, class Res>
 engine::Routine ServerManager::ServerPostExchange(Req request, std::string path,
                                                   std::function<void(const Res&)> callback) {
+    co_await WaitForSignIn(path);
     engine::HttpClient* http = Entry::Http();
     if (!http) {
         Entry::Log(LogErrorType::BaseServerError, "No HTTP client: POST " + path + " dropped");

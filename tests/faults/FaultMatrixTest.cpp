@@ -429,20 +429,18 @@ TEST_F(FaultMatrixTest, AStormOf503OnContentAndProfileEndsInTheLoadedGame) {
     EXPECT_NE(PlayerId(), 0);
 }
 
-// Left out of the build until the boot survives it: today, with every answer of the configuration,
-// the API and the identity service five seconds late, profile reads go out without the bearer
-// token while the sign-in is answered, are refused, and the boot signs in again and again without
-// a word to the player (any one of these requests slow alone, or any two, is fine). Build with
-// -DDOVETIDE_FAULT_MATRIX_SLOW_ANSWERS to run it.
-#ifdef DOVETIDE_FAULT_MATRIX_SLOW_ANSWERS
+// Every answer of the configuration, the API and the identity service five seconds late: the
+// loading is slow but moves on at each step, so it is waited for; one sign-in, and nothing goes out
+// without its token.
 TEST_F(FaultMatrixTest, AnswersTakingFiveSecondsStillLoadTheGameWithoutAWord) {
     for (const auto& prefix : {kConfig, kApi, std::string("/identity/")}) Break({prefix, Fault::Slow});
     ASSERT_TRUE(Play(false));
     EXPECT_GE(Broke(), 4);
     EXPECT_TRUE(told.empty()) << told.front();
     EXPECT_EQ(completed, 1);
+    EXPECT_EQ(log.Count("Post fire " + std::string(ServerEndpoints::CONNECT.Path)), 1);
+    EXPECT_EQ(log.Count("no bearer token"), 0);
 }
-#endif
 
 TEST_F(FaultMatrixTest, DroppedConnectionsOnTheApiAndTheBundlesAreRetriedOrTold) {
     Break({kApi, Fault::Drop, 3});
