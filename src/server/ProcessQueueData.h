@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/routine/Routine.h"
 
@@ -21,6 +22,9 @@ class ProcessQueueData : public std::enable_shared_from_this<ProcessQueueData> {
     engine::RoutineHandle exchange;
     // Set by the queue when it fires the request.
     bool fired = false;
+    // Requests this one follows: the queue fires it only once every one of them has settled (it
+    // waits in its place, and the requests behind it wait too).
+    std::vector<std::shared_ptr<ProcessQueueData>> after;
 
     ProcessQueueData() = default;
     explicit ProcessQueueData(std::string requestPath) : path(std::move(requestPath)) {}
@@ -38,6 +42,7 @@ class ProcessQueueData : public std::enable_shared_from_this<ProcessQueueData> {
     void Abandon();
     bool IsAbandoned() const { return _abandoned; }
     bool IsSettled() const { return _abandoned || (fired && !exchange.IsRunning()); }
+    bool IsReady() const;
 
   private:
     bool _abandoned = false;

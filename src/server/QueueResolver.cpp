@@ -43,9 +43,12 @@ std::int64_t QueueResolver::UnixSecondsNow() const {
 }
 
 std::deque<std::shared_ptr<ProcessQueueData>>::iterator QueueResolver::NextToFire() {
-    if (!serverManagerDelegate || !serverManagerDelegate->IsSigningIn()) return mainQueue.begin();
-    return std::find_if(mainQueue.begin(), mainQueue.end(),
-                        [](const auto& data) { return !ServerManager::NeedsAccessToken(data->path); });
+    auto next = mainQueue.begin();
+    if (serverManagerDelegate && serverManagerDelegate->IsSigningIn())
+        next = std::find_if(mainQueue.begin(), mainQueue.end(),
+                            [](const auto& data) { return !ServerManager::NeedsAccessToken(data->path); });
+    if (next != mainQueue.end() && !(*next)->IsReady()) return mainQueue.end();
+    return next;
 }
 
 engine::Routine QueueResolver::QueueRoutine() {
@@ -61,6 +64,7 @@ engine::Routine QueueResolver::QueueRoutine() {
             lastData = std::move(*next);
             mainQueue.erase(next);
             lastData->fired = true;
+            lastData->after.clear();
             lastData->requestEndedCallback = [this] { ResetIsSending(); };
             // Firing may reset the queue (a 503 answers later, never inside Fire), so keep the
             // request alive through the call.

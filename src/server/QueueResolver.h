@@ -5,6 +5,12 @@
 // next request goes out and a late answer to the earlier one still reaches its caller but no
 // longer releases the queue. So two requests can be in flight at once.
 //
+// A request that follows others (ProcessQueueData::after, a match's completion after its pictures'
+// reports) is fired once they have settled; until then it holds its place and everything behind it.
+//
+// A request that follows others (ProcessQueueData::after, a match's completion after its pictures'
+// reports) is fired once they have settled; until then it holds its place and everything behind it.
+//
 // While a sign-in is under way (ServerManager::IsSigningIn) the requests that need its access token
 // stay in the queue, holding nothing, and the sign-in (and any other request that goes without the
 // token) is fired past them; they go out in their order once the sign-in has settled.

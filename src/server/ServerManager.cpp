@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <random>
 
+#include "core/IUIPopupManager.h"
+#include "core/InformPopupData.h"
 #include "data/BalanceData.h"
 #include "data/Content.h"
 #include "data/DynamicData.h"
@@ -123,6 +125,10 @@ bool ServerManager::IsSigningIn() const {
 
 bool ServerManager::NeedsAccessToken(std::string_view path) {
     return path != ServerEndpoints::CONNECT.Path && path != ServerEndpoints::VERSION.Path;
+}
+
+bool ServerManager::IsMatchReport(std::string_view path) {
+    return path == ServerEndpoints::FINISH_PICTURE.Path || path == ServerEndpoints::COMPLETE_MATCH.Path;
 }
 
 engine::Routine ServerManager::WaitForSignIn(std::string_view path) {
@@ -359,6 +365,7 @@ void ServerManager::StartMatch(bool isSpecial, Callback callback) {
         prefs->SetString(CURRENT_MATCH_ID_KEY, matchId);
         prefs->Save();
     }
+    _pictureReports.clear();
     StartMatchRequest request;
     request.match_id = matchId;
     request.is_special = isSpecial;
@@ -406,9 +413,14 @@ void ServerManager::FinishPicture(std::string picId, std::int32_t medals, std::i
         request.spent_coins_hints = hintCoins;
         request.wrong_clicks = wrongClicks;
         request.differences_id = std::move(foundedDifferences);
-        AddPostToQueue<FinishPictureRequest, VoidResponse>(
+        auto queued = AddPostToQueue<FinishPictureRequest, VoidResponse>(
             std::move(request), std::string(ServerEndpoints::FINISH_PICTURE.Path),
             [onAnswer = OnSuccess(std::move(callback))](const VoidResponse& answer) { onAnswer(answer); });
+        if (queued) {
+            // Reports that have settled are of no more use to the completion.
+            std::erase_if(_pictureReports, [](const auto& report) { return report->IsSettled(); });
+            _pictureReports.push_back(std::move(queued));
+        }
     });
 }
 
@@ -431,7 +443,36 @@ void ServerManager::CompleteMatch(bool isWin, std::int32_t medalsCount, std::int
     request.total_spent_coins_hints = hintsCoins;
     request.total_wrong_clicks = missClicksCount;
     request.is_special = isSpecial;
-    QueueOperation(std::move(request), ServerEndpoints::COMPLETE_MATCH.Path, OnSuccess(std::move(callback)));
+    CheckInternetConnection([&] {
+        auto counted = std::make_shared<bool>(false);
+        auto queued = AddPostToQueue<CompleteMatchRequest, VoidResponse>(
+            std::move(request), std::string(ServerEndpoints::COMPLETE_MATCH.Path),
+            [counted, onAnswer = OnSuccess(std::move(callback))](const VoidResponse& answer) {
+                *counted = answer.status == 0;
+                if (!*counted)
+                    Entry::LogFormat(LogErrorType::CriticalError,
+                                     "The server refused the match's result: {0}", {answer.error_message});
+                onAnswer(answer);
+            });
+        if (!queued) return;
+        // Sent once the pictures' reports in flight have settled: a win needs every picture.
+        queued->after = std::move(_pictureReports);
+        _pictureReports.clear();
+        _host.Start(WatchCompletion(queued, counted), {}, "ServerManager.WatchCompletion");
+    });
+}
+
+engine::Routine ServerManager::WatchCompletion(std::shared_ptr<ProcessQueueData> completion,
+                                               std::shared_ptr<bool> counted) {
+    // The condition holds a plain pointer: the frame keeps the request alive.
+    const ProcessQueueData* watched = completion.get();
+    co_await engine::Wait::Until([watched] { return watched->IsSettled(); });
+    if (*counted) co_return;
+    Entry::Log(LogErrorType::CriticalError, "The match's result did not reach the server");
+    if (IUIPopupManager* popups = Entry::Popups())
+        popups->ShowPopup(UIpopupType::INFORM,
+                          InformPopupData{InformPanel::Warning, "warning_label", "no_connection_description"},
+                          1, {}, {}, 0, IUIPopupManager::ABOVE_LOADSCREEN_ORDER);
 }
 
 void ServerManager::ResetLoseTimer(Callback callback) {

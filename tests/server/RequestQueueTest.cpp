@@ -404,6 +404,43 @@ TEST_F(RequestQueue, ClearGivesUpTheLoadingInFlight) {
     EXPECT_NE(server.Status, ServerManagerStatus::DataLoaded);
 }
 
+// A completion is sent again while the server fails or cannot be reached (it counts each match
+// once), and one that is not counted in the end is told; refusals are not sent again.
+TEST_F(RequestQueue, ACompletionIsSentAgainWhileTheServerFailsAndToldWhenNotCounted) {
+    const std::string path(ServerEndpoints::COMPLETE_MATCH.Path);
+    struct Case {
+        test::ScriptedAnswer answer;
+        std::size_t attempts;
+        bool told;
+    };
+    const Case cases[] = {
+        {{.status = 500, .body = R"({"status":500})"}, ServerManager::MATCH_REPORT_ATTEMPTS, true},
+        {{.drop = true}, ServerManager::MATCH_REPORT_ATTEMPTS, true},
+        {{.status = 400, .body = R"({"status":1})"}, 1, true},
+        {{.body = R"({"status":3,"error_message":"a win needs every picture"})"}, 1, true},
+        {kOk, 1, false},
+    };
+    for (const Case& c : cases) {
+        scripted.Script(path, c.answer);
+        scripted.ClearRequests();
+        const auto toldBefore = LogCount("The match's result did not reach the server");
+        int counted = 0;
+        server.CompleteMatch(true, 0, 1, 0, 0, 0, 0, 0, false, [&] { ++counted; });
+        // Pauses of 0.5, 1, 2, 4 and then 8 s between the attempts; then nothing more goes out.
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return counted > 0 || LogCount("The match's result did not reach the server") > toldBefore;
+            },
+            30))
+            << c.answer.status;
+        RunFor(10);
+        EXPECT_EQ(scripted.RequestCount(path), c.attempts) << c.answer.status;
+        EXPECT_EQ(LogCount("The match's result did not reach the server") - toldBefore, c.told ? 1u : 0u)
+            << c.answer.status;
+        EXPECT_EQ(counted, c.told ? 0 : 1) << c.answer.status;
+    }
+}
+
 TEST_F(RequestQueue, InitTakesTheAddressTheConfigurationChooses) {
     struct Case {
         std::optional<ServerConfigValues> config;
