@@ -287,6 +287,9 @@ void GameInitialLoader::WatchSignIn() {
 }
 
 void GameInitialLoader::ShowSignInTimeout() {
+    Entry::LogFormat(LogErrorType::CriticalError,
+                     "The sign-in has not moved on for {0} s: the player is asked to try again",
+                     {std::to_string(static_cast<int>(ANSWER_TIMEOUT))});
     _signIn.Kill();
     ++_signInAttempt;        // a late answer to the abandoned attempt is ignored
     _profileLoaded.Reset();  // and so is the profile it would load
@@ -302,7 +305,10 @@ void GameInitialLoader::ShowSignInTimeout() {
 }
 
 void GameInitialLoader::OnServerConnected(const ConnectResponse& response) {
-    (void)response;
+    // The watch tells the player; the log says why.
+    if (response.status != 0)
+        Entry::LogFormat(LogErrorType::CriticalError, "The server refused the sign-in (status {0})",
+                         {std::to_string(response.status)});
     Record();
     if (auto* vfx = dynamic_cast<VisualEffectManager*>(Entry::VFX())) vfx->Init();
     if (_onSignedInInit) _onSignedInInit();
