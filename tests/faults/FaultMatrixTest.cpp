@@ -375,13 +375,19 @@ class FaultMatrixTest : public BootWorld {
             serverManager.FinishPicture(match.pictures[i], 0, 0, 0, 0, 0, {},
                                         [m = &match] { ++m->finished; });
     }
+    static constexpr std::int32_t kWinMedals = 3;
     void CompleteWin(MatchReports& match) {
-        serverManager.CompleteMatch(true, 0, 1, 0, 0, 0, 0, 0, false, [m = &match] { ++m->completed; });
+        serverManager.CompleteMatch(true, kWinMedals, 1, 0, 0, 0, 0, 0, false,
+                                    [m = &match] { ++m->completed; });
     }
     // The player's counters as the server has them (a fresh profile read).
     struct Counters {
-        std::int32_t wins = 0, stars = 0, level = 0;
+        std::int32_t wins = 0, streak = 0, medals = 0, stars = 0, level = 0;
         bool operator==(const Counters&) const = default;
+        friend void PrintTo(const Counters& c, std::ostream* out) {
+            *out << "{wins " << c.wins << ", streak " << c.streak << ", medals " << c.medals << ", stars "
+                 << c.stars << ", level " << c.level << "}";
+        }
     };
     Counters Read() {
         Counters counters;
@@ -389,7 +395,8 @@ class FaultMatrixTest : public BootWorld {
         serverManager.GetProfile([&] { read = true; });
         if (!Step([&] { return read; }, 60 * 30)) return counters;
         const auto level = content.Profile->CurrentLevel();
-        return {content.Profile->WinCount, content.Profile->Stars, level ? level->Id : 0};
+        const ProfileData& p = *content.Profile;
+        return {p.WinCount, p.WinstreakCount, p.Medals, p.Stars, level ? level->Id : 0};
     }
     int LostResults() const { return log.Count("The match's result did not reach the server"); }
 
@@ -645,7 +652,8 @@ TEST_F(FaultMatrixTest, APictureReportHeldPastTheQueuesHoldStillCountsTheWinOnce
     EXPECT_GE(Broke(), 1);
     EXPECT_EQ(match->finished, static_cast<int>(match->pictures.size()));
     EXPECT_EQ(LostResults(), 0);
-    EXPECT_EQ(Read(), (Counters{before.wins + 1, before.stars + 3, before.level + 1}));
+    EXPECT_EQ(Read(), (Counters{before.wins + 1, before.streak + 1, before.medals + kWinMedals,
+                                before.stars + 3, before.level + 1}));
 }
 
 // The game server killed in the middle of a match and started again on its data: the reports sent
@@ -688,7 +696,8 @@ TEST_F(FaultMatrixTest, TheServerKilledAndRestartedInTheMiddleOfAMatchCountsTheC
     ASSERT_GT(game->port, 0);
     Route(game->port, game->BaseUrl());
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(Read(), (Counters{before.wins + 1, before.stars + 3, before.level + 1}));
+    EXPECT_EQ(Read(), (Counters{before.wins + 1, before.streak + 1, before.medals + kWinMedals,
+                                before.stars + 3, before.level + 1}));
 }
 
 }  // namespace
