@@ -333,12 +333,19 @@ std::function<void(const BaseResponse&)> ServerManager::WithFlag(BoolCallback ca
 }
 
 template <class Req>
-void ServerManager::QueueOperation(Req request, std::string_view path,
-                                   std::function<void(const BaseResponse&)> onAnswer) {
-    CheckInternetConnection([this, &request, path, &onAnswer] {
-        AddPostToQueue<Req, VoidResponse>(std::move(request), std::string(path),
-                                          [onAnswer](const VoidResponse& answer) { onAnswer(answer); });
+std::shared_ptr<ProcessQueueData> ServerManager::QueueOperation(
+    Req request, std::string_view path, std::function<void(const BaseResponse&)> onAnswer) {
+    std::shared_ptr<ProcessQueueData> queued;
+    CheckInternetConnection([this, &request, path, &onAnswer, &queued] {
+        queued =
+            AddPostToQueue<Req, VoidResponse>(std::move(request), std::string(path),
+                                              [onAnswer](const VoidResponse& answer) { onAnswer(answer); });
     });
+    return queued;
+}
+
+void ServerManager::FollowMatchStart(ProcessQueueData* queued) const {
+    if (queued && _matchStart && !_matchStart->IsSettled()) queued->after.push_back(_matchStart);
 }
 
 std::string ServerManager::CurrentMatchId() {
@@ -369,7 +376,8 @@ void ServerManager::StartMatch(bool isSpecial, Callback callback) {
     StartMatchRequest request;
     request.match_id = matchId;
     request.is_special = isSpecial;
-    QueueOperation(std::move(request), ServerEndpoints::START_MATCH.Path, Always(std::move(callback)));
+    _matchStart =
+        QueueOperation(std::move(request), ServerEndpoints::START_MATCH.Path, Always(std::move(callback)));
 }
 
 void ServerManager::OpenHint(BoolCallback callback) {
@@ -377,18 +385,20 @@ void ServerManager::OpenHint(BoolCallback callback) {
     engine::PlatformLog::Info(matchId);
     OpenHintRequest request;
     request.match_id = matchId;
-    QueueOperation(std::move(request), ServerEndpoints::OPEN_HINT.Path, WithFlag(std::move(callback), [this] {
-                       auto* live = Entry::DynamicData();
-                       if (live && live->GameData && _matchEffects.HintOpened)
-                           _matchEffects.HintOpened(*live->GameData);
-                   }));
+    auto queued = QueueOperation(std::move(request), ServerEndpoints::OPEN_HINT.Path,
+                                 WithFlag(std::move(callback), [this] {
+                                     auto* live = Entry::DynamicData();
+                                     if (live && live->GameData && _matchEffects.HintOpened)
+                                         _matchEffects.HintOpened(*live->GameData);
+                                 }));
+    FollowMatchStart(queued.get());
 }
 
 void ServerManager::PayMissPenalty(BoolCallback callback) {
     CheckInternetConnection([this, &callback] {
         PayMissPenaltyRequest request;
         request.match_id = CurrentMatchId();
-        AddPostToQueue<PayMissPenaltyRequest, VoidResponse>(
+        auto queued = AddPostToQueue<PayMissPenaltyRequest, VoidResponse>(
             std::move(request), std::string(ServerEndpoints::PAY_MISS_PENALTY.Path),
             [onAnswer = WithFlag(std::move(callback), [this] {
                  auto* live = Entry::DynamicData();
@@ -397,6 +407,7 @@ void ServerManager::PayMissPenalty(BoolCallback callback) {
                  _matchEffects.MissPenaltyPaid(*live->GameData,
                                                content ? content->Balance->MissPenaltyCost : 0);
              })](const VoidResponse& answer) { onAnswer(answer); });
+        FollowMatchStart(queued.get());
     });
 }
 
@@ -416,6 +427,7 @@ void ServerManager::FinishPicture(std::string picId, std::int32_t medals, std::i
         auto queued = AddPostToQueue<FinishPictureRequest, VoidResponse>(
             std::move(request), std::string(ServerEndpoints::FINISH_PICTURE.Path),
             [onAnswer = OnSuccess(std::move(callback))](const VoidResponse& answer) { onAnswer(answer); });
+        FollowMatchStart(queued.get());
         if (queued) {
             // Reports that have settled are of no more use to the completion.
             std::erase_if(_pictureReports, [](const auto& report) { return report->IsSettled(); });
@@ -458,6 +470,8 @@ void ServerManager::CompleteMatch(bool isWin, std::int32_t medalsCount, std::int
         // Sent once the pictures' reports in flight have settled: a win needs every picture.
         queued->after = std::move(_pictureReports);
         _pictureReports.clear();
+        FollowMatchStart(queued.get());
+        _matchStart.reset();
         _host.Start(WatchCompletion(queued, counted), {}, "ServerManager.WatchCompletion");
     });
 }

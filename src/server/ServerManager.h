@@ -25,7 +25,9 @@
 //   are sent again when the server cannot be reached, fails (HTTP 5xx but 503) or gives no answer
 //   within GET_TIMEOUT seconds: after the GET's growing pauses, MATCH_REPORT_ATTEMPTS attempts in
 //   all. A completion goes out once the reports of the match's pictures issued before it have
-//   settled (answered or given up), so the server never judges a win without its last picture.
+//   settled (answered or given up), so the server never judges a win without its last picture;
+//   and the match's requests (hints, penalty, reports, completion) go out once its start has
+//   settled, so none reaches the server before the match it names.
 //   A completion that is not counted (given up, refused, dropped from the queue) is told: an error
 //   line and a warning popup.
 // - Loading after the sign-in (LoadContent) stops at a content or profile answer with a non-zero
@@ -287,9 +289,12 @@ class ServerManager {
     engine::HttpHeaders Headers(bool withAuthorization) const;
     // Applies the answer's profile on success; returns whether it was a success.
     bool ApplyAnswer(const BaseResponse& answer);
+    // Queues an operation past the network gate; the queued request (null when dropped).
     template <class Req>
-    void QueueOperation(Req request, std::string_view path,
-                        std::function<void(const BaseResponse&)> onAnswer);
+    std::shared_ptr<ProcessQueueData> QueueOperation(Req request, std::string_view path,
+                                                     std::function<void(const BaseResponse&)> onAnswer);
+    // Makes a request of the running match follow its start while that is in flight.
+    void FollowMatchStart(ProcessQueueData* queued) const;
     std::function<void(const BaseResponse&)> Always(Callback callback);
     std::function<void(const BaseResponse&)> OnSuccess(Callback callback);
     std::function<void(const BaseResponse&)> WithFlag(BoolCallback callback, std::function<void()> effect);
@@ -318,7 +323,8 @@ class ServerManager {
     std::uint64_t _session = 0;
     std::shared_ptr<ProcessQueueData> _contentRead;
     engine::RoutineHandle _profileLoad;
-    // The reports of the running match's pictures, for its completion to follow.
+    // The running match's start and the reports of its pictures, for its later requests to follow.
+    std::shared_ptr<ProcessQueueData> _matchStart;
     std::vector<std::shared_ptr<ProcessQueueData>> _pictureReports;
     // Declared last: destroyed first, so no routine outlives the members it touches.
     engine::RoutineHost _host;

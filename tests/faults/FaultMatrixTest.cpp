@@ -636,25 +636,33 @@ TEST_F(FaultMatrixTest, AReadOnlyDataFolderIsToldOnceAndTheSamePlayerPlaysFromTh
     EXPECT_EQ(FrontPopup(), nullptr) << "told twice: " << FrontMessage();
 }
 
-// A picture's report held by the network past the queue's hold (five seconds): the completion
-// waits for it, so the server sees every picture before the win, and counts the win once.
-TEST_F(FaultMatrixTest, APictureReportHeldPastTheQueuesHoldStillCountsTheWinOnce) {
+// A match's start or a picture's report held by the network past the queue's hold (five seconds):
+// the requests after it wait for it, so the server knows the match and every picture before the
+// win, and counts the win once.
+class HeldMatchRequestTest : public FaultMatrixTest, public testing::WithParamInterface<std::string_view> {};
+
+TEST_P(HeldMatchRequestTest, StillCountsTheWinOnce) {
     ASSERT_TRUE(Play(false));
     const Counters before = Read();
     ASSERT_GT(before.level, 0);
+    Break({std::string(GetParam()), Fault::Slow, -1, 5});
     auto match = StartMatch();
     ASSERT_FALSE(match->pictures.empty());
-    Break({std::string(ServerEndpoints::FINISH_PICTURE.Path), Fault::Slow, -1, 5});
     FinishPictures(*match, 0, match->pictures.size());
     CompleteWin(*match);
     ASSERT_TRUE(Step([&] { return match->completed > 0; }, 120 * 30));
     Mend();
     EXPECT_GE(Broke(), 1);
+    EXPECT_EQ(match->started, 1);
     EXPECT_EQ(match->finished, static_cast<int>(match->pictures.size()));
     EXPECT_EQ(LostResults(), 0);
     EXPECT_EQ(Read(), (Counters{before.wins + 1, before.streak + 1, before.medals + kWinMedals,
                                 before.stars + 3, before.level + 1}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Requests, HeldMatchRequestTest,
+                         testing::Values(ServerEndpoints::START_MATCH.Path,
+                                         ServerEndpoints::FINISH_PICTURE.Path));
 
 // The game server killed in the middle of a match and started again on its data: the reports sent
 // while it is down go out again, the completion's answer lost once is asked again, and the server
