@@ -287,11 +287,15 @@ class FaultMatrixTest : public BootWorld {
     int Broke() const { return _broken.load(); }
 
     // Frames of `frame` seconds until `done`; false after `maxFrames`. The proxy's slow answers
-    // follow this clock.
+    // follow this clock, and the clock stands still while the game server works on a request the
+    // proxy passed on (for at most a second of real time a frame), so a slow machine does not make
+    // the stepped answers late.
     template <class F>
     bool Step(F done, int maxFrames = 6000, double frame = 1.0 / 30) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
+            for (int wait = 0; _forwarding.load() > 0 && wait < 1000; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             http.WaitForActivity(0.002);
             rt.Step(frame);
             _now.store(_now.load() + frame);
@@ -454,17 +458,24 @@ class FaultMatrixTest : public BootWorld {
         return std::nullopt;
     }
     test::ScriptedAnswer Pass(int port, const test::RecordedRequest& request) {
+        auto forward = [&] {
+            ++_forwarding;
+            test::ScriptedAnswer answer = Forward(port, request);
+            --_forwarding;
+            return answer;
+        };
         if (auto broken = Broken(request)) {
-            if (broken->drop && broken->status == 0) Forward(port, request);
+            if (broken->drop && broken->status == 0) forward();
             return *broken;
         }
-        return Forward(port, request);
+        return forward();
     }
 
     std::mutex _mutex;
     std::vector<FaultRule> _rules;
     std::atomic<int> _broken{0};
     std::atomic<double> _now{0};
+    std::atomic<int> _forwarding{0};
     std::atomic<bool> _stopping{false};
 };
 
