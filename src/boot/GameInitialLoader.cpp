@@ -265,12 +265,31 @@ void GameInitialLoader::StartSignIn() {
         if (!alive.expired() && attempt == _signInAttempt) OnServerConnected(response);
     });
     _signInWatch.Kill();
-    _signInWatch = _host->Delay(
-        ANSWER_TIMEOUT, [this] { ShowSignInTimeout(); }, engine::TimeStream::Real);
+    _signInStatus = static_cast<std::int32_t>(server->Status);
+    _signInStepAt = Now();
+    _signInWatch = _host->Repeat(
+        SIGN_IN_WATCH_STEP, [this] { WatchSignIn(); }, engine::TimeStream::Real);
     // The watch ends when the profile is loaded (StartContentCheck).
 }
 
+void GameInitialLoader::WatchSignIn() {
+    ServerManager* server = Entry::Server();
+    const auto status = static_cast<std::int32_t>(server ? server->Status : ServerManagerStatus::Idle);
+    const double now = Now();
+    if (status != _signInStatus) {
+        _signInStatus = status;
+        _signInStepAt = now;
+        return;
+    }
+    if (now - _signInStepAt < ANSWER_TIMEOUT - 1e-6) return;
+    _signInWatch.Kill();
+    ShowSignInTimeout();
+}
+
 void GameInitialLoader::ShowSignInTimeout() {
+    Entry::LogFormat(LogErrorType::CriticalError,
+                     "The sign-in has not moved on for {0} s: the player is asked to try again",
+                     {std::to_string(static_cast<int>(ANSWER_TIMEOUT))});
     _signIn.Kill();
     ++_signInAttempt;        // a late answer to the abandoned attempt is ignored
     _profileLoaded.Reset();  // and so is the profile it would load
@@ -286,7 +305,10 @@ void GameInitialLoader::ShowSignInTimeout() {
 }
 
 void GameInitialLoader::OnServerConnected(const ConnectResponse& response) {
-    (void)response;
+    // The watch tells the player; the log says why.
+    if (response.status != 0)
+        Entry::LogFormat(LogErrorType::CriticalError, "The server refused the sign-in (status {0})",
+                         {std::to_string(response.status)});
     Record();
     if (auto* vfx = dynamic_cast<VisualEffectManager*>(Entry::VFX())) vfx->Init();
     if (_onSignedInInit) _onSignedInInit();

@@ -13,9 +13,11 @@
 //   version too old               "warning_label" / "update_version"  store page (confirm; the popup
 //                                 comes back and Play signs nobody in), quit (cancel)
 //   pictures not loaded in 30 s   "not_loaded_content_label" with the ids and the user id   Entry::ReInit
-// A version request or a sign-in that gets no answer within ANSWER_TIMEOUT seconds also shows the
-// no-network popup; its buttons start that request again (the sign-in's popup is drawn above the
-// loading screen and unlocks the interface while it is up).
+// A version request that gets no answer within ANSWER_TIMEOUT seconds also shows the no-network
+// popup, and so does a sign-in whose loading (sign-in, content, profile: the server manager's
+// status) has not moved on for ANSWER_TIMEOUT seconds, so a slow server that answers each step is
+// waited for and one that refuses or never answers is told. Its buttons start that request again
+// (the sign-in's popup is drawn above the loading screen and unlocks the interface while it is up).
 //
 // The configuration is GET base + "/Configs/Production/DovetideAndroid/{version}/main_config.json";
 // it is held process-wide in Config (absent from the start of every load until downloaded).
@@ -50,6 +52,7 @@ class GameInitialLoader {
     static constexpr double CONTENT_CHECK_STEP = 0.5;
     static constexpr double CONTENT_CHECK_TIME = 30;
     static constexpr double ANSWER_TIMEOUT = 20;
+    static constexpr double SIGN_IN_WATCH_STEP = 0.1;
     static constexpr int PICTURES_POPUP_ORDER = 11000;  // above the loading screen
     // The page the update popup opens: the game's store page (on the desktop, the project's
     // release page; a build setting).
@@ -106,6 +109,7 @@ class GameInitialLoader {
     void ContentCheckTick();
     void ShowWarning(const std::string& titleKey, const std::string& messageKey,
                      std::function<void()> confirm, std::function<void()> cancel = {}, int orderInLayer = 0);
+    void WatchSignIn();
     void ShowSignInTimeout();
     void ShowUpdateRequired();
     void Record();
@@ -126,6 +130,9 @@ class GameInitialLoader {
     engine::TimerHandle _contentCheck;
     engine::TimerHandle _versionWatch;
     engine::TimerHandle _signInWatch;
+    // The sign-in's last step forward: the server manager's status then, and when it was reached.
+    std::int32_t _signInStatus = -1;
+    double _signInStepAt = 0;
     // Counts sign-in attempts; an answer or a loaded profile that belongs to an attempt the time-out
     // abandoned is ignored, so a late answer cannot complete the boot behind the popup.
     int _signInAttempt = 0;

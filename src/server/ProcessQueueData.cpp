@@ -2,6 +2,12 @@
 
 void ProcessQueueData::Fire(ServerManager& /*server*/) {}
 
+bool ProcessQueueData::IsReady() const {
+    for (const auto& earlier : after)
+        if (earlier && !earlier->IsSettled()) return false;
+    return true;
+}
+
 void ProcessQueueData::CallRequestEnded() {
     if (!requestEndedCallback) return;
     // The callback may clear itself (the queue resets it when it fires the next request).

@@ -2,11 +2,13 @@
 // One request waiting in the request queue. The queue fires it once; the request then reports its
 // end through `requestEndedCallback` (set by the queue when it fires the request, cleared when the
 // queue stops waiting for it). Requests are held by shared pointer: an exchange in flight keeps its
-// request alive after the queue has moved on.
+// request alive after the queue has moved on. A request is settled once it can no longer reach the
+// server or answer: given up, or fired and its exchange over (answered, failed or dropped).
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/routine/Routine.h"
 
@@ -18,6 +20,11 @@ class ProcessQueueData : public std::enable_shared_from_this<ProcessQueueData> {
     std::function<void()> requestEndedCallback;
     // The exchange started by Fire (a routine on the server manager's host).
     engine::RoutineHandle exchange;
+    // Set by the queue when it fires the request.
+    bool fired = false;
+    // Requests this one follows: the queue fires it only once every one of them has settled (it
+    // waits in its place, and the requests behind it wait too).
+    std::vector<std::shared_ptr<ProcessQueueData>> after;
 
     ProcessQueueData() = default;
     explicit ProcessQueueData(std::string requestPath) : path(std::move(requestPath)) {}
@@ -34,6 +41,8 @@ class ProcessQueueData : public std::enable_shared_from_this<ProcessQueueData> {
     // repeated) is stopped, and no callback runs.
     void Abandon();
     bool IsAbandoned() const { return _abandoned; }
+    bool IsSettled() const { return _abandoned || (fired && !exchange.IsRunning()); }
+    bool IsReady() const;
 
   private:
     bool _abandoned = false;

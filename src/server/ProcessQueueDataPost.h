@@ -25,12 +25,13 @@ class ProcessQueueDataPost final : public ProcessQueueData {
         : ProcessQueueData(std::move(requestPath)), request(std::move(body)), callback(std::move(onAnswer)) {}
 
     void Fire(ServerManager& server) override {
+        if (IsAbandoned()) return;
         if (path == ServerEndpoints::CONNECT.Path)
             engine::PlatformLog::Info("Post fire " + path);
         else
             engine::PlatformLog::Info("Post fire " + path + " " + ToJson(request));
         auto self = std::static_pointer_cast<ProcessQueueDataPost<Req, Res>>(shared_from_this());
-        server.StartPostExchange<Req, Res>(request, path, [self](const Res& answer) {
+        exchange = server.StartPostExchange<Req, Res>(request, path, [self](const Res& answer) {
             engine::PlatformLog::Info("Post fire ended " + self->path);
             if (self->callback) self->callback(answer);
             self->CallRequestEnded();

@@ -1,5 +1,6 @@
 #include "server/QueueResolver.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Entry.h"
@@ -9,6 +10,7 @@
 QueueResolver::~QueueResolver() {
     // A request still in flight must not reach back into a resolver that is gone.
     if (lastData) lastData->ResetRequestEnded();
+    Reset();
 }
 
 void QueueResolver::Init(ServerManager& serverManager) {
@@ -25,6 +27,8 @@ void QueueResolver::AddToQueue(std::shared_ptr<ProcessQueueData> data) {
 }
 
 void QueueResolver::Reset() {
+    // Given up, so whoever waits for one of them (a sign-in in flight) knows it will not come.
+    for (const auto& data : mainQueue) data->Abandon();
     mainQueue.clear();
 }
 
@@ -38,17 +42,29 @@ std::int64_t QueueResolver::UnixSecondsNow() const {
     return static_cast<std::int64_t>(std::floor(entry->Runtime().Frame().unixTime));
 }
 
+std::deque<std::shared_ptr<ProcessQueueData>>::iterator QueueResolver::NextToFire() {
+    auto next = mainQueue.begin();
+    if (serverManagerDelegate && serverManagerDelegate->IsSigningIn())
+        next = std::find_if(mainQueue.begin(), mainQueue.end(),
+                            [](const auto& data) { return !ServerManager::NeedsAccessToken(data->path); });
+    if (next != mainQueue.end() && !(*next)->IsReady()) return mainQueue.end();
+    return next;
+}
+
 engine::Routine QueueResolver::QueueRoutine() {
     for (;;) {
         // A request given up while it waited is dropped without holding the queue.
-        while (!mainQueue.empty() && mainQueue.front()->IsAbandoned()) mainQueue.pop_front();
+        std::erase_if(mainQueue, [](const auto& data) { return data->IsAbandoned(); });
         const bool held = isSendingNow && UnixSecondsNow() - startSendingUtc <= previousWaitTime;
-        if (!mainQueue.empty() && !held) {
+        const auto next = held ? mainQueue.end() : NextToFire();
+        if (next != mainQueue.end()) {
             if (lastData) lastData->ResetRequestEnded();
             isSendingNow = true;
             startSendingUtc = UnixSecondsNow();
-            lastData = std::move(mainQueue.front());
-            mainQueue.pop_front();
+            lastData = std::move(*next);
+            mainQueue.erase(next);
+            lastData->fired = true;
+            lastData->after.clear();
             lastData->requestEndedCallback = [this] { ResetIsSending(); };
             // Firing may reset the queue (a 503 answers later, never inside Fire), so keep the
             // request alive through the call.

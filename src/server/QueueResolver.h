@@ -5,8 +5,19 @@
 // next request goes out and a late answer to the earlier one still reaches its caller but no
 // longer releases the queue. So two requests can be in flight at once.
 //
+// A request that follows others (ProcessQueueData::after, a match's completion after its pictures'
+// reports) is fired once they have settled; until then it holds its place and everything behind it.
+//
+// A request that follows others (ProcessQueueData::after, a match's completion after its pictures'
+// reports) is fired once they have settled; until then it holds its place and everything behind it.
+//
+// While a sign-in is under way (ServerManager::IsSigningIn) the requests that need its access token
+// stay in the queue, holding nothing, and the sign-in (and any other request that goes without the
+// token) is fired past them; they go out in their order once the sign-in has settled.
+//
 // The queue routine runs on the server manager's routine host and dies with the resolver.
-// Destroying or resetting the resolver drops the waiting requests without calling them back.
+// Destroying or resetting the resolver gives the waiting requests up (settled, see
+// ProcessQueueData) without calling them back.
 
 #include <cstdint>
 #include <deque>
@@ -42,6 +53,8 @@ class QueueResolver {
 
   private:
     engine::Routine QueueRoutine();
+    // The position of the next request to fire; the queue's end when none may go now.
+    std::deque<std::shared_ptr<ProcessQueueData>>::iterator NextToFire();
     std::int64_t UnixSecondsNow() const;
 
     engine::OwnedRoutine _routine;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <random>
 
+#include "core/IUIPopupManager.h"
+#include "core/InformPopupData.h"
 #include "data/BalanceData.h"
 #include "data/Content.h"
 #include "data/DynamicData.h"
@@ -61,6 +63,14 @@ void ServerManager::Init() {
 }
 
 void ServerManager::Clear() {
+    // The loading of the session ends here: what is still in flight is given up and its answers
+    // are ignored.
+    ++_session;
+    if (_signInRequest) _signInRequest->Abandon();
+    _signInRequest.reset();
+    if (_contentRead) _contentRead->Abandon();
+    _contentRead.reset();
+    _profileLoad.Kill();
     serverData.AccessToken.clear();
     // The identity token of the previous sign-in goes too: a reconnect waits for a fresh one.
     serverData.FirebaseToken.clear();
@@ -109,7 +119,33 @@ engine::RoutineHandle ServerManager::StartConnect(ConnectCallback callback) {
     return _host.Start(Connect(std::move(callback)), {}, "ServerManager.Connect");
 }
 
+bool ServerManager::IsSigningIn() const {
+    return _signInsStarting > 0 || (_signInRequest && !_signInRequest->IsSettled());
+}
+
+bool ServerManager::NeedsAccessToken(std::string_view path) {
+    return path != ServerEndpoints::CONNECT.Path && path != ServerEndpoints::VERSION.Path;
+}
+
+bool ServerManager::IsMatchReport(std::string_view path) {
+    return path == ServerEndpoints::FINISH_PICTURE.Path || path == ServerEndpoints::COMPLETE_MATCH.Path;
+}
+
+engine::Routine ServerManager::WaitForSignIn(std::string_view path) {
+    if (!NeedsAccessToken(path)) co_return;
+    while (IsSigningIn()) co_await engine::Wait::NextFrame();
+}
+
 engine::Routine ServerManager::Connect(ConnectCallback callback) {
+    // Counted until the sign-in request is queued (then the request itself tells), also when the
+    // routine is killed on the way.
+    struct Starting {
+        int& count;
+        explicit Starting(int& c) : count(c) { ++count; }
+        ~Starting() { --count; }
+        Starting(const Starting&) = delete;
+        Starting& operator=(const Starting&) = delete;
+    } starting(_signInsStarting);
     Status = ServerManagerStatus::Connecting;
     co_await WaitForConversionData(CONVERSION_DATA_WAIT);
     Entry::LogFormat(LogErrorType::Debug, "GetReflink - {0}", {serverData.RefLink});
@@ -130,9 +166,16 @@ engine::Routine ServerManager::ConnectStart(ConnectCallback callback) {
     request.platform = device ? device->OperatingSystem() : std::string();
     request.ref_link = serverData.RefLink;
     request.client_version = device ? device->ApplicationVersion() : std::string();
-    AddPostToQueue<ConnectRequest, ConnectResponse>(
+    if (!queueResolver) {
+        Entry::Log(LogErrorType::BaseServerError, "Request before the server client was initialised: " +
+                                                      std::string(ServerEndpoints::CONNECT.Path));
+        co_return;
+    }
+    const std::uint64_t session = _session;
+    auto signIn = std::make_shared<ProcessQueueDataPost<ConnectRequest, ConnectResponse>>(
         std::move(request), std::string(ServerEndpoints::CONNECT.Path),
-        [this, callback](const ConnectResponse& answer) {
+        [this, callback, session](const ConnectResponse& answer) {
+            if (session != _session) return;  // given up by Clear
             if (answer.status == 0) {
                 serverData.AccessToken = answer.access_token;
                 serverData.IsNewUser = answer.is_new_user;
@@ -143,6 +186,10 @@ engine::Routine ServerManager::ConnectStart(ConnectCallback callback) {
             }
             if (callback) callback(answer);
         });
+    // A sign-in started while another is in flight takes its place.
+    if (_signInRequest) _signInRequest->Abandon();
+    _signInRequest = signIn;
+    queueResolver->AddToQueue(std::move(signIn));
 }
 
 void ServerManager::AuthFB(BoolCallback callback) {
@@ -152,15 +199,21 @@ void ServerManager::AuthFB(BoolCallback callback) {
 
 void ServerManager::LoadContent() {
     Status = ServerManagerStatus::LoadingStaticData;
+    // A load started again replaces the one in flight.
+    if (_contentRead) _contentRead->Abandon();
+    _profileLoad.Kill();
+    const std::uint64_t session = _session;
     // A refused read ends the loading here: the boot's own time-out offers to try again, rather
     // than a game on a model the server did not fill (no coins, level 0).
-    ReadContent([this](bool contentRead) {
+    _contentRead = ReadContent([this, session](bool contentRead) {
+        if (session != _session) return;
         if (!contentRead) {
             Entry::Log(LogErrorType::CriticalError, "The server refused the content: the loading stops");
             return;
         }
         Status = ServerManagerStatus::LoadingDynamicData;
-        StartProfileRead([this](bool profileRead) {
+        _profileLoad = StartProfileRead([this, session](bool profileRead) {
+            if (session != _session) return;
             if (!profileRead) {
                 Entry::Log(LogErrorType::CriticalError, "The server refused the profile: the loading stops");
                 return;
@@ -177,9 +230,15 @@ void ServerManager::GetContent(Callback callback) {
     });
 }
 
-void ServerManager::ReadContent(std::function<void(bool)> onAnswer) {
-    CheckInternetConnection([this, onAnswer] {
-        AddGetToQueue<ContentResponse>(
+std::shared_ptr<ProcessQueueData> ServerManager::ReadContent(std::function<void(bool)> onAnswer) {
+    std::shared_ptr<ProcessQueueData> queued;
+    CheckInternetConnection([this, &queued, onAnswer] {
+        if (!queueResolver) {
+            Entry::Log(LogErrorType::BaseServerError, "Request before the server client was initialised: " +
+                                                          std::string(ServerEndpoints::CONTENT.Path));
+            return;
+        }
+        queued = std::make_shared<ProcessQueueDataGet<ContentResponse>>(
             std::string(ServerEndpoints::CONTENT.Path), [onAnswer](const ContentResponse& answer) {
                 if (answer.status == 0) {
                     if (auto* content = Entry::Content())
@@ -188,7 +247,9 @@ void ServerManager::ReadContent(std::function<void(bool)> onAnswer) {
                 }
                 if (onAnswer) onAnswer(answer.status == 0);
             });
+        queueResolver->AddToQueue(queued);
     });
+    return queued;
 }
 
 engine::RoutineHandle ServerManager::StartProfileRead(std::function<void(bool)> onAnswer) {
@@ -272,12 +333,19 @@ std::function<void(const BaseResponse&)> ServerManager::WithFlag(BoolCallback ca
 }
 
 template <class Req>
-void ServerManager::QueueOperation(Req request, std::string_view path,
-                                   std::function<void(const BaseResponse&)> onAnswer) {
-    CheckInternetConnection([this, &request, path, &onAnswer] {
-        AddPostToQueue<Req, VoidResponse>(std::move(request), std::string(path),
-                                          [onAnswer](const VoidResponse& answer) { onAnswer(answer); });
+std::shared_ptr<ProcessQueueData> ServerManager::QueueOperation(
+    Req request, std::string_view path, std::function<void(const BaseResponse&)> onAnswer) {
+    std::shared_ptr<ProcessQueueData> queued;
+    CheckInternetConnection([this, &request, path, &onAnswer, &queued] {
+        queued =
+            AddPostToQueue<Req, VoidResponse>(std::move(request), std::string(path),
+                                              [onAnswer](const VoidResponse& answer) { onAnswer(answer); });
     });
+    return queued;
+}
+
+void ServerManager::FollowMatchStart(ProcessQueueData* queued) const {
+    if (queued && _matchStart && !_matchStart->IsSettled()) queued->after.push_back(_matchStart);
 }
 
 std::string ServerManager::CurrentMatchId() {
@@ -304,10 +372,12 @@ void ServerManager::StartMatch(bool isSpecial, Callback callback) {
         prefs->SetString(CURRENT_MATCH_ID_KEY, matchId);
         prefs->Save();
     }
+    _pictureReports.clear();
     StartMatchRequest request;
     request.match_id = matchId;
     request.is_special = isSpecial;
-    QueueOperation(std::move(request), ServerEndpoints::START_MATCH.Path, Always(std::move(callback)));
+    _matchStart =
+        QueueOperation(std::move(request), ServerEndpoints::START_MATCH.Path, Always(std::move(callback)));
 }
 
 void ServerManager::OpenHint(BoolCallback callback) {
@@ -315,18 +385,20 @@ void ServerManager::OpenHint(BoolCallback callback) {
     engine::PlatformLog::Info(matchId);
     OpenHintRequest request;
     request.match_id = matchId;
-    QueueOperation(std::move(request), ServerEndpoints::OPEN_HINT.Path, WithFlag(std::move(callback), [this] {
-                       auto* live = Entry::DynamicData();
-                       if (live && live->GameData && _matchEffects.HintOpened)
-                           _matchEffects.HintOpened(*live->GameData);
-                   }));
+    auto queued = QueueOperation(std::move(request), ServerEndpoints::OPEN_HINT.Path,
+                                 WithFlag(std::move(callback), [this] {
+                                     auto* live = Entry::DynamicData();
+                                     if (live && live->GameData && _matchEffects.HintOpened)
+                                         _matchEffects.HintOpened(*live->GameData);
+                                 }));
+    FollowMatchStart(queued.get());
 }
 
 void ServerManager::PayMissPenalty(BoolCallback callback) {
     CheckInternetConnection([this, &callback] {
         PayMissPenaltyRequest request;
         request.match_id = CurrentMatchId();
-        AddPostToQueue<PayMissPenaltyRequest, VoidResponse>(
+        auto queued = AddPostToQueue<PayMissPenaltyRequest, VoidResponse>(
             std::move(request), std::string(ServerEndpoints::PAY_MISS_PENALTY.Path),
             [onAnswer = WithFlag(std::move(callback), [this] {
                  auto* live = Entry::DynamicData();
@@ -335,6 +407,7 @@ void ServerManager::PayMissPenalty(BoolCallback callback) {
                  _matchEffects.MissPenaltyPaid(*live->GameData,
                                                content ? content->Balance->MissPenaltyCost : 0);
              })](const VoidResponse& answer) { onAnswer(answer); });
+        FollowMatchStart(queued.get());
     });
 }
 
@@ -351,9 +424,15 @@ void ServerManager::FinishPicture(std::string picId, std::int32_t medals, std::i
         request.spent_coins_hints = hintCoins;
         request.wrong_clicks = wrongClicks;
         request.differences_id = std::move(foundedDifferences);
-        AddPostToQueue<FinishPictureRequest, VoidResponse>(
+        auto queued = AddPostToQueue<FinishPictureRequest, VoidResponse>(
             std::move(request), std::string(ServerEndpoints::FINISH_PICTURE.Path),
             [onAnswer = OnSuccess(std::move(callback))](const VoidResponse& answer) { onAnswer(answer); });
+        FollowMatchStart(queued.get());
+        if (queued) {
+            // Reports that have settled are of no more use to the completion.
+            std::erase_if(_pictureReports, [](const auto& report) { return report->IsSettled(); });
+            _pictureReports.push_back(std::move(queued));
+        }
     });
 }
 
@@ -376,7 +455,38 @@ void ServerManager::CompleteMatch(bool isWin, std::int32_t medalsCount, std::int
     request.total_spent_coins_hints = hintsCoins;
     request.total_wrong_clicks = missClicksCount;
     request.is_special = isSpecial;
-    QueueOperation(std::move(request), ServerEndpoints::COMPLETE_MATCH.Path, OnSuccess(std::move(callback)));
+    CheckInternetConnection([&] {
+        auto counted = std::make_shared<bool>(false);
+        auto queued = AddPostToQueue<CompleteMatchRequest, VoidResponse>(
+            std::move(request), std::string(ServerEndpoints::COMPLETE_MATCH.Path),
+            [counted, onAnswer = OnSuccess(std::move(callback))](const VoidResponse& answer) {
+                *counted = answer.status == 0;
+                if (!*counted)
+                    Entry::LogFormat(LogErrorType::CriticalError,
+                                     "The server refused the match's result: {0}", {answer.error_message});
+                onAnswer(answer);
+            });
+        if (!queued) return;
+        // Sent once the pictures' reports in flight have settled: a win needs every picture.
+        queued->after = std::move(_pictureReports);
+        _pictureReports.clear();
+        FollowMatchStart(queued.get());
+        _matchStart.reset();
+        _host.Start(WatchCompletion(queued, counted), {}, "ServerManager.WatchCompletion");
+    });
+}
+
+engine::Routine ServerManager::WatchCompletion(std::shared_ptr<ProcessQueueData> completion,
+                                               std::shared_ptr<bool> counted) {
+    // The condition holds a plain pointer: the frame keeps the request alive.
+    const ProcessQueueData* watched = completion.get();
+    co_await engine::Wait::Until([watched] { return watched->IsSettled(); });
+    if (*counted) co_return;
+    Entry::Log(LogErrorType::CriticalError, "The match's result did not reach the server");
+    if (IUIPopupManager* popups = Entry::Popups())
+        popups->ShowPopup(UIpopupType::INFORM,
+                          InformPopupData{InformPanel::Warning, "warning_label", "no_connection_description"},
+                          1, {}, {}, 0, IUIPopupManager::ABOVE_LOADSCREEN_ORDER);
 }
 
 void ServerManager::ResetLoseTimer(Callback callback) {

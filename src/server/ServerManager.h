@@ -18,15 +18,31 @@
 //   "on success" only after a success; BoolCallback always runs, with the success flag.
 // - Transport: a GET that fails (HTTP error, network error, unreadable answer, or no answer within
 //   GET_TIMEOUT seconds of real time) is sent again without end, after a pause that grows from
-//   0.5 s to 8 s; a POST that fails is dropped and never calls back. HTTP 503 also empties the
-//   queue. An answer that is not valid JSON is logged and dropped; one that is JSON null is dropped
-//   silently.
+//   0.5 s to 8 s; a POST that fails is dropped and never calls back (but a match report, below).
+//   HTTP 503 also empties the queue. An answer that is not valid JSON is logged and dropped; one
+//   that is JSON null is dropped silently.
+// - The match's reports (finish_picture, complete_match) are counted once by the server, so they
+//   are sent again when the server cannot be reached, fails (HTTP 5xx but 503) or gives no answer
+//   within GET_TIMEOUT seconds: after the GET's growing pauses, MATCH_REPORT_ATTEMPTS attempts in
+//   all. A completion goes out once the reports of the match's pictures issued before it have
+//   settled (answered or given up), so the server never judges a win without its last picture;
+//   and the match's requests (hints, penalty, reports, completion) go out once its start has
+//   settled, so none reaches the server before the match it names.
+//   A completion that is not counted (given up, refused, dropped from the queue) is told: an error
+//   line and a warning popup.
 // - Loading after the sign-in (LoadContent) stops at a content or profile answer with a non-zero
 //   status: OnCompleteLoadingProfile is not raised for a model the server refused to fill.
 // - One version request at a time: asking again abandons the earlier request (queued or being
 //   repeated), and so does CancelVersionRequest.
 // - Traces of fired requests go to the platform log; the sign-in's trace stops after its path, and
 //   no token ever reaches a log.
+// - A sign-in is under way from the start of Connect until its answer has arrived or its request
+//   was dropped (IsSigningIn). Meanwhile every request that carries the access token (all but the
+//   sign-in and the version) waits for it: queued ones stay in the queue, a direct profile read
+//   and a repeated GET wait before they go out. So nothing is sent without the token of the
+//   sign-in in flight and refused for it.
+// - Clear ends the session's loading: the sign-in in flight and the content and profile reads of
+//   LoadContent are given up, and an answer to them that still arrives is ignored.
 // - Until the main configuration exists, the server addresses come from the configuration source
 //   (SetConfigSource); without one, URL keeps its preset value.
 
@@ -96,6 +112,8 @@ class ServerManager {
     // A GET attempt that has no answer after this many seconds (real time) counts as a network
     // error and is sent again; so a read the server holds cannot stop the sync loop.
     static constexpr double GET_TIMEOUT = 30.0;
+    // Attempts of a match report before it is given up.
+    static constexpr int MATCH_REPORT_ATTEMPTS = 10;
     // The sync loop counts in steps of SYNC_STEP seconds and reads the profile once
     // SYNC_PROFILE_AFTER seconds have been counted since the last successful read.
     static constexpr double SYNC_STEP = 10.0;
@@ -156,6 +174,12 @@ class ServerManager {
     bool IsSyncStarted() const { return _isSyncStarted; }
     // The server's clock as estimated on the device: device UTC time minus the profile's deviation.
     DateTime Time() const;
+    // A sign-in is under way (see the rules above).
+    bool IsSigningIn() const;
+    // Whether a request to `path` carries the access token (all but the sign-in and the version).
+    static bool NeedsAccessToken(std::string_view path);
+    // Whether `path` is a match report (sent again on failure, see the rules above).
+    static bool IsMatchReport(std::string_view path);
 
     // --- game operations (callback kind after each) ---
     void StartMatch(bool isSpecial, Callback callback);  // always
@@ -227,11 +251,13 @@ class ServerManager {
     }
     // Invokes `callback` at once when the device reports any network reachability.
     void CheckInternetConnection(const std::function<void()>& callback) const;
-    // Appends a request to the current queue (dropped with a log line before Init).
+    // Appends a request to the current queue (dropped with a log line before Init); the POST's
+    // form gives the queued request (null when dropped).
     template <class T>
     void AddGetToQueue(std::string path, std::function<void(const T&)> callback);
     template <class Req, class Res>
-    void AddPostToQueue(Req request, std::string path, std::function<void(const Res&)> callback);
+    std::shared_ptr<ProcessQueueData> AddPostToQueue(Req request, std::string path,
+                                                     std::function<void(const Res&)> callback);
     // Start one exchange on the manager's host.
     template <class T>
     engine::RoutineHandle StartGetExchange(std::string path, std::function<void(const T&)> callback);
@@ -255,14 +281,23 @@ class ServerManager {
     engine::Routine ServerSync();
     // A profile read; `onAnswer` gets whether the answer was a success.
     engine::RoutineHandle StartProfileRead(std::function<void(bool)> onAnswer);
-    void ReadContent(std::function<void(bool)> onAnswer);
+    // Queues the content read; the queued request (null without network).
+    std::shared_ptr<ProcessQueueData> ReadContent(std::function<void(bool)> onAnswer);
+    // Waits while a sign-in is under way, for a request to `path` that needs its token.
+    engine::Routine WaitForSignIn(std::string_view path);
+    // Tells the player when `completion` settles without `counted` set.
+    engine::Routine WatchCompletion(std::shared_ptr<ProcessQueueData> completion,
+                                    std::shared_ptr<bool> counted);
     bool ConversionDataArrived() const;
     engine::HttpHeaders Headers(bool withAuthorization) const;
     // Applies the answer's profile on success; returns whether it was a success.
     bool ApplyAnswer(const BaseResponse& answer);
+    // Queues an operation past the network gate; the queued request (null when dropped).
     template <class Req>
-    void QueueOperation(Req request, std::string_view path,
-                        std::function<void(const BaseResponse&)> onAnswer);
+    std::shared_ptr<ProcessQueueData> QueueOperation(Req request, std::string_view path,
+                                                     std::function<void(const BaseResponse&)> onAnswer);
+    // Makes a request of the running match follow its start while that is in flight.
+    void FollowMatchStart(ProcessQueueData* queued) const;
     std::function<void(const BaseResponse&)> Always(Callback callback);
     std::function<void(const BaseResponse&)> OnSuccess(Callback callback);
     std::function<void(const BaseResponse&)> WithFlag(BoolCallback callback, std::function<void()> effect);
@@ -283,6 +318,17 @@ class ServerManager {
     float _lastUpdateTime = 0;
     engine::RoutineHandle _syncRead;
     std::shared_ptr<ProcessQueueData> _versionRequest;
+    // The sign-in: Connect routines that have not queued their request yet, the request queued.
+    int _signInsStarting = 0;
+    std::shared_ptr<ProcessQueueData> _signInRequest;
+    // Counts sessions (one per Clear); an answer of the loading that belongs to an earlier one is
+    // ignored.
+    std::uint64_t _session = 0;
+    std::shared_ptr<ProcessQueueData> _contentRead;
+    engine::RoutineHandle _profileLoad;
+    // The running match's start and the reports of its pictures, for its later requests to follow.
+    std::shared_ptr<ProcessQueueData> _matchStart;
+    std::vector<std::shared_ptr<ProcessQueueData>> _pictureReports;
     // Declared last: destroyed first, so no routine outlives the members it touches.
     engine::RoutineHost _host;
 };
@@ -308,14 +354,17 @@ void ServerManager::AddGetToQueue(std::string path, std::function<void(const T&)
 }
 
 template <class Req, class Res>
-void ServerManager::AddPostToQueue(Req request, std::string path, std::function<void(const Res&)> callback) {
+std::shared_ptr<ProcessQueueData> ServerManager::AddPostToQueue(Req request, std::string path,
+                                                                std::function<void(const Res&)> callback) {
     if (!queueResolver) {
         Entry::Log(LogErrorType::BaseServerError,
                    "Request before the server client was initialised: " + path);
-        return;
+        return nullptr;
     }
-    queueResolver->AddToQueue(std::make_shared<ProcessQueueDataPost<Req, Res>>(
-        std::move(request), std::move(path), std::move(callback)));
+    auto queued = std::make_shared<ProcessQueueDataPost<Req, Res>>(std::move(request), std::move(path),
+                                                                   std::move(callback));
+    queueResolver->AddToQueue(queued);
+    return queued;
 }
 
 template <class T>
@@ -354,6 +403,7 @@ template <class T>
 engine::Routine ServerManager::ServerGetExchange(std::string path, std::function<void(const T&)> callback) {
     for (int attempt = 0;; ++attempt) {
         if (attempt > 0) co_await engine::Wait::RealSeconds(GetRetryPause(attempt));
+        co_await WaitForSignIn(path);
         engine::HttpClient* http = Entry::Http();
         if (!http) {
             Entry::Log(LogErrorType::BaseServerError, "No HTTP client: GET " + path + " dropped");
@@ -388,16 +438,51 @@ engine::Routine ServerManager::ServerGetExchange(std::string path, std::function
 template <class Req, class Res>
 engine::Routine ServerManager::ServerPostExchange(Req request, std::string path,
                                                   std::function<void(const Res&)> callback) {
-    engine::HttpClient* http = Entry::Http();
-    if (!http) {
-        Entry::Log(LogErrorType::BaseServerError, "No HTTP client: POST " + path + " dropped");
+    const bool report = IsMatchReport(path);
+    for (int attempt = 0;; ++attempt) {
+        if (attempt > 0) co_await engine::Wait::RealSeconds(GetRetryPause(attempt));
+        co_await WaitForSignIn(path);
+        engine::HttpClient* http = Entry::Http();
+        if (!http) {
+            Entry::Log(LogErrorType::BaseServerError, "No HTTP client: POST " + path + " dropped");
+            co_return;
+        }
+        engine::HttpRequest post = engine::HttpRequest::PostJson(URL + path, ToJson(request), Headers(true));
+        const bool lastAttempt = !report || attempt + 1 >= MATCH_REPORT_ATTEMPTS;
+        engine::HttpResult result;
+        if (report) {
+            // A report the server holds must not hold the match's completion: the time-out is kept
+            // on the game's clock, as a GET's.
+            post.timeoutSeconds = GET_TIMEOUT + 5;
+            engine::HttpExchange exchange = http->Send(std::move(post));
+            const double sentAt = RealNow();
+            co_await engine::Wait::Until(
+                [&exchange, sentAt] { return exchange.Done() || RealNow() - sentAt >= GET_TIMEOUT; });
+            if (!exchange.Done()) {
+                exchange.Cancel();
+                Entry::LogFormat(LogErrorType::BaseServerError,
+                                 "Encounted Network error: no answer to {0} within {1} s",
+                                 {path, std::to_string(static_cast<int>(GET_TIMEOUT))});
+                if (lastAttempt) co_return;
+                continue;
+            }
+            result = exchange.Result();
+        } else {
+            result = co_await http->Fetch(std::move(post));
+        }
+        co_await engine::Wait::NextFrame();
+        if (result.outcome == engine::HttpOutcome::Cancelled) co_return;
+        if (IsError(result)) {
+            const bool serverFailed = result.outcome == engine::HttpOutcome::NetworkError ||
+                                      (result.status >= 500 && result.status != 503);
+            if (lastAttempt || !serverFailed) co_return;
+            Entry::LogFormat(LogErrorType::Warning, "{0} is sent again (attempt {1} of {2})",
+                             {path, std::to_string(attempt + 2), std::to_string(MATCH_REPORT_ATTEMPTS)});
+            continue;
+        }
+        Res answer{};
+        if (!ParseAnswer(path, result, answer, true)) co_return;
+        if (callback) callback(answer);
         co_return;
     }
-    engine::HttpResult result =
-        co_await http->Fetch(engine::HttpRequest::PostJson(URL + path, ToJson(request), Headers(true)));
-    co_await engine::Wait::NextFrame();
-    if (IsError(result)) co_return;
-    Res answer{};
-    if (!ParseAnswer(path, result, answer, true)) co_return;
-    if (callback) callback(answer);
 }

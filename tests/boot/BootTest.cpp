@@ -642,6 +642,31 @@ TEST_F(UnansweredRequestTest, ASignInAnswerArrivingAfterTheTimeOutPopupIsIgnored
     EXPECT_EQ(FrontPopup(), nullptr);
 }
 
+TEST_F(UnansweredRequestTest, ARefusedSignInIsToldOnceAndThePopupSignsInAgain) {
+    const std::string connect(ServerEndpoints::CONNECT.Path);
+    front.Script(connect, {.body = R"({"status":1,"error_message":"refused"})"});
+    Load();
+    ASSERT_TRUE(StepUntil([this] { return PlayOffered(); }));
+    Splash()->PlayButton()->OnClick();
+    ASSERT_TRUE(StepUntil([&] { return front.RequestCount(connect) > 0; }, 900));
+    StepFor(21, 0.1);
+    ASSERT_NE(FrontPopup(), nullptr);
+    EXPECT_EQ(FrontMessage(), locale.Get("no_connection_description"));
+    EXPECT_EQ(log.Count("The server refused the sign-in (status 1)"), 1);
+    // The refusal signs nobody in again behind the popup.
+    StepFor(30, 0.1);
+    EXPECT_EQ(front.RequestCount(connect), 1u);
+    EXPECT_EQ(completed, 0);
+
+    const int port = server->Port();
+    front.Handle(connect, [port](const test::RecordedRequest& request) { return Forward(port, request); });
+    FrontPopup()->OnConfirm();
+    ASSERT_TRUE(StepUntil([this] { return completed > 0; }, 9000));
+    StepFor(1);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(front.RequestCount(connect), 2u);
+}
+
 TEST_F(UnansweredRequestTest, ARefusedProfileDoesNotCompleteTheBootAndTheNoNetworkPopupSignsInAgain) {
     const std::string profile(ServerEndpoints::PROFILE.Path);
     front.Script(profile, {.body = R"({"status":1,"error_message":"refused"})"});

@@ -2,7 +2,8 @@
 // hand-stepped clock, the local game server behind a scripted fault proxy that carries every
 // request (configuration, API and bundles) and breaks the ones a test names. One test per fault;
 // each ends with the game loaded once, on the same player when there was one, and the player told
-// whenever the boot had to wait for them.
+// whenever the boot had to wait for them. The match rows then send a won match's reports and read
+// back what the server counted.
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -155,17 +156,23 @@ class ServerProcess {
         if (at != std::string::npos) port = std::atoi(text.c_str() + at + mark.size());
     }
     ~ServerProcess() {
-        if (_pid > 0) {
-            ::kill(_pid, SIGTERM);
-            ::waitpid(_pid, nullptr, 0);
-        }
+        Stop(SIGTERM);
         if (_out >= 0) ::close(_out);
     }
+    // Ends the program at once, as a crash or a power cut would.
+    void Kill() { Stop(SIGKILL); }
     std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port); }
 
     int port = 0;
 
   private:
+    void Stop(int signal) {
+        if (_pid <= 0) return;
+        ::kill(_pid, signal);
+        ::waitpid(_pid, nullptr, 0);
+        _pid = -1;
+    }
+
     pid_t _pid = -1;
     int _out = -1;
 };
@@ -185,7 +192,8 @@ class NoRoomForFiles {
     rlimit _old{};
 };
 
-enum class Fault { Drop, Unavailable, BadJson, Slow };
+// LoseAnswer: the request reaches the server, its answer does not reach the client.
+enum class Fault { Drop, Unavailable, BadJson, Slow, LoseAnswer };
 
 // What the proxy does to the requests whose path starts with `prefix`: `times` of them (-1: all).
 struct FaultRule {
@@ -279,11 +287,15 @@ class FaultMatrixTest : public BootWorld {
     int Broke() const { return _broken.load(); }
 
     // Frames of `frame` seconds until `done`; false after `maxFrames`. The proxy's slow answers
-    // follow this clock.
+    // follow this clock, and the clock stands still while the game server works on a request the
+    // proxy passed on (for at most a second of real time a frame), so a slow machine does not make
+    // the stepped answers late.
     template <class F>
     bool Step(F done, int maxFrames = 6000, double frame = 1.0 / 30) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
+            for (int wait = 0; _forwarding.load() > 0 && wait < 1000; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             http.WaitForActivity(0.002);
             rt.Step(frame);
             _now.store(_now.load() + frame);
@@ -345,6 +357,53 @@ class FaultMatrixTest : public BootWorld {
     }
     std::int32_t PlayerId() const { return content.Profile ? content.Profile->UserId : 0; }
 
+    // What a won match of the current level sends, as the game sends it: the start, a report of
+    // each picture (all but the last `held` of them now, see FinishRest) and the completion.
+    struct MatchReports {
+        std::vector<std::string> pictures;
+        int started = 0, finished = 0, completed = 0;
+    };
+    std::unique_ptr<MatchReports> StartMatch() {
+        auto match = std::make_unique<MatchReports>();
+        auto level = content.Profile ? content.Profile->CurrentLevel() : nullptr;
+        if (!level || !level->Rounds) return match;
+        for (const auto& round : *level->Rounds)
+            if (round && round->Pictures)
+                for (const PictureData& picture : *round->Pictures)
+                    match->pictures.push_back(picture.ResourceID);
+        serverManager.StartMatch(false, [m = match.get()] { ++m->started; });
+        return match;
+    }
+    void FinishPictures(MatchReports& match, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to && i < match.pictures.size(); ++i)
+            serverManager.FinishPicture(match.pictures[i], 0, 0, 0, 0, 0, {},
+                                        [m = &match] { ++m->finished; });
+    }
+    static constexpr std::int32_t kWinMedals = 3;
+    void CompleteWin(MatchReports& match) {
+        serverManager.CompleteMatch(true, kWinMedals, 1, 0, 0, 0, 0, 0, false,
+                                    [m = &match] { ++m->completed; });
+    }
+    // The player's counters as the server has them (a fresh profile read).
+    struct Counters {
+        std::int32_t wins = 0, streak = 0, medals = 0, stars = 0, level = 0;
+        bool operator==(const Counters&) const = default;
+        friend void PrintTo(const Counters& c, std::ostream* out) {
+            *out << "{wins " << c.wins << ", streak " << c.streak << ", medals " << c.medals << ", stars "
+                 << c.stars << ", level " << c.level << "}";
+        }
+    };
+    Counters Read() {
+        Counters counters;
+        bool read = false;
+        serverManager.GetProfile([&] { read = true; });
+        if (!Step([&] { return read; }, 60 * 30)) return counters;
+        const auto level = content.Profile->CurrentLevel();
+        const ProfileData& p = *content.Profile;
+        return {p.WinCount, p.WinstreakCount, p.Medals, p.Stars, level ? level->Id : 0};
+    }
+    int LostResults() const { return log.Count("The match's result did not reach the server"); }
+
     engine::FontLibrary fonts;
     engine::NullRenderer renderer{{540, 960}};
     engine::SpriteRegistry sprites{renderer};
@@ -375,6 +434,10 @@ class FaultMatrixTest : public BootWorld {
                 case Fault::Drop:
                     answer.drop = true;
                     return answer;
+                case Fault::LoseAnswer:
+                    answer.drop = true;
+                    answer.status = 0;  // passed on first (Pass)
+                    return answer;
                 case Fault::Unavailable:
                     answer.status = 503;
                     answer.body = "<html>Service Unavailable</html>";
@@ -395,14 +458,24 @@ class FaultMatrixTest : public BootWorld {
         return std::nullopt;
     }
     test::ScriptedAnswer Pass(int port, const test::RecordedRequest& request) {
-        if (auto broken = Broken(request)) return *broken;
-        return Forward(port, request);
+        auto forward = [&] {
+            ++_forwarding;
+            test::ScriptedAnswer answer = Forward(port, request);
+            --_forwarding;
+            return answer;
+        };
+        if (auto broken = Broken(request)) {
+            if (broken->drop && broken->status == 0) forward();
+            return *broken;
+        }
+        return forward();
     }
 
     std::mutex _mutex;
     std::vector<FaultRule> _rules;
     std::atomic<int> _broken{0};
     std::atomic<double> _now{0};
+    std::atomic<int> _forwarding{0};
     std::atomic<bool> _stopping{false};
 };
 
@@ -429,20 +502,18 @@ TEST_F(FaultMatrixTest, AStormOf503OnContentAndProfileEndsInTheLoadedGame) {
     EXPECT_NE(PlayerId(), 0);
 }
 
-// Left out of the build until the boot survives it: today, with every answer of the configuration,
-// the API and the identity service five seconds late, profile reads go out without the bearer
-// token while the sign-in is answered, are refused, and the boot signs in again and again without
-// a word to the player (any one of these requests slow alone, or any two, is fine). Build with
-// -DDOVETIDE_FAULT_MATRIX_SLOW_ANSWERS to run it.
-#ifdef DOVETIDE_FAULT_MATRIX_SLOW_ANSWERS
+// Every answer of the configuration, the API and the identity service five seconds late: the
+// loading is slow but moves on at each step, so it is waited for; one sign-in, and nothing goes out
+// without its token.
 TEST_F(FaultMatrixTest, AnswersTakingFiveSecondsStillLoadTheGameWithoutAWord) {
     for (const auto& prefix : {kConfig, kApi, std::string("/identity/")}) Break({prefix, Fault::Slow});
     ASSERT_TRUE(Play(false));
     EXPECT_GE(Broke(), 4);
     EXPECT_TRUE(told.empty()) << told.front();
     EXPECT_EQ(completed, 1);
+    EXPECT_EQ(log.Count("Post fire " + std::string(ServerEndpoints::CONNECT.Path)), 1);
+    EXPECT_EQ(log.Count("no bearer token"), 0);
 }
-#endif
 
 TEST_F(FaultMatrixTest, DroppedConnectionsOnTheApiAndTheBundlesAreRetriedOrTold) {
     Break({kApi, Fault::Drop, 3});
@@ -574,6 +645,78 @@ TEST_F(FaultMatrixTest, AReadOnlyDataFolderIsToldOnceAndTheSamePlayerPlaysFromTh
     FrontPopup()->OnConfirm();
     Step([] { return false; }, 30);
     EXPECT_EQ(FrontPopup(), nullptr) << "told twice: " << FrontMessage();
+}
+
+// A match's start or a picture's report held by the network past the queue's hold (five seconds):
+// the requests after it wait for it, so the server knows the match and every picture before the
+// win, and counts the win once.
+class HeldMatchRequestTest : public FaultMatrixTest, public testing::WithParamInterface<std::string_view> {};
+
+TEST_P(HeldMatchRequestTest, StillCountsTheWinOnce) {
+    ASSERT_TRUE(Play(false));
+    const Counters before = Read();
+    ASSERT_GT(before.level, 0);
+    Break({std::string(GetParam()), Fault::Slow, -1, 5});
+    auto match = StartMatch();
+    ASSERT_FALSE(match->pictures.empty());
+    FinishPictures(*match, 0, match->pictures.size());
+    CompleteWin(*match);
+    ASSERT_TRUE(Step([&] { return match->completed > 0; }, 120 * 30));
+    Mend();
+    EXPECT_GE(Broke(), 1);
+    EXPECT_EQ(match->started, 1);
+    EXPECT_EQ(match->finished, static_cast<int>(match->pictures.size()));
+    EXPECT_EQ(LostResults(), 0);
+    EXPECT_EQ(Read(), (Counters{before.wins + 1, before.streak + 1, before.medals + kWinMedals,
+                                before.stars + 3, before.level + 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, HeldMatchRequestTest,
+                         testing::Values(ServerEndpoints::START_MATCH.Path,
+                                         ServerEndpoints::FINISH_PICTURE.Path));
+
+// The game server killed in the middle of a match and started again on its data: the reports sent
+// while it is down go out again, the completion's answer lost once is asked again, and the server
+// (read after a second restart) has counted one win, its stars and the next level.
+TEST_F(FaultMatrixTest, TheServerKilledAndRestartedInTheMiddleOfAMatchCountsTheCompletionOnce) {
+    auto game = std::make_unique<ServerProcess>(dir / "match.db", dir / "content");
+    ASSERT_GT(game->port, 0);
+    Route(game->port, game->BaseUrl());
+    NewBoot();
+    ASSERT_TRUE(Play(false));
+    const Counters before = Read();
+    ASSERT_GT(before.level, 0);
+    auto match = StartMatch();
+    ASSERT_GE(match->pictures.size(), 2u);
+    const std::size_t last = match->pictures.size() - 1;
+    FinishPictures(*match, 0, last);
+    ASSERT_TRUE(
+        Step([&] { return match->started == 1 && match->finished == static_cast<int>(last); }, 60 * 30));
+
+    game->Kill();
+    FinishPictures(*match, last, last + 1);
+    CompleteWin(*match);
+    Step([] { return false; }, 3 * 30);  // the reports fail while it is down
+    EXPECT_EQ(match->completed, 0);
+    game = std::make_unique<ServerProcess>(dir / "match.db", dir / "content");
+    ASSERT_GT(game->port, 0);
+    Route(game->port, game->BaseUrl());
+    ASSERT_FALSE(HasFatalFailure());
+    Break({std::string(ServerEndpoints::COMPLETE_MATCH.Path), Fault::LoseAnswer, 1});
+    ASSERT_TRUE(Step([&] { return match->completed > 0; }, 120 * 30));
+    EXPECT_EQ(Broke(), 1);
+    EXPECT_EQ(match->finished, static_cast<int>(match->pictures.size()));
+    EXPECT_EQ(LostResults(), 0);
+    EXPECT_EQ(FrontPopup(), nullptr);
+
+    // What the server stored, read by a server started afresh on its data.
+    game->Kill();
+    game = std::make_unique<ServerProcess>(dir / "match.db", dir / "content");
+    ASSERT_GT(game->port, 0);
+    Route(game->port, game->BaseUrl());
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Read(), (Counters{before.wins + 1, before.streak + 1, before.medals + kWinMedals,
+                                before.stars + 3, before.level + 1}));
 }
 
 }  // namespace

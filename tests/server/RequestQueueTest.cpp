@@ -349,6 +349,98 @@ TEST_F(RequestQueue, TheSignInWaitsForConversionDataAtMostFourSeconds) {
     }
 }
 
+// A profile read and an operation issued while the sign-in is answered slowly go out after it,
+// with its token; the sign-in is fired past the operation waiting in the queue.
+TEST_F(RequestQueue, RequestsIssuedDuringTheSignInWaitForItsToken) {
+    scripted.Script("/identity/anonymous", {.body = R"({"status":0,"user_id":"u1","id_token":"ID.TOKEN"})"});
+    scripted.Script("/api/auth/firebase/",
+                    {.body = R"({"status":0,"access_token":"ACCESS","user_id":7})", .delaySeconds = 1.0});
+    for (const char* path : {"/api/content/", "/api/profile/", "/api/reset_lose_timer/"})
+        scripted.Script(path, kOk);
+    server.StartConnect({});
+    ASSERT_TRUE(RunUntil([&] { return server.IsSigningIn(); }));
+    int reset = 0, read = 0;
+    server.ResetLoseTimer([&] { ++reset; });
+    server.GetProfile([&] { ++read; });
+    ASSERT_TRUE(
+        RunUntil([&] { return server.Status == ServerManagerStatus::DataLoaded && reset == 1 && read == 1; },
+                 20, 0.01));
+    const auto requests = scripted.Requests();
+    std::size_t signIn = requests.size();
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const auto& request = requests[i];
+        if (request.path == "/api/auth/firebase/") signIn = i;
+        if (request.path.rfind("/identity/", 0) == 0 || request.path == "/api/auth/firebase/") continue;
+        EXPECT_GT(i, signIn) << request.path << " went out before the sign-in";
+        EXPECT_EQ(request.Header("Authorization"), "Bearer ACCESS") << request.path;
+    }
+    EXPECT_EQ(scripted.RequestCount("/api/auth/firebase/"), 1u);
+    EXPECT_FALSE(server.IsSigningIn());
+}
+
+// Clear in the middle of the loading: the content answer that still arrives starts no profile read
+// (it would go out without a token) and the loading does not complete.
+TEST_F(RequestQueue, ClearGivesUpTheLoadingInFlight) {
+    scripted.Script("/identity/anonymous", {.body = R"({"status":0,"user_id":"u1","id_token":"ID.TOKEN"})"});
+    scripted.Script("/api/auth/firebase/", {.body = R"({"status":0,"access_token":"ACCESS","user_id":7})"});
+    // The content read is answered once the test lets it go, after Clear.
+    std::atomic<bool> release{false}, answered{false};
+    scripted.Handle("/api/content/", [&](const test::RecordedRequest&) {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        answered = true;
+        return test::ScriptedAnswer{.body = R"({"status":0})"};
+    });
+    scripted.Script("/api/profile/", kOk);
+    int completed = 0;
+    auto subscription = server.OnCompleteLoadingProfile.SubscribeScoped([&] { ++completed; });
+    server.StartConnect({});
+    ASSERT_TRUE(RunUntil([&] { return scripted.RequestCount("/api/content/") == 1; }));
+    server.Clear();
+    release = true;
+    ASSERT_TRUE(RunUntil([&] { return answered.load(); }));
+    RunFor(3, 0.01);
+    EXPECT_EQ(scripted.RequestCount("/api/profile/"), 0u);
+    EXPECT_EQ(completed, 0);
+    EXPECT_NE(server.Status, ServerManagerStatus::DataLoaded);
+}
+
+// A completion is sent again while the server fails or cannot be reached (it counts each match
+// once), and one that is not counted in the end is told; refusals are not sent again.
+TEST_F(RequestQueue, ACompletionIsSentAgainWhileTheServerFailsAndToldWhenNotCounted) {
+    const std::string path(ServerEndpoints::COMPLETE_MATCH.Path);
+    struct Case {
+        test::ScriptedAnswer answer;
+        std::size_t attempts;
+        bool told;
+    };
+    const Case cases[] = {
+        {{.status = 500, .body = R"({"status":500})"}, ServerManager::MATCH_REPORT_ATTEMPTS, true},
+        {{.drop = true}, ServerManager::MATCH_REPORT_ATTEMPTS, true},
+        {{.status = 400, .body = R"({"status":1})"}, 1, true},
+        {{.body = R"({"status":3,"error_message":"a win needs every picture"})"}, 1, true},
+        {kOk, 1, false},
+    };
+    for (const Case& c : cases) {
+        scripted.Script(path, c.answer);
+        scripted.ClearRequests();
+        const auto toldBefore = LogCount("The match's result did not reach the server");
+        int counted = 0;
+        server.CompleteMatch(true, 0, 1, 0, 0, 0, 0, 0, false, [&] { ++counted; });
+        // Pauses of 0.5, 1, 2, 4 and then 8 s between the attempts; then nothing more goes out.
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return counted > 0 || LogCount("The match's result did not reach the server") > toldBefore;
+            },
+            30))
+            << c.answer.status;
+        RunFor(10);
+        EXPECT_EQ(scripted.RequestCount(path), c.attempts) << c.answer.status;
+        EXPECT_EQ(LogCount("The match's result did not reach the server") - toldBefore, c.told ? 1u : 0u)
+            << c.answer.status;
+        EXPECT_EQ(counted, c.told ? 0 : 1) << c.answer.status;
+    }
+}
+
 TEST_F(RequestQueue, InitTakesTheAddressTheConfigurationChooses) {
     struct Case {
         std::optional<ServerConfigValues> config;
