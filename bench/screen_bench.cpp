@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "collection/UIMainScreen.h"
+#include "collection/UIMainScreenController.h"
 #include "core/Entry.h"
 #include "core/ISoundManager.h"
 #include "data/Content.h"
@@ -27,8 +29,6 @@
 #include "protocol/ServerProfile.h"
 #include "tests/support/FakeTutorial.h"
 #include "ui/UIControllers.h"
-#include "collection/UIMainScreen.h"
-#include "collection/UIMainScreenController.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopupManager.h"
 #include "ui/UITemplates.h"
