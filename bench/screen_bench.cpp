@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "collection/CollectionTemplates.h"
 #include "collection/UIMainScreen.h"
 #include "collection/UIMainScreenController.h"
 #include "core/Entry.h"
@@ -111,6 +112,7 @@ struct MainScreen {
         scene = std::make_unique<engine::Scene>(engine::SceneOptions{{1080, 1920}, &fonts, sprites.get()});
         UITemplates::Register(templates);
         UIControllers::Register(templates);
+        CollectionTemplates::Register(templates);
         engine::Node& node = scene->Root().CreateChild("UIManager");
         node.Stretch();
         UIManager& ui = node.AddComponent<UIManager>(templates);
