@@ -104,13 +104,15 @@ std::string ProfileText() {
     return o.str();
 }
 
-// The packaged nickname list: 200 names.
+// The packaged nickname list: 200 names, read once and handed out as a copy, as the resource
+// service does with the texts it has cached.
 struct Nicknames : IResourceManager {
-    std::optional<std::string> GetTextResource(std::string_view, bool) override {
+    std::string text = [] {
         std::ostringstream o;
         for (int i = 0; i < 200; ++i) o << "Nickname" << i << '\n';
         return o.str();
-    }
+    }();
+    std::optional<std::string> GetTextResource(std::string_view, bool) override { return text; }
 };
 
 // A root with its model, as the client runs it (no services wired beyond the model and the

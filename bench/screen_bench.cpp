@@ -12,9 +12,11 @@
 #include <sstream>
 #include <string>
 
+#include "collection/CollectionTemplates.h"
+#include "collection/UIMainScreen.h"
+#include "collection/UIMainScreenController.h"
 #include "core/Entry.h"
 #include "core/ISoundManager.h"
-#include "core/ITutorialManager.h"
 #include "data/Content.h"
 #include "data/DynamicData.h"
 #include "data/ILocalizationManager.h"
@@ -26,9 +28,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Templates.h"
 #include "protocol/ServerProfile.h"
+#include "tests/support/FakeTutorial.h"
 #include "ui/UIControllers.h"
-#include "ui/UIMainScreen.h"
-#include "ui/UIMainScreenController.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopupManager.h"
 #include "ui/UITemplates.h"
@@ -54,11 +55,6 @@ struct Texts : ILocalizationManager {
         return it == texts.end() ? std::string(key) : it->second;
     }
     std::string GetDefault(std::string_view key) override { return Get(key); }
-};
-
-struct NoTutorial : ITutorialManager {
-    void CompleteTutorial(TutorialType, bool, bool) override {}
-    bool IsTutorialFullComplete() const override { return true; }
 };
 
 void LoadEnglish(Texts& locale) {
@@ -92,7 +88,7 @@ struct MainScreen {
     Entry entry{rt};
     QuietSound sound;
     Texts locale;
-    NoTutorial tutorial;
+    test::FakeTutorial tutorial;
     Content content;
     engine::FontLibrary fonts;
     std::unique_ptr<engine::SdlRenderer> renderer;
@@ -116,6 +112,7 @@ struct MainScreen {
         scene = std::make_unique<engine::Scene>(engine::SceneOptions{{1080, 1920}, &fonts, sprites.get()});
         UITemplates::Register(templates);
         UIControllers::Register(templates);
+        CollectionTemplates::Register(templates);
         engine::Node& node = scene->Root().CreateChild("UIManager");
         node.Stretch();
         UIManager& ui = node.AddComponent<UIManager>(templates);

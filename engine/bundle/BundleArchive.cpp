@@ -2,7 +2,10 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "engine/log/PlatformLog.h"
 
@@ -16,6 +19,61 @@ void LogBundleError(std::string_view bundle, std::string_view what) {
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// Below this many bytes to inflate, one thread reads the archive: starting workers would cost more.
+constexpr std::size_t kParallelInflateBytes = std::size_t{1} << 20;
+constexpr std::size_t kMostWorkers = 4;
+
+struct EntryToRead {
+    zip_uint64_t index;
+    std::string name;
+    std::size_t size;
+    bool deflated;
+};
+
+// Reads the entries from `archive` into `out`; false with `error` at the first that fails.
+bool ReadEntries(zip_t* archive, const std::vector<EntryToRead>& entries,
+                 std::map<std::string, Bytes, std::less<>>& out, std::string& error) {
+    for (const auto& e : entries) {
+        zip_file_t* file = zip_fopen_index(archive, e.index, 0);
+        bool ok = file != nullptr;
+        Bytes data(e.size);
+        if (ok) {
+            const zip_int64_t read = data.empty() ? 0 : zip_fread(file, data.data(), data.size());
+            // A short read or a checksum failure shows as a read error here or at close.
+            if (read != static_cast<zip_int64_t>(data.size())) ok = false;
+            // Reading on to the end makes libzip verify the entry's CRC.
+            std::uint8_t extra = 0;
+            if (ok && zip_fread(file, &extra, 1) != 0) ok = false;
+            if (zip_fclose(file) != 0) ok = false;
+        }
+        if (!ok) {
+            error = zip_strerror(archive);
+            return false;
+        }
+        out[e.name] = std::move(data);
+    }
+    return true;
+}
+
+// The same through a handle of its own on the archive's bytes (a libzip handle serves one thread).
+bool ReadEntriesFromBytes(const Bytes& bytes, const std::vector<EntryToRead>& entries,
+                          std::map<std::string, Bytes, std::less<>>& out, std::string& error) {
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zipError);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &zipError) : nullptr;
+    if (!archive) {
+        error = zip_error_strerror(&zipError);
+        if (source) zip_source_free(source);
+        zip_error_fini(&zipError);
+        return false;
+    }
+    zip_error_fini(&zipError);
+    const bool ok = ReadEntries(archive, entries, out, error);
+    zip_discard(archive);
+    return ok;
 }
 
 }  // namespace
@@ -44,9 +102,12 @@ std::unique_ptr<BundleArchive> BundleArchive::FromBytes(std::string bundleName, 
 
     auto result = std::unique_ptr<BundleArchive>(new BundleArchive());
     result->_name = std::move(bundleName);
+    // Every entry's name and size first; then the entries are read (and their checksums verified),
+    // by several workers when there is much to inflate, each with its own handle on the bytes.
+    std::vector<EntryToRead> entries;
     bool ok = true;
-    zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count && ok; ++i) {
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
             !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE)) {
@@ -55,23 +116,56 @@ std::unique_ptr<BundleArchive> BundleArchive::FromBytes(std::string bundleName, 
         }
         std::string name = st.name;
         if (EndsWith(name, "/")) continue;  // folder entries carry nothing
-        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-        if (!file) {
-            ok = false;
-            break;
-        }
-        Bytes data(static_cast<std::size_t>(st.size));
-        zip_int64_t read = data.empty() ? 0 : zip_fread(file, data.data(), data.size());
-        // A short read or a checksum failure shows as a read error here or at close.
-        if (read != static_cast<zip_int64_t>(data.size())) ok = false;
-        // Reading on to the end makes libzip verify the entry's CRC.
-        std::uint8_t extra = 0;
-        if (ok && zip_fread(file, &extra, 1) != 0) ok = false;
-        if (zip_fclose(file) != 0) ok = false;
-        if (ok) result->_entries[std::move(name)] = std::move(data);
+        const bool deflated = (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method != ZIP_CM_STORE;
+        entries.push_back(
+            {static_cast<zip_uint64_t>(i), std::move(name), static_cast<std::size_t>(st.size), deflated});
     }
     if (!ok) {
         LogBundleError(result->_name, std::string("damaged archive entry: ") + zip_strerror(archive));
+        zip_discard(archive);
+        return nullptr;
+    }
+    std::size_t inflated = 0;
+    for (const auto& e : entries)
+        if (e.deflated) inflated += e.size;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t workers =
+        inflated < kParallelInflateBytes ? 1 : std::min<std::size_t>({kMostWorkers, cores, entries.size()});
+    std::string entryError;
+    if (workers <= 1) {
+        ok = ReadEntries(archive, entries, result->_entries, entryError);
+    } else {
+        // The largest entries first, each to the worker with the least to do so far.
+        std::vector<std::vector<EntryToRead>> shares(workers);
+        std::vector<std::size_t> load(workers, 0);
+        std::sort(entries.begin(), entries.end(),
+                  [](const EntryToRead& a, const EntryToRead& b) { return a.size > b.size; });
+        for (auto& e : entries) {
+            const std::size_t w =
+                static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+            load[w] += e.size + 1;
+            shares[w].push_back(std::move(e));
+        }
+        std::vector<std::map<std::string, Bytes, std::less<>>> read(workers);
+        std::vector<std::string> errors(workers);
+        std::vector<char> fine(workers, 0);
+        {
+            std::vector<std::jthread> threads;
+            for (std::size_t w = 1; w < workers; ++w)
+                threads.emplace_back(
+                    [&, w] { fine[w] = ReadEntriesFromBytes(bytes, shares[w], read[w], errors[w]); });
+            fine[0] = ReadEntries(archive, shares[0], read[0], errors[0]);
+        }
+        for (std::size_t w = 0; w < workers && ok; ++w) {
+            if (!fine[w]) {
+                ok = false;
+                entryError = errors[w];
+            }
+        }
+        for (auto& part : read) result->_entries.merge(part);
+    }
+    if (!ok) {
+        LogBundleError(result->_name, "damaged archive entry: " + entryError);
         zip_discard(archive);
         return nullptr;
     }

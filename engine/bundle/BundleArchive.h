@@ -5,6 +5,8 @@
 // entry name or by its name without extension (see AssetBundle). Reading checks the whole archive
 // at once: every entry is decompressed and its checksum verified, so a damaged archive is refused
 // up front (with an error line naming the bundle) instead of failing on some later asset.
+// An archive with much to inflate is read by a few worker threads at once, each entry by one of
+// them; the call returns when all are read and checked.
 //
 // BundleArchiveWriter writes archives byte for byte reproducibly: entries in name order, every
 // modification time set to one fixed instant, PNG and OGG entries stored, everything else

@@ -83,9 +83,23 @@ void ReadScalar(JsonReader& r, std::optional<T>& out) {
     if (r.Ok()) out = std::move(value);
 }
 
+// A list of integers read in one pass when every element fits (see JsonReader::ReadIntegerElements).
+template <class T>
+bool ReadIntegerList(JsonReader& r, std::vector<T>& out) {
+    thread_local std::vector<std::int64_t> values;
+    std::int64_t min = std::numeric_limits<T>::min(), max = std::numeric_limits<std::int64_t>::max();
+    if constexpr (!(std::is_unsigned_v<T> && sizeof(T) == 8)) max = std::numeric_limits<T>::max();
+    if (!r.ReadIntegerElements(values, min, max)) return false;
+    out.assign(values.begin(), values.end());
+    return true;
+}
+
 template <class T>
 void ReadScalar(JsonReader& r, std::vector<T>& out) {
     if (!r.ExpectArray()) return;
+    if constexpr (std::is_integral_v<T> && !std::same_as<T, bool>) {
+        if (ReadIntegerList(r, out)) return;
+    }
     const std::size_t n = r.Size();
     std::vector<T> list(n);
     for (std::size_t i = 0; i < n && r.Ok(); ++i) {

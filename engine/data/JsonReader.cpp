@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/data/JsonNumbers.h"
@@ -11,27 +12,64 @@ namespace engine {
 
 namespace dom = simdjson::dom;
 
-// The parsed document (simdjson's tape) and the path of nodes from the root to the current one.
-// An array node remembers the element last entered, so reading a list in order costs one step per
-// element rather than a walk from its start.
+// The reader walks simdjson's tape directly: one 64-bit word per node (its kind in the top byte),
+// numbers followed by a word with their value, strings pointing into the string buffer (a 32-bit
+// length, then the bytes), lists and objects holding the index just past their closing word and
+// the count of their elements. Nodes are tape indices, so moving around costs no more than
+// reading a word.
 struct JsonReader::Document {
-    struct Frame {
-        dom::element node;
-        JsonKind kind = JsonKind::Null;  // Null too for an element past the end of its list
-        // For a list: its end and the element last entered.
-        dom::array::iterator cursor, end;
-        std::size_t cursorIndex = std::numeric_limits<std::size_t>::max();
-        JsonKind Kind() const { return kind; }
-    };
-    static Frame FrameOf(dom::element node);
+    using Frame = JsonReader::Frame;
+    Frame FrameOf(std::size_t node) const;
 
     Document();
     ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
+    char Type(std::size_t i) const { return static_cast<char>(tape[i] >> 56); }
+    std::uint64_t Payload(std::size_t i) const { return tape[i] & 0x00FFFFFFFFFFFFFFull; }
+    template <class T>
+    T Next(std::size_t i) const {
+        T value;
+        std::memcpy(&value, &tape[i + 1], sizeof value);
+        return value;
+    }
+    std::string_view String(std::size_t i) const {
+        const std::uint8_t* at = strings + Payload(i);
+        std::uint32_t length;
+        std::memcpy(&length, at, sizeof length);
+        return {reinterpret_cast<const char*>(at) + sizeof length, length};
+    }
+    // The index just past node i (its closing word for a list or an object).
+    std::size_t After(std::size_t i) const {
+        switch (Type(i)) {
+            case '[':
+            case '{':
+                return static_cast<std::uint32_t>(tape[i]);
+            case 'l':
+            case 'u':
+            case 'd':
+                return i + 2;
+            default:
+                return i + 1;
+        }
+    }
+    // The index of the closing word of list or object i.
+    std::size_t End(std::size_t i) const { return static_cast<std::uint32_t>(tape[i]) - 1; }
+    // Elements of a list, members of an object.
+    std::size_t Count(std::size_t i) const {
+        constexpr std::size_t kSaturated = 0xFFFFFF;
+        const std::size_t count = (tape[i] >> 32) & kSaturated;
+        if (count < kSaturated) return count;
+        std::size_t n = 0;
+        const bool object = Type(i) == '{';
+        for (std::size_t k = i + 1, end = End(i); k < end; ++n) k = After(object ? k + 1 : k);
+        return n;
+    }
+
     std::unique_ptr<dom::parser> parser;
-    std::vector<Frame> frames;
+    const std::uint64_t* tape = nullptr;
+    const std::uint8_t* strings = nullptr;
 };
 
 namespace {
@@ -60,7 +98,6 @@ JsonReader::Document::Document() {
 }
 
 JsonReader::Document::~Document() {
-    frames.clear();
     auto& idle = IdleParsers();
     if (parser && idle.size() < kIdleParsers && parser->capacity() <= kLargestKeptCapacity)
         idle.push_back(std::move(parser));
@@ -100,33 +137,33 @@ std::string ValidUtf8(std::string_view text) {
     return out;
 }
 
-JsonKind KindOf(const dom::element& e) {
-    switch (e.type()) {
-        case dom::element_type::BOOL:
+JsonKind KindOfType(char type) {
+    switch (type) {
+        case 't':
+        case 'f':
             return JsonKind::Bool;
-        case dom::element_type::INT64:
-        case dom::element_type::UINT64:
+        case 'l':
+        case 'u':
             return JsonKind::Integer;
-        case dom::element_type::DOUBLE:
+        case 'd':
             return JsonKind::Float;
-        case dom::element_type::STRING:
+        case '"':
             return JsonKind::String;
-        case dom::element_type::ARRAY:
+        case '[':
             return JsonKind::Array;
-        case dom::element_type::OBJECT:
+        case '{':
             return JsonKind::Object;
-        case dom::element_type::NULL_VALUE:
-            break;
+        default:
+            return JsonKind::Null;
     }
-    return JsonKind::Null;
 }
 
 }  // namespace
 
-JsonReader::Document::Frame JsonReader::Document::FrameOf(dom::element node) {
+JsonReader::Frame JsonReader::Document::FrameOf(std::size_t node) const {
     Frame f;
     f.node = node;
-    f.kind = KindOf(node);
+    f.kind = KindOfType(Type(node));
     return f;
 }
 
@@ -165,7 +202,11 @@ JsonReader::JsonReader(std::string_view text) : _document(std::make_unique<Docum
         _error = "parse error: " + ValidUtf8(simdjson::error_message(error));
         return;
     }
-    _document->frames.push_back(Document::FrameOf(root));
+    Document& d = *_document;
+    d.tape = d.parser->doc.tape.get();
+    d.strings = d.parser->doc.string_buf.get();
+    // The tape opens with its root word; the document's value follows it.
+    _frames.push_back(d.FrameOf(1));
 }
 
 JsonReader::~JsonReader() = default;
@@ -190,11 +231,6 @@ void JsonReader::Fail(std::string_view message) {
     _error = ValidUtf8("field '" + Path() + "': " + std::string(message));
 }
 
-JsonKind JsonReader::Kind() const {
-    if (!Ok() || _document->frames.empty()) return JsonKind::Null;
-    return _document->frames.back().Kind();
-}
-
 bool JsonReader::ExpectObject() {
     if (!Ok()) return false;
     const JsonKind kind = Kind();
@@ -213,74 +249,54 @@ bool JsonReader::ExpectArray() {
 
 bool JsonReader::Enter(std::string_view name) {
     if (!Ok() || Kind() != JsonKind::Object) return false;
-    dom::object members;
-    if (_document->frames.back().node.get_object().get(members)) return false;
+    const Document& d = *_document;
+    const std::size_t object = _frames.back().node;
     // A name given twice counts by its last value.
-    bool found = false;
-    dom::element value;
-    for (const dom::key_value_pair& member : members)
-        if (member.key == name) {
-            value = member.value;
-            found = true;
-        }
-    if (!found || value.type() == dom::element_type::NULL_VALUE) return false;
-    _document->frames.push_back(Document::FrameOf(value));
+    std::size_t value = 0;
+    for (std::size_t key = object + 1, end = d.End(object); key < end; key = d.After(key + 1))
+        if (d.String(key) == name) value = key + 1;
+    if (value == 0 || d.Type(value) == 'n') return false;
+    _frames.push_back(d.FrameOf(value));
     _path.push_back({name, 0, false});
     return true;
 }
 
 void JsonReader::EnterElement(std::size_t index) {
     // Always pushes, so that the caller's Leave stays balanced even after a failure.
-    Document::Frame next;
+    Document& d = *_document;
+    Frame next;
     if (Ok() && Kind() == JsonKind::Array) {
-        Document::Frame& list = _document->frames.back();
-        if (list.cursorIndex == std::numeric_limits<std::size_t>::max() || index < list.cursorIndex) {
-            dom::array elements;
-            if (!list.node.get_array().get(elements)) {
-                list.cursor = elements.begin();
-                list.end = elements.end();
-                list.cursorIndex = 0;
-            }
+        Frame& list = _frames.back();
+        if (list.cursorIndex == static_cast<std::size_t>(-1) || index < list.cursorIndex) {
+            list.cursor = list.node + 1;
+            list.cursorIndex = 0;
         }
-        while (list.cursorIndex < index && list.cursor != list.end) {
-            ++list.cursor;
+        const std::size_t end = d.End(list.node);
+        while (list.cursorIndex < index && list.cursor < end) {
+            list.cursor = d.After(list.cursor);
             ++list.cursorIndex;
         }
-        if (list.cursorIndex == index && list.cursor != list.end) next = Document::FrameOf(*list.cursor);
+        if (list.cursorIndex == index && list.cursor < end) next = d.FrameOf(list.cursor);
     }
-    _document->frames.push_back(next);
+    _frames.push_back(next);
     _path.push_back({{}, index, true});
-}
-
-void JsonReader::Leave() {
-    if (_document->frames.size() > 1) _document->frames.pop_back();
-    if (!_path.empty()) _path.pop_back();
 }
 
 std::size_t JsonReader::Size() const {
     if (!Ok()) return 0;
-    const Document::Frame& f = _document->frames.back();
-    switch (f.Kind()) {
-        case JsonKind::Array: {
-            dom::array elements;
-            return f.node.get_array().get(elements) ? 0 : elements.size();
-        }
-        case JsonKind::Object: {
-            dom::object members;
-            return f.node.get_object().get(members) ? 0 : members.size();
-        }
-        default:
-            return 0;
-    }
+    const Frame& f = _frames.back();
+    const JsonKind kind = f.kind;
+    return kind == JsonKind::Array || kind == JsonKind::Object ? _document->Count(f.node) : 0;
 }
 
 std::vector<std::string_view> JsonReader::MemberNames() const {
     std::vector<std::string_view> names;
     if (!Ok() || Kind() != JsonKind::Object) return names;
-    dom::object members;
-    if (_document->frames.back().node.get_object().get(members)) return names;
-    names.reserve(members.size());
-    for (const dom::key_value_pair& member : members) names.push_back(member.key);
+    const Document& d = *_document;
+    const std::size_t object = _frames.back().node;
+    names.reserve(d.Count(object));
+    for (std::size_t key = object + 1, end = d.End(object); key < end; key = d.After(key + 1))
+        names.push_back(d.String(key));
     return names;
 }
 
@@ -288,7 +304,7 @@ void JsonReader::Read(bool& out) {
     if (!Ok()) return;
     const JsonKind kind = Kind();
     if (kind == JsonKind::Bool) {
-        out = _document->frames.back().node.get_bool().value_unsafe();
+        out = _document->Type(_frames.back().node) == 't';
         return;
     }
     Fail(Expected("a boolean", kind));
@@ -297,10 +313,21 @@ void JsonReader::Read(bool& out) {
 void JsonReader::Read(double& out) {
     if (!Ok()) return;
     const JsonKind kind = Kind();
-    if (kind == JsonKind::Integer || kind == JsonKind::Float) {
-        // get_double converts integers too (as nlohmann does, rounding past 2^53).
-        out = _document->frames.back().node.get_double().value_unsafe();
-        return;
+    const Document& d = *_document;
+    const std::size_t node = _frames.back().node;
+    // Integers convert too (as nlohmann does, rounding past 2^53).
+    switch (d.Type(node)) {
+        case 'd':
+            out = d.Next<double>(node);
+            return;
+        case 'l':
+            out = static_cast<double>(d.Next<std::int64_t>(node));
+            return;
+        case 'u':
+            out = static_cast<double>(d.Next<std::uint64_t>(node));
+            return;
+        default:
+            break;
     }
     Fail(Expected("a number", kind));
 }
@@ -320,42 +347,78 @@ void JsonReader::Read(std::string& out) {
     if (!Ok()) return;
     const JsonKind kind = Kind();
     if (kind == JsonKind::String) {
-        out = _document->frames.back().node.get_string().value_unsafe();
+        out = _document->String(_frames.back().node);
         return;
     }
     Fail(Expected("a string", kind));
 }
 
+bool JsonReader::ReadIntegerElements(std::vector<std::int64_t>& out, std::int64_t min, std::int64_t max) {
+    if (!Ok() || Kind() != JsonKind::Array) return false;
+    const Document& d = *_document;
+    const std::size_t list = _frames.back().node;
+    const std::size_t end = d.End(list);
+    out.clear();
+    for (std::size_t i = list + 1; i < end;) {
+        std::int64_t value = 0;
+        switch (d.Type(i)) {
+            case 'l':
+                value = d.Next<std::int64_t>(i);
+                if (value < min || value > max) return false;
+                i += 2;
+                break;
+            case 'u': {
+                const auto big = d.Next<std::uint64_t>(i);
+                if (max < 0 || big > static_cast<std::uint64_t>(max)) return false;
+                value = static_cast<std::int64_t>(big);
+                i += 2;
+                break;
+            }
+            case 'n':
+                ++i;
+                break;
+            default:
+                return false;
+        }
+        out.push_back(value);
+    }
+    return true;
+}
+
 void JsonReader::ReadInteger(std::int64_t& out, std::int64_t min, std::int64_t max) {
     if (!Ok()) return;
-    const Document::Frame& f = _document->frames.back();
+    const Document& d = *_document;
+    const std::size_t node = _frames.back().node;
     const auto outOfRange = [&] {
         Fail("number out of range [" + std::to_string(min) + ", " + std::to_string(max) + "]");
     };
-    const JsonKind kind = f.Kind();
-    if (kind == JsonKind::Integer && f.node.type() == dom::element_type::UINT64) {
-        const std::uint64_t value = f.node.get_uint64().value_unsafe();
-        if (value > static_cast<std::uint64_t>(max)) return outOfRange();
-        out = static_cast<std::int64_t>(value);
-        return;
+    switch (d.Type(node)) {
+        case 'u': {
+            const auto value = d.Next<std::uint64_t>(node);
+            if (value > static_cast<std::uint64_t>(max)) return outOfRange();
+            out = static_cast<std::int64_t>(value);
+            return;
+        }
+        case 'l': {
+            const auto value = d.Next<std::int64_t>(node);
+            if (value < min || value > max) return outOfRange();
+            out = value;
+            return;
+        }
+        case 'd': {
+            // A whole number written with a fraction part (3.0) is still that integer.
+            const auto value = d.Next<double>(node);
+            if (std::trunc(value) != value) return Fail(Expected("an integer", JsonKind::Float));
+            // Compared as an integer: max as a double may round up past the range (INT64_MAX does).
+            const auto whole = WholeInt64(value);
+            if (!whole || *whole < min || *whole > max) return outOfRange();
+            out = *whole;
+            return;
+        }
+        default:
+            break;
     }
-    if (kind == JsonKind::Integer) {
-        const std::int64_t value = f.node.get_int64().value_unsafe();
-        if (value < min || value > max) return outOfRange();
-        out = value;
-        return;
-    }
-    if (kind == JsonKind::Float) {
-        // A whole number written with a fraction part (3.0) is still that integer.
-        const double value = f.node.get_double().value_unsafe();
-        if (std::trunc(value) != value) return Fail(Expected("an integer", JsonKind::Float));
-        // Compared as an integer: max as a double may round up past the range (INT64_MAX does).
-        const auto whole = WholeInt64(value);
-        if (!whole || *whole < min || *whole > max) return outOfRange();
-        out = *whole;
-        return;
-    }
-    Fail(Expected("an integer", kind));
+    Fail(Expected("an integer", Kind()));
 }
 
 }  // namespace engine

@@ -43,7 +43,7 @@ class JsonReader {
     void Fail(std::string_view message);
 
     // The kind of the current node (Null after a failure).
-    JsonKind Kind() const;
+    JsonKind Kind() const { return !Ok() || _frames.empty() ? JsonKind::Null : _frames.back().kind; }
     bool IsNull() const { return Kind() == JsonKind::Null; }
 
     // Fails unless the current node is of that kind.
@@ -55,7 +55,10 @@ class JsonReader {
     bool Enter(std::string_view name);
     // Moves to element `index` of the current array node (index < Size()).
     void EnterElement(std::size_t index);
-    void Leave();
+    void Leave() {
+        if (_frames.size() > 1) _frames.pop_back();
+        if (!_path.empty()) _path.pop_back();
+    }
 
     // Number of elements of an array node or members of an object node; 0 otherwise.
     std::size_t Size() const;
@@ -70,6 +73,11 @@ class JsonReader {
     void Read(std::string& out);
     // An integer in [min, max].
     void ReadInteger(std::int64_t& out, std::int64_t min, std::int64_t max);
+    // All elements of the current list node at once, when each is an integer in [min, max] or null
+    // (read as 0): `out` then holds them in order. Otherwise (an element of another kind, outside the
+    // range or written with a fraction) returns false and changes nothing, not even the reader's
+    // state; reading element by element then names the element that does not fit.
+    bool ReadIntegerElements(std::vector<std::int64_t>& out, std::int64_t min, std::int64_t max);
 
   private:
     struct Segment {
@@ -80,8 +88,18 @@ class JsonReader {
 
     std::string Path() const;
 
-    struct Document;  // the parsed text and the nodes from its root to the current one
+    // A node on the way from the root to the current one. A list remembers the element last
+    // entered, so reading it in order costs one step per element rather than a walk from its start.
+    struct Frame {
+        std::size_t node = 0;            // its index in the parsed document
+        JsonKind kind = JsonKind::Null;  // Null too for an element past the end of its list
+        std::size_t cursor = 0;          // for a list: the element last entered and its position
+        std::size_t cursorIndex = static_cast<std::size_t>(-1);
+    };
+
+    struct Document;  // the parser with the parsed text
     std::unique_ptr<Document> _document;
+    std::vector<Frame> _frames;
     std::vector<Segment> _path;
     std::string _error;
 };

@@ -138,8 +138,9 @@ bool ClientGame::Build(Entry& entry) {
         root.AddComponent<UIGameScreenController>();
         root.AddComponent<UILeagueScreenController>();
     });
-    _platform.sprites->LoadAtlas(packaged / "Atlases" / "ui_common.png",
-                                 packaged / "Atlases" / "ui_common.atlas.json");
+    // Decoded on a worker while the rest is set up; the splash screen's first lookup waits if it must.
+    _platform.sprites->LoadAtlasInBackground(packaged / "Atlases" / "ui_common.png",
+                                             packaged / "Atlases" / "ui_common.atlas.json");
     _uiNode = &_platform.scene->Root().CreateChild("UIManager");
     _uiNode->Stretch();
     _ui = &_uiNode->AddComponent<UIManager>(_templates, CONTROLLERS_TEMPLATE);
@@ -265,6 +266,7 @@ ClientGame::~ClientGame() {
 }
 
 void ClientGame::OnFrame() {
+    _platform.sprites->InstallDecoded();
     if (!_bundledArtLoaded && _bundles->Initialized() && _bundles->LoadProgress() >= 1.0f) LoadBundledArt();
     if (!_curtainSounds && _resources->IsInited()) GiveCurtainItsSounds();
     if (_cmd.autostart && !_playPressed) PressPlayWhenOffered();
@@ -303,7 +305,8 @@ void ClientGame::LoadBundledArt() {
     for (const char* atlas : {"ui_common", "ui_icons", "ui_vanity", "map", "ui_match"}) {
         auto json = _bundles->GetAsset("ui", std::string(atlas) + ".atlas.json", engine::AssetKind::Text);
         auto texture = _bundles->GetAsset("ui", std::string(atlas) + ".png", engine::AssetKind::Texture);
-        if (json && texture) _platform.sprites->LoadAtlas(texture->bytes, json->Text(), atlas);
+        // Decoded on workers: the splash screen keeps its frames while the sheets are read.
+        if (json && texture) _platform.sprites->LoadAtlasInBackground(texture->bytes, json->Text(), atlas);
     }
 }
 

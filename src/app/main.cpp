@@ -65,7 +65,10 @@ int main(int argc, char** argv) {
     bool timedOut = false;
     runtime.Loop().Run(cmd.frames, [&] {
         // Loaded, and the curtain has left the screen.
-        if (cmd.exitOn == "loaded" && Entry::IsGameLoaded() && !CurtainOnScreen()) return false;
+        if (cmd.exitOn == "loaded" && Entry::IsGameLoaded() && !CurtainOnScreen()) {
+            engine::PlatformLog::Info("Loaded: the main screen is up and the curtain gone");
+            return false;
+        }
         // The sign-in starts once Play's curtain is in.
         if (cmd.exitOn == "signing-in" && Entry::Server() &&
             Entry::Server()->Status == ServerManagerStatus::Connecting)

@@ -17,6 +17,7 @@
 #include "engine/bundle/AssetBundle.h"
 #include "engine/bundle/BundleLoader.h"
 #include "engine/bundle/BundleManifest.h"
+#include "tools/content/Atlas.h"
 #include "tools/content/Audio.h"
 #include "tools/content/Catalog.h"
 #include "tools/content/EstateArt.h"
@@ -545,6 +546,46 @@ TEST_F(ContentSet, EveryCaptionFitsItsButtonInBothLanguages) {
     scratch.reset();
     cairo_debug_reset_static_data();
     FcFini();
+}
+
+// Sprite sheets: every rectangle inside the sheet and apart from every other by the padding, the
+// sheet no larger than it must be, and the same layout every time.
+TEST(AtlasPacking, RectanglesStayApartInsideASheetNoLargerThanItMustBe) {
+    using Sizes = std::vector<std::pair<int, int>>;
+    const int pad = 2;
+    Sizes icons;
+    for (int i = 0; i < 40; ++i) icons.emplace_back(96 + (i % 3) * 16, 96 + (i % 4) * 16);
+    const std::vector<Sizes> cases = {
+        {{10, 10}},
+        {{1600, 1200}, {192, 128}},  // one large sprite and a small one
+        icons,
+        {{512, 512}, {540, 960}, {128, 80}, {16, 16}, {16, 16}, {256, 72}, {72, 72}, {72, 72}},
+    };
+    for (const Sizes& sizes : cases) {
+        const content::SheetLayout layout = content::LayOutSheet(sizes, pad);
+        ASSERT_EQ(layout.at.size(), sizes.size());
+        long long used = 0;
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            const auto [x, y] = layout.at[i];
+            const auto [w, h] = sizes[i];
+            used += static_cast<long long>(w + pad) * (h + pad);
+            EXPECT_TRUE(x >= pad && y >= pad && x + w + pad <= layout.width && y + h + pad <= layout.height)
+                << i << " of " << sizes.size();
+            for (std::size_t k = 0; k < i; ++k) {
+                const auto [kx, ky] = layout.at[k];
+                const auto [kw, kh] = sizes[k];
+                const bool apart =
+                    x + w + pad <= kx || kx + kw + pad <= x || y + h + pad <= ky || ky + kh + pad <= y;
+                EXPECT_TRUE(apart) << i << " and " << k << " of " << sizes.size();
+            }
+        }
+        // No sheet doubled up for nothing: the rectangles with their padding cover most of it.
+        EXPECT_GT(static_cast<double>(used) / (static_cast<double>(layout.width) * layout.height), 0.7)
+            << layout.width << "x" << layout.height;
+        const content::SheetLayout again = content::LayOutSheet(sizes, pad);
+        EXPECT_EQ(again.at, layout.at);
+        EXPECT_EQ(again.width, layout.width);
+    }
 }
 
 TEST(ContentDeterminism, SameSeedGivesTheSameBytes) {

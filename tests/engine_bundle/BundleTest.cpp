@@ -158,6 +158,40 @@ TEST(BundleArchive, DamagedArchivesAreRefusedWithTheBundleName) {
     }
 }
 
+// An archive with much to inflate is read by several workers: every entry comes back byte for
+// byte, and damage inside any one of them still refuses the whole archive.
+TEST(BundleArchive, ALargeArchiveReadsWholeAndDamageAnywhereRefusesIt) {
+    BundleArchiveWriter w;
+    std::vector<Bytes> contents;
+    std::uint32_t seed = 7;
+    for (int e = 0; e < 9; ++e) {
+        Bytes data(300000 + 1000 * e);
+        for (auto& b : data) {  // text-like bytes: they deflate, but not to nothing
+            seed = seed * 1664525u + 1013904223u;
+            b = static_cast<std::uint8_t>('a' + (seed >> 24) % 16);
+        }
+        w.Add("sound_" + std::to_string(e) + ".wav", data);
+        contents.push_back(std::move(data));
+    }
+    w.Add("tiny.txt", std::string_view("x"));
+    const Bytes good = *w.Finish();
+    auto archive = BundleArchive::FromBytes("sounds", good);
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(archive->EntryNames().size(), 10u);
+    for (int e = 0; e < 9; ++e) {
+        const Bytes* read = archive->Find("sound_" + std::to_string(e) + ".wav");
+        ASSERT_TRUE(read) << e;
+        EXPECT_EQ(*read, contents[static_cast<std::size_t>(e)]) << e;
+    }
+    for (double at : {0.1, 0.5, 0.85}) {
+        Bytes damaged = good;
+        damaged[static_cast<std::size_t>(static_cast<double>(damaged.size()) * at)] ^= 0x5A;
+        LogCapture log;
+        EXPECT_FALSE(BundleArchive::FromBytes("sounds", damaged)) << at;
+        EXPECT_TRUE(log.Mentions("Bundle sounds")) << at;
+    }
+}
+
 TEST(BundleManifest, RoundTripsAndRefusesBadText) {
     BundleManifest m;
     auto h = BundleHash::Of(std::string_view("abc"));

@@ -319,3 +319,92 @@ TEST(Resources, AFontFileIsReadOnceForAllItsSizes) {
     std::filesystem::remove(dir / "Copy.ttf");
     EXPECT_GT(fonts.LineWidth("Copy", 32, "Spot it", 0), small * 1.5f) << "a new size from the same bytes";
 }
+
+namespace {
+
+// The gradient sheet's PNG bytes and its JSON, with the sprites renamed by `prefix`.
+std::pair<std::vector<std::uint8_t>, std::string> GradientAtlas(const std::filesystem::path& dir,
+                                                                const std::string& prefix) {
+    EXPECT_TRUE(engine::WritePng(GradientSheet(), dir / "sheet.png"));
+    return {*engine::ReadFileBytes(dir / "sheet.png"),
+            R"({"sprites":{")" + prefix + R"(solid":{"x":0,"y":0,"w":16,"h":16},")" + prefix +
+                R"(glass":{"x":16,"y":0,"w":16,"h":16}}})"};
+}
+
+}  // namespace
+
+// A sheet decoded in the background gives the same sprites as one decoded at once: same rectangles,
+// same opacity by their own pixels, same texels.
+TEST(BackgroundAtlas, GivesTheSameSpritesAsALoadAtOnce) {
+    auto renderer = engine::SdlRenderer::Create({40, 40, true});
+    ASSERT_NE(renderer, nullptr);
+    const auto dir = TempDir();
+    engine::SpriteRegistry now(*renderer), later(*renderer);
+    ASSERT_EQ(LoadGradientAtlas(now, dir), 2);
+    auto [png, json] = GradientAtlas(dir, "");
+    EXPECT_EQ(later.LoadAtlasInBackground(png, json, "sheet"), 2);
+    EXPECT_TRUE(later.Contains("solid")) << "named while still decoding";
+    const auto a = now.Find("solid"), b = later.Find("solid");  // waits for the sheet
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(later.SheetsDecoding(), 0u);
+    EXPECT_EQ(a->rect, b->rect);
+    EXPECT_TRUE(b->texture->OpaqueWithin(0, 0, 16, 16));
+    EXPECT_FALSE(later.Find("glass")->texture->OpaqueWithin(16, 0, 32, 16));
+    for (const auto* sprites : {&now, &later}) {
+        renderer->BeginFrame(Color{0, 0, 1, 1});
+        const Vec2 quad[4] = {{0, 0}, {16, 0}, {16, 16}, {0, 16}};
+        renderer->DrawQuad(sprites->Find("solid")->texture.get(), {0, 0, 16, 16}, quad, Color::White());
+        const auto p = renderer->ReadPixels();
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(Near(p->Pixel(5, 9), 5 * 8, 9 * 8, 0x40, 4));
+    }
+}
+
+// Sheets are put in place in the order they were asked for, one a call, so a later sheet's sprite
+// of the same name wins; a name already in place is served until its new sheet replaces it.
+TEST(BackgroundAtlas, SheetsArriveInOrderOneACallAndTheLaterWins) {
+    engine::NullRenderer renderer;
+    engine::SpriteRegistry sprites(renderer);
+    const auto dir = TempDir();
+    auto [png, json] = GradientAtlas(dir, "");
+    ASSERT_EQ(sprites.LoadAtlas(png, json, "first"), 2);
+    const auto before = sprites.TryFind("solid");
+    sprites.LoadAtlasInBackground(png, json, "second");
+    auto [otherPng, otherJson] = GradientAtlas(dir, "other_");
+    sprites.LoadAtlasInBackground(otherPng, otherJson, "third");
+    EXPECT_EQ(sprites.TryFind("solid"), before) << "in place: no wait";
+    EXPECT_EQ(sprites.SheetsDecoding(), 2u);
+    // A frame loop: each call puts at most one finished sheet in place.
+    std::vector<std::size_t> left;
+    while (sprites.SheetsDecoding() > 0) {
+        const std::size_t n = sprites.InstallDecoded();
+        if (left.empty() || left.back() != n) left.push_back(n);
+    }
+    EXPECT_EQ(left.back(), 0u);
+    EXPECT_EQ(sprites.TryFind("solid")->texture->Name(), "second");
+    EXPECT_EQ(sprites.TryFind("other_glass")->texture->Name(), "third");
+    EXPECT_EQ(sprites.Count(), 4u);
+}
+
+// A lookup of a sprite that only a sheet still decoding has waits for that sheet and those before it;
+// the registry going away waits for its workers; a PNG that does not decode is logged at its turn.
+TEST(BackgroundAtlas, EarlyLookupsWaitBadSheetsAreLoggedAndTheRegistryWaitsForItsWorkers) {
+    engine::NullRenderer renderer;
+    const auto dir = TempDir();
+    LogCapture logs;
+    auto [png, json] = GradientAtlas(dir, "");
+    {
+        engine::SpriteRegistry sprites(renderer);
+        sprites.LoadAtlasInBackground({'n', 'o', 'p', 'e'},
+                                      R"({"sprites":{"ghost":{"x":0,"y":0,"w":1,"h":1}}})", "broken_sheet");
+        sprites.LoadAtlasInBackground(png, json, "sheet");
+        EXPECT_EQ(sprites.LoadAtlasInBackground(png, "{broken", "bad_json"), 0);
+        EXPECT_EQ(logs.Count("bad_json"), 1);
+        EXPECT_NE(sprites.TryFind("glass"), nullptr);
+        EXPECT_EQ(sprites.SheetsDecoding(), 0u) << "the broken sheet before it was waited for too";
+        EXPECT_EQ(logs.Count("broken_sheet"), 1);
+        EXPECT_EQ(sprites.TryFind("ghost"), nullptr);
+        EXPECT_EQ(sprites.TryFind("never_named"), nullptr);
+        sprites.LoadAtlasInBackground(png, json, "left_decoding");
+    }  // destroyed with a sheet still decoding: waits for it, nothing leaks or runs late
+}

@@ -228,6 +228,59 @@ TEST(ResponseRecords, IntegersOutsideTheirTypeAreRefused) {
     }
 }
 
+// Lists of integers of each width: read in one pass when every element fits, element by element
+// otherwise, with the same results and the same errors either way.
+struct IntegerLists {
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::int32_t> ints;
+    std::vector<std::uint64_t> large;
+};
+void ReadJson(engine::JsonReader& reader, IntegerLists& record) {
+    engine::json::Field(reader, "bytes", record.bytes);
+    engine::json::Field(reader, "ints", record.ints);
+    engine::json::Field(reader, "large", record.large);
+}
+
+TEST(ResponseRecords, IntegerListsReadWholeOrNameTheElementThatDoesNotFit) {
+    struct Case {
+        const char* text;
+        std::vector<std::int32_t> ints;  // when read
+        const char* error;               // when refused: the full error text
+    };
+    const Case cases[] = {
+        {R"({"ints":[1,-2,3]})", {1, -2, 3}, nullptr},
+        {R"({"ints":[null,5,null]})", {0, 5, 0}, nullptr},
+        {R"({"ints":[1,2.0,-3]})", {1, 2, -3}, nullptr},
+        {R"({"ints":[]})", {}, nullptr},
+        {R"({"ints":[1,"2"]})", {}, "field 'ints[1]': expected an integer, found a string"},
+        {R"({"ints":[1,2.5]})", {}, "field 'ints[1]': expected an integer, found a number with a fraction"},
+        {R"({"ints":[2147483648]})", {}, "field 'ints[0]': number out of range [-2147483648, 2147483647]"},
+        {R"({"bytes":[255,256]})", {}, "field 'bytes[1]': number out of range [0, 255]"},
+        {R"({"bytes":[-1]})", {}, "field 'bytes[0]': number out of range [0, 255]"},
+        {R"({"large":[9223372036854775808]})",
+         {},
+         "field 'large[0]': number out of range [0, 9223372036854775807]"},
+        {R"({"ints":[[1]]})", {}, "field 'ints[0]': expected an integer, found a list"},
+    };
+    for (const auto& c : cases) {
+        IntegerLists lists;
+        std::string error;
+        const bool read = FromJson(c.text, lists, error);
+        if (c.error) {
+            EXPECT_FALSE(read) << c.text;
+            EXPECT_EQ(error, c.error) << c.text;
+        } else {
+            EXPECT_TRUE(read) << c.text << " " << error;
+            EXPECT_EQ(lists.ints, c.ints) << c.text;
+        }
+    }
+    IntegerLists lists;
+    std::string error;
+    ASSERT_TRUE(FromJson(R"({"bytes":[0,255],"large":[9223372036854775807]})", lists, error)) << error;
+    EXPECT_EQ(lists.bytes, (std::vector<std::uint8_t>{0, 255}));
+    EXPECT_EQ(lists.large, (std::vector<std::uint64_t>{9223372036854775807u}));
+}
+
 TEST(ResponseRecords, TheErrorOfABrokenTextIsValidUtf8WhateverTheBytes) {
     // Bytes that are not UTF-8, and a sequence the parser's message would cut in two.
     for (const std::string& text : {std::string("{\"status\":\xf8\x36}"), std::string("\xdc\x85z"),

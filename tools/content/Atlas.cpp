@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 
 #include "tools/content/EstateArt.h"
 #include "tools/content/MatchArt.h"
@@ -516,60 +517,12 @@ std::vector<SpriteDef> MapSprites() {
     return s;
 }
 
-AtlasImage Pack(const std::string& name, std::vector<SpriteDef> defs, int width) {
-    constexpr int PAD = 2;
-    // tallest first, then by name: a stable, deterministic shelf packing
-    std::sort(defs.begin(), defs.end(), [](const SpriteDef& a, const SpriteDef& b) {
-        return a.h != b.h ? a.h > b.h : a.name < b.name;
-    });
-    // The sheet is at least as wide as its widest sprite with its padding.
-    for (const auto& d : defs) {
-        while (d.w + 2 * PAD > width) width *= 2;
-    }
-    int x = PAD, y = PAD, shelf = 0;
-    AtlasImage out;
-    out.name = name;
-    out.atlas.name = name;
-    out.atlas.textureEntry = name + ".png";
-    for (const auto& d : defs) {
-        if (x + d.w + PAD > width) {
-            x = PAD;
-            y += shelf + PAD;
-            shelf = 0;
-        }
-        engine::SpriteRect r;
-        r.name = d.name;
-        r.x = x;
-        r.y = y;
-        r.w = d.w;
-        r.h = d.h;
-        for (int i = 0; i < 4; ++i) r.border[i] = d.border[i];
-        out.atlas.sprites.push_back(r);
-        x += d.w + PAD;
-        shelf = std::max(shelf, d.h);
-    }
-    int height = 1;
-    while (height < y + shelf + PAD) height *= 2;
-    out.atlas.width = width;
-    out.atlas.height = height;
-    Surface surface = MakeSurface(width, height);
-    cairo_t* cr = cairo_create(surface.get());
-    for (std::size_t i = 0; i < defs.size(); ++i) {
-        const auto& r = out.atlas.sprites[i];
-        cairo_save(cr);
-        cairo_rectangle(cr, r.x, r.y, r.w, r.h);
-        cairo_clip(cr);
-        cairo_translate(cr, r.x, r.y);
-        defs[i].paint(cr, r.w, r.h);
-        cairo_restore(cr);
-    }
-    cairo_destroy(cr);
-    out.png = EncodePng(surface.get());
-    std::sort(out.atlas.sprites.begin(), out.atlas.sprites.end(),
-              [](const engine::SpriteRect& a, const engine::SpriteRect& b) { return a.name < b.name; });
-    std::string json = out.atlas.ToJson().dump(1) + "\n";
-    out.json.assign(json.begin(), json.end());
-    return out;
+AtlasImage Pack(const std::string& name, const std::vector<SpriteDef>& defs) {
+    std::vector<SheetSprite> sprites;
+    sprites.reserve(defs.size());
+    for (const auto& d : defs)
+        sprites.push_back({d.name, d.w, d.h, d.paint, {d.border[0], d.border[1], d.border[2], d.border[3]}});
+    return PackSheet(name, sprites);
 }
 
 Bytes DrawSingle(const SpriteDef& d) {
@@ -590,13 +543,137 @@ SpriteDef Common(const std::string& name) {
 
 std::vector<AtlasImage> DrawAtlases(const ArtOptions& options) {
     std::vector<AtlasImage> atlases;
-    atlases.push_back(Pack("ui_common", CommonSprites(), 1024));
-    atlases.push_back(Pack("ui_icons", IconSprites(options), 1024));
-    atlases.push_back(Pack("ui_vanity", VanitySprites(options), 1024));
-    atlases.push_back(Pack("map", MapSprites(), 1024));
+    atlases.push_back(Pack("ui_common", CommonSprites()));
+    atlases.push_back(Pack("ui_icons", IconSprites(options)));
+    atlases.push_back(Pack("ui_vanity", VanitySprites(options)));
+    atlases.push_back(Pack("map", MapSprites()));
     atlases.push_back(DrawMatchAtlas());
     atlases.push_back(DrawResultAtlas());
     return atlases;
+}
+
+SheetLayout LayOutSheet(const std::vector<std::pair<int, int>>& sizes, int pad, int maxWidth) {
+    // Each rectangle takes its size plus one padding; the sheet's inner area starts one padding in.
+    // Tallest first (then widest, then in the order given), each set where its top ends lowest on
+    // the skyline of what stands, then leftmost.
+    std::vector<std::size_t> order(sizes.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return sizes[a].second != sizes[b].second ? sizes[a].second > sizes[b].second
+                                                  : sizes[a].first > sizes[b].first;
+    });
+    int widest = 1;
+    long long area = 0;
+    for (const auto& [w, h] : sizes) {
+        widest = std::max(widest, w + 2 * pad);
+        area += static_cast<long long>(w + pad) * (h + pad);
+    }
+    struct Segment {
+        int x, width, top;
+    };
+    const auto layOut = [&](int width, SheetLayout& out) {
+        const int inner = width - pad;
+        std::vector<Segment> skyline{{0, inner, 0}};
+        out.width = width;
+        out.at.assign(sizes.size(), {0, 0});
+        int bottom = 0;
+        for (std::size_t i : order) {
+            const int w = sizes[i].first + pad, h = sizes[i].second + pad;
+            int bestTop = std::numeric_limits<int>::max(), bestX = 0;
+            std::size_t bestSegment = 0;
+            for (std::size_t s = 0; s < skyline.size(); ++s) {
+                const int x = skyline[s].x;
+                if (x + w > inner) break;
+                int top = 0;
+                for (std::size_t k = s; k < skyline.size() && skyline[k].x < x + w; ++k)
+                    top = std::max(top, skyline[k].top);
+                if (top + h < bestTop) {
+                    bestTop = top + h;
+                    bestX = x;
+                    bestSegment = s;
+                }
+            }
+            const int y = bestTop - h;
+            out.at[i] = {bestX + pad, y + pad};
+            bottom = std::max(bottom, bestTop);
+            // The new segment replaces what it covers; a segment it covers in part keeps the rest.
+            std::size_t k = bestSegment;
+            while (k < skyline.size() && skyline[k].x + skyline[k].width <= bestX + w) ++k;
+            if (k < skyline.size() && skyline[k].x < bestX + w) {
+                const int cut = bestX + w - skyline[k].x;
+                skyline[k].x += cut;
+                skyline[k].width -= cut;
+            }
+            skyline.erase(skyline.begin() + static_cast<std::ptrdiff_t>(bestSegment),
+                          skyline.begin() + static_cast<std::ptrdiff_t>(k));
+            skyline.insert(skyline.begin() + static_cast<std::ptrdiff_t>(bestSegment), {bestX, w, bestTop});
+            // Neighbours of one height become one segment.
+            for (std::size_t m = 0; m + 1 < skyline.size();) {
+                if (skyline[m].top == skyline[m + 1].top) {
+                    skyline[m].width += skyline[m + 1].width;
+                    skyline.erase(skyline.begin() + static_cast<std::ptrdiff_t>(m + 1));
+                } else {
+                    ++m;
+                }
+            }
+        }
+        out.height = bottom + pad;
+    };
+    SheetLayout best;
+    long long bestArea = std::numeric_limits<long long>::max();
+    // Widths narrower than the square root of the area would only make tall sheets; start there.
+    int first = std::max(widest, static_cast<int>(std::sqrt(static_cast<double>(area)) * 0.5));
+    first = std::min(first, std::max(widest, maxWidth));
+    for (int width = first; width <= std::max(widest, maxWidth); width += 8) {
+        SheetLayout layout;
+        layOut(width, layout);
+        const long long a = static_cast<long long>(layout.width) * layout.height;
+        if (a < bestArea) {
+            bestArea = a;
+            best = std::move(layout);
+        }
+    }
+    return best;
+}
+
+AtlasImage PackSheet(const std::string& name, const std::vector<SheetSprite>& sprites) {
+    constexpr int PAD = 2;
+    std::vector<std::pair<int, int>> sizes;
+    sizes.reserve(sprites.size());
+    for (const auto& d : sprites) sizes.emplace_back(d.w, d.h);
+    const SheetLayout layout = LayOutSheet(sizes, PAD);
+    AtlasImage out;
+    out.name = name;
+    out.atlas.name = name;
+    out.atlas.textureEntry = name + ".png";
+    out.atlas.width = layout.width;
+    out.atlas.height = layout.height;
+    Surface surface = MakeSurface(layout.width, layout.height);
+    cairo_t* cr = cairo_create(surface.get());
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        const auto& d = sprites[i];
+        engine::SpriteRect r;
+        r.name = d.name;
+        r.x = layout.at[i].first;
+        r.y = layout.at[i].second;
+        r.w = d.w;
+        r.h = d.h;
+        for (int k = 0; k < 4; ++k) r.border[k] = d.border[k];
+        out.atlas.sprites.push_back(r);
+        cairo_save(cr);
+        cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+        cairo_clip(cr);
+        cairo_translate(cr, r.x, r.y);
+        d.paint(cr, r.w, r.h);
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    out.png = EncodePng(surface.get());
+    std::sort(out.atlas.sprites.begin(), out.atlas.sprites.end(),
+              [](const engine::SpriteRect& a, const engine::SpriteRect& b) { return a.name < b.name; });
+    const std::string json = out.atlas.ToJson().dump(1) + "\n";
+    out.json.assign(json.begin(), json.end());
+    return out;
 }
 
 Bytes DrawFrameSprite() {

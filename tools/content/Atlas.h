@@ -3,7 +3,9 @@
 // and a soft highlight), packed into sprite atlases (a PNG plus the atlas JSON described in
 // engine/bundle/AssetBundle.h). No text is drawn into a sprite, except the game's name in the logo.
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/bundle/AssetBundle.h"
@@ -27,6 +29,24 @@ struct ArtOptions {
 };
 
 std::vector<AtlasImage> DrawAtlases(const ArtOptions& options);
+
+// Where each rectangle of `sizes` (width, height) stands on one sheet, `pad` pixels from its
+// neighbours and from the sheet's edges. The sheet is as small in area as a skyline layout finds
+// among the widths from the widest rectangle up to `maxWidth`; its height is what the layout needs
+// (not rounded to a power of two). The same sizes always give the same layout.
+struct SheetLayout {
+    int width = 0, height = 0;
+    std::vector<std::pair<int, int>> at;  // top-left corner of each rectangle, in the order given
+};
+SheetLayout LayOutSheet(const std::vector<std::pair<int, int>>& sizes, int pad, int maxWidth = 4096);
+// Places the sprites on one sheet (LayOutSheet) and paints them, each clipped to its rectangle.
+struct SheetSprite {
+    std::string name;
+    int w = 0, h = 0;
+    std::function<void(cairo_t*, double w, double h)> paint;
+    int border[4] = {0, 0, 0, 0};
+};
+AtlasImage PackSheet(const std::string& name, const std::vector<SheetSprite>& sprites);
 // Stand-alone sprites that picture bundles carry.
 Bytes DrawFrameSprite();
 Bytes DrawWhiteSprite();

@@ -274,55 +274,11 @@ Json Clip(const std::string& part, Json tracks, Json events = Json::array()) {
 }  // namespace
 
 AtlasImage DrawResultAtlas() {
-    constexpr int PAD = 2;
-    constexpr int WIDTH = 1024;
-    std::vector<Art> defs = ResultSprites();
-    std::sort(defs.begin(), defs.end(),
-              [](const Art& a, const Art& b) { return a.h != b.h ? a.h > b.h : a.name < b.name; });
-    AtlasImage out;
-    out.name = "ui_result";
-    out.atlas.name = out.name;
-    out.atlas.textureEntry = out.name + ".png";
-    int x = PAD, y = PAD, shelf = 0;
-    for (const Art& d : defs) {
-        if (x + d.w + PAD > WIDTH) {
-            x = PAD;
-            y += shelf + PAD;
-            shelf = 0;
-        }
-        engine::SpriteRect r;
-        r.name = d.name;
-        r.x = x;
-        r.y = y;
-        r.w = d.w;
-        r.h = d.h;
-        for (int i = 0; i < 4; ++i) r.border[i] = d.border[i];
-        out.atlas.sprites.push_back(r);
-        x += d.w + PAD;
-        shelf = std::max(shelf, d.h);
-    }
-    int height = 1;
-    while (height < y + shelf + PAD) height *= 2;
-    out.atlas.width = WIDTH;
-    out.atlas.height = height;
-    Surface surface = MakeSurface(WIDTH, height);
-    cairo_t* cr = cairo_create(surface.get());
-    for (std::size_t i = 0; i < defs.size(); ++i) {
-        const auto& r = out.atlas.sprites[i];
-        cairo_save(cr);
-        cairo_rectangle(cr, r.x, r.y, r.w, r.h);
-        cairo_clip(cr);
-        cairo_translate(cr, r.x, r.y);
-        defs[i].paint(cr, r.w, r.h);
-        cairo_restore(cr);
-    }
-    cairo_destroy(cr);
-    out.png = EncodePng(surface.get());
-    std::sort(out.atlas.sprites.begin(), out.atlas.sprites.end(),
-              [](const engine::SpriteRect& a, const engine::SpriteRect& b) { return a.name < b.name; });
-    const std::string json = out.atlas.ToJson().dump(1) + "\n";
-    out.json.assign(json.begin(), json.end());
-    return out;
+    std::vector<SheetSprite> sprites;
+    for (Art& d : ResultSprites())
+        sprites.push_back(
+            {d.name, d.w, d.h, std::move(d.paint), {d.border[0], d.border[1], d.border[2], d.border[3]}});
+    return PackSheet("ui_result", sprites);
 }
 
 std::vector<std::pair<std::string, Json>> BuildResultAnimations() {
