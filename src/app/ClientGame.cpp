@@ -264,6 +264,10 @@ ClientGame::~ClientGame() {
     if (_server) _server->Stop();
 }
 
+bool ClientGame::AutoplayStuck() const {
+    return _autoplay && _autoplay->Stuck();
+}
+
 void ClientGame::OnFrame() {
     if (!_bundledArtLoaded && _bundles->Initialized() && _bundles->LoadProgress() >= 1.0f) LoadBundledArt();
     if (!_curtainSounds && _resources->IsInited()) GiveCurtainItsSounds();

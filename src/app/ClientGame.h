@@ -54,6 +54,8 @@ class ClientGame {
     GameplayManager* Gameplay() const { return _gameplay.get(); }
     // Matches whose completion the server has accepted in this run.
     int CompletedMatches() const { return _completedMatches; }
+    // The simulated player found nothing to do in a running tutorial for too long.
+    bool AutoplayStuck() const;
 
   private:
     ClientGame(const CommandLine& cmd, ClientPlatform& platform);
