@@ -36,6 +36,7 @@ class RateUs;
 class GameplayManager;
 class ShopManager;
 class QuestManager;
+class TutorialManager;
 class Autoplay;
 class EntryLoading;
 namespace gameserver {
@@ -103,6 +104,7 @@ class ClientGame {
     UILoadingScreen* _curtain = nullptr;
     std::unique_ptr<TooltipManager> _tooltips;
     std::unique_ptr<VisualEffectManager> _vfx;
+    std::unique_ptr<TutorialManager> _tutorial;
     engine::FrameSubscription _frame;
     bool _playPressed = false;
     bool _bundledArtLoaded = false;

@@ -1,0 +1,78 @@
+#include "tutorial/UITutorialTriggerActivator.h"
+
+#include "core/Entry.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/UIManager.h"
+#include "ui/UIServices.h"
+
+UITutorialTriggerActivator::UITutorialTriggerActivator(TutorialManager& manager, Settings settings)
+    : _manager(manager), _settings(settings) {}
+
+UITutorialTriggerActivator::~UITutorialTriggerActivator() {
+    if (_pending.IsAlive()) {
+        _pending.Kill();
+        Lock(false);
+    }
+}
+
+void UITutorialTriggerActivator::OnAttach() {
+    if (_settings.Type == ActivationTriggerType::Created) Act();
+}
+
+void UITutorialTriggerActivator::OnEnable() {
+    if (_settings.Type == ActivationTriggerType::Enabled) Act();
+}
+
+void UITutorialTriggerActivator::Lock(bool locked) {
+    if (UIManager* ui = Entry::UI()) ui->Lock(locked);
+}
+
+bool UITutorialTriggerActivator::CanActivate() const {
+    switch (_settings.activationType) {
+        case ActivationType::Trigger:
+            return _manager.NextTriggeredStage() != nullptr;
+        case ActivationType::NextStage:
+            return _manager.IsTutorialActive();
+        case ActivationType::TutorialStage:
+            return false;
+    }
+    return false;
+}
+
+void UITutorialTriggerActivator::Act() {
+    if (!CanActivate() || _pending.IsAlive()) return;
+    if (!_host)
+        if (engine::Scheduler* scheduler = UIServices::Scheduler())
+            _host = std::make_unique<engine::RoutineHost>(*scheduler);
+    if (!_host) return;
+    Lock(true);
+    _pending = _host->Delay(
+        _settings.delay,
+        [this] {
+            _pending = {};
+            Lock(false);
+            Activate();
+        },
+        engine::TimeStream::Real);
+}
+
+void UITutorialTriggerActivator::Activate() {
+    const TutorialStageType wanted = _settings.stageToActivate;
+    switch (_settings.activationType) {
+        case ActivationType::Trigger: {
+            const auto& waiting = _manager.NextTriggeredStage();
+            if (waiting && (wanted == TutorialStageType::None || wanted == waiting->Id))
+                _manager.StartNextTriggeredTutorialStage();
+            return;
+        }
+        case ActivationType::NextStage: {
+            const TutorialType tutorial = _settings.activateWhenTutorialActive;
+            if (tutorial != TutorialType::None && tutorial != _manager.CurrentTutorialType()) return;
+            if (wanted != TutorialStageType::None && wanted != _manager.CurrentStageType()) return;
+            _manager.NextTutorialStage();
+            return;
+        }
+        case ActivationType::TutorialStage:
+            return;
+    }
+}
