@@ -271,18 +271,29 @@ TEST_F(TutorialManagerTest, AnUnknownTutorialIsACriticalErrorAndStartsNothing) {
 }
 
 TEST_F(TutorialManagerTest, InitStopsWhatRunsAndForgetsTheCompletions) {
+    Record();
     CompleteAllBut({T::Vanity, T::League});
     manager->StartTutorial(T::Vanity);
     RunToStage(S::Vanity_1);
     manager->StartTutorial(T::League);
     ASSERT_EQ(manager->Queue().size(), 1u);
+    log.clear();
     manager->Init();
+    EXPECT_EQ(log, std::vector<std::string>({"stage- 1100"}));  // what it lifted comes down
     EXPECT_FALSE(manager->IsTutorialActive());
     EXPECT_TRUE(manager->Queue().empty());
     EXPECT_FALSE(manager->IsTutorialComplete(T::FirstMatch));
     Step(0.1);
     EXPECT_TRUE(Steps().empty());
     EXPECT_FALSE(ui->IsLocked());
+    // Nor does a stage on its way keep the interface locked.
+    manager->StartTutorial(T::FirstMatch);
+    StepFor(1.0, 0.25);
+    ASSERT_TRUE(ui->IsLocked());
+    manager->Init();
+    EXPECT_FALSE(ui->IsLocked());
+    StepFor(1.0, 0.25);
+    EXPECT_FALSE(manager->IsCurrentStageRunning());
 }
 
 }  // namespace
