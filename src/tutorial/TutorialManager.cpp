@@ -28,8 +28,15 @@ TutorialManager::~TutorialManager() = default;
 
 void TutorialManager::Init() {
     _dataLoaded = false;
+    // What runs stops cleanly: a stage on screen ends (its elements come down), and a stage on its
+    // way gives the interface back.
+    if (_stageTimer.IsAlive()) Lock(false);
     _tutorialTimer.Kill();
     _stageTimer.Kill();
+    if (_currentStage && _currentStageRunning) {
+        _currentStageRunning = false;
+        _stageEnded.Invoke(_currentStage->Id);
+    }
     if (engine::Node* layer = _stepLayer.Get()) layer->DestroyChildren();
     _database = {};
     IResourceManager* resources = Entry::Resources();

@@ -4,8 +4,9 @@
 // step views, and the events the screens follow.
 //
 // Rules that the rest of the game relies on:
-// - Init loads "TutorialDatabase" and resets everything: no tutorial running, nothing queued,
-//   every tutorial incomplete until the profile says otherwise (CompleteTutorial, forced). A
+// - Init loads "TutorialDatabase" and resets everything: no tutorial running (a stage on screen
+//   ends first, a stage on its way unlocks the interface), nothing queued, every tutorial
+//   incomplete until the profile says otherwise (CompleteTutorial, forced). A
 //   missing or damaged database is a CriticalError line and leaves no tutorials: every query then
 //   answers "complete" and nothing starts.
 // - StartTutorial of a running chain queues the request; of a completed tutorial starts the queue's

@@ -23,6 +23,15 @@ void UITutorialTriggerActivator::OnEnable() {
     if (_settings.Type == ActivationTriggerType::Enabled) Act();
 }
 
+void UITutorialTriggerActivator::OnDisable() {
+    // Destroying the object (in a scene it is freed at the end of the frame) cancels the wait.
+    if (GetNode().PendingDestroy() && _pending.IsAlive()) {
+        _pending.Kill();
+        _pending = {};
+        Lock(false);
+    }
+}
+
 void UITutorialTriggerActivator::Lock(bool locked) {
     if (UIManager* ui = Entry::UI()) ui->Lock(locked);
 }

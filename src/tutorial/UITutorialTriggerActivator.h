@@ -40,6 +40,7 @@ class UITutorialTriggerActivator : public engine::Component {
   protected:
     void OnAttach() override;
     void OnEnable() override;
+    void OnDisable() override;
 
   private:
     void Act();

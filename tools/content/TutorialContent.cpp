@@ -158,10 +158,10 @@ const std::vector<Chain>& Chains() {
 
 const std::vector<Element>& Elements() {
     static const std::vector<Element> elements = {
-        {991, MAIN, "PlayButton", BUTTON, 150, 70, true, 0, 240, 0},
+        {991, MAIN, "PlayButton", BUTTON, 170, 110, true, 0, 240, 0},
         {1000, GAME, "Pictures", NO_CONTROL, 0, 0},
         {1001, GAME, "Bottom/Hint", BUTTON, -110, 45, true, -135, 160, 0},
-        {1101, MAIN, "Map/Content/Vanity_House", VANITY, 40, 90},
+        {1101, MAIN, "Map/Content/Vanity_House", VANITY, 20, 110},
         {1102, VANITY_POPUP, "Body/Upgrade/Buy", BUTTON, 120, -10, true, 0, 100, 0},
         {1200, MAIN, "LeagueButton", BUTTON, 100, 60, true, 180, 75, -90},
         {1201, LEAGUE, "Ladder", NO_CONTROL, 0, 0},
