@@ -22,6 +22,10 @@
 #include "match/UIPenaltyPopup.h"
 #include "match/UIPicture.h"
 #include "match/UIPictureHolder.h"
+#include "tutorial/TutorialNames.h"
+#include "tutorial/TutorialTriggerButtonType.h"
+#include "tutorial/UITutorialElement.h"
+#include "tutorial/UITutorialStep.h"
 #include "ui/ILoadingScreen.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIManager.h"
@@ -52,11 +56,12 @@ void Autoplay::TapNode(engine::Node& node) {
 
 namespace {
 
+// "FirstMatch_0_1 (990)": the name and the id, so logs read both ways.
 std::string StageName(TutorialStageType stage) {
-    return std::to_string(static_cast<int>(stage));
+    return ToString(stage) + " (" + std::to_string(static_cast<int>(stage)) + ")";
 }
 std::string TutorialName(TutorialType type) {
-    return std::to_string(static_cast<int>(type));
+    return ToString(type) + " (" + std::to_string(static_cast<int>(type)) + ")";
 }
 
 }  // namespace
@@ -105,7 +110,27 @@ void Autoplay::WatchTutorial() {
     _seenStage = stage;
 }
 
-engine::Node* Autoplay::TutorialTarget(ITutorialManager&) {
+// What a player would tap now: the button of the stage's step view, or the control a tutorial
+// element of the stage has lifted. A stage that lifts something without a control to tap (the
+// pictures of the first match) offers nothing here; the player plays on.
+engine::Node* Autoplay::TutorialTarget(ITutorialManager& tutorial) {
+    UIManager* ui = Entry::UI();
+    if (!ui) return nullptr;
+    engine::Node* root = &ui->GetNode();
+    while (root->Parent()) root = root->Parent();
+    const TutorialStageType stage = tutorial.CurrentStageType();
+    for (UITutorialStep* step : root->GetComponentsInChildren<UITutorialStep>()) {
+        if (step->Stage() != stage || !step->GetNode().ActiveInHierarchy()) continue;
+        if (SimpleButton* button = step->Button(); button && button->GetNode().ActiveInHierarchy())
+            return &button->GetNode();
+    }
+    for (UITutorialElement* element : root->GetComponentsInChildren<UITutorialElement>()) {
+        if (element->stageType != stage || !element->IsLifted() ||
+            element->triggerButtonType == TutorialTriggerButtonType::UIStateButton)
+            continue;
+        engine::Node* control = element->mainTriggerButton.Get();
+        if (control && control->ActiveInHierarchy()) return control;
+    }
     return nullptr;
 }
 

@@ -32,7 +32,8 @@ TEST_F(AutoplayInTutorial, ATutorialOfferingNothingIsReportedStuckOnceNamingItsS
     EXPECT_FALSE(autoplay.Stuck());
     StepFor(2);
     EXPECT_TRUE(autoplay.Stuck());
-    EXPECT_TRUE(log.Contains("Autoplay is stuck: tutorial 110 at stage 1100 has offered nothing to do"));
+    EXPECT_TRUE(log.Contains(
+        "Autoplay is stuck: tutorial Vanity (110) at stage Vanity_1 (1100) has offered nothing to do"));
     StepFor(Autoplay::STUCK_AFTER * 2);
     EXPECT_EQ(log.Count("Autoplay is stuck"), 1);
 }
@@ -55,8 +56,8 @@ TEST_F(AutoplayInTutorial, TheBackKeyIsTriedOnceOnEveryStageThatAppears) {
     StepFor(5);
     Show(TutorialStageType::Vanity_3);
     StepFor(5);
-    EXPECT_EQ(log.Count("Autoplay presses the back key at tutorial stage 1101"), 1);
-    EXPECT_EQ(log.Count("Autoplay presses the back key at tutorial stage 1102"), 1);
+    EXPECT_EQ(log.Count("Autoplay presses the back key at tutorial stage Vanity_2 (1101)"), 1);
+    EXPECT_EQ(log.Count("Autoplay presses the back key at tutorial stage Vanity_3 (1102)"), 1);
 }
 
 }  // namespace
