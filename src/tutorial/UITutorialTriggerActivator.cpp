@@ -39,7 +39,10 @@ void UITutorialTriggerActivator::Lock(bool locked) {
 bool UITutorialTriggerActivator::CanActivate() const {
     switch (_settings.activationType) {
         case ActivationType::Trigger:
-            return _manager.NextTriggeredStage() != nullptr;
+            // The stage may start waiting only after the object appeared: the control that opens
+            // a screen runs its own click before the tutorial element ends the stage on the same
+            // click. Whether a stage waits is asked when the delay is over.
+            return _manager.IsTutorialActive();
         case ActivationType::NextStage:
             return _manager.IsTutorialActive();
         case ActivationType::TutorialStage:
