@@ -170,7 +170,9 @@ Json BuildContent(const std::vector<PictureSummary>& pictures) {
     for (int d = 1; d <= 7; ++d) daily[std::to_string(d)] = {{"coins", 25 * d + 25}};
     c["balance"] = {{"time_between_matches", 30},
                     {"coins_for_video_ads_rewards", 25},
-                    {"initial_resources", {{"coins", 500}, {"stars", 0}, {"medals", 0}}},
+                    // With the first win's 3 stars, a new player can pay the house's first grade
+                    // (5), the upgrade the tutorial leads to right after the first match.
+                    {"initial_resources", {{"coins", 500}, {"stars", 2}, {"medals", 0}}},
                     {"miss_penalty", {{"coins", 20}}},
                     {"reset_next_match_timer_cost", {{"coins", 30}}},
                     {"open_hint_cost", {{"coins", 40}}},
