@@ -316,7 +316,7 @@ void ClientGame::PressPlayWhenOffered() {
 
 void ClientGame::LoadBundledArt() {
     _bundledArtLoaded = true;
-    for (const char* atlas : {"ui_common", "ui_icons", "ui_vanity", "map", "ui_match"}) {
+    for (const char* atlas : {"ui_common", "ui_icons", "ui_vanity", "map", "ui_match", "ui_result"}) {
         auto json = _bundles->GetAsset("ui", std::string(atlas) + ".atlas.json", engine::AssetKind::Text);
         auto texture = _bundles->GetAsset("ui", std::string(atlas) + ".png", engine::AssetKind::Texture);
         if (json && texture) _platform.sprites->LoadAtlas(texture->bytes, json->Text(), atlas);
