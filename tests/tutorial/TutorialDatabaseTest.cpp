@@ -116,12 +116,13 @@ TEST_F(PackagedChain, TheChainRunsInOrderAndEveryStageCanEnd) {
     std::vector<std::shared_ptr<Tutorial>> sorted = db.Tutorials;
     std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a->Order < b->Order; });
     for (const auto& t : sorted) byOrder.push_back(t->Type);
-    EXPECT_EQ(byOrder, std::vector<T>({T::FirstMatch, T::Vanity, T::PreLeague, T::League, T::LeagueRating,
-                                       T::FinishTutorial}));
-    // Two runs of the chain: FirstMatch..PreLeague, then (once the leagues are open) League..the end.
+    EXPECT_EQ(byOrder, std::vector<T>({T::FirstMatch, T::Vanity, T::PreLeague, T::FinishTutorial, T::League,
+                                       T::LeagueRating}));
+    // Two runs of the chain: the first match to the closing tutorial, then, once the leagues are
+    // open, the league and its rating.
     const std::pair<T, std::vector<T>> runs[] = {
-        {T::FirstMatch, {T::FirstMatch, T::Vanity, T::PreLeague}},
-        {T::League, {T::League, T::LeagueRating, T::FinishTutorial}}};
+        {T::FirstMatch, {T::FirstMatch, T::Vanity, T::PreLeague, T::FinishTutorial}},
+        {T::League, {T::League, T::LeagueRating}}};
     for (const auto& [first, expected] : runs) {
         std::vector<T> walked;
         for (const Tutorial* t = Find(first); t && walked.size() < 10; t = Find(t->NextTutorial))
