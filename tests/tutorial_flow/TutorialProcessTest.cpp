@@ -188,8 +188,8 @@ TEST_F(TutorialProcess, ANewPlayerIsLedThroughTheWholeChainAndEachTutorialIsRepo
     ASSERT_TRUE(WIFEXITED(status)) << Tail(log);
     ASSERT_EQ(WEXITSTATUS(status), 0) << "4: the simulated player was stuck\n" << Tail(log);
 
-    EXPECT_EQ(Started(log), Join({FIRST_MATCH, VANITY, PRE_LEAGUE, LEAGUE, LEAGUE_RATING, FINISH}));
-    const std::vector<int> chain = {100, 110, 119, 120, 130, 180};
+    EXPECT_EQ(Started(log), Join({FIRST_MATCH, VANITY, PRE_LEAGUE, FINISH, LEAGUE, LEAGUE_RATING}));
+    const std::vector<int> chain = {100, 110, 119, 180, 120, 130};
     EXPECT_EQ(NumbersAfter(log, "\"tutorial_step_id\":"), chain) << "each tutorial reported once, in order";
     const gameserver::PlayerState player = StoredPlayer(log);
     EXPECT_EQ(player.tutorSteps, chain);
@@ -217,14 +217,14 @@ TEST_F(TutorialProcess, KilledDuringTheVanityTutorialItResumesAtTheVanitysFirstS
         << "the first match was reported, the vanity not";
 
     fs::rename(LogFile(), dir / "first.log");
-    const int status = Run("matches:1");  // the vanity and pre-league tutorials, then a match of its own
+    const int status = Run("matches:1");  // the rest of the first part of the chain, then a match
     const std::string second = ReadText(LogFile());
     ASSERT_TRUE(WIFEXITED(status)) << Tail(second);
     ASSERT_EQ(WEXITSTATUS(status), 0) << Tail(second);
-    EXPECT_EQ(Started(second), Join({VANITY, PRE_LEAGUE})) << "resumed at the vanity's first stage";
+    EXPECT_EQ(Started(second), Join({VANITY, PRE_LEAGUE, FINISH})) << "resumed at the vanity's first stage";
     EXPECT_NE(second.find("Load uncompleted tutorial Vanity"), std::string::npos);
-    EXPECT_EQ(NumbersAfter(second, "\"tutorial_step_id\":"), (std::vector<int>{110, 119}));
-    EXPECT_EQ(StoredTutorials(first + second), (std::vector<int>{100, 110, 119}));
+    EXPECT_EQ(NumbersAfter(second, "\"tutorial_step_id\":"), (std::vector<int>{110, 119, 180}));
+    EXPECT_EQ(StoredTutorials(first + second), (std::vector<int>{100, 110, 119, 180}));
 }
 
 }  // namespace
