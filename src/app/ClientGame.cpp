@@ -239,8 +239,11 @@ bool ClientGame::Build(Entry& entry) {
     entry.questManager = _quests.get();
     entry.tutorial = _tutorial.get();
     entry.loading = _loading.get();
-    entry.SetDynamicData(std::make_shared<DynamicData>());
-    if (auto* data = Entry::DynamicData()) data->SetRefreshHook([ui = _ui] { ui->Refresh(); });
+    // Every profile or content change refreshes the open window and the popups. (Set on the live
+    // data itself: the root is not reachable through its static accessors before it is awake.)
+    auto live = std::make_shared<DynamicData>();
+    live->SetRefreshHook([ui = _ui] { ui->Refresh(); });
+    entry.SetDynamicData(std::move(live));
 
     _frame =
         runtime.Loop().On(engine::FramePhase::Update, [this](const engine::FrameContext&) { OnFrame(); });
