@@ -239,8 +239,8 @@ bool ClientGame::Build(Entry& entry) {
     entry.questManager = _quests.get();
     entry.tutorial = _tutorial.get();
     entry.loading = _loading.get();
-    // Every profile or content change refreshes the open window and the popups. (Set on the live
-    // data itself: the root is not reachable through its static accessors before it is awake.)
+    // Hooked on the object itself: the root is registered only after the build (Entry::Awake), so
+    // Entry::DynamicData() is still null here.
     auto live = std::make_shared<DynamicData>();
     live->SetRefreshHook([ui = _ui] { ui->Refresh(); });
     entry.SetDynamicData(std::move(live));
