@@ -7,6 +7,8 @@
 #include "collection/UIMainScreenController.h"
 #include "core/Entry.h"
 #include "core/IGameplayManager.h"
+#include "core/ITutorialManager.h"
+#include "core/LogErrorType.h"
 #include "data/Content.h"
 #include "data/DynamicData.h"
 #include "engine/input/InputSystem.h"
@@ -20,6 +22,10 @@
 #include "match/UIPenaltyPopup.h"
 #include "match/UIPicture.h"
 #include "match/UIPictureHolder.h"
+#include "tutorial/TutorialNames.h"
+#include "tutorial/TutorialTriggerButtonType.h"
+#include "tutorial/UITutorialElement.h"
+#include "tutorial/UITutorialStep.h"
 #include "ui/ILoadingScreen.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIManager.h"
@@ -41,21 +47,119 @@ double Autoplay::DrawPause() {
 void Autoplay::TapReference(engine::Vec2 reference) {
     _input.InjectTap(_input.ReferenceToScreen(reference));
     ++_taps;
+    _lastProgress = _now;
 }
 
 void Autoplay::TapNode(engine::Node& node) {
     TapReference(node.LocalToWorld({0, 0}));
 }
 
+namespace {
+
+// "FirstMatch_0_1 (990)": the name and the id, so logs read both ways.
+std::string StageName(TutorialStageType stage) {
+    return ToString(stage) + " (" + std::to_string(static_cast<int>(stage)) + ")";
+}
+std::string TutorialName(TutorialType type) {
+    return ToString(type) + " (" + std::to_string(static_cast<int>(type)) + ")";
+}
+
+}  // namespace
+
 void Autoplay::OnFrame(const engine::FrameContext& frame) {
     _now = frame.realTime;
-    if (_now < _nextAction) return;
-    if (Act()) _nextAction = _now + DrawPause();
+    WatchTutorial();
+    if (_now >= _nextAction && Act()) _nextAction = _now + DrawPause();
+    ITutorialManager* tutorial = Entry::Tutorial();
+    if (!tutorial || !tutorial->IsTutorialActive() || _stuck) return;
+    if (_now - _lastProgress < STUCK_AFTER) return;
+    _stuck = true;
+    Entry::LogFormat(LogErrorType::CriticalError,
+                     "Autoplay is stuck: tutorial {0} at stage {1} has offered nothing to do for {2} s",
+                     {TutorialName(tutorial->CurrentTutorialType()), StageName(tutorial->CurrentStageType()),
+                      std::to_string(static_cast<int>(STUCK_AFTER))});
+}
+
+// Every move of the tutorial counts as progress: a stage that starts or ends, another tutorial.
+void Autoplay::WatchTutorial() {
+    ITutorialManager* tutorial = Entry::Tutorial();
+    if (tutorial != _watched) {
+        _watched = tutorial;
+        _stageStarted.Reset();
+        _stageEnded.Reset();
+        if (tutorial) {
+            _stageStarted =
+                tutorial->OnTutorialStageStarted().SubscribeScoped([this](TutorialStageType stage) {
+                    Entry::LogFormat(LogErrorType::Info, "Tutorial stage {0} started", {StageName(stage)});
+                    _lastProgress = _now;
+                    _shownStage = stage;
+                });
+            _stageEnded = tutorial->OnTutorialStageEnded().SubscribeScoped([this](TutorialStageType stage) {
+                Entry::LogFormat(LogErrorType::Info, "Tutorial stage {0} ended", {StageName(stage)});
+                _lastProgress = _now;
+            });
+        }
+    }
+    const bool active = tutorial && tutorial->IsTutorialActive();
+    const TutorialType type = tutorial ? tutorial->CurrentTutorialType() : TutorialType::None;
+    const TutorialStageType stage = tutorial ? tutorial->CurrentStageType() : TutorialStageType::None;
+    if (!active || active != _seenActive || type != _seenTutorial || stage != _seenStage)
+        _lastProgress = _now;
+    _seenActive = active;
+    _seenTutorial = type;
+    _seenStage = stage;
+}
+
+// What a player would tap now: the button of the stage's step view, or the control a tutorial
+// element of the stage has lifted. A stage that lifts something without a control to tap (the
+// pictures of the first match) offers nothing here; the player plays on.
+engine::Node* Autoplay::TutorialTarget(ITutorialManager& tutorial) {
+    UIManager* ui = Entry::UI();
+    if (!ui) return nullptr;
+    engine::Node* root = &ui->GetNode();
+    while (root->Parent()) root = root->Parent();
+    const TutorialStageType stage = tutorial.CurrentStageType();
+    for (UITutorialStep* step : root->GetComponentsInChildren<UITutorialStep>()) {
+        if (step->Stage() != stage || !step->GetNode().ActiveInHierarchy()) continue;
+        if (SimpleButton* button = step->Button(); button && button->GetNode().ActiveInHierarchy())
+            return &button->GetNode();
+    }
+    for (UITutorialElement* element : root->GetComponentsInChildren<UITutorialElement>()) {
+        if (element->stageType != stage || !element->IsLifted() ||
+            element->triggerButtonType == TutorialTriggerButtonType::UIStateButton)
+            continue;
+        engine::Node* control = element->mainTriggerButton.Get();
+        if (control && control->ActiveInHierarchy()) return control;
+    }
+    return nullptr;
+}
+
+bool Autoplay::ActOnTutorial(ITutorialManager& tutorial) {
+    engine::Node* target = TutorialTarget(tutorial);
+    if (!target) return false;
+    Entry::LogFormat(LogErrorType::Info, "Autoplay taps {0} for tutorial stage {1}",
+                     {target->Name(), StageName(tutorial.CurrentStageType())});
+    TapNode(*target);
+    _nextAction = _now + POPUP_PAUSE;
+    return true;
 }
 
 bool Autoplay::Act() {
     UIManager* ui = Entry::UI();
     if (!ui || ui->IsLocked()) return false;
+    ITutorialManager* tutorial = Entry::Tutorial();
+    const bool tutorialRuns = tutorial && tutorial->IsTutorialActive();
+    if (tutorialRuns && _shownStage != TutorialStageType::None && _backTriedAt != _shownStage) {
+        // An impatient player tries the back key once on every stage; a tutorial does not let it out.
+        _backTriedAt = _shownStage;
+        Entry::LogFormat(LogErrorType::Info, "Autoplay presses the back key at tutorial stage {0}",
+                         {StageName(_shownStage)});
+        _input.InjectKeyDown(engine::Key::Back);
+        _input.InjectKeyUp(engine::Key::Back);
+        _nextAction = _now + POPUP_PAUSE;
+        return false;
+    }
+    if (tutorialRuns && ActOnTutorial(*tutorial)) return false;
     for (UIBasePopup* popup : ui->PopupManager().CurrentPopups()) {
         if (!popup->GetNode().ActiveInHierarchy()) continue;
         if (dynamic_cast<UIDuelPopup*>(popup)) return false;  // it starts the match by itself
@@ -77,6 +181,8 @@ bool Autoplay::Act() {
             _nextAction = _now + POPUP_PAUSE;
             return false;
         }
+        // A popup the tutorial opened or leads through is the tutorial's.
+        if (tutorialRuns) return false;
         // Any other popup (the quests or the shop handing out a reward at the main screen, a notice):
         // the player reads it and closes it, as the back key does.
         popup->Close();
@@ -120,7 +226,8 @@ bool Autoplay::Act() {
         return true;
     }
 
-    if (game && !game->IsActive()) {
+    // While a tutorial runs, it says when to play.
+    if (game && !game->IsActive() && !tutorialRuns) {
         auto* controller = ui->Controller<UIMainScreenController>();
         auto* screen =
             controller && controller->IsShow() ? dynamic_cast<UIMainScreen*>(controller->Window()) : nullptr;

@@ -40,6 +40,8 @@
 #include "protocol/AnalyticAdFinishEvent.h"
 #include "server/ServerManager.h"
 #include "sound/SoundManager.h"
+#include "tutorial/TutorialManager.h"
+#include "tutorial/TutorialTemplates.h"
 #include "ui/SimpleButton.h"
 #include "ui/TooltipManager.h"
 #include "ui/UIControllers.h"
@@ -131,6 +133,7 @@ bool ClientGame::Build(Entry& entry) {
     MatchTemplates::Register(_templates);
     ProgressionTemplates::Register(_templates);
     ShopTemplates::Register(_templates);
+    TutorialTemplates::Register(_templates);
     // The window controllers of every feature, side by side on one object.
     _templates.Register(CONTROLLERS_TEMPLATE, [this](engine::Node& root) {
         root.AddComponent<UISplashScreenController>();
@@ -166,6 +169,12 @@ bool ClientGame::Build(Entry& entry) {
     engine::Node& effects = _platform.scene->Root().CreateChild("Effects");
     effects.Stretch();
     _vfx = std::make_unique<VisualEffectManager>(runtime, effects);
+    // The tutorial's step views lie over the windows and popups, under the curtain and the lock.
+    engine::Node& tutorialLayer = _uiNode->CreateChild("Tutorial");
+    tutorialLayer.Stretch();
+    _tutorial =
+        std::make_unique<TutorialManager>(runtime.Routines(), _templates, &tutorialLayer,
+                                          TutorialManager::Platform{_attribution.get(), _cloud.get(), {}});
 
     // Rewarded videos on the desktop's stand-in, and push notifications (no native library here).
     _video = std::make_unique<LocalRewardedVideo>(runtime.Loop(), &_platform.scene->Root());
@@ -229,9 +238,13 @@ bool ClientGame::Build(Entry& entry) {
     entry.gameplayManager = _gameplay.get();
     entry.shopManager = _shop.get();
     entry.questManager = _quests.get();
+    entry.tutorial = _tutorial.get();
     entry.loading = _loading.get();
-    entry.SetDynamicData(std::make_shared<DynamicData>());
-    if (auto* data = Entry::DynamicData()) data->SetRefreshHook([ui = _ui] { ui->Refresh(); });
+    // Hooked on the object itself: the root is registered only after the build (Entry::Awake), so
+    // Entry::DynamicData() is still null here.
+    auto live = std::make_shared<DynamicData>();
+    live->SetRefreshHook([ui = _ui] { ui->Refresh(); });
+    entry.SetDynamicData(std::move(live));
 
     _frame =
         runtime.Loop().On(engine::FramePhase::Update, [this](const engine::FrameContext&) { OnFrame(); });
@@ -250,6 +263,7 @@ ClientGame::~ClientGame() {
         entry->gameplayManager = nullptr;
         entry->shopManager = nullptr;
         entry->questManager = nullptr;
+        entry->tutorial = nullptr;
     }
     _gameplay.reset();
     _tooltips.reset();
@@ -258,11 +272,16 @@ ClientGame::~ClientGame() {
         _uiNode->Destroy();
         _platform.scene->FlushDestroyed();
     }
+    _tutorial.reset();
     if (auto* data = Entry::DynamicData()) data->SetRefreshHook({});
     _loader.reset();
     _serverManager.reset();
     _bundles.reset();
     if (_server) _server->Stop();
+}
+
+bool ClientGame::AutoplayStuck() const {
+    return _autoplay && _autoplay->Stuck();
 }
 
 void ClientGame::OnFrame() {
@@ -302,7 +321,7 @@ void ClientGame::PressPlayWhenOffered() {
 
 void ClientGame::LoadBundledArt() {
     _bundledArtLoaded = true;
-    for (const char* atlas : {"ui_common", "ui_icons", "ui_vanity", "map", "ui_match"}) {
+    for (const char* atlas : {"ui_common", "ui_icons", "ui_vanity", "map", "ui_match", "ui_result"}) {
         auto json = _bundles->GetAsset("ui", std::string(atlas) + ".atlas.json", engine::AssetKind::Text);
         auto texture = _bundles->GetAsset("ui", std::string(atlas) + ".png", engine::AssetKind::Texture);
         // Decoded on workers: the splash screen keeps its frames while the sheets are read.

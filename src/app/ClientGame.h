@@ -36,6 +36,7 @@ class RateUs;
 class GameplayManager;
 class ShopManager;
 class QuestManager;
+class TutorialManager;
 class Autoplay;
 class EntryLoading;
 namespace gameserver {
@@ -54,6 +55,8 @@ class ClientGame {
     GameplayManager* Gameplay() const { return _gameplay.get(); }
     // Matches whose completion the server has accepted in this run.
     int CompletedMatches() const { return _completedMatches; }
+    // The simulated player found nothing to do in a running tutorial for too long.
+    bool AutoplayStuck() const;
 
   private:
     ClientGame(const CommandLine& cmd, ClientPlatform& platform);
@@ -101,6 +104,7 @@ class ClientGame {
     UILoadingScreen* _curtain = nullptr;
     std::unique_ptr<TooltipManager> _tooltips;
     std::unique_ptr<VisualEffectManager> _vfx;
+    std::unique_ptr<TutorialManager> _tutorial;
     engine::FrameSubscription _frame;
     bool _playPressed = false;
     bool _bundledArtLoaded = false;

@@ -74,14 +74,17 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     app.add_option("--content", content, "The content folder (default: the one the build generated)");
     app.add_flag("--autostart", out.autostart, "Press Play as soon as the splash screen offers it");
     app.add_option("--exit-on", out.exitOn,
-                   "Exit with code 0 at this point: loaded, signing-in (the loading curtain is in), or "
-                   "matches:N (after N completed matches)")
+                   "Exit with code 0 at this point: loaded, signing-in (the loading curtain is in), "
+                   "matches:N (after N completed matches), or tutorial (every tutorial complete and "
+                   "reported to the server)")
         ->check([](const std::string& v) {
-            return v == "loaded" || v == "signing-in" || ParseMatchCount(v)
+            return v == "loaded" || v == "signing-in" || v == "tutorial" || ParseMatchCount(v)
                        ? std::string()
-                       : "expected loaded, signing-in or matches:N";
+                       : "expected loaded, signing-in, matches:N or tutorial";
         });
-    app.add_flag("--autoplay", out.autoplay, "A simulated player plays match after match");
+    app.add_flag("--autoplay", out.autoplay,
+                 "A simulated player follows the tutorial and plays match after match; when a running "
+                 "tutorial offers it nothing to do for a long time it stops the run with exit code 4");
     app.add_option("--autoplay-pace", out.autoplayPace, "Mean seconds between the simulated player's taps")
         ->check(CLI::PositiveNumber);
     app.add_option("--autoplay-miss", out.autoplayMiss, "Share of the simulated player's taps that miss")

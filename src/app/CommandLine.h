@@ -21,7 +21,8 @@ struct CommandLine {
     std::filesystem::path contentDir;
     bool autostart = false;
     // "loaded": exit 0 once the game is loaded; "signing-in": once the sign-in starts; "matches:N":
-    // after N completed matches
+    // after N completed matches; "tutorial": once every tutorial is complete and the server has
+    // been told
     std::string exitOn;
     int exitOnMatches = 0;  // N of "matches:N"
     bool autoplay = false;

@@ -8,6 +8,7 @@
 #include "app/ClientPlatform.h"
 #include "app/CommandLine.h"
 #include "core/Entry.h"
+#include "core/ITutorialManager.h"
 #include "core/SentryLogger.h"
 #include "data/Content.h"
 #include "engine/device/Entropy.h"
@@ -19,6 +20,7 @@
 namespace {
 constexpr int kExitTimeout = 3;
 constexpr int kExitPlatform = 2;
+constexpr int kExitAutoplayStuck = 4;
 
 // The loading curtain covers part of the screen: shown, or still playing its way out.
 bool CurtainOnScreen() {
@@ -26,6 +28,13 @@ bool CurtainOnScreen() {
     auto* curtain = ui ? dynamic_cast<UILoadingScreen*>(ui->LoadingScreen()) : nullptr;
     if (!curtain) return false;
     return curtain->IsShown() || (curtain->Graphics() && curtain->Graphics()->ActiveSelf());
+}
+// Every tutorial is complete and no report to the server is waiting or in flight.
+bool TutorialDoneAndReported() {
+    ITutorialManager* tutorial = Entry::Tutorial();
+    ServerManager* server = Entry::Server();
+    if (!tutorial || !server || !server->queueResolver || !tutorial->IsTutorialFullComplete()) return false;
+    return server->queueResolver->mainQueue.empty() && !server->queueResolver->isSendingNow;
 }
 }  // namespace
 
@@ -63,6 +72,7 @@ int main(int argc, char** argv) {
     entry.Awake(platform->device->Facts().refreshRate);
 
     bool timedOut = false;
+    bool stuck = false;
     runtime.Loop().Run(cmd.frames, [&] {
         // Loaded, and the curtain has left the screen.
         if (cmd.exitOn == "loaded" && Entry::IsGameLoaded() && !CurtainOnScreen()) {
@@ -74,6 +84,11 @@ int main(int argc, char** argv) {
             Entry::Server()->Status == ServerManagerStatus::Connecting)
             return false;
         if (cmd.exitOnMatches > 0 && game->CompletedMatches() >= cmd.exitOnMatches) return false;
+        if (cmd.exitOn == "tutorial" && Entry::IsGameLoaded() && TutorialDoneAndReported()) return false;
+        if (game->AutoplayStuck()) {
+            stuck = true;
+            return false;
+        }
         if (cmd.timeoutSeconds && runtime.Frame().realTime >= *cmd.timeoutSeconds) {
             timedOut = true;
             return false;
@@ -87,6 +102,10 @@ int main(int argc, char** argv) {
         platform->renderer->RequestScreenshot(cmd.screenshot, [&](bool ok) { written = ok; });
         runtime.RunFrame();
         if (!written) engine::PlatformLog::Error("Could not write the screenshot " + cmd.screenshot.string());
+    }
+    if (stuck) {
+        engine::PlatformLog::Error("The simulated player is stuck; stopping");
+        return kExitAutoplayStuck;
     }
     if (timedOut) {
         engine::PlatformLog::Warning("Time-out reached; stopping");

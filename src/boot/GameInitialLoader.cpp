@@ -4,6 +4,7 @@
 
 #include "bundles/AssetBundleManagerDovetide.h"
 #include "core/Entry.h"
+#include "core/ITutorialManager.h"
 #include "core/InformPopupData.h"
 #include "core/MainLogger.h"
 #include "core/StringUtil.h"
@@ -311,6 +312,7 @@ void GameInitialLoader::OnServerConnected(const ConnectResponse& response) {
                          {std::to_string(response.status)});
     Record();
     if (auto* vfx = dynamic_cast<VisualEffectManager*>(Entry::VFX())) vfx->Init();
+    if (ITutorialManager* tutorial = Entry::Tutorial()) tutorial->Init();
     if (_onSignedInInit) _onSignedInInit();
     _profileLoaded.Reset();
     if (ServerManager* server = Entry::Server())

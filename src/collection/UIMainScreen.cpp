@@ -130,9 +130,15 @@ void UIMainScreen::Initialize(UIMainScreenController* controller) {
     for (Vanity* vanity : _vanities) vanity->Initialize([this](Vanity* v) { OnVanityClick(v); });
     Refresh();
 
-    // An unfinished tutorial would be resumed here; the tutorial contract offers no resume and no
-    // running tutorial yet, so none is ever active on this screen.
-    const bool tutorialActive = false;
+    // An unfinished tutorial chain resumes where the player left it; while a tutorial runs, it
+    // leads the player and nothing else opens here.
+    ITutorialManager* tutorial = Entry::Tutorial();
+    if (tutorial) {
+        _tutorialEnded =
+            tutorial->OnTutorialEnded().SubscribeScoped([this](TutorialType t) { OnTutorialEnded(t); });
+        if (!tutorial->IsTutorialFullComplete()) tutorial->LoadCurrentUncompletedTutorial();
+    }
+    const bool tutorialActive = tutorial && tutorial->IsTutorialActive();
     if (controller->InstantNewGame && !tutorialActive) {
         controller->InstantNewGame = false;
         if (IGameplayManager* game = Entry::Game()) game->StartMatch();
@@ -199,6 +205,9 @@ void UIMainScreen::TakeRewards(RewardType type) {
 }
 
 engine::Routine UIMainScreen::RewardCheck() {
+    if (ITutorialManager* tutorial = Entry::Tutorial();
+        tutorial && tutorial->HaveUncompletedTutorialBeforeLeague())
+        co_return;
     ::Content* content = Entry::Content();
     if (!content || !content->Profile || !content->Profile->Rewards || content->Profile->Rewards->empty())
         co_return;

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TutorialEvent.h"
 #include "core/TutorialType.h"
 #include "engine/math/Math.h"
 #include "engine/routine/Routine.h"
@@ -106,4 +107,5 @@ class UIMainScreen : public UIBaseWindow<UIMainScreenController> {
     engine::OwnedRoutine _rewardCheck;
     engine::TweenOwner _tweens;
     std::unique_ptr<engine::RoutineHost> _host;
+    TutorialEvent<TutorialType>::Subscription _tutorialEnded;
 };

@@ -7,6 +7,7 @@
 #include "core/Entry.h"
 #include "core/IGameplayManager.h"
 #include "core/ISoundManager.h"
+#include "core/ITutorialManager.h"
 #include "ui/UIData.h"
 
 namespace {
@@ -23,10 +24,12 @@ void UIMainScreenController::InitWindow(engine::Node& window) {
 
 void UIMainScreenController::AfterWindowShowen() {
     // After a match that asked for it the next one starts at once, also when the window was
-    // still kept from before the match.
+    // still kept from before the match; a running tutorial leads the player instead.
     if (InstantNewGame) {
         InstantNewGame = false;
-        if (IGameplayManager* game = Entry::Game()) game->StartMatch();
+        const ITutorialManager* tutorial = Entry::Tutorial();
+        if (IGameplayManager* game = Entry::Game(); game && !(tutorial && tutorial->IsTutorialActive()))
+            game->StartMatch();
     }
     ISoundManager* sound = Entry::Sound();
     if (!sound) return;

@@ -7,7 +7,7 @@
 // (std::string, std::string_view or const char*), whether it is INSTANT_GAME. A first argument of
 // another type is an InvalidOperationException naming this window. A new window starts that match
 // from its Initialize (unless a tutorial runs); a window kept from before starts it when shown
-// again. Showing clears InstantNewGame; then it plays the
+// again (unless a tutorial runs). Showing clears InstantNewGame; then it plays the
 // ambience "amb_{1..3}" and the music "map_theme_{1..2}", drawn from the root's generator; hiding
 // and destroying it stop the ambience.
 

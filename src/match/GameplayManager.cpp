@@ -9,6 +9,7 @@
 #include "core/IQuestManager.h"
 #include "core/IShopManager.h"
 #include "core/ISoundManager.h"
+#include "core/ITutorialManager.h"
 #include "core/InvalidOperationException.h"
 #include "data/Content.h"
 #include "data/DynamicData.h"
@@ -74,8 +75,17 @@ bool CanShow(UIpopupType type) {
     return false;
 }
 
+// The tutorial's first match (from loading the first-match tutorial until it ends).
 bool IsFirstMatch() {
-    return false;
+    const ITutorialManager* tutorial = Entry::Tutorial();
+    return tutorial && tutorial->IsFirstMatch();
+}
+
+// The stage of the first match that teaches the hint: while it runs, a hint costs nothing.
+bool IsFreeHintStage() {
+    const ITutorialManager* tutorial = Entry::Tutorial();
+    return tutorial && tutorial->IsTutorialActive() &&
+           tutorial->CurrentStageType() == TutorialStageType::FirstMatch_2;
 }
 
 int LargestBotsAmount(const LevelData& level) {
@@ -290,8 +300,7 @@ void GameplayManager::StartGame(std::shared_ptr<LevelData> level) {
     CreateUsers(*data, LargestBotsAmount(*level));
     if (data->UIGameScreen) data->UICurrentPictureProgress = data->UIGameScreen->GetCurrentPictureProgress();
     _currentGameRoutine = _host.StartOwned(PlayGame(data), "PlayGame");
-    // The tutorial's first match helps with hints on its first picture (the tutorial manager has
-    // no match stages yet, so this never runs for now).
+    // The tutorial's first match helps with hints on its first picture.
     if (IsFirstMatch() && data->UICurrentPicture)
         _firstMatchHints = _host.StartOwned(data->UICurrentPicture->FirstMatchHints(), "FirstMatchHints");
     std::uniform_int_distribution<int> theme(1, 2);
@@ -427,6 +436,14 @@ void GameplayManager::OpenHint() {
     if (!data || data->GameCompleted || !data->UICurrentPicture || !data->UICurrentPicture->CanOpenHint() ||
         _processing)
         return;
+    if (IsFreeHintStage()) {
+        PlaySound("hint");
+        data->User().HintsUsed += 1;
+        data->UICurrentPicture->OpenHint();
+        IncrementGoal(QuestGoalType::UseHints, 1);
+        if (ServerManager* server = Entry::Server()) server->OpenHint({});
+        return;
+    }
     const BalanceData* balance = Balance();
     if (!CanPay(balance ? balance->OpenHintCosts : 0)) return;
     ServerManager* server = Entry::Server();
@@ -484,6 +501,13 @@ void GameplayManager::CompleteGame(int winnderID) {
         if (user.Session) user.Session->Stop();
     _currentGameRoutine.Kill();
     _botRoutines.clear();
+    // The first-match hint routine ends its tutorial stage once the first picture is done with; a
+    // match that ends before its next tick (the first picture was the last) must not lose that.
+    if (_firstMatchHints.IsRunning()) {
+        const IPictureHolder* current = data->UICurrentPicture;
+        if ((!current || current->Order() != 1 || !current->InProgress()) && IsFirstMatch())
+            if (ITutorialManager* tutorial = Entry::Tutorial()) tutorial->NextTutorialStage();
+    }
     _firstMatchHints.Kill();
     LockInterface(true);
     if (IVFXManger* vfx = Entry::VFX()) vfx->RemoveEffectByResId("hint_effect");

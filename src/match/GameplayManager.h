@@ -9,6 +9,9 @@
 //   made, the match routine plays the rounds (bots on their own, the local player waited for).
 //   The listener turns the participants' events into scores, screen updates, quest progress and
 //   server reports; CompleteGame reports the match, shows the result and the way back.
+//   The tutorial's first match runs the first picture's hint routine (see UIPictureHolder); while
+//   a running tutorial is at its hint stage (FirstMatch_2) a hint costs nothing and waits for no
+//   answer.
 //
 // Faults the flow would otherwise leave: a hint purchase without an answer within
 // ANSWER_TIMEOUT seconds of real time frees the hint button again; a wait buy-off without an

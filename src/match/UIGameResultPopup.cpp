@@ -36,6 +36,11 @@ bool TutorialFullComplete() {
     return !tutorial || tutorial->IsTutorialFullComplete();
 }
 
+bool FirstMatchTutorialComplete() {
+    const ITutorialManager* tutorial = Entry::Tutorial();
+    return !tutorial || tutorial->IsTutorialComplete(TutorialType::FirstMatch);
+}
+
 void PopIn(engine::Node& node, float from, double time, engine::Ease ease) {
     node.SetActive(true);
     node.SetLocalScale(from);
@@ -140,10 +145,8 @@ void UIGameResultPopup::OnScoresShown() {
 }
 
 void UIGameResultPopup::ShowConfirmButton() {
-    // The first-match tutorial is the first of the tutorials: until every one is done, the player
-    // gets both buttons at once.
-    const bool tutorialDone = TutorialFullComplete();
-    if (tutorialDone) {
+    // Until the first-match tutorial is done, the player gets both buttons at once.
+    if (FirstMatchTutorialComplete()) {
         if (engine::RoutineHost* host = Host())
             host->Delay(
                 CLOSE_DELAY, [this] { SetShown(_parts.closeButton, true); }, engine::TimeStream::Real);

@@ -7,6 +7,7 @@
 
 #include "core/Entry.h"
 #include "core/IGameplayManager.h"
+#include "core/ITutorialManager.h"
 #include "core/InformPanel.h"
 #include "core/InformPopupData.h"
 #include "data/Content.h"
@@ -44,9 +45,15 @@ bool LeagueEnabled() {
     return content && content->Profile && content->Profile->LeagueEnabled;
 }
 
-// The tutorial's first match: the tutorial manager offers no match stages yet, so never.
+// The tutorial's first match (from loading the first-match tutorial until it ends).
 bool IsFirstMatch() {
-    return false;
+    const ITutorialManager* tutorial = Entry::Tutorial();
+    return tutorial && tutorial->IsFirstMatch();
+}
+
+// The first picture is done with (solved, or the first match is over): its tutorial stage ends.
+void EndFirstMatchHintStage() {
+    if (ITutorialManager* tutorial = Entry::Tutorial()) tutorial->NextTutorialStage();
 }
 
 void LockInterface(bool locked) {
@@ -222,6 +229,7 @@ IPictureHolder* UIGameScreen::GetPictureHolder(const PictureData& picture,
         return match ? match->GetScoreForDifference(order, diffID, type) : 0;
     };
     holder.IsFirstMatch = [] { return IsFirstMatch(); };
+    holder.OnFirstMatchHintsEnded = [] { EndFirstMatchHintStage(); };
     holder.Initialize(picture, std::move(onDifferenceFound), std::move(onMissclick));
     const float h = holder.GetNode().Size().y;
     holder.GetNode().SetLocalPosition(engine::Vec3{0, -h * static_cast<float>(holder.Order() - 1), 0});

@@ -13,7 +13,8 @@
 //
 // Behaviour (all on the running match in DynamicData::GameData):
 // - Opening: "open_round"; header position 0 highlighted; the hint button calls OpenHint; the
-//   quests and hint buttons are hidden during the tutorial's first match; the stars, the episode
+//   quests and hint buttons are hidden during the tutorial's first match (its holders' first-match
+//   hint routine ends the tutorial's current stage when it stops); the stars, the episode
 //   label ("episode_label" and the level id), the hint price and the quest entries are set; the
 //   quests timer counts down once a second ("{0:D2}h {1:D2}m").
 // - Every frame with a timer: the local player's PictureTimer as "mm:ss" (the clock pulses when
@@ -36,8 +37,8 @@
 #include <vector>
 
 #include "engine/loop/FrameLoop.h"
-#include "engine/routine/Scheduler.h"
 #include "engine/math/Math.h"
+#include "engine/routine/Scheduler.h"
 #include "match/IGameScreen.h"
 #include "ui/UIBaseWindow.h"
 #include "ui/UILook.h"

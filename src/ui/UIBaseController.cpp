@@ -3,6 +3,7 @@
 #include "core/Entry.h"
 #include "engine/scene/Templates.h"
 #include "ui/IUIManager.h"
+#include "ui/UIInstantiated.h"
 #include "ui/UIServices.h"
 
 UIBaseController::UIBaseController(std::string windowResourcePath, bool removeWindow)
@@ -58,7 +59,10 @@ IWindow<>* UIBaseController::ShowWindow() {
     }
     engine::Node& object = *_windowObject.Get();
     BeforeShowWindow();
-    if (isNew) InitWindow(object);
+    if (isNew) {
+        InitWindow(object);
+        UIInstantiated::Raise(_windowResourcePath, object);
+    }
     object.SetActive(true);
     AfterWindowShowen();
     Refresh();

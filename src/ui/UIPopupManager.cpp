@@ -4,6 +4,7 @@
 
 #include "core/Entry.h"
 #include "engine/scene/Templates.h"
+#include "ui/UIInstantiated.h"
 #include "ui/UIServices.h"
 
 std::vector<UIPopupInfo> UIPopupManager::DefaultPopupsData() {
@@ -96,6 +97,7 @@ UIBasePopup* UIPopupManager::ShowPopup(UIpopupType type, std::any data, int weig
         UpdatePopups();
         throw;
     }
+    UIInstantiated::Raise(info->templatePath, *object);
     _closables.Push(*popup, *object);
     std::stable_sort(_currentPopups.begin(), _currentPopups.end(),
                      [](const Open& a, const Open& b) { return a.popup->Weight() > b.popup->Weight(); });

@@ -31,6 +31,7 @@
 #include "server/ServerManager.h"
 #include "sound/SoundManager.h"
 #include "tests/support/ScriptedServer.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/LoadingSoundType.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIInformPopup.h"
@@ -305,6 +306,36 @@ TEST_F(BootTest, ColdBootCompletesOnceAndAReloadAfterItTakesTheReloadPath) {
     ASSERT_TRUE(StepUntil([this] { return PlayOffered() && GameInitialLoader::Config; }));
     Splash()->PlayButton()->OnClick();
     ASSERT_TRUE(StepUntil([this] { return completed == 2; }, 9000));
+}
+
+// The tutorial is set up after the sign-in and before the profile is read, so the server's list
+// of completed tutorials is what the tutorial knows after every load.
+TEST_F(BootTest, TheTutorialStartsEachLoadFromTheServersListOfCompletedTutorials) {
+    TutorialManager tutorial(rt.Routines(), templates, nullptr);
+    entry.tutorial = &tutorial;
+    Load();
+    PlayThrough();
+    ASSERT_TRUE(tutorial.IsDataLoaded());
+    EXPECT_EQ(tutorial.Database().Tutorials.size(), 6u);  // the packaged database
+    EXPECT_FALSE(tutorial.IsTutorialComplete(TutorialType::FirstMatch));
+
+    // The first match's tutorial ends in play: the server is told, and its answer lists it.
+    tutorial.StartTutorial(TutorialType::FirstMatch);
+    tutorial.EndTutorial();
+    ASSERT_TRUE(StepUntil([&] {
+        const auto& steps = content.Profile->TutorialSteps;
+        return steps && std::find(steps->begin(), steps->end(), 100) != steps->end();
+    }));
+    tutorial.CompleteTutorial(TutorialType::Vanity, true, true);  // known here only, not on the server
+
+    serverManager.Clear();
+    Load();
+    ASSERT_TRUE(StepUntil([this] { return PlayOffered() && GameInitialLoader::Config; }));
+    Splash()->PlayButton()->OnClick();
+    ASSERT_TRUE(StepUntil([this] { return completed == 2; }, 9000));
+    EXPECT_TRUE(tutorial.IsTutorialComplete(TutorialType::FirstMatch));
+    EXPECT_FALSE(tutorial.IsTutorialComplete(TutorialType::Vanity));
+    entry.tutorial = nullptr;
 }
 
 TEST_F(BootTest, OfflineAtStartShowsTheConfigurationPopupAndCompletesOnceTheNetworkIsBack) {

@@ -13,6 +13,7 @@
 #include "tools/content/ResultArt.h"
 #include "tools/content/Rng.h"
 #include "tools/content/TitleArt.h"
+#include "tools/content/TutorialArt.h"
 #include "tools/content/VanityArt.h"
 
 namespace content {
@@ -293,6 +294,9 @@ std::vector<SpriteDef> CommonSprites() {
     s.push_back({"popup_background", 160, 160, Panel(Hex(0xFFF8E1), 36, true), {48, 48, 48, 48}});
     s.push_back({"panel_background", 96, 96, Panel(Hex(0xFFE0B2), 22, true), {28, 28, 28, 28}});
     s.push_back({"panel_light", 96, 96, Panel(Hex(0xFFFFFF), 22, false), {28, 28, 28, 28}});
+    s.push_back({"tutorial_hand", 170, 210, PaintTutorialHand});
+    s.push_back({"tutorial_tap_ring", 170, 170, PaintTutorialTapRing});
+    s.push_back({"tutorial_arrow", 110, 130, PaintTutorialArrow});
     s.push_back({"panel_dark", 96, 96, Panel(Hex(0x5D4037), 22, false), {28, 28, 28, 28}});
     s.push_back({"panel_blue", 96, 96, Panel(Hex(0x81D4FA), 22, true), {28, 28, 28, 28}});
     s.push_back({"header_ribbon",
@@ -444,16 +448,6 @@ std::vector<SpriteDef> IconSprites(const ArtOptions& o) {
                          Flat(cr, Hex(0x7E57C2), 4);
                          for (int k = 0; k < 3; ++k) CoinShape(cr, w * (0.25 + 0.25 * k), h * 0.55, h * 0.22);
                      }});
-    s.push_back({"tutorial_hand", 128, 144, [](cairo_t* cr, double w, double h) {
-                     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-                     // pointing finger up, palm below
-                     RoundRect(cr, w * 0.38, 6, w * 0.2, h * 0.55, w * 0.1);
-                     Flat(cr, Hex(0xFFCCBC), 4);
-                     RoundRect(cr, w * 0.22, h * 0.42, w * 0.6, h * 0.5, w * 0.18);
-                     Flat(cr, Hex(0xFFCCBC), 4);
-                     RoundRect(cr, w * 0.3, h * 0.86, w * 0.44, h * 0.12, 6);
-                     Flat(cr, Hex(0x1E88E5), 3);
-                 }});
     const char* arrows[] = {"arrow_up", "arrow_right", "arrow_down", "arrow_left"};
     for (int a = 0; a < 4; ++a)
         s.push_back({arrows[a], 96, 96, [a](cairo_t* cr, double w, double h) {

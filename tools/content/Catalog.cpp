@@ -8,6 +8,7 @@
 #include "tools/content/ProgressionArt.h"
 #include "tools/content/ResultArt.h"
 #include "tools/content/Rng.h"
+#include "tools/content/TutorialContent.h"
 #include "tools/content/VanityArt.h"
 
 namespace content {
@@ -42,12 +43,6 @@ const char* kGoalRu[9] = {"",
                           "Используй подсказки: {0}",
                           "Посмотри видео: {0}",
                           "Собери монеты: {0}"};
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 std::string VanitySprite(int type, int grade, bool icon) {
     return "vanity_" + std::to_string(type) + "_" + std::to_string(grade) + (icon ? "_icon" : "");
@@ -135,97 +130,6 @@ const char* kLoadingRu[11] = {"Загружаем картинки", "Пряче
                               "Сажаем цветы",       "Моем машины",    "Разгоняем облака", "Начищаем медали",
                               "Считаем монеты",     "Будим солнце",   "Почти готово"};
 
-struct StageDef {
-    const char* id;
-    int value;
-    int completeType;  // Step 0, Action 1, Trigger 2
-    bool hand;
-    const char* en;
-    const char* ru;
-};
-
-struct TutorialDef {
-    const char* title;
-    int type;
-    int category;
-    int next;
-    std::vector<StageDef> stages;
-};
-
-const std::vector<TutorialDef>& Tutorials() {
-    static const std::vector<TutorialDef> defs = {
-        {"FirstMatch",
-         100,
-         1,
-         110,
-         {{"FirstMatch_0_1", 990, 0, false, "Welcome! Two pictures, a few differences.",
-           "Привет! Две картинки и несколько отличий."},
-          {"FirstMatch_0_2", 991, 0, false, "Your rival is looking for them too.", "Соперник тоже их ищет."},
-          {"FirstMatch_0_3", 992, 0, false, "Find all differences first to win.",
-           "Найди все отличия первым и победи."},
-          {"FirstMatch_0_4", 993, 0, false, "Harder differences give more medals.",
-           "За сложные отличия больше медалей."},
-          {"FirstMatch_0_5", 994, 0, false, "Careful: wrong taps cost you.",
-           "Осторожно: промахи наказываются."},
-          {"FirstMatch_0_1_1", 995, 0, false, "Ready?", "Готов?"},
-          {"FirstMatch_0_1_2", 996, 0, false, "Let's go!", "Поехали!"},
-          {"FirstMatch_1", 1000, 1, true, "Tap a place where the pictures differ.",
-           "Нажми туда, где картинки отличаются."},
-          {"FirstMatch_2", 1001, 1, true, "Stuck? The hint is free this time.",
-           "Застрял? Подсказка сейчас бесплатна."},
-          {"FirstMatch_3", 1002, 1, false, "Find the rest!", "Найди остальные!"},
-          {"FirstMatch_4", 1003, 0, false, "Well done! You are a natural.", "Отлично! У тебя талант."}}},
-        {"Vanity",
-         110,
-         3,
-         119,
-         {{"Vanity_1", 1100, 0, false, "This is your estate.", "Это твоё поместье."},
-          {"Vanity_2", 1101, 1, true, "Tap the house to improve it.", "Нажми на дом, чтобы улучшить его."},
-          {"Vanity_3", 1102, 2, true, "Stars buy improvements.", "Улучшения покупаются за звёзды."},
-          {"Vanity_4", 1103, 1, true, "Tap Upgrade.", "Нажми «Улучшить»."},
-          {"Vanity_5", 1104, 0, false, "Beautiful! Keep improving your estate.",
-           "Красота! Улучшай поместье дальше."}}},
-        {"PreLeague",
-         119,
-         4,
-         120,
-         {{"Preleague_0", 1150, 0, false, "Win a few more matches to enter the leagues.",
-           "Выиграй ещё несколько матчей, чтобы попасть в лиги."}}},
-        {"League",
-         120,
-         4,
-         130,
-         {{"League_0", 1199, 0, false, "The leagues are open!", "Лиги открыты!"},
-          {"League_1", 1200, 1, true, "Tap the league shield.", "Нажми на щит лиги."},
-          {"League_2", 1201, 0, false, "Medals from matches count here.",
-           "Здесь считаются медали из матчей."},
-          {"League_3", 1202, 0, false, "The best players move up.", "Лучшие игроки переходят выше."},
-          {"League_4", 1203, 0, false, "The last ones move down.", "Последние опускаются ниже."},
-          {"League_5", 1204, 0, false, "Good luck!", "Удачи!"}}},
-        {"LeagueRating",
-         130,
-         4,
-         180,
-         {{"LeagueRating_1", 1300, 0, false, "This is the rating of your league.", "Это рейтинг твоей лиги."},
-          {"LeagueRating_2", 1301, 0, false, "Your place is highlighted.", "Твоё место выделено."},
-          {"LeagueRating_3", 1302, 0, false, "The timer shows when the period ends.",
-           "Таймер показывает конец периода."},
-          {"LeagueRating_4", 1303, 0, false, "Top places earn stars.", "Лучшие места получают звёзды."},
-          {"LeagueRating_5", 1304, 1, true, "Close the rating to go on.",
-           "Закрой рейтинг, чтобы продолжить."}}},
-        {"FinishTutorial",
-         180,
-         2,
-         99,
-         {{"TutorFinish", 1800, 0, false, "That's all! Have fun.", "Вот и всё! Приятной игры."}}},
-    };
-    return defs;
-}
-
-std::string StageKey(const char* id) {
-    return "tutorial_" + Lower(id);
-}
-
 void AddText(std::map<std::string, std::pair<std::string, std::string>>& texts, const std::string& key,
              std::string en, std::string ru) {
     texts.emplace(key, std::pair(std::move(en), std::move(ru)));
@@ -267,7 +171,9 @@ Json BuildContent(const std::vector<PictureSummary>& pictures) {
     for (int d = 1; d <= 7; ++d) daily[std::to_string(d)] = {{"coins", 25 * d + 25}};
     c["balance"] = {{"time_between_matches", 30},
                     {"coins_for_video_ads_rewards", 25},
-                    {"initial_resources", {{"coins", 500}, {"stars", 0}, {"medals", 0}}},
+                    // With the first win's 3 stars, a new player can pay the house's first grade
+                    // (5), the upgrade the tutorial leads to right after the first match.
+                    {"initial_resources", {{"coins", 500}, {"stars", 2}, {"medals", 0}}},
                     {"miss_penalty", {{"coins", 20}}},
                     {"reset_next_match_timer_cost", {{"coins", 30}}},
                     {"open_hint_cost", {{"coins", 40}}},
@@ -419,8 +325,7 @@ std::string BuildLocalization(const Json& content, const Json& tutorials, bool u
     AddText(texts, "promo_discount_description", "The best pack at half price.", "Лучший набор за полцены.");
     for (int i = 1; i <= LEAGUE_COUNT; ++i)
         AddText(texts, "league_" + std::to_string(i) + "_title", kLeagueEn[i - 1], kLeagueRu[i - 1]);
-    for (const auto& t : Tutorials())
-        for (const auto& s : t.stages) AddText(texts, StageKey(s.id), s.en, s.ru);
+    for (const auto& t : TutorialTexts()) AddText(texts, t[0], t[1], t[2]);
     (void)tutorials;
     std::string out = "KEY\tEN\tRU\n";
     for (const auto& [key, value] : texts) {
@@ -454,38 +359,6 @@ std::string BuildNicknames(std::uint64_t seed, int count) {
     std::string out;
     for (std::size_t i = 0; i < names.size(); ++i) out += names[i] + (i + 1 < names.size() ? "\n" : "");
     return out;
-}
-
-Json BuildTutorialDatabase() {
-    Json list = Json::array();
-    int order = 1;
-    for (const auto& t : Tutorials()) {
-        Json stages = Json::array();
-        for (std::size_t i = 0; i < t.stages.size(); ++i) {
-            const auto& s = t.stages[i];
-            stages.push_back({{"Id", s.value},
-                              {"IdName", s.id},
-                              {"Order", static_cast<int>(i)},
-                              {"CompleteType", s.completeType},
-                              {"StartStageOffset", i == 0 ? 0.5 : 0.3},
-                              {"tutorialLocalizationKeys", {StageKey(s.id)}},
-                              {"textAppearOffset", 0.2},
-                              {"StepTemplate", s.completeType == 0 ? "Tutorial\\UITutorialStep"
-                                                                   : "Tutorial\\UITutorialStepNoButton"},
-                              {"NextTutorial", 99},
-                              {"NextTutorialDelay", 0},
-                              {"IsHandNeeded", s.hand}});
-        }
-        list.push_back({{"Title", t.title},
-                        {"Order", order++},
-                        {"CompletingType", 1},
-                        {"Type", t.type},
-                        {"Category", t.category},
-                        {"NextTutorial", t.next},
-                        {"NextTutorialDelay", t.type == 100 ? 0.0 : 0.5},
-                        {"Stages", stages}});
-    }
-    return {{"Tutorials", list}};
 }
 
 Json BuildCurtainAnimation() {
@@ -678,7 +551,9 @@ Json BuildPackagedResourceDatabase(const DatabaseInputs& in) {
     Json db = EmptyDatabase();
     Json base = Json::array(
         {Record("main_resource_database", "Databases\\main_resource_database", MAIN_BUNDLE, "", 5),
-         Record("loading_curtain", "Animations\\loading_curtain", "", "", 0)});
+         Record("loading_curtain", "Animations\\loading_curtain", "", "", 0),
+         Record("TutorialDatabase", "TutorialDatabase", "", "", 2),
+         Record("tutorial_hand_animation", "Animations\\tutorial_hand_animation", "", "", 2)});
     db["BaseResources"].push_back({{"GroupTitle", "Packaged"}, {"Resources", base}});
     for (const auto& atlas : *in.atlases) {
         if (atlas.name != "ui_common") continue;

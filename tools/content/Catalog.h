@@ -56,7 +56,7 @@ Json BuildMainConfig();
 // Tab-separated, header "KEY\tEN\tRU"; every key of the game and of the content.
 std::string BuildLocalization(const Json& content, const Json& tutorials, bool update);
 std::string BuildNicknames(std::uint64_t seed, int count);
-Json BuildTutorialDatabase();
+// The tutorial database: TutorialContent.h.
 Json BuildCurtainAnimation();
 // Effect templates, by effect id.
 std::vector<std::pair<std::string, Json>> BuildEffectTemplates();

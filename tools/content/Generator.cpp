@@ -19,6 +19,7 @@
 #include "tools/content/EstateArt.h"
 #include "tools/content/ResultArt.h"
 #include "tools/content/TitleArt.h"
+#include "tools/content/TutorialContent.h"
 
 namespace content {
 
@@ -352,6 +353,8 @@ int RunGenerator(const GeneratorOptions& o) {
                            FromText(BuildLocalization(content, tutorials, false)));
     engine::WriteFileBytes(packaged / "MainResourceDatabase.json", FromText(packagedDb.dump(1) + "\n"));
     engine::WriteFileBytes(packaged / "TutorialDatabase.json", FromText(tutorials.dump(1) + "\n"));
+    engine::WriteFileBytes(packaged / "Animations" / "tutorial_hand_animation.json",
+                           FromText(BuildHandAnimation().dump(1) + "\n"));
     engine::WriteFileBytes(packaged / "Animations" / "loading_curtain.json",
                            FromText(curtain.dump(1) + "\n"));
     engine::WriteFileBytes(o.out / "server" / "main_config.json", FromText(BuildMainConfig().dump(2) + "\n"));

@@ -1,0 +1,50 @@
+#include "tutorial/UITutorialStep.h"
+
+#include "core/ITutorialManager.h"
+#include "engine/scene/CanvasGroup.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Text.h"
+#include "engine/scene/tween/NodeTweens.h"
+#include "tutorial/TutorialStage.h"
+#include "ui/SimpleButton.h"
+#include "ui/UIServices.h"
+
+void UITutorialStep::Setup(engine::Text* text, SimpleButton* button, engine::CanvasGroup* group) {
+    _text = text;
+    _button = button;
+    _group = group;
+}
+
+void UITutorialStep::Init(const TutorialStage& stage, ITutorialManager& manager) {
+    engine::Node& node = GetNode();
+    node.SetActive(false);
+    _stage = stage.Id;
+    _key = stage.tutorialLocalizationKeys.empty() ? std::string() : stage.tutorialLocalizationKeys.front();
+    if (_text && !_key.empty()) UIServices::Localized(*_text, _key);
+    if (engine::Node* panel = node.Find("Panel"))
+        panel->SetAnchors({0.5f, stage.PanelY}, {0.5f, stage.PanelY});
+    if (_button) {
+        const bool endsByTap = stage.CompleteType == TutorialStageCompleteType::Step;
+        _button->Initialize([this, &manager, endsByTap] {
+            UIServices::PlaySound("tap_click");
+            if (!endsByTap) return;
+            engine::NodeRef self = GetNode().Ref();
+            manager.NextTutorialStage();
+            if (self && !self->PendingDestroy()) Close();
+        });
+    }
+    _ended = manager.OnTutorialStageEnded().SubscribeScoped([this](TutorialStageType ended) {
+        if (ended == _stage) Close();
+    });
+    node.SetActive(true);
+    if (_group) {
+        _group->SetAlpha(0);
+        engine::TweenAlpha(UIServices::Tweens(), *_group, 1.0f, FADE_TIME)
+            .SetUpdate(engine::TimeStream::Real);
+    }
+}
+
+void UITutorialStep::Close() {
+    _ended.Reset();
+    if (!GetNode().PendingDestroy()) GetNode().Destroy();
+}
