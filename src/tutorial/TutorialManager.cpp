@@ -12,6 +12,7 @@
 #include "platform/CloudAnalytics.h"
 #include "server/ServerManager.h"
 #include "tutorial/TutorialNames.h"
+#include "tutorial/UITutorialElement.h"
 #include "tutorial/UITutorialPlacements.h"
 #include "tutorial/UITutorialStep.h"
 #include "ui/UIManager.h"
@@ -329,4 +330,29 @@ engine::Node* TutorialManager::SpawnHand(engine::Node& parent, float x, float y,
     const float factor = scaleFactor != 0 ? scaleFactor : 1.0f;
     hand->SetLocalScale(hand->LocalScale() / factor);
     return hand;
+}
+
+// --- the elements
+
+void TutorialManager::RegisterElement(UITutorialElement& element) {
+    if (std::find(_elements.begin(), _elements.end(), &element) == _elements.end())
+        _elements.push_back(&element);
+}
+
+void TutorialManager::UnregisterElement(UITutorialElement& element) {
+    std::erase(_elements, &element);
+}
+
+bool TutorialManager::StageHasControl(TutorialStageType stage) const {
+    for (const auto& placement : _database.Elements)
+        if (placement.Stage == stage) return true;
+    return std::any_of(_elements.begin(), _elements.end(),
+                       [stage](auto* e) { return e->stageType == stage; });
+}
+
+bool TutorialManager::IsStageControlShown(TutorialStageType stage) const {
+    return std::any_of(_elements.begin(), _elements.end(), [stage](auto* e) {
+        const engine::Node& node = e->GetNode();
+        return e->stageType == stage && node.ActiveInHierarchy() && !node.PendingDestroy();
+    });
 }

@@ -31,6 +31,8 @@
 //
 // The elements and trigger objects that the database places on other features' windows and popups
 // are attached when those are created (UITutorialPlacements), as long as the chain is not complete.
+// A step view without a button, of a stage about a control, is shown only while that control's
+// screen is: a player who left that screen is never stuck under a dimming with nothing to tap.
 
 #include <deque>
 #include <functional>
@@ -52,6 +54,7 @@ class TemplateRegistry;
 class AttributionService;
 class CloudAnalytics;
 class UITutorialPlacements;
+class UITutorialElement;
 
 class TutorialManager : public ITutorialManager {
   public:
@@ -125,6 +128,14 @@ class TutorialManager : public ITutorialManager {
     // hand cannot be built.
     engine::Node* SpawnHand(engine::Node& parent, float x, float y, float scaleFactor);
 
+    // The elements set up for their stages (they register themselves while they listen).
+    void RegisterElement(UITutorialElement& element);
+    void UnregisterElement(UITutorialElement& element);
+    // Whether a stage is about a control: the database places an element for it, or one is set up.
+    bool StageHasControl(TutorialStageType stage) const;
+    // Whether an element of that stage stands on a screen that is shown now.
+    bool IsStageControlShown(TutorialStageType stage) const;
+
   private:
     void SendFullComplete();
     std::vector<std::shared_ptr<Tutorial>> ByOrder() const;
@@ -158,5 +169,6 @@ class TutorialManager : public ITutorialManager {
     TutorialEvent<TutorialType> _ended;
     TutorialEvent<> _fullComplete;
     TutorialEvent<>::Subscription _fullCompleteSender;
+    std::vector<UITutorialElement*> _elements;
     std::unique_ptr<UITutorialPlacements> _placements;
 };

@@ -10,12 +10,14 @@
 #include "ui/SimpleButton.h"
 
 UITutorialElement::~UITutorialElement() {
+    _manager.UnregisterElement(*this);
     Unsubscribe();
     StopWatching();
     if (_lifted && triggerButtonType == TutorialTriggerButtonType::Vanity) Lower();
 }
 
 void UITutorialElement::Unsubscribe() {
+    _manager.UnregisterElement(*this);
     _started.Reset();
     _ended.Reset();
     _complete.Reset();
@@ -36,6 +38,7 @@ void UITutorialElement::Init(TutorialStageType type, bool reInit) {
     _ended = _manager.OnTutorialStageEnded().SubscribeScoped(
         [this](TutorialStageType ended) { OnStageEnded(ended); });
     _complete = _manager.OnTutorialFullComplete().SubscribeScoped([this] { Unsubscribe(); });
+    _manager.RegisterElement(*this);
     if (engine::Canvas* canvas = GetNode().CanvasComponent(); canvas && !_addedCanvas) {
         _oldSortingOrder = canvas->SortingOrder();
         _oldOverride = canvas->OverrideSorting();

@@ -1,10 +1,10 @@
 #include "tutorial/UITutorialStep.h"
 
-#include "core/ITutorialManager.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 #include "engine/scene/tween/NodeTweens.h"
+#include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialStage.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIServices.h"
@@ -15,7 +15,8 @@ void UITutorialStep::Setup(engine::Text* text, SimpleButton* button, engine::Can
     _group = group;
 }
 
-void UITutorialStep::Init(const TutorialStage& stage, ITutorialManager& manager) {
+void UITutorialStep::Init(const TutorialStage& stage, TutorialManager& manager) {
+    _manager = &manager;
     engine::Node& node = GetNode();
     node.SetActive(false);
     _stage = stage.Id;
@@ -42,6 +43,25 @@ void UITutorialStep::Init(const TutorialStage& stage, ITutorialManager& manager)
         engine::TweenAlpha(UIServices::Tweens(), *_group, 1.0f, FADE_TIME)
             .SetUpdate(engine::TimeStream::Real);
     }
+    if (!_button && manager.StageHasControl(_stage)) {
+        FollowControl();
+        if (engine::Scheduler* scheduler = UIServices::Scheduler()) {
+            _host = std::make_unique<engine::RoutineHost>(*scheduler);
+            _follow = _host->Repeat(
+                CHECK_INTERVAL, [this] { FollowControl(); }, engine::TimeStream::Real);
+        }
+    }
+}
+
+void UITutorialStep::FollowControl() {
+    engine::Node& node = GetNode();
+    if (node.PendingDestroy()) return;
+    const bool shown = _manager->IsStageControlShown(_stage);
+    if (node.ActiveSelf() != shown) node.SetActive(shown);
+}
+
+bool UITutorialStep::IsShown() const {
+    return GetNode().ActiveInHierarchy();
 }
 
 void UITutorialStep::Close() {

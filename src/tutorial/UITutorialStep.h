@@ -4,11 +4,18 @@
 // localized text of the stage's first key (following language changes), wires the button — a tap
 // plays "tap_click" and, for a Step stage, ends the stage and destroys the view — and fades the view
 // in. The view destroys itself when its stage ends; a destroyed view leaves no subscription behind.
+//
+// A view without a button whose stage is about a control (TutorialManager::StageHasControl) shows
+// only while that control's screen is shown, checked every CHECK_INTERVAL seconds of real time: the
+// player who left that screen (a match started meanwhile) plays on, and the view comes back with
+// the screen.
 
+#include <memory>
 #include <string>
 
 #include "core/TutorialEvent.h"
 #include "core/TutorialStageType.h"
+#include "engine/routine/Scheduler.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -16,16 +23,19 @@ class Text;
 class CanvasGroup;
 }  // namespace engine
 class SimpleButton;
-class ITutorialManager;
+class TutorialManager;
 struct TutorialStage;
 
 class UITutorialStep : public engine::Component {
   public:
     static constexpr double FADE_TIME = 0.2;
+    static constexpr double CHECK_INTERVAL = 0.1;
 
     // Set by the template's builder; each may be null.
     void Setup(engine::Text* text, SimpleButton* button, engine::CanvasGroup* group);
-    void Init(const TutorialStage& stage, ITutorialManager& manager);
+    void Init(const TutorialStage& stage, TutorialManager& manager);
+    // False while the view waits for its control's screen.
+    bool IsShown() const;
 
     TutorialStageType Stage() const { return _stage; }
     const std::string& CurrentLocalizationKey() const { return _key; }
@@ -34,11 +44,15 @@ class UITutorialStep : public engine::Component {
 
   private:
     void Close();
+    void FollowControl();
 
     engine::Text* _text = nullptr;
     SimpleButton* _button = nullptr;
     engine::CanvasGroup* _group = nullptr;
     TutorialStageType _stage = TutorialStageType::None;
     std::string _key;
+    TutorialManager* _manager = nullptr;
     TutorialEvent<TutorialStageType>::Subscription _ended;
+    std::unique_ptr<engine::RoutineHost> _host;
+    engine::TimerHandle _follow;
 };

@@ -31,6 +31,7 @@
 #include "server/ServerManager.h"
 #include "sound/SoundManager.h"
 #include "tests/support/ScriptedServer.h"
+#include "tutorial/HandBehvaiour.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/LoadingSoundType.h"
 #include "ui/SimpleButton.h"
@@ -317,6 +318,7 @@ TEST_F(BootTest, TheTutorialStartsEachLoadFromTheServersListOfCompletedTutorials
     PlayThrough();
     ASSERT_TRUE(tutorial.IsDataLoaded());
     EXPECT_EQ(tutorial.Database().Tutorials.size(), 6u);  // the packaged database
+    EXPECT_TRUE(Entry::Resources()->GetTextResource(HandBehvaiour::ANIMATION_ID, false));  // and the hand's
     EXPECT_FALSE(tutorial.IsTutorialComplete(TutorialType::FirstMatch));
 
     // The first match's tutorial ends in play: the server is told, and its answer lists it.

@@ -108,6 +108,29 @@ TEST_F(TutorialVisualsTest, ALiftedControlTakesTheTapThroughTheOverlayAndEndsIts
     EXPECT_EQ(button.OnClickEvent.Count(), 0u);
 }
 
+TEST_F(TutorialVisualsTest, AStepWithoutAButtonWaitsWhileItsControlsScreenIsHidden) {
+    engine::Node& play = Control("Play", {0, -300});
+    play.AddComponent<SimpleButton>();
+    Element(play, S::FirstMatch_1, TutorialTriggerButtonType::SimpleButton);
+    RunTo(S::FirstMatch_1);
+    ASSERT_EQ(Steps().size(), 1u);
+    UITutorialStep* step = Steps()[0];
+    EXPECT_TRUE(step->IsShown());
+    screen->SetActive(false);  // another window took over
+    Step(0.15);
+    EXPECT_FALSE(step->IsShown());
+    screen->SetActive(true);
+    Step(0.15);
+    EXPECT_TRUE(step->IsShown());
+    // A stage about no control keeps its view up whatever is on screen.
+    manager->NextTutorialStage();
+    Step(0.05);
+    ASSERT_EQ(Steps().size(), 1u);
+    screen->SetActive(false);
+    Step(0.15);
+    EXPECT_TRUE(Steps()[0]->IsShown());
+}
+
 TEST_F(TutorialVisualsTest, AnElementCreatedWhileItsStageRunsLiftsItselfAtOnce) {
     RunTo(S::FirstMatch_1);
     engine::Node& late = Control("Late", {0, 0});

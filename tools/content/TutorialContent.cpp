@@ -39,6 +39,8 @@ struct Stage {
     const char* ru;
 };
 
+// Every tutorial follows the one before it with no delay: its first stage locks the interface at
+// once, so no tap slips in between (a match started there would run under the dimming).
 struct Chain {
     const char* title;
     int type;
@@ -99,7 +101,7 @@ const std::vector<Chain>& Chains() {
          110,
          3,
          119,
-         0.5f,
+         0.0f,
          {{"Vanity_1", 1100, STEP, WITH_BUTTON, 0.3f, 0.3f, false,
            "Stars from your wins make the estate beautiful.", "Звёзды за победы делают поместье красивее."},
           {"Vanity_2", 1101, TRIGGER, NO_BUTTON, 0.8f, 0.3f, true, "Tap the house to improve it.",
@@ -112,7 +114,7 @@ const std::vector<Chain>& Chains() {
          119,
          4,
          180,
-         0.5f,
+         0.0f,
          {{"Preleague_0", 1150, STEP, WITH_BUTTON, 0.5f, 0.3f, false,
            "Win a few more matches and the leagues will open!",
            "Выиграй ещё несколько матчей, и откроются лиги!"}}},
@@ -120,7 +122,7 @@ const std::vector<Chain>& Chains() {
          180,
          2,
          99,
-         0.8f,
+         0.0f,
          {{"TutorFinish", 1800, STEP, WITH_BUTTON, 0.5f, 0.3f, false,
            "You know the basics now. Have fun and good luck!",
            "Теперь ты знаешь главное. Приятной игры и удачи!"}}},
@@ -128,7 +130,7 @@ const std::vector<Chain>& Chains() {
          120,
          4,
          130,
-         0.5f,
+         0.0f,
          {{"League_0", 1199, STEP, WITH_BUTTON, 0.5f, 0.3f, false,
            "The leagues are open! Medals from your matches count now.",
            "Лиги открыты! Теперь медали за матчи идут в зачёт."},
@@ -144,7 +146,7 @@ const std::vector<Chain>& Chains() {
          130,
          4,
          99,
-         0.5f,
+         0.0f,
          {{"LeagueRating_1", 1300, STEP, WITH_BUTTON, 0.83f, 0.3f, false,
            "This is the rating of your league. Your place is highlighted.",
            "Это рейтинг твоей лиги. Твоё место выделено."},
@@ -178,8 +180,14 @@ const std::vector<Element>& Elements() {
 const std::vector<Trigger>& Triggers() {
     static const std::vector<Trigger> triggers = {
         {GAME, 992, ENABLED, 1.0f, ACT_TRIGGER, 99},
+        // The match is over: the result popup ends the in-match stage that is on (normally
+        // FirstMatch_3; FirstMatch_1 or FirstMatch_2 when the rival finished first), one after
+        // the other, so no dimming stays over the popup and FirstMatch_4 waits for the main screen.
         {RESULT_POPUP, 1002, CREATED, 0.0f, ACT_NEXT_STAGE, 100},
-        {MAIN, 1003, ENABLED, 0.5f, ACT_TRIGGER, 99},
+        {RESULT_POPUP, 1000, CREATED, 0.0f, ACT_NEXT_STAGE, 100},
+        {RESULT_POPUP, 1001, CREATED, 0.6f, ACT_NEXT_STAGE, 100},
+        {RESULT_POPUP, 1002, CREATED, 1.2f, ACT_NEXT_STAGE, 100},
+        {MAIN, 1003, ENABLED, 0.0f, ACT_TRIGGER, 99},
         {VANITY_POPUP, 1102, CREATED, 0.4f, ACT_TRIGGER, 99},
         {LEAGUE, 1201, ENABLED, 0.5f, ACT_TRIGGER, 99},
     };
