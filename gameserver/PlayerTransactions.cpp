@@ -19,6 +19,10 @@ bool PlayerTransactions::Load(Slot& slot, int playerId, const Store::StoredState
                                    " is damaged");
         return false;
     }
+    // In this server's own layout, so an unchanged part compares equal (a state stored whole
+    // by an older server included).
+    slot.frequent = SaveFrequentPart(slot.state);
+    slot.rare = SaveRarePart(slot.state);
     slot.loaded = true;
     slot.rareStored = stored.rare.has_value();
     return true;
@@ -32,8 +36,6 @@ bool PlayerTransactions::Run(int playerId, const Operation& op, BaseResponse& re
     if (_store.Shared()) slot->loaded = false;
     const double real = _time.Unix();
     bool damaged = false;
-    PlayerState ticked;
-    PlayerState state;
     Outcome outcome;
     // Set once the request has something to write; kept here until the store has committed it.
     std::string frequent;
@@ -45,33 +47,40 @@ bool PlayerTransactions::Run(int playerId, const Operation& op, BaseResponse& re
                                  damaged = true;
                                  return std::nullopt;
                              }
-                             state = slot->state;
-                             _rules.Tick(state, Rules::PlayerNow(state, real));
-                             ticked = state;
+                             PlayerState& state = slot->state;
+                             bool changed = _rules.Tick(state, Rules::PlayerNow(state, real));
                              if (op) {
-                                 PlayerState changed = state;
-                                 outcome = op(changed, Rules::PlayerNow(changed, real));
+                                 outcome = op(state, Rules::PlayerNow(state, real));
                                  if (outcome.status == kOk) {
-                                     state = std::move(changed);
+                                     changed = true;
                                      _rules.Tick(state, Rules::PlayerNow(state, real));
                                  }
                              }
                              const bool sideWrite = outcome.write.newMatch || outcome.write.completedMatch ||
                                                     outcome.write.email || outcome.write.event;
-                             if (!sideWrite && state == slot->state) return std::nullopt;
+                             if (!sideWrite && !changed) return std::nullopt;
+                             std::string frequentText = SaveFrequentPart(state);
+                             std::string rareText = SaveRarePart(state);
+                             const bool rareChanged = rareText != slot->rare;
+                             if (!sideWrite && !rareChanged && frequentText == slot->frequent)
+                                 return std::nullopt;
                              // A state stored whole (before the split) moves its seldom part to its own row.
-                             if (!slot->rareStored || !SameRarePart(state, slot->state))
-                                 rare = SaveRarePart(state);
-                             frequent = SaveFrequentPart(state);
+                             if (!slot->rareStored || rareChanged) rare = std::move(rareText);
+                             frequent = std::move(frequentText);
                              return Store::PlayerCommit{&frequent, rare ? &*rare : nullptr, &outcome.write};
                          });
     if (damaged) return false;
-    const PlayerState* shown = &slot->state;
     if (result == Store::Commit::MatchIdTaken) {
         // Another player's match of the same id was committed first: the rule's refusal, and the
-        // state as it was before the operation.
+        // state as stored, brought up to date as the operation found it.
         outcome = Outcome::Refused(kBadRequest, "the match id was used before");
-        shown = &ticked;
+        PlayerState stored;
+        if (!LoadState(slot->frequent, &slot->rare, stored)) {
+            slot->loaded = false;
+            return false;
+        }
+        slot->state = std::move(stored);
+        _rules.Tick(slot->state, Rules::PlayerNow(slot->state, real));
     } else if (result != Store::Commit::Done) {
         // Nothing of it was kept: the next request reads the state as stored.
         slot->loaded = false;
@@ -79,10 +88,11 @@ bool PlayerTransactions::Run(int playerId, const Operation& op, BaseResponse& re
                                    " was not stored");
         return false;
     } else if (!frequent.empty()) {
-        slot->state = std::move(state);
+        slot->frequent = std::move(frequent);
+        if (rare) slot->rare = std::move(*rare);
         slot->rareStored = true;
     }
-    const PlayerState& current = *shown;
+    const PlayerState& current = slot->state;
     if (outcome.status != kOk) Warn("player " + std::to_string(playerId) + " refused: " + outcome.error);
     response.status = outcome.status;
     response.error_message = outcome.error;

@@ -4,6 +4,10 @@
 // in memory, unless other processes share the store), brought up to date with the player's clock, changed by
 // the operation, written with what the operation adds to the side tables in one commit, and only then
 // answered. A state that did not change (and nothing for the side tables) is not written again.
+//
+// The kept state is changed in place (a refused operation leaves it alone); the texts last stored
+// tell whether a part changed. When nothing of a request is kept, the state is read back from those
+// texts (a match id taken meanwhile) or from the store (a failed commit).
 
 #include <functional>
 #include <memory>
@@ -46,7 +50,9 @@ class PlayerTransactions {
         std::mutex mutex;
         bool loaded = false;
         bool rareStored = false;  // the seldom part has a row of its own
-        PlayerState state;        // as stored
+        PlayerState state;        // as stored, brought up to date by the last request
+        std::string frequent;     // the two parts as stored, as this server writes them
+        std::string rare;
     };
     std::shared_ptr<Slot> SlotOf(int playerId);
     bool Load(Slot& slot, int playerId, const Store::StoredState& stored);

@@ -113,14 +113,17 @@ void Rules::AddReward(PlayerState& s, int type, int coins, int quest) {
     s.rewards.push_back(std::move(reward));
 }
 
-void Rules::Tick(PlayerState& s, double now) {
+bool Rules::Tick(PlayerState& s, double now) {
     const std::int64_t day = Day(now);
+    bool changed = false;
     if (s.adsDay != day) {
+        changed = true;
         s.adsDay = day;
         s.adsLeft = _settings.rewardedVideosPerDay;
     }
     const auto& calendar = _content.QuestDays();
     if (!calendar.empty() && s.questDay != day) {
+        changed = true;
         s.questDay = day;
         s.questFinished = false;
         s.goals.clear();
@@ -134,16 +137,19 @@ void Rules::Tick(PlayerState& s, double now) {
         auto next = std::find_if(bonus.begin(), bonus.end(),
                                  [&](const auto& e) { return e.first > s.lastDailyBonus; });
         if (next == bonus.end()) next = bonus.begin();
+        changed = true;
         s.lastDailyBonus = next->first;
         s.dailyBonusDay = day;
         AddReward(s, kRewardDaily, next->second, 0);
     }
     bool first = true;
     while (s.hasLeague && now >= s.league.end) {
+        changed = true;
         if (!first) SkipEmptyPeriods(s, now);
         EndPeriod(s, first);
         first = false;
     }
+    return changed;
 }
 
 // After a long move of the clock the player sat out every period but the first that ended: each

@@ -2,7 +2,8 @@
 // The rules of the game as the server keeps them: a player's state is brought up to date with the
 // player's clock (days, quests, daily bonus, league periods) and changed by one operation per
 // endpoint. Operations never touch the database: they change the state they are given and say
-// what the request adds to the side tables; the caller commits both together.
+// what the request adds to the side tables; the caller commits both together. A refused operation
+// leaves the state as it was given (the caller changes the state it keeps in place).
 
 #include <cstdint>
 #include <functional>
@@ -60,8 +61,8 @@ class Rules {
     }
 
     PlayerState NewPlayer(int id, double realNow);
-    // Brings the state up to date with the player's clock `now`.
-    void Tick(PlayerState& state, double now);
+    // Brings the state up to date with the player's clock `now`; false when that changed nothing.
+    bool Tick(PlayerState& state, double now);
     ServerProfile Profile(const PlayerState& state, double now) const;
 
     Outcome StartMatch(PlayerState& s, const std::string& matchId, bool special, double now);

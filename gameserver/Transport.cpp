@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "engine/log/PlatformLog.h"
 #include "gameserver/HttpAnswers.h"
@@ -76,8 +78,14 @@ double SecondsUntil(Clock::time_point deadline) {
 // the whole request besides the time-out of each read.
 class BoundedStream final : public httplib::Stream {
   public:
-    BoundedStream(int sock, const TransportLimits& limits, const std::atomic<socket_t>& listening)
-        : _sock(sock), _limits(limits), _listening(listening) {}
+    // `remoteIp` and `remotePort`: the peer, read once when the connection was accepted.
+    BoundedStream(int sock, const TransportLimits& limits, const std::atomic<socket_t>& listening,
+                  std::string remoteIp, int remotePort)
+        : _sock(sock),
+          _limits(limits),
+          _listening(listening),
+          _remoteIp(std::move(remoteIp)),
+          _remotePort(remotePort) {}
 
     bool HasBuffered() const { return _position < _size; }
     void StartRequest() { _deadline = Clock::now() + DurationOf(_limits.requestSeconds); }
@@ -111,11 +119,15 @@ class BoundedStream final : public httplib::Stream {
         return n;
     }
 
+    // Asked for at every request of the connection; neither end changes while it is open.
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        Endpoint(_sock, true, ip, port);
+        ip = _remoteIp;
+        port = _remotePort;
     }
     void get_local_ip_and_port(std::string& ip, int& port) const override {
-        Endpoint(_sock, false, ip, port);
+        if (_localPort == 0) Endpoint(_sock, false, _localIp, _localPort);
+        ip = _localIp;
+        port = _localPort;
     }
     socket_t socket() const override { return _sock; }
 
@@ -136,6 +148,10 @@ class BoundedStream final : public httplib::Stream {
     const TransportLimits& _limits;
     const std::atomic<socket_t>& _listening;
     Clock::time_point _deadline = Clock::now();
+    std::string _remoteIp;
+    int _remotePort;
+    mutable std::string _localIp;
+    mutable int _localPort = 0;
     char _buffer[4096];
     std::size_t _position = 0;
     std::size_t _size = 0;
@@ -216,7 +232,7 @@ bool Transport::process_and_close_socket(socket_t sock) {
         Close(sock);
         return true;
     }
-    BoundedStream stream(sock, _limits, svr_sock_);
+    BoundedStream stream(sock, _limits, svr_sock_, address, port);
     bool ok = true;
     for (std::size_t left = keep_alive_max_count_; left > 0 && ok; --left) {
         // The next request of the connection: its first byte within the idle time.
