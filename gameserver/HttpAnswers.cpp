@@ -26,6 +26,28 @@ void Answer(httplib::Response& res, int httpStatus, int status, std::string_view
     res.set_content(writer.Take(), kJsonType);
 }
 
+std::string WithProfile(const std::string& answer, std::string_view profile) {
+    // Strings are escaped, so only a member reads so; the response's own is the last (the members
+    // after it in name order hold no records).
+    const std::string_view empty = "\"profile\":null";
+    const auto at = answer.rfind(empty);
+    if (at == std::string::npos) return answer;
+    const std::size_t value = at + empty.size() - 4;
+    std::string text;
+    text.reserve(answer.size() + profile.size());
+    text.append(answer, 0, value);
+    text += profile;
+    text.append(answer, value + 4);
+    return text;
+}
+
+void SetJson(httplib::Response& res, std::string text) {
+    res.body = std::move(text);
+    const auto types = res.headers.equal_range("Content-Type");
+    res.headers.erase(types.first, types.second);
+    res.set_header("Content-Type", kJsonType);
+}
+
 bool IsValidUtf8(std::string_view text) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();

@@ -38,6 +38,11 @@ std::string RecordText(const T& record) {
     return writer.Take();
 }
 
+// `answer` (the text of a response record whose profile is empty) with the profile's text set in.
+std::string WithProfile(const std::string& answer, std::string_view profile);
+// Sets `text` as the JSON body of `res`.
+void SetJson(httplib::Response& res, std::string text);
+
 // Checks the size and the encoding of the body; false with the answer written when it is refused.
 bool CheckBody(const httplib::Request& req, httplib::Response& res);
 

@@ -23,12 +23,44 @@ bool PlayerTransactions::Load(Slot& slot, int playerId, const Store::StoredState
     // by an older server included).
     slot.frequent = SaveFrequentPart(slot.state);
     slot.rare = SaveRarePart(slot.state);
+    slot.rarePart = RarePartOf(slot.state);
+    ++slot.version;
     slot.loaded = true;
     slot.rareStored = stored.rare.has_value();
     return true;
 }
 
-bool PlayerTransactions::Run(int playerId, const Operation& op, BaseResponse& response) {
+std::string PlayerTransactions::ProfileText(Slot& slot, double now) {
+    auto clock = _rules.ClockOf(slot.state, now);
+    if (slot.profileVersion != slot.version || !(clock == slot.profileClock)) {
+        slot.profileText = RecordText(_rules.Profile(slot.state, now, clock));
+        slot.profileVersion = slot.version;
+        slot.profileClock = std::move(clock);
+        // The text holds the key once: every string in it is escaped, and no member below the
+        // profile's own has that name.
+        const std::string_view key = ",\"server_time\":";
+        const auto at = slot.profileText.find(key);
+        if (at == std::string::npos) {
+            slot.profileVersion = ~std::uint64_t{0};
+            return slot.profileText;
+        }
+        slot.timeAt = at + key.size();
+        slot.timeSize = slot.profileText.find_first_of(",}", slot.timeAt) - slot.timeAt;
+        return slot.profileText;
+    }
+    engine::JsonWriter writer;
+    engine::json::WriteValue(writer, std::optional<double>(now));
+    const std::string time = writer.Take();
+    std::string text;
+    text.reserve(slot.profileText.size() + time.size());
+    text.append(slot.profileText, 0, slot.timeAt);
+    text += time;
+    text.append(slot.profileText, slot.timeAt + slot.timeSize);
+    return text;
+}
+
+bool PlayerTransactions::Run(int playerId, const Operation& op, BaseResponse& response,
+                             std::string& profile) {
     auto slot = SlotOf(playerId);
     std::lock_guard lock(slot->mutex);
     // A store shared with other processes may have changed since: its state is read anew in the
@@ -56,16 +88,16 @@ bool PlayerTransactions::Run(int playerId, const Operation& op, BaseResponse& re
                                      _rules.Tick(state, Rules::PlayerNow(state, real));
                                  }
                              }
+                             if (changed) ++slot->version;
                              const bool sideWrite = outcome.write.newMatch || outcome.write.completedMatch ||
                                                     outcome.write.email || outcome.write.event;
                              if (!sideWrite && !changed) return std::nullopt;
                              std::string frequentText = SaveFrequentPart(state);
-                             std::string rareText = SaveRarePart(state);
-                             const bool rareChanged = rareText != slot->rare;
+                             const bool rareChanged = !SameRarePart(state, slot->rarePart);
                              if (!sideWrite && !rareChanged && frequentText == slot->frequent)
                                  return std::nullopt;
                              // A state stored whole (before the split) moves its seldom part to its own row.
-                             if (!slot->rareStored || rareChanged) rare = std::move(rareText);
+                             if (!slot->rareStored || rareChanged) rare = SaveRarePart(state);
                              frequent = std::move(frequentText);
                              return Store::PlayerCommit{&frequent, rare ? &*rare : nullptr, &outcome.write};
                          });
@@ -81,6 +113,7 @@ bool PlayerTransactions::Run(int playerId, const Operation& op, BaseResponse& re
         }
         slot->state = std::move(stored);
         _rules.Tick(slot->state, Rules::PlayerNow(slot->state, real));
+        ++slot->version;
     } else if (result != Store::Commit::Done) {
         // Nothing of it was kept: the next request reads the state as stored.
         slot->loaded = false;
@@ -89,14 +122,18 @@ bool PlayerTransactions::Run(int playerId, const Operation& op, BaseResponse& re
         return false;
     } else if (!frequent.empty()) {
         slot->frequent = std::move(frequent);
-        if (rare) slot->rare = std::move(*rare);
+        if (rare) {
+            slot->rare = std::move(*rare);
+            slot->rarePart = RarePartOf(slot->state);
+        }
         slot->rareStored = true;
     }
     const PlayerState& current = slot->state;
     if (outcome.status != kOk) Warn("player " + std::to_string(playerId) + " refused: " + outcome.error);
     response.status = outcome.status;
     response.error_message = outcome.error;
-    response.profile = _rules.Profile(current, Rules::PlayerNow(current, real));
+    response.profile.reset();
+    profile = ProfileText(*slot, Rules::PlayerNow(current, real));
     return true;
 }
 

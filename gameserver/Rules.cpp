@@ -251,6 +251,23 @@ bool Rules::TutorialFirstMatch(const PlayerState& s) const {
 }
 
 ServerProfile Rules::Profile(const PlayerState& s, double now) const {
+    return Profile(s, now, ClockOf(s, now));
+}
+
+Rules::ProfileClock Rules::ClockOf(const PlayerState& s, double now) const {
+    ProfileClock clock;
+    if (s.hasLeague) {
+        clock.rivals = RivalScores(s.league, now);
+        clock.place = Place(clock.rivals, s.medals);
+        clock.leagueSeconds = static_cast<std::int32_t>(std::max(0.0, std::ceil(s.league.end - now)));
+    }
+    if (!_content.QuestDays().empty())
+        clock.questSeconds =
+            static_cast<std::int32_t>(std::max(0.0, std::ceil((Day(now) + 1) * 86400.0 - now)));
+    return clock;
+}
+
+ServerProfile Rules::Profile(const PlayerState& s, double now, const ProfileClock& clock) const {
     ServerProfile p;
     p.user_id = s.id;
     p.icon = s.icon;
@@ -281,14 +298,13 @@ ServerProfile Rules::Profile(const PlayerState& s, double now) const {
     if (s.hasLeague) {
         ServerProfileLeague league;
         ServerProfileCurrentLeague current;
-        const auto rivals = RivalScores(s.league, now);
         current.league_id = s.league.leagueId;
         current.score = s.medals;
-        current.place = Place(rivals, s.medals);
+        current.place = clock.place;
         current.modifier = LeagueModifier(s.league.leagueId);
-        current.remain_seconds = static_cast<std::int32_t>(std::max(0.0, std::ceil(s.league.end - now)));
+        current.remain_seconds = clock.leagueSeconds;
         current.rivals.emplace();
-        for (const auto& rival : rivals)
+        for (const auto& rival : clock.rivals)
             current.rivals->push_back(LeagueBot{rival.nickname, rival.score, rival.icon, false});
         league.current = std::move(current);
         if (s.hasPrevious) {
@@ -316,8 +332,7 @@ ServerProfile Rules::Profile(const PlayerState& s, double now) const {
         quest.current_day =
             calendar[static_cast<std::size_t>(index % static_cast<std::int64_t>(calendar.size()))].day;
         quest.finished = s.questFinished;
-        quest.remain_seconds =
-            static_cast<std::int32_t>(std::max(0.0, std::ceil((Day(now) + 1) * 86400.0 - now)));
+        quest.remain_seconds = clock.questSeconds;
         quest.goals.emplace();
         for (const auto& goal : s.goals)
             quest.goals->push_back(ServerProfileQuestGoal{goal.id, static_cast<float>(goal.progress)});

@@ -60,10 +60,23 @@ class Rules {
         return realNow + static_cast<double>(state.timeModifier);
     }
 
+    // What a profile shows of the clock `now` besides the time itself: the rivals' scores with
+    // the player's place, and the seconds left of the league period and of the day.
+    struct ProfileClock {
+        std::vector<RivalScore> rivals;
+        int place = 0;
+        std::int32_t leagueSeconds = 0;
+        std::int32_t questSeconds = 0;
+        bool operator==(const ProfileClock&) const = default;
+    };
+
     PlayerState NewPlayer(int id, double realNow);
     // Brings the state up to date with the player's clock `now`; false when that changed nothing.
     bool Tick(PlayerState& state, double now);
     ServerProfile Profile(const PlayerState& state, double now) const;
+    ProfileClock ClockOf(const PlayerState& state, double now) const;
+    // The profile at `now`, whose clock is `clock` (ClockOf the same state and time).
+    ServerProfile Profile(const PlayerState& state, double now, const ProfileClock& clock) const;
 
     Outcome StartMatch(PlayerState& s, const std::string& matchId, bool special, double now);
     Outcome OpenHint(PlayerState& s, const std::string& matchId);
