@@ -26,19 +26,22 @@ void Answer(httplib::Response& res, int httpStatus, int status, std::string_view
     res.set_content(writer.Take(), kJsonType);
 }
 
-std::string WithProfile(const std::string& answer, std::string_view profile) {
-    // Strings are escaped, so only a member reads so; the response's own is the last (the members
-    // after it in name order hold no records).
-    const std::string_view empty = "\"profile\":null";
-    const auto at = answer.rfind(empty);
-    if (at == std::string::npos) return answer;
-    const std::size_t value = at + empty.size() - 4;
-    std::string text;
-    text.reserve(answer.size() + profile.size());
-    text.append(answer, 0, value);
-    text += profile;
-    text.append(answer, value + 4);
-    return text;
+std::string WithMember(const std::string& text, std::string_view name, std::string_view value) {
+    // Strings are escaped, so only a member reads so; the record's own is the last.
+    std::string empty;
+    empty.reserve(name.size() + 7);
+    empty += '"';
+    empty += name;
+    empty += "\":null";
+    const auto at = text.rfind(empty);
+    if (at == std::string::npos) return text;
+    const std::size_t start = at + empty.size() - 4;
+    std::string out;
+    out.reserve(text.size() + value.size());
+    out.append(text, 0, start);
+    out += value;
+    out.append(text, start + 4);
+    return out;
 }
 
 void SetJson(httplib::Response& res, std::string text) {

@@ -25,6 +25,7 @@ bool PlayerTransactions::Load(Slot& slot, int playerId, const Store::StoredState
     slot.rare = SaveRarePart(slot.state);
     slot.rarePart = RarePartOf(slot.state);
     ++slot.version;
+    ++slot.rareVersion;
     slot.loaded = true;
     slot.rareStored = stored.rare.has_value();
     return true;
@@ -33,7 +34,21 @@ bool PlayerTransactions::Load(Slot& slot, int playerId, const Store::StoredState
 std::string PlayerTransactions::ProfileText(Slot& slot, double now) {
     auto clock = _rules.ClockOf(slot.state, now);
     if (slot.profileVersion != slot.version || !(clock == slot.profileClock)) {
-        slot.profileText = RecordText(_rules.Profile(slot.state, now, clock));
+        const PlayerState& s = slot.state;
+        slot.profileText = RecordText(_rules.Profile(s, now, clock, false));
+        if (s.hasLeague) {
+            const bool same = slot.leagueVersion == slot.rareVersion && slot.leagueMedals == s.medals &&
+                              slot.leagueClock.place == clock.place &&
+                              slot.leagueClock.leagueSeconds == clock.leagueSeconds &&
+                              slot.leagueClock.rivals == clock.rivals;
+            if (!same) {
+                slot.leagueText = RecordText(_rules.LeagueProfile(s, clock));
+                slot.leagueVersion = slot.rareVersion;
+                slot.leagueMedals = s.medals;
+                slot.leagueClock = clock;
+            }
+            slot.profileText = WithMember(slot.profileText, "league", slot.leagueText);
+        }
         slot.profileVersion = slot.version;
         slot.profileClock = std::move(clock);
         // The text holds the key once: every string in it is escaped, and no member below the
@@ -94,6 +109,7 @@ bool PlayerTransactions::Run(int playerId, const Operation& op, BaseResponse& re
                              if (!sideWrite && !changed) return std::nullopt;
                              std::string frequentText = SaveFrequentPart(state);
                              const bool rareChanged = !SameRarePart(state, slot->rarePart);
+                             if (rareChanged) ++slot->rareVersion;
                              if (!sideWrite && !rareChanged && frequentText == slot->frequent)
                                  return std::nullopt;
                              // A state stored whole (before the split) moves its seldom part to its own row.
@@ -114,6 +130,7 @@ bool PlayerTransactions::Run(int playerId, const Operation& op, BaseResponse& re
         slot->state = std::move(stored);
         _rules.Tick(slot->state, Rules::PlayerNow(slot->state, real));
         ++slot->version;
+        ++slot->rareVersion;
     } else if (result != Store::Commit::Done) {
         // Nothing of it was kept: the next request reads the state as stored.
         slot->loaded = false;

@@ -67,6 +67,13 @@ class PlayerTransactions {
         Rules::ProfileClock profileClock;
         std::size_t timeAt = 0;  // the server time's number in the text
         std::size_t timeSize = 0;
+        // Counts the changes of the seldom part, and the text of the league made at one count
+        // for `leagueMedals` with `leagueClock` (most changes of a state leave the league alone).
+        std::uint64_t rareVersion = 0;
+        std::string leagueText;
+        std::uint64_t leagueVersion = ~std::uint64_t{0};
+        int leagueMedals = 0;
+        Rules::ProfileClock leagueClock;
     };
     // The text of the profile of the slot's state at `now` (the slot locked).
     std::string ProfileText(Slot& slot, double now);

@@ -267,7 +267,35 @@ Rules::ProfileClock Rules::ClockOf(const PlayerState& s, double now) const {
     return clock;
 }
 
-ServerProfile Rules::Profile(const PlayerState& s, double now, const ProfileClock& clock) const {
+ServerProfileLeague Rules::LeagueProfile(const PlayerState& s, const ProfileClock& clock) const {
+    ServerProfileLeague league;
+    ServerProfileCurrentLeague current;
+    current.league_id = s.league.leagueId;
+    current.score = s.medals;
+    current.place = clock.place;
+    current.modifier = LeagueModifier(s.league.leagueId);
+    current.remain_seconds = clock.leagueSeconds;
+    current.rivals.emplace();
+    for (const auto& rival : clock.rivals)
+        current.rivals->push_back(LeagueBot{rival.nickname, rival.score, rival.icon, false});
+    league.current = std::move(current);
+    if (s.hasPrevious) {
+        ServerProfilePreviousLeague previous;
+        previous.score = s.previous.score;
+        previous.place = s.previous.place;
+        previous.league_changed = s.previous.changed;
+        previous.seen = s.previous.seen;
+        previous.rivals.emplace();
+        for (const auto& rival : s.previous.rivals) {
+            previous.rivals->push_back(LeagueBot{rival.nickname, rival.score, rival.icon, false});
+        }
+        league.previous = std::move(previous);
+    }
+    return league;
+}
+
+ServerProfile Rules::Profile(const PlayerState& s, double now, const ProfileClock& clock,
+                             bool withLeague) const {
     ServerProfile p;
     p.user_id = s.id;
     p.icon = s.icon;
@@ -295,32 +323,7 @@ ServerProfile Rules::Profile(const PlayerState& s, double now, const ProfileCloc
         record.rounds = _content.LevelRounds(level);
         p.p_levels->emplace(level, std::move(record));
     }
-    if (s.hasLeague) {
-        ServerProfileLeague league;
-        ServerProfileCurrentLeague current;
-        current.league_id = s.league.leagueId;
-        current.score = s.medals;
-        current.place = clock.place;
-        current.modifier = LeagueModifier(s.league.leagueId);
-        current.remain_seconds = clock.leagueSeconds;
-        current.rivals.emplace();
-        for (const auto& rival : clock.rivals)
-            current.rivals->push_back(LeagueBot{rival.nickname, rival.score, rival.icon, false});
-        league.current = std::move(current);
-        if (s.hasPrevious) {
-            ServerProfilePreviousLeague previous;
-            previous.score = s.previous.score;
-            previous.place = s.previous.place;
-            previous.league_changed = s.previous.changed;
-            previous.seen = s.previous.seen;
-            previous.rivals.emplace();
-            for (const auto& rival : s.previous.rivals) {
-                previous.rivals->push_back(LeagueBot{rival.nickname, rival.score, rival.icon, false});
-            }
-            league.previous = std::move(previous);
-        }
-        p.league = std::move(league);
-    }
+    if (s.hasLeague && withLeague) p.league = LeagueProfile(s, clock);
     p.last_match_time = s.lastMatchTime;
     p.p_vanity_items.emplace();
     for (const auto& [id, vanity] : s.vanity)

@@ -75,8 +75,12 @@ class Rules {
     bool Tick(PlayerState& state, double now);
     ServerProfile Profile(const PlayerState& state, double now) const;
     ProfileClock ClockOf(const PlayerState& state, double now) const;
-    // The profile at `now`, whose clock is `clock` (ClockOf the same state and time).
-    ServerProfile Profile(const PlayerState& state, double now, const ProfileClock& clock) const;
+    // The profile at `now`, whose clock is `clock` (ClockOf the same state and time); without
+    // `withLeague` its league is left empty (for LeagueProfile to fill).
+    ServerProfile Profile(const PlayerState& state, double now, const ProfileClock& clock,
+                          bool withLeague = true) const;
+    // The league of a state that has one, as its profile shows it with `clock`.
+    ServerProfileLeague LeagueProfile(const PlayerState& state, const ProfileClock& clock) const;
 
     Outcome StartMatch(PlayerState& s, const std::string& matchId, bool special, double now);
     Outcome OpenHint(PlayerState& s, const std::string& matchId);

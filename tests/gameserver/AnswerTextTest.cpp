@@ -198,13 +198,24 @@ TEST(AnswerTextTest, AProfileAnsweredAgainIsTheTextMadeAfresh) {
         time.SetUnix(start + 0.5 + later);
         EXPECT_EQ(profile(players), afresh()) << later;
     }
-    // So after a change of the state.
-    BaseResponse response;
-    std::string text;
-    ASSERT_TRUE(players.Run(
-        player->id, [&](PlayerState& s, double) { return rules.CompleteTutorial(s, 100); }, response, text));
-    EXPECT_EQ(text, afresh());
-    EXPECT_EQ(profile(players), afresh());
+    // So after each change of the state: of its seldom part, of the rest, of the medals the
+    // league shows.
+    const std::vector<PlayerTransactions::Operation> changes = {
+        [&](PlayerState& s, double) { return rules.CompleteTutorial(s, 100); },
+        [&](PlayerState& s, double) { return rules.TakeVideoReward(s, 1); },
+        [&](PlayerState& s, double) {
+            s.medals += 500;
+            return Outcome{};
+        },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        BaseResponse response;
+        std::string text;
+        ASSERT_TRUE(players.Run(player->id, changes[i], response, text));
+        EXPECT_EQ(text, afresh()) << i;
+        EXPECT_EQ(profile(players), afresh()) << i;
+    }
+    EXPECT_EQ(json::parse(afresh())["league"]["current"]["score"], 500);
 
     // In an answer the profile takes the place of the empty one.
     VoidResponse answer;
