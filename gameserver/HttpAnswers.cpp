@@ -27,13 +27,13 @@ void Answer(httplib::Response& res, int httpStatus, int status, std::string_view
 }
 
 std::string WithMember(const std::string& text, std::string_view name, std::string_view value) {
-    // Strings are escaped, so only a member reads so; the record's own is the last.
+    // Strings are escaped, so only a member reads so, and the record holds one of that name.
     std::string empty;
     empty.reserve(name.size() + 7);
     empty += '"';
     empty += name;
     empty += "\":null";
-    const auto at = text.rfind(empty);
+    const auto at = text.find(empty);
     if (at == std::string::npos) return text;
     const std::size_t start = at + empty.size() - 4;
     std::string out;

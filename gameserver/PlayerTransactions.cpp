@@ -35,7 +35,12 @@ std::string PlayerTransactions::ProfileText(Slot& slot, double now) {
     auto clock = _rules.ClockOf(slot.state, now);
     if (slot.profileVersion != slot.version || !(clock == slot.profileClock)) {
         const PlayerState& s = slot.state;
-        slot.profileText = RecordText(_rules.Profile(s, now, clock, false));
+        slot.profileText = RecordText(_rules.Profile(s, now, clock, false, false));
+        if (slot.levelsLevel != s.level || slot.levelsText.empty()) {
+            slot.levelsText = RecordText(_rules.Levels(s.level));
+            slot.levelsLevel = s.level;
+        }
+        slot.profileText = WithMember(slot.profileText, "p_levels", slot.levelsText);
         if (s.hasLeague) {
             const bool same = slot.leagueVersion == slot.rareVersion && slot.leagueMedals == s.medals &&
                               slot.leagueClock.place == clock.place &&

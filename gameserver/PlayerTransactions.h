@@ -74,6 +74,9 @@ class PlayerTransactions {
         std::uint64_t leagueVersion = ~std::uint64_t{0};
         int leagueMedals = 0;
         Rules::ProfileClock leagueClock;
+        // The text of the levels listed from `levelsLevel` on.
+        std::string levelsText;
+        int levelsLevel = 0;
     };
     // The text of the profile of the slot's state at `now` (the slot locked).
     std::string ProfileText(Slot& slot, double now);

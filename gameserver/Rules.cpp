@@ -172,17 +172,36 @@ int Rules::LeagueModifier(int leagueId) const {
     return league->stars_bonus->front();
 }
 
-std::vector<RivalScore> Rules::RivalScores(const LeaguePeriod& period, double now) const {
+std::vector<Rules::RivalStanding> Rules::Standings(const LeaguePeriod& period, double now) const {
     const double length = std::max(1.0, period.end - period.start);
     const double elapsed = std::clamp((now - period.start) / length, 0.0, 1.0);
-    std::vector<RivalScore> scores;
-    for (const auto& rival : period.rivals) {
+    std::vector<RivalStanding> standings;
+    standings.reserve(period.rivals.size());
+    for (std::size_t i = 0; i < period.rivals.size(); ++i) {
+        const auto& rival = period.rivals[i];
         const double share =
             std::clamp((elapsed - rival.delay) / std::max(0.01, 1.0 - rival.delay), 0.0, 1.0);
-        scores.push_back(RivalScore{rival.nickname, rival.icon, static_cast<int>(rival.finalScore * share)});
+        standings.push_back(RivalStanding{i, static_cast<int>(rival.finalScore * share)});
     }
-    std::stable_sort(scores.begin(), scores.end(),
-                     [](const auto& a, const auto& b) { return a.score > b.score; });
+    // Highest first; equal scores keep the rivals' order (a stable insertion sort: a board is small).
+    for (std::size_t i = 1; i < standings.size(); ++i) {
+        const RivalStanding moving = standings[i];
+        std::size_t hole = i;
+        while (hole > 0 && standings[hole - 1].score < moving.score) {
+            standings[hole] = standings[hole - 1];
+            --hole;
+        }
+        standings[hole] = moving;
+    }
+    return standings;
+}
+
+std::vector<RivalScore> Rules::RivalScores(const LeaguePeriod& period, double now) const {
+    std::vector<RivalScore> scores;
+    for (const auto& standing : Standings(period, now)) {
+        const auto& rival = period.rivals[standing.index];
+        scores.push_back(RivalScore{rival.nickname, rival.icon, standing.score});
+    }
     return scores;
 }
 
@@ -257,8 +276,11 @@ ServerProfile Rules::Profile(const PlayerState& s, double now) const {
 Rules::ProfileClock Rules::ClockOf(const PlayerState& s, double now) const {
     ProfileClock clock;
     if (s.hasLeague) {
-        clock.rivals = RivalScores(s.league, now);
-        clock.place = Place(clock.rivals, s.medals);
+        clock.rivals = Standings(s.league, now);
+        clock.place = 1;
+        for (const auto& rival : clock.rivals) {
+            if (rival.score >= s.medals) ++clock.place;
+        }
         clock.leagueSeconds = static_cast<std::int32_t>(std::max(0.0, std::ceil(s.league.end - now)));
     }
     if (!_content.QuestDays().empty())
@@ -276,8 +298,10 @@ ServerProfileLeague Rules::LeagueProfile(const PlayerState& s, const ProfileCloc
     current.modifier = LeagueModifier(s.league.leagueId);
     current.remain_seconds = clock.leagueSeconds;
     current.rivals.emplace();
-    for (const auto& rival : clock.rivals)
-        current.rivals->push_back(LeagueBot{rival.nickname, rival.score, rival.icon, false});
+    for (const auto& standing : clock.rivals) {
+        const auto& rival = s.league.rivals[standing.index];
+        current.rivals->push_back(LeagueBot{rival.nickname, standing.score, rival.icon, false});
+    }
     league.current = std::move(current);
     if (s.hasPrevious) {
         ServerProfilePreviousLeague previous;
@@ -294,8 +318,19 @@ ServerProfileLeague Rules::LeagueProfile(const PlayerState& s, const ProfileCloc
     return league;
 }
 
-ServerProfile Rules::Profile(const PlayerState& s, double now, const ProfileClock& clock,
-                             bool withLeague) const {
+std::map<int, ServerProfileLevel> Rules::Levels(int current) const {
+    std::map<int, ServerProfileLevel> levels;
+    for (int level = current; level < current + 3; ++level) {
+        ServerProfileLevel record;
+        record.number = level;
+        record.rounds = _content.LevelRounds(level);
+        levels.emplace(level, std::move(record));
+    }
+    return levels;
+}
+
+ServerProfile Rules::Profile(const PlayerState& s, double now, const ProfileClock& clock, bool withLeague,
+                             bool withLevels) const {
     ServerProfile p;
     p.user_id = s.id;
     p.icon = s.icon;
@@ -316,13 +351,7 @@ ServerProfile Rules::Profile(const PlayerState& s, double now, const ProfileCloc
     p.games_to_unlock_leagues = s.gamesToUnlockLeagues;
     p.allow_show_rate_us = s.allowRateUs;
     p.games_to_show_rate_us = s.gamesToShowRateUs;
-    p.p_levels.emplace();
-    for (int level = s.level; level < s.level + 3; ++level) {
-        ServerProfileLevel record;
-        record.number = level;
-        record.rounds = _content.LevelRounds(level);
-        p.p_levels->emplace(level, std::move(record));
-    }
+    if (withLevels) p.p_levels = Levels(s.level);
     if (s.hasLeague && withLeague) p.league = LeagueProfile(s, clock);
     p.last_match_time = s.lastMatchTime;
     p.p_vanity_items.emplace();

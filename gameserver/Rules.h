@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <random>
 #include <string>
@@ -62,8 +63,14 @@ class Rules {
 
     // What a profile shows of the clock `now` besides the time itself: the rivals' scores with
     // the player's place, and the seconds left of the league period and of the day.
+    // A rival of the period (its index in the period's list) and its score at some time.
+    struct RivalStanding {
+        std::size_t index = 0;
+        int score = 0;
+        bool operator==(const RivalStanding&) const = default;
+    };
     struct ProfileClock {
-        std::vector<RivalScore> rivals;
+        std::vector<RivalStanding> rivals;  // highest score first, as RivalScores orders them
         int place = 0;
         std::int32_t leagueSeconds = 0;
         std::int32_t questSeconds = 0;
@@ -76,9 +83,12 @@ class Rules {
     ServerProfile Profile(const PlayerState& state, double now) const;
     ProfileClock ClockOf(const PlayerState& state, double now) const;
     // The profile at `now`, whose clock is `clock` (ClockOf the same state and time); without
-    // `withLeague` its league is left empty (for LeagueProfile to fill).
+    // `withLeague` its league is left empty (for LeagueProfile to fill), without `withLevels` its
+    // levels (for Levels).
     ServerProfile Profile(const PlayerState& state, double now, const ProfileClock& clock,
-                          bool withLeague = true) const;
+                          bool withLeague = true, bool withLevels = true) const;
+    // The levels a profile lists: `current` and the next two.
+    std::map<int, ServerProfileLevel> Levels(int current) const;
     // The league of a state that has one, as its profile shows it with `clock`.
     ServerProfileLeague LeagueProfile(const PlayerState& state, const ProfileClock& clock) const;
 
@@ -106,6 +116,7 @@ class Rules {
 
     // Scores of the rivals at `now`, and the player's place among them (ties rank the player last).
     std::vector<RivalScore> RivalScores(const LeaguePeriod& period, double now) const;
+    std::vector<RivalStanding> Standings(const LeaguePeriod& period, double now) const;
     static int Place(const std::vector<RivalScore>& rivals, int playerScore);
     int LeagueModifier(int leagueId) const;
 

@@ -199,12 +199,16 @@ TEST(AnswerTextTest, AProfileAnsweredAgainIsTheTextMadeAfresh) {
         EXPECT_EQ(profile(players), afresh()) << later;
     }
     // So after each change of the state: of its seldom part, of the rest, of the medals the
-    // league shows.
+    // league shows, of the level.
     const std::vector<PlayerTransactions::Operation> changes = {
         [&](PlayerState& s, double) { return rules.CompleteTutorial(s, 100); },
         [&](PlayerState& s, double) { return rules.TakeVideoReward(s, 1); },
         [&](PlayerState& s, double) {
             s.medals += 500;
+            return Outcome{};
+        },
+        [&](PlayerState& s, double) {
+            s.level = 9;  // levels 9, 10 and 11: keys that order otherwise as text
             return Outcome{};
         },
     };
@@ -216,6 +220,8 @@ TEST(AnswerTextTest, AProfileAnsweredAgainIsTheTextMadeAfresh) {
         EXPECT_EQ(profile(players), afresh()) << i;
     }
     EXPECT_EQ(json::parse(afresh())["league"]["current"]["score"], 500);
+    EXPECT_EQ(json::parse(afresh())["p_levels"].size(), 3u);
+    EXPECT_TRUE(json::parse(afresh())["p_levels"].contains("11"));
 
     // In an answer the profile takes the place of the empty one.
     VoidResponse answer;
