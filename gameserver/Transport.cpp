@@ -96,11 +96,23 @@ class BoundedStream final : public httplib::Stream {
     bool is_writable() const override { return WaitFor(_sock, POLLOUT, _limits.ioSeconds); }
 
     ssize_t read(char* ptr, size_t size) override {
+        // The request's head is read a byte at a time.
+        if (size == 1 && HasBuffered()) {
+            *ptr = _buffer[_position++];
+            return 1;
+        }
         if (!HasBuffered()) {
-            if (!WaitFor(_sock, POLLIN, ReadWindow(), &_listening)) return -1;
-            if (size >= sizeof _buffer) return Receive(ptr, size);
-            const ssize_t n = Receive(_buffer, sizeof _buffer);
-            if (n <= 0) return n;
+            // What has arrived is taken at once; only an empty socket is waited for (the
+            // whole-request deadline holds either way).
+            if (SecondsUntil(_deadline) <= 0) return -1;
+            char* into = size >= sizeof _buffer ? ptr : _buffer;
+            const std::size_t room = size >= sizeof _buffer ? size : sizeof _buffer;
+            ssize_t n = Receive(into, room, MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                if (!WaitFor(_sock, POLLIN, ReadWindow(), &_listening)) return -1;
+                n = Receive(into, room, 0);
+            }
+            if (n <= 0 || into == ptr) return n;
             _position = 0;
             _size = static_cast<std::size_t>(n);
         }
@@ -110,12 +122,14 @@ class BoundedStream final : public httplib::Stream {
         return static_cast<ssize_t>(n);
     }
 
+    // Sends what the socket takes at once (the caller sends the rest); waits only when it takes
+    // nothing.
     ssize_t write(const char* ptr, size_t size) override {
-        if (!is_writable()) return -1;
-        ssize_t n = 0;
-        do {
-            n = send(_sock, ptr, size, MSG_NOSIGNAL);
-        } while (n < 0 && errno == EINTR);
+        ssize_t n = Send(ptr, size, MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!is_writable()) return -1;
+            n = Send(ptr, size, 0);
+        }
         return n;
     }
 
@@ -136,10 +150,17 @@ class BoundedStream final : public httplib::Stream {
         return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     }
     double ReadWindow() const { return std::min(_limits.ioSeconds, SecondsUntil(_deadline)); }
-    ssize_t Receive(char* ptr, std::size_t size) {
+    ssize_t Send(const char* ptr, std::size_t size, int flags) {
         ssize_t n = 0;
         do {
-            n = recv(_sock, ptr, size, 0);
+            n = send(_sock, ptr, size, MSG_NOSIGNAL | flags);
+        } while (n < 0 && errno == EINTR);
+        return n;
+    }
+    ssize_t Receive(char* ptr, std::size_t size, int flags) {
+        ssize_t n = 0;
+        do {
+            n = recv(_sock, ptr, size, flags);
         } while (n < 0 && errno == EINTR);
         return n;
     }
