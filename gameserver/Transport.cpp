@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/log/PlatformLog.h"
@@ -74,6 +75,16 @@ double SecondsUntil(Clock::time_point deadline) {
     return std::chrono::duration<double>(deadline - Clock::now()).count();
 }
 
+// True for a whole response head whose Content-Length is more than 0.
+bool HeadBeforeBody(std::string_view data) {
+    if (!data.starts_with("HTTP/1.") || !data.ends_with("\r\n\r\n")) return false;
+    constexpr std::string_view kLength = "\r\nContent-Length: ";
+    const auto at = data.find(kLength);
+    if (at == std::string_view::npos) return false;
+    const char first = data[at + kLength.size()];
+    return first >= '1' && first <= '9';
+}
+
 // A socket read through a buffer (the parser reads a request head byte by byte) with a deadline for
 // the whole request besides the time-out of each read.
 class BoundedStream final : public httplib::Stream {
@@ -123,12 +134,14 @@ class BoundedStream final : public httplib::Stream {
     }
 
     // Sends what the socket takes at once (the caller sends the rest); waits only when it takes
-    // nothing.
+    // nothing. A response's head that announces a body waits in the kernel for it (the library
+    // writes the two apart), so both leave together.
     ssize_t write(const char* ptr, size_t size) override {
-        ssize_t n = Send(ptr, size, MSG_DONTWAIT);
+        const int more = HeadBeforeBody(std::string_view(ptr, size)) ? MSG_MORE : 0;
+        ssize_t n = Send(ptr, size, MSG_DONTWAIT | more);
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             if (!is_writable()) return -1;
-            n = Send(ptr, size, 0);
+            n = Send(ptr, size, more);
         }
         return n;
     }
