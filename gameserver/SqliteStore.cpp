@@ -60,6 +60,9 @@ constexpr int kCheckpointPages = 1000;
 constexpr int kLogLimitPages = 4 * kCheckpointPages;
 // A log that started over is cut back to this size.
 constexpr const char* kLogSizeLimit = "PRAGMA journal_size_limit=8388608";
+// Pages kept in memory by the connections that serve requests (16 MB each, not SQLite's 2 MB):
+// the players' rows and the match index stay there rather than be read again at every commit.
+constexpr const char* kCacheSize = "PRAGMA cache_size=-16384";
 }  // namespace
 
 SqliteStore::~SqliteStore() {
@@ -209,7 +212,7 @@ bool SqliteStore::Open(const std::string& path, std::string& error) {
     if (!Exec("PRAGMA journal_mode=WAL;"
               "PRAGMA synchronous=NORMAL;"
               "PRAGMA foreign_keys=ON;") ||
-        !Exec(kLogSizeLimit)) {
+        !Exec(kCacheSize) || !Exec(kLogSizeLimit)) {
         error = sqlite3_errmsg(_db);
         return false;
     }
@@ -273,6 +276,7 @@ bool SqliteStore::Open(const std::string& path, std::string& error) {
     if (sqlite3_open_v2(path.c_str(), &_readDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
             SQLITE_OK ||
         sqlite3_exec(_readDb, "PRAGMA query_only=1", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(_readDb, kCacheSize, nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v3(
             _readDb, "SELECT match_id, player_id, level, completed, result FROM matches WHERE match_id = ?",
             -1, SQLITE_PREPARE_PERSISTENT, &_readMatch, nullptr) != SQLITE_OK) {
