@@ -45,12 +45,13 @@ void ApiRoutes::Serve(httplib::Server& http, const Endpoint<Request, Response>& 
 template <class Response>
 void ApiRoutes::AnswerPlayer(int player, httplib::Response& res, const PlayerTransactions::Operation& op,
                              Response response) {
-    if (!_p.players.Run(player, op, response)) {
+    std::string profile;
+    if (!_p.players.Run(player, op, response, profile)) {
         Answer(res, 500, 500, "the player's state could not be read or stored");
         return;
     }
     res.status = 200;
-    res.set_content(RecordText(response), kJsonType);
+    SetJson(res, WithProfile(RecordText(response), profile));
 }
 
 // A route of a signed-in player whose body is the endpoint's request record (none for a GET):
@@ -202,7 +203,8 @@ void ApiRoutes::Register(httplib::Server& http) {
 
 void ApiRoutes::Content(int player, httplib::Response& res) {
     BaseResponse header;
-    if (!_p.players.Run(player, nullptr, header)) {
+    std::string profile;
+    if (!_p.players.Run(player, nullptr, header, profile)) {
         Answer(res, 500, 500, "the player's state could not be read or stored");
         return;
     }
@@ -214,7 +216,7 @@ void ApiRoutes::Content(int player, httplib::Response& res) {
     writer.Raw(_contentText);
     WriteJson(writer, header);
     writer.EndObject();
-    res.set_content(writer.Take(), kJsonType);
+    SetJson(res, WithProfile(writer.Take(), profile));
 }
 
 void ApiRoutes::SignIn(const httplib::Request& req, httplib::Response& res) {

@@ -1,5 +1,7 @@
 #include "gameserver/Authentication.h"
 
+#include <algorithm>
+
 #include "gameserver/Crypto.h"
 #include "gameserver/HttpAnswers.h"
 
@@ -41,21 +43,27 @@ int Authentication::Authorize(const httplib::Request& req, httplib::Response& re
         Answer(res, 401, 401, "a bearer token is required");
         return 0;
     }
-    const std::string hash = Sha256Hex(header.substr(prefix.size()));
+    const Digest digest = Sha256(std::string_view(header).substr(prefix.size()));
+    const double now = _time.Unix();
     Session session;
     {
         std::lock_guard lock(_mutex);
-        const auto it = _sessions.find(hash);
-        if (it != _sessions.end()) session = it->second;
-    }
-    if (session.playerId == 0) {
-        if (const auto row = _store.Token(hash)) {
-            session = Session{row->first, row->second};
-            std::lock_guard lock(_mutex);
-            _sessions[hash] = session;
+        const auto it = _sessions.find(digest);
+        if (it != _sessions.end()) {
+            it->second.used = now;
+            session = it->second;
         }
     }
-    if (session.playerId == 0 || session.expires <= _time.Unix()) {
+    if (session.playerId == 0) {
+        if (const auto row = _store.Token(ToHex(digest.data(), digest.size()))) {
+            session = Session{row->first, row->second, now};
+            if (session.expires > now) {
+                std::lock_guard lock(_mutex);
+                Keep(digest, session, now);
+            }
+        }
+    }
+    if (session.playerId == 0 || session.expires <= now) {
         Warn(req.path + ": unknown or expired bearer token");
         Answer(res, 401, 401, "the bearer token is unknown or expired");
         return 0;
@@ -68,12 +76,28 @@ int Authentication::Authorize(const httplib::Request& req, httplib::Response& re
 
 std::string Authentication::IssueToken(int playerId) {
     const std::string token = RandomHex(32);
-    const std::string hash = Sha256Hex(token);
-    const double expires = _time.Unix() + _bearerLifetime;
-    if (!_store.InsertToken(hash, playerId, expires)) return {};
+    const Digest digest = Sha256(token);
+    const double now = _time.Unix();
+    const double expires = now + _bearerLifetime;
+    if (!_store.InsertToken(ToHex(digest.data(), digest.size()), playerId, expires)) return {};
     std::lock_guard lock(_mutex);
-    _sessions[hash] = Session{playerId, expires};
+    Keep(digest, Session{playerId, expires, now}, now);
     return token;
+}
+
+void Authentication::Keep(const Digest& digest, const Session& session, double now) {
+    if (_sessions.size() >= _pruneAt) {
+        std::erase_if(_sessions, [&](const auto& entry) {
+            return entry.second.expires <= now || now - entry.second.used >= kSessionIdleSeconds;
+        });
+        _pruneAt = std::max<std::size_t>(4096, _sessions.size() * 2);
+    }
+    _sessions[digest] = session;
+}
+
+std::size_t Authentication::SessionCount() {
+    std::lock_guard lock(_mutex);
+    return _sessions.size();
 }
 
 }  // namespace gameserver

@@ -2,12 +2,18 @@
 // The bearer tokens of the game server's players and the rate limits of requests.
 //
 // A token is issued at sign-in, stored as its SHA-256 (never in the clear) with its player and its
-// expiry, and kept in memory once looked up. A request spends from three budgets: its source
-// address's (every route), its player's (every token of the player together) and, for the identity
-// routes that make users, the address's budget of new identities. Over a budget: HTTP 429.
+// expiry, and kept in memory once looked up. Memory holds only the sessions in use: once the table
+// grows, the expired ones and those not used for kSessionIdleSeconds (of the server's clock) are
+// dropped; a dropped session that has not expired is read from the store again when it comes back. A request
+// spends from three budgets: its source address's (every route), its player's (every token of the player
+// together) and, for the identity routes that make users, the address's budget of new identities. Over a
+// budget: HTTP 429.
 
 #include <httplib.h>
 
+#include <array>
+#include <cstddef>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -34,11 +40,27 @@ class Authentication {
     // A new bearer token of the player, valid for the bearer lifetime; empty when it cannot be stored.
     std::string IssueToken(int playerId);
 
+    static constexpr double kSessionIdleSeconds = 3600;
+    // Sessions held in memory (for tests and tools).
+    std::size_t SessionCount();
+
   private:
+    using Digest = std::array<unsigned char, 32>;
+    struct DigestHash {
+        // A SHA-256 is spread evenly: its first bytes make a hash.
+        std::size_t operator()(const Digest& d) const noexcept {
+            std::size_t h;
+            std::memcpy(&h, d.data(), sizeof h);
+            return h;
+        }
+    };
     struct Session {
         int playerId = 0;
         double expires = 0;
+        double used = 0;  // server clock of the last request
     };
+    // Keeps `session` under `digest`; called with the lock held.
+    void Keep(const Digest& digest, const Session& session, double now);
     bool Limit(RateLimiter& limiter, const std::string& key, const httplib::Request& req,
                httplib::Response& res, const char* what);
 
@@ -50,7 +72,8 @@ class Authentication {
     RateLimiter _addresses;
     RateLimiter _identities;
     std::mutex _mutex;
-    std::unordered_map<std::string, Session> _sessions;  // by token hash
+    std::unordered_map<Digest, Session, DigestHash> _sessions;  // by token hash
+    std::size_t _pruneAt = 4096;
 };
 
 }  // namespace gameserver

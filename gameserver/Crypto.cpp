@@ -15,6 +15,18 @@ namespace {
 constexpr char kHex[] = "0123456789abcdef";
 constexpr char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
+// The digest fetched once, and a context per thread: every request hashes its bearer token.
+const EVP_MD* Sha256Md() {
+    static EVP_MD* md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    return md;
+}
+
+struct DigestContext {
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    ~DigestContext() { EVP_MD_CTX_free(ctx); }
+};
+}  // namespace
+
 std::string ToHex(const unsigned char* data, std::size_t n) {
     std::string out(n * 2, '0');
     for (std::size_t i = 0; i < n; ++i) {
@@ -23,7 +35,6 @@ std::string ToHex(const unsigned char* data, std::size_t n) {
     }
     return out;
 }
-}  // namespace
 
 std::string RandomHex(std::size_t bytes) {
     std::vector<unsigned char> buffer(bytes);
@@ -32,10 +43,22 @@ std::string RandomHex(std::size_t bytes) {
     return ToHex(buffer.data(), bytes);
 }
 
+std::array<unsigned char, 32> Sha256(std::string_view data) {
+    static_assert(SHA256_DIGEST_LENGTH == 32);
+    std::array<unsigned char, 32> digest{};
+    thread_local DigestContext context;
+    const EVP_MD* md = Sha256Md();
+    if (!md || !context.ctx || EVP_DigestInit_ex(context.ctx, md, nullptr) != 1 ||
+        EVP_DigestUpdate(context.ctx, data.data(), data.size()) != 1 ||
+        EVP_DigestFinal_ex(context.ctx, digest.data(), nullptr) != 1) {
+        throw std::runtime_error("SHA-256 failed");
+    }
+    return digest;
+}
+
 std::string Sha256Hex(std::string_view data) {
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(data.data()), data.size(), digest);
-    return ToHex(digest, sizeof digest);
+    const auto digest = Sha256(data);
+    return ToHex(digest.data(), digest.size());
 }
 
 std::string HmacSha256(std::string_view key, std::string_view data) {

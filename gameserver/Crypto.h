@@ -1,6 +1,7 @@
 #pragma once
 // Small wrappers over OpenSSL: random secrets, digests and URL-safe base64.
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -9,8 +10,10 @@ namespace gameserver {
 
 // `bytes` random bytes from RAND_bytes as lower-case hex (2 × bytes characters).
 std::string RandomHex(std::size_t bytes);
-// SHA-256 of `data` as lower-case hex.
+// SHA-256 of `data`, raw, and as lower-case hex.
+std::array<unsigned char, 32> Sha256(std::string_view data);
 std::string Sha256Hex(std::string_view data);
+std::string ToHex(const unsigned char* data, std::size_t n);
 // HMAC-SHA-256 of `data` under `key`, raw 32 bytes.
 std::string HmacSha256(std::string_view key, std::string_view data);
 

@@ -26,6 +26,31 @@ void Answer(httplib::Response& res, int httpStatus, int status, std::string_view
     res.set_content(writer.Take(), kJsonType);
 }
 
+std::string WithMember(const std::string& text, std::string_view name, std::string_view value) {
+    // Strings are escaped, so only a member reads so, and the record holds one of that name.
+    std::string empty;
+    empty.reserve(name.size() + 7);
+    empty += '"';
+    empty += name;
+    empty += "\":null";
+    const auto at = text.find(empty);
+    if (at == std::string::npos) return text;
+    const std::size_t start = at + empty.size() - 4;
+    std::string out;
+    out.reserve(text.size() + value.size());
+    out.append(text, 0, start);
+    out += value;
+    out.append(text, start + 4);
+    return out;
+}
+
+void SetJson(httplib::Response& res, std::string text) {
+    res.body = std::move(text);
+    const auto types = res.headers.equal_range("Content-Type");
+    res.headers.erase(types.first, types.second);
+    res.set_header("Content-Type", kJsonType);
+}
+
 bool IsValidUtf8(std::string_view text) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();

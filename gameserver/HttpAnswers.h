@@ -38,6 +38,16 @@ std::string RecordText(const T& record) {
     return writer.Take();
 }
 
+// `text` (of a record whose member `name` is empty, and that holds no other member of that name
+// at any depth) with `value` set in as that member's value.
+std::string WithMember(const std::string& text, std::string_view name, std::string_view value);
+// `answer` (the text of a response record whose profile is empty) with the profile's text set in.
+inline std::string WithProfile(const std::string& answer, std::string_view profile) {
+    return WithMember(answer, "profile", profile);
+}
+// Sets `text` as the JSON body of `res`.
+void SetJson(httplib::Response& res, std::string text);
+
 // Checks the size and the encoding of the body; false with the answer written when it is refused.
 bool CheckBody(const httplib::Request& req, httplib::Response& res);
 

@@ -277,7 +277,11 @@ std::string SaveRarePart(const PlayerState& state) {
     return Write(state, false, true);
 }
 
-bool SameRarePart(const PlayerState& a, const PlayerState& b) {
+RarePart RarePartOf(const PlayerState& s) {
+    return RarePart{s.hasLeague, s.league, s.hasPrevious, s.previous, s.rewards, s.tutorSteps, s.vanity};
+}
+
+bool SameRarePart(const PlayerState& a, const RarePart& b) {
     return a.hasLeague == b.hasLeague && a.league == b.league && a.hasPrevious == b.hasPrevious &&
            a.previous == b.previous && a.rewards == b.rewards && a.tutorSteps == b.tutorSteps &&
            a.vanity == b.vanity;

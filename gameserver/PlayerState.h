@@ -154,7 +154,20 @@ bool LoadState(const std::string& text, PlayerState& state);
 // changes with nearly every request. A write leaves the seldom part alone when it did not change.
 std::string SaveFrequentPart(const PlayerState& state);
 std::string SaveRarePart(const PlayerState& state);
-bool SameRarePart(const PlayerState& a, const PlayerState& b);
+
+// The seldom part of a state on its own: what a state's seldom part is compared with, without
+// keeping a whole copy of the state or writing its text.
+struct RarePart {
+    bool hasLeague = false;
+    LeaguePeriod league;
+    bool hasPrevious = false;
+    PreviousPeriod previous;
+    std::vector<Reward> rewards;
+    std::vector<int> tutorSteps;
+    std::map<int, VanityState> vanity;
+};
+RarePart RarePartOf(const PlayerState& state);
+bool SameRarePart(const PlayerState& state, const RarePart& part);
 // `rare` (when given) holds the seldom part; without it `text` holds the whole state (as written
 // before the state was stored in two parts).
 bool LoadState(const std::string& text, const std::string* rare, PlayerState& state);

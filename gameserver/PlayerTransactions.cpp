@@ -19,12 +19,68 @@ bool PlayerTransactions::Load(Slot& slot, int playerId, const Store::StoredState
                                    " is damaged");
         return false;
     }
+    // In this server's own layout, so an unchanged part compares equal (a state stored whole
+    // by an older server included).
+    slot.frequent = SaveFrequentPart(slot.state);
+    slot.rare = SaveRarePart(slot.state);
+    slot.rarePart = RarePartOf(slot.state);
+    ++slot.version;
+    ++slot.rareVersion;
     slot.loaded = true;
     slot.rareStored = stored.rare.has_value();
     return true;
 }
 
-bool PlayerTransactions::Run(int playerId, const Operation& op, BaseResponse& response) {
+std::string PlayerTransactions::ProfileText(Slot& slot, double now) {
+    auto clock = _rules.ClockOf(slot.state, now);
+    if (slot.profileVersion != slot.version || !(clock == slot.profileClock)) {
+        const PlayerState& s = slot.state;
+        slot.profileText = RecordText(_rules.Profile(s, now, clock, false, false));
+        if (slot.levelsLevel != s.level || slot.levelsText.empty()) {
+            slot.levelsText = RecordText(_rules.Levels(s.level));
+            slot.levelsLevel = s.level;
+        }
+        slot.profileText = WithMember(slot.profileText, "p_levels", slot.levelsText);
+        if (s.hasLeague) {
+            const bool same = slot.leagueVersion == slot.rareVersion && slot.leagueMedals == s.medals &&
+                              slot.leagueClock.place == clock.place &&
+                              slot.leagueClock.leagueSeconds == clock.leagueSeconds &&
+                              slot.leagueClock.rivals == clock.rivals;
+            if (!same) {
+                slot.leagueText = RecordText(_rules.LeagueProfile(s, clock));
+                slot.leagueVersion = slot.rareVersion;
+                slot.leagueMedals = s.medals;
+                slot.leagueClock = clock;
+            }
+            slot.profileText = WithMember(slot.profileText, "league", slot.leagueText);
+        }
+        slot.profileVersion = slot.version;
+        slot.profileClock = std::move(clock);
+        // The text holds the key once: every string in it is escaped, and no member below the
+        // profile's own has that name.
+        const std::string_view key = ",\"server_time\":";
+        const auto at = slot.profileText.find(key);
+        if (at == std::string::npos) {
+            slot.profileVersion = ~std::uint64_t{0};
+            return slot.profileText;
+        }
+        slot.timeAt = at + key.size();
+        slot.timeSize = slot.profileText.find_first_of(",}", slot.timeAt) - slot.timeAt;
+        return slot.profileText;
+    }
+    engine::JsonWriter writer;
+    engine::json::WriteValue(writer, std::optional<double>(now));
+    const std::string time = writer.Take();
+    std::string text;
+    text.reserve(slot.profileText.size() + time.size());
+    text.append(slot.profileText, 0, slot.timeAt);
+    text += time;
+    text.append(slot.profileText, slot.timeAt + slot.timeSize);
+    return text;
+}
+
+bool PlayerTransactions::Run(int playerId, const Operation& op, BaseResponse& response,
+                             std::string& profile) {
     auto slot = SlotOf(playerId);
     std::lock_guard lock(slot->mutex);
     // A store shared with other processes may have changed since: its state is read anew in the
@@ -32,8 +88,6 @@ bool PlayerTransactions::Run(int playerId, const Operation& op, BaseResponse& re
     if (_store.Shared()) slot->loaded = false;
     const double real = _time.Unix();
     bool damaged = false;
-    PlayerState ticked;
-    PlayerState state;
     Outcome outcome;
     // Set once the request has something to write; kept here until the store has committed it.
     std::string frequent;
@@ -45,33 +99,43 @@ bool PlayerTransactions::Run(int playerId, const Operation& op, BaseResponse& re
                                  damaged = true;
                                  return std::nullopt;
                              }
-                             state = slot->state;
-                             _rules.Tick(state, Rules::PlayerNow(state, real));
-                             ticked = state;
+                             PlayerState& state = slot->state;
+                             bool changed = _rules.Tick(state, Rules::PlayerNow(state, real));
                              if (op) {
-                                 PlayerState changed = state;
-                                 outcome = op(changed, Rules::PlayerNow(changed, real));
+                                 outcome = op(state, Rules::PlayerNow(state, real));
                                  if (outcome.status == kOk) {
-                                     state = std::move(changed);
+                                     changed = true;
                                      _rules.Tick(state, Rules::PlayerNow(state, real));
                                  }
                              }
+                             if (changed) ++slot->version;
                              const bool sideWrite = outcome.write.newMatch || outcome.write.completedMatch ||
                                                     outcome.write.email || outcome.write.event;
-                             if (!sideWrite && state == slot->state) return std::nullopt;
+                             if (!sideWrite && !changed) return std::nullopt;
+                             std::string frequentText = SaveFrequentPart(state);
+                             const bool rareChanged = !SameRarePart(state, slot->rarePart);
+                             if (rareChanged) ++slot->rareVersion;
+                             if (!sideWrite && !rareChanged && frequentText == slot->frequent)
+                                 return std::nullopt;
                              // A state stored whole (before the split) moves its seldom part to its own row.
-                             if (!slot->rareStored || !SameRarePart(state, slot->state))
-                                 rare = SaveRarePart(state);
-                             frequent = SaveFrequentPart(state);
+                             if (!slot->rareStored || rareChanged) rare = SaveRarePart(state);
+                             frequent = std::move(frequentText);
                              return Store::PlayerCommit{&frequent, rare ? &*rare : nullptr, &outcome.write};
                          });
     if (damaged) return false;
-    const PlayerState* shown = &slot->state;
     if (result == Store::Commit::MatchIdTaken) {
         // Another player's match of the same id was committed first: the rule's refusal, and the
-        // state as it was before the operation.
+        // state as stored, brought up to date as the operation found it.
         outcome = Outcome::Refused(kBadRequest, "the match id was used before");
-        shown = &ticked;
+        PlayerState stored;
+        if (!LoadState(slot->frequent, &slot->rare, stored)) {
+            slot->loaded = false;
+            return false;
+        }
+        slot->state = std::move(stored);
+        _rules.Tick(slot->state, Rules::PlayerNow(slot->state, real));
+        ++slot->version;
+        ++slot->rareVersion;
     } else if (result != Store::Commit::Done) {
         // Nothing of it was kept: the next request reads the state as stored.
         slot->loaded = false;
@@ -79,14 +143,19 @@ bool PlayerTransactions::Run(int playerId, const Operation& op, BaseResponse& re
                                    " was not stored");
         return false;
     } else if (!frequent.empty()) {
-        slot->state = std::move(state);
+        slot->frequent = std::move(frequent);
+        if (rare) {
+            slot->rare = std::move(*rare);
+            slot->rarePart = RarePartOf(slot->state);
+        }
         slot->rareStored = true;
     }
-    const PlayerState& current = *shown;
+    const PlayerState& current = slot->state;
     if (outcome.status != kOk) Warn("player " + std::to_string(playerId) + " refused: " + outcome.error);
     response.status = outcome.status;
     response.error_message = outcome.error;
-    response.profile = _rules.Profile(current, Rules::PlayerNow(current, real));
+    response.profile.reset();
+    profile = ProfileText(*slot, Rules::PlayerNow(current, real));
     return true;
 }
 

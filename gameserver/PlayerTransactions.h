@@ -4,7 +4,13 @@
 // in memory, unless other processes share the store), brought up to date with the player's clock, changed by
 // the operation, written with what the operation adds to the side tables in one commit, and only then
 // answered. A state that did not change (and nothing for the side tables) is not written again.
+//
+// The kept state is changed in place (a refused operation leaves it alone); the frequent part's
+// text and the seldom part as last stored tell whether a part changed. When nothing of a request is kept, the
+// state is read back from those texts (a match id taken meanwhile) or from the store (a failed commit).
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -28,10 +34,11 @@ class PlayerTransactions {
     // Changes the state it is given (already up to date) at the player's clock `now`.
     using Operation = std::function<Outcome(PlayerState&, double now)>;
 
-    // Runs `op` (or, without one, only brings the state up to date) and fills `response` with the
-    // outcome and the profile after it. False when the state cannot be read or stored (nothing is
+    // Runs `op` (or, without one, only brings the state up to date), fills `response` with the
+    // outcome and `profile` with the text of the profile after it (the response's own profile is
+    // left empty: see WithProfile). False when the state cannot be read or stored (nothing is
     // answered then but the failure).
-    bool Run(int playerId, const Operation& op, BaseResponse& response);
+    bool Run(int playerId, const Operation& op, BaseResponse& response, std::string& profile);
 
     // The player of identity `uid`; a new one (its first state written with its row, in one
     // transaction) when there is none yet. Empty when the database fails.
@@ -46,8 +53,33 @@ class PlayerTransactions {
         std::mutex mutex;
         bool loaded = false;
         bool rareStored = false;  // the seldom part has a row of its own
-        PlayerState state;        // as stored
+        PlayerState state;        // as stored, brought up to date by the last request
+        std::string frequent;     // the two parts as stored, as this server writes them
+        std::string rare;
+        RarePart rarePart;  // the seldom part as stored
+        // Counts the changes of `state`: a profile made at one count shows the state of any
+        // later request at the same count.
+        std::uint64_t version = 0;
+        // The text of the last profile answered, made at `profileVersion` with `profileClock`; a
+        // request that finds both unchanged answers it again with its own time set in.
+        std::string profileText;
+        std::uint64_t profileVersion = ~std::uint64_t{0};
+        Rules::ProfileClock profileClock;
+        std::size_t timeAt = 0;  // the server time's number in the text
+        std::size_t timeSize = 0;
+        // Counts the changes of the seldom part, and the text of the league made at one count
+        // for `leagueMedals` with `leagueClock` (most changes of a state leave the league alone).
+        std::uint64_t rareVersion = 0;
+        std::string leagueText;
+        std::uint64_t leagueVersion = ~std::uint64_t{0};
+        int leagueMedals = 0;
+        Rules::ProfileClock leagueClock;
+        // The text of the levels listed from `levelsLevel` on.
+        std::string levelsText;
+        int levelsLevel = 0;
     };
+    // The text of the profile of the slot's state at `now` (the slot locked).
+    std::string ProfileText(Slot& slot, double now);
     std::shared_ptr<Slot> SlotOf(int playerId);
     bool Load(Slot& slot, int playerId, const Store::StoredState& stored);
 

@@ -114,14 +114,17 @@ void Rules::AddReward(PlayerState& s, int type, int coins, int quest) {
     s.rewards.push_back(std::move(reward));
 }
 
-void Rules::Tick(PlayerState& s, double now) {
+bool Rules::Tick(PlayerState& s, double now) {
     const std::int64_t day = Day(now);
+    bool changed = false;
     if (s.adsDay != day) {
+        changed = true;
         s.adsDay = day;
         s.adsLeft = _settings.rewardedVideosPerDay;
     }
     const auto& calendar = _content.QuestDays();
     if (!calendar.empty() && s.questDay != day) {
+        changed = true;
         s.questDay = day;
         s.questFinished = false;
         s.goals.clear();
@@ -135,16 +138,19 @@ void Rules::Tick(PlayerState& s, double now) {
         auto next = std::find_if(bonus.begin(), bonus.end(),
                                  [&](const auto& e) { return e.first > s.lastDailyBonus; });
         if (next == bonus.end()) next = bonus.begin();
+        changed = true;
         s.lastDailyBonus = next->first;
         s.dailyBonusDay = day;
         AddReward(s, kRewardDaily, next->second, 0);
     }
     bool first = true;
     while (s.hasLeague && now >= s.league.end) {
+        changed = true;
         if (!first) SkipEmptyPeriods(s, now);
         EndPeriod(s, first);
         first = false;
     }
+    return changed;
 }
 
 // After a long move of the clock the player sat out every period but the first that ended: each
@@ -167,17 +173,36 @@ int Rules::LeagueModifier(int leagueId) const {
     return league->stars_bonus->front();
 }
 
-std::vector<RivalScore> Rules::RivalScores(const LeaguePeriod& period, double now) const {
+std::vector<Rules::RivalStanding> Rules::Standings(const LeaguePeriod& period, double now) const {
     const double length = std::max(1.0, period.end - period.start);
     const double elapsed = std::clamp((now - period.start) / length, 0.0, 1.0);
-    std::vector<RivalScore> scores;
-    for (const auto& rival : period.rivals) {
+    std::vector<RivalStanding> standings;
+    standings.reserve(period.rivals.size());
+    for (std::size_t i = 0; i < period.rivals.size(); ++i) {
+        const auto& rival = period.rivals[i];
         const double share =
             std::clamp((elapsed - rival.delay) / std::max(0.01, 1.0 - rival.delay), 0.0, 1.0);
-        scores.push_back(RivalScore{rival.nickname, rival.icon, static_cast<int>(rival.finalScore * share)});
+        standings.push_back(RivalStanding{i, static_cast<int>(rival.finalScore * share)});
     }
-    std::stable_sort(scores.begin(), scores.end(),
-                     [](const auto& a, const auto& b) { return a.score > b.score; });
+    // Highest first; equal scores keep the rivals' order (a stable insertion sort: a board is small).
+    for (std::size_t i = 1; i < standings.size(); ++i) {
+        const RivalStanding moving = standings[i];
+        std::size_t hole = i;
+        while (hole > 0 && standings[hole - 1].score < moving.score) {
+            standings[hole] = standings[hole - 1];
+            --hole;
+        }
+        standings[hole] = moving;
+    }
+    return standings;
+}
+
+std::vector<RivalScore> Rules::RivalScores(const LeaguePeriod& period, double now) const {
+    std::vector<RivalScore> scores;
+    for (const auto& standing : Standings(period, now)) {
+        const auto& rival = period.rivals[standing.index];
+        scores.push_back(RivalScore{rival.nickname, rival.icon, standing.score});
+    }
     return scores;
 }
 
@@ -246,6 +271,67 @@ bool Rules::TutorialFirstMatch(const PlayerState& s) const {
 }
 
 ServerProfile Rules::Profile(const PlayerState& s, double now) const {
+    return Profile(s, now, ClockOf(s, now));
+}
+
+Rules::ProfileClock Rules::ClockOf(const PlayerState& s, double now) const {
+    ProfileClock clock;
+    if (s.hasLeague) {
+        clock.rivals = Standings(s.league, now);
+        clock.place = 1;
+        for (const auto& rival : clock.rivals) {
+            if (rival.score >= s.medals) ++clock.place;
+        }
+        clock.leagueSeconds = static_cast<std::int32_t>(std::max(0.0, std::ceil(s.league.end - now)));
+    }
+    if (!_content.QuestDays().empty())
+        clock.questSeconds =
+            static_cast<std::int32_t>(std::max(0.0, std::ceil((Day(now) + 1) * 86400.0 - now)));
+    return clock;
+}
+
+ServerProfileLeague Rules::LeagueProfile(const PlayerState& s, const ProfileClock& clock) const {
+    ServerProfileLeague league;
+    ServerProfileCurrentLeague current;
+    current.league_id = s.league.leagueId;
+    current.score = s.medals;
+    current.place = clock.place;
+    current.modifier = LeagueModifier(s.league.leagueId);
+    current.remain_seconds = clock.leagueSeconds;
+    current.rivals.emplace();
+    for (const auto& standing : clock.rivals) {
+        const auto& rival = s.league.rivals[standing.index];
+        current.rivals->push_back(LeagueBot{rival.nickname, standing.score, rival.icon, false});
+    }
+    league.current = std::move(current);
+    if (s.hasPrevious) {
+        ServerProfilePreviousLeague previous;
+        previous.score = s.previous.score;
+        previous.place = s.previous.place;
+        previous.league_changed = s.previous.changed;
+        previous.seen = s.previous.seen;
+        previous.rivals.emplace();
+        for (const auto& rival : s.previous.rivals) {
+            previous.rivals->push_back(LeagueBot{rival.nickname, rival.score, rival.icon, false});
+        }
+        league.previous = std::move(previous);
+    }
+    return league;
+}
+
+std::map<int, ServerProfileLevel> Rules::Levels(int current) const {
+    std::map<int, ServerProfileLevel> levels;
+    for (int level = current; level < current + 3; ++level) {
+        ServerProfileLevel record;
+        record.number = level;
+        record.rounds = _content.LevelRounds(level);
+        levels.emplace(level, std::move(record));
+    }
+    return levels;
+}
+
+ServerProfile Rules::Profile(const PlayerState& s, double now, const ProfileClock& clock, bool withLeague,
+                             bool withLevels) const {
     ServerProfile p;
     p.user_id = s.id;
     p.icon = s.icon;
@@ -266,40 +352,8 @@ ServerProfile Rules::Profile(const PlayerState& s, double now) const {
     p.games_to_unlock_leagues = s.gamesToUnlockLeagues;
     p.allow_show_rate_us = s.allowRateUs;
     p.games_to_show_rate_us = s.gamesToShowRateUs;
-    p.p_levels.emplace();
-    for (int level = s.level; level < s.level + 3; ++level) {
-        ServerProfileLevel record;
-        record.number = level;
-        record.rounds = _content.LevelRounds(level);
-        p.p_levels->emplace(level, std::move(record));
-    }
-    if (s.hasLeague) {
-        ServerProfileLeague league;
-        ServerProfileCurrentLeague current;
-        const auto rivals = RivalScores(s.league, now);
-        current.league_id = s.league.leagueId;
-        current.score = s.medals;
-        current.place = Place(rivals, s.medals);
-        current.modifier = LeagueModifier(s.league.leagueId);
-        current.remain_seconds = static_cast<std::int32_t>(std::max(0.0, std::ceil(s.league.end - now)));
-        current.rivals.emplace();
-        for (const auto& rival : rivals)
-            current.rivals->push_back(LeagueBot{rival.nickname, rival.score, rival.icon, false});
-        league.current = std::move(current);
-        if (s.hasPrevious) {
-            ServerProfilePreviousLeague previous;
-            previous.score = s.previous.score;
-            previous.place = s.previous.place;
-            previous.league_changed = s.previous.changed;
-            previous.seen = s.previous.seen;
-            previous.rivals.emplace();
-            for (const auto& rival : s.previous.rivals) {
-                previous.rivals->push_back(LeagueBot{rival.nickname, rival.score, rival.icon, false});
-            }
-            league.previous = std::move(previous);
-        }
-        p.league = std::move(league);
-    }
+    if (withLevels) p.p_levels = Levels(s.level);
+    if (s.hasLeague && withLeague) p.league = LeagueProfile(s, clock);
     p.last_match_time = s.lastMatchTime;
     p.p_vanity_items.emplace();
     for (const auto& [id, vanity] : s.vanity)
@@ -311,8 +365,7 @@ ServerProfile Rules::Profile(const PlayerState& s, double now) const {
         quest.current_day =
             calendar[static_cast<std::size_t>(index % static_cast<std::int64_t>(calendar.size()))].day;
         quest.finished = s.questFinished;
-        quest.remain_seconds =
-            static_cast<std::int32_t>(std::max(0.0, std::ceil((Day(now) + 1) * 86400.0 - now)));
+        quest.remain_seconds = clock.questSeconds;
         quest.goals.emplace();
         for (const auto& goal : s.goals)
             quest.goals->push_back(ServerProfileQuestGoal{goal.id, static_cast<float>(goal.progress)});

@@ -2,10 +2,12 @@
 // The rules of the game as the server keeps them: a player's state is brought up to date with the
 // player's clock (days, quests, daily bonus, league periods) and changed by one operation per
 // endpoint. Operations never touch the database: they change the state they are given and say
-// what the request adds to the side tables; the caller commits both together.
+// what the request adds to the side tables; the caller commits both together. A refused operation
+// leaves the state as it was given (the caller changes the state it keeps in place).
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <random>
 #include <string>
@@ -59,10 +61,36 @@ class Rules {
         return realNow + static_cast<double>(state.timeModifier);
     }
 
+    // What a profile shows of the clock `now` besides the time itself: the rivals' scores with
+    // the player's place, and the seconds left of the league period and of the day.
+    // A rival of the period (its index in the period's list) and its score at some time.
+    struct RivalStanding {
+        std::size_t index = 0;
+        int score = 0;
+        bool operator==(const RivalStanding&) const = default;
+    };
+    struct ProfileClock {
+        std::vector<RivalStanding> rivals;  // highest score first, as RivalScores orders them
+        int place = 0;
+        std::int32_t leagueSeconds = 0;
+        std::int32_t questSeconds = 0;
+        bool operator==(const ProfileClock&) const = default;
+    };
+
     PlayerState NewPlayer(int id, double realNow);
-    // Brings the state up to date with the player's clock `now`.
-    void Tick(PlayerState& state, double now);
+    // Brings the state up to date with the player's clock `now`; false when that changed nothing.
+    bool Tick(PlayerState& state, double now);
     ServerProfile Profile(const PlayerState& state, double now) const;
+    ProfileClock ClockOf(const PlayerState& state, double now) const;
+    // The profile at `now`, whose clock is `clock` (ClockOf the same state and time); without
+    // `withLeague` its league is left empty (for LeagueProfile to fill), without `withLevels` its
+    // levels (for Levels).
+    ServerProfile Profile(const PlayerState& state, double now, const ProfileClock& clock,
+                          bool withLeague = true, bool withLevels = true) const;
+    // The levels a profile lists: `current` and the next two.
+    std::map<int, ServerProfileLevel> Levels(int current) const;
+    // The league of a state that has one, as its profile shows it with `clock`.
+    ServerProfileLeague LeagueProfile(const PlayerState& state, const ProfileClock& clock) const;
 
     Outcome StartMatch(PlayerState& s, const std::string& matchId, bool special, double now);
     Outcome OpenHint(PlayerState& s, const std::string& matchId);
@@ -92,6 +120,7 @@ class Rules {
 
     // Scores of the rivals at `now`, and the player's place among them (ties rank the player last).
     std::vector<RivalScore> RivalScores(const LeaguePeriod& period, double now) const;
+    std::vector<RivalStanding> Standings(const LeaguePeriod& period, double now) const;
     static int Place(const std::vector<RivalScore>& rivals, int playerScore);
     int LeagueModifier(int leagueId) const;
 

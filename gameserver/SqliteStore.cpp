@@ -1,7 +1,12 @@
 #include "gameserver/SqliteStore.h"
 
+#include <linux/futex.h>
 #include <sqlite3.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <climits>
 #include <filesystem>
 
 #include "engine/log/PlatformLog.h"
@@ -55,6 +60,9 @@ constexpr int kCheckpointPages = 1000;
 constexpr int kLogLimitPages = 4 * kCheckpointPages;
 // A log that started over is cut back to this size.
 constexpr const char* kLogSizeLimit = "PRAGMA journal_size_limit=8388608";
+// Pages kept in memory by the connections that serve requests (16 MB each, not SQLite's 2 MB):
+// the players' rows and the match index stay there rather than be read again at every commit.
+constexpr const char* kCacheSize = "PRAGMA cache_size=-16384";
 }  // namespace
 
 SqliteStore::~SqliteStore() {
@@ -204,7 +212,7 @@ bool SqliteStore::Open(const std::string& path, std::string& error) {
     if (!Exec("PRAGMA journal_mode=WAL;"
               "PRAGMA synchronous=NORMAL;"
               "PRAGMA foreign_keys=ON;") ||
-        !Exec(kLogSizeLimit)) {
+        !Exec(kCacheSize) || !Exec(kLogSizeLimit)) {
         error = sqlite3_errmsg(_db);
         return false;
     }
@@ -268,6 +276,7 @@ bool SqliteStore::Open(const std::string& path, std::string& error) {
     if (sqlite3_open_v2(path.c_str(), &_readDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
             SQLITE_OK ||
         sqlite3_exec(_readDb, "PRAGMA query_only=1", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(_readDb, kCacheSize, nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v3(
             _readDb, "SELECT match_id, player_id, level, completed, result FROM matches WHERE match_id = ?",
             -1, SQLITE_PREPARE_PERSISTENT, &_readMatch, nullptr) != SQLITE_OK) {
@@ -449,20 +458,49 @@ Store::Commit SqliteStore::WriteOne(const Pending& p) {
     return ok ? Commit::Done : taken ? Commit::MatchIdTaken : Commit::Failed;
 }
 
+void SqliteStore::AwaitBatch(std::uint32_t serial) {
+    std::atomic_ref<std::uint32_t> finished(_finished[serial & 1]);
+    while (true) {
+        const std::uint32_t seen = finished.load(std::memory_order_acquire);
+        // Serials wrap: reached when `serial` is not ahead of the word.
+        if (static_cast<std::int32_t>(seen - serial) >= 0) return;
+        // Straight to the kernel: the standard wait spins and yields first, which on a busy
+        // server only hands the core around the other waiting threads.
+        syscall(SYS_futex, &_finished[serial & 1], FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+    }
+}
+
+void SqliteStore::FinishBatch(std::uint32_t serial) {
+    std::atomic_ref<std::uint32_t>(_finished[serial & 1]).store(serial, std::memory_order_release);
+}
+
+void SqliteStore::WakeBatch(std::uint32_t serial) {
+    syscall(SYS_futex, &_finished[serial & 1], FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+}
+
 Store::Commit SqliteStore::CommitPlayer(int playerId, const std::string& state, const std::string* rare,
                                         const PlayerWrite& write, double now) {
     Pending pending{playerId, &state, rare, &write, now};
     std::unique_lock queue(_queueMutex);
     _queue.push_back(&pending);
-    // One thread at a time commits everything queued. The others sleep on their own wake-up until
-    // their write is done, or until the committing thread hands the next commit to them.
+    const std::uint32_t serial = _nextBatch;
+    // One thread at a time commits everything queued. While it does, the first write to queue up
+    // is the one to commit the next batch: it sleeps until the running batch is finished; the
+    // others sleep until their own batch is.
     if (_leader) {
-        pending.wake.wait(queue, [&] { return pending.done || pending.lead; });
-        if (pending.done) return pending.result;
+        const bool leadsNext = _queue.size() == 1;
+        queue.unlock();
+        if (!leadsNext) {
+            AwaitBatch(serial);
+            return pending.result;
+        }
+        AwaitBatch(serial - 1);
+        queue.lock();
     }
     _leader = true;
     std::vector<Pending*> batch;
     batch.swap(_queue);
+    ++_nextBatch;
     queue.unlock();
     {
         std::lock_guard lock(_mutex);
@@ -477,20 +515,16 @@ Store::Commit SqliteStore::CommitPlayer(int playerId, const std::string& state, 
             for (auto* item : batch) item->result = Commit::Failed;
         }
     }
+    const Commit result = pending.result;
     queue.lock();
-    // Notified with the queue locked: a waiter may return (and its wake-up end) as soon as it can
-    // take the lock.
-    for (auto* item : batch) {
-        item->done = true;
-        if (item != &pending) item->wake.notify_one();
-    }
-    if (_queue.empty()) {
-        _leader = false;
-    } else {
-        _queue.front()->lead = true;
-        _queue.front()->wake.notify_one();
-    }
-    return pending.result;
+    // Finished before the lead is given up, so a later batch of the same parity can never be
+    // marked before this one. After the store no item of the batch is touched again: their
+    // threads may return at once.
+    FinishBatch(serial);
+    if (_queue.empty()) _leader = false;
+    queue.unlock();
+    WakeBatch(serial);
+    return result;
 }
 
 int SqliteStore::CountRows(const std::string& table) {

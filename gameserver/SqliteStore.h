@@ -83,11 +83,13 @@ class SqliteStore final : public Store {
         const std::string* rare;
         const PlayerWrite* write;
         double now;
-        bool done = false;
-        Commit result = Commit::Failed;
-        bool lead = false;  // the next commit is this thread's
-        std::condition_variable wake;
+        Commit result = Commit::Failed;  // set by the committing thread before its batch is finished
     };
+    // Sleeps until batch `serial` has been committed (and its results set).
+    void AwaitBatch(std::uint32_t serial);
+    // Marks batch `serial` finished (with the queue locked), then wakes its waiters.
+    void FinishBatch(std::uint32_t serial);
+    void WakeBatch(std::uint32_t serial);
     Commit WriteOne(const Pending& pending);
     bool Migrate(std::string& error);
     void Checkpoint(sqlite3* db, int mode);
@@ -98,9 +100,16 @@ class SqliteStore final : public Store {
 
     std::string _path;
     std::mutex _mutex;
+    // The group commit. Under _queueMutex: the writes waiting for the next batch, whether a thread
+    // is committing (or has been chosen to commit next) and the serial the next batch will get.
     std::mutex _queueMutex;
     std::vector<Pending*> _queue;
     bool _leader = false;
+    std::uint32_t _nextBatch = 1;
+    // The last finished batch of each parity (batch 0 counts as finished). Only two batches are ever
+    // unfinished at once (the one being committed and the one forming), so the waiters of one never
+    // wake for the other; a waiter sleeps on its batch's word (a futex) without holding any lock.
+    alignas(4) std::uint32_t _finished[2] = {0, ~0u};
     sqlite3* _db = nullptr;
 
     std::mutex _readMutex;

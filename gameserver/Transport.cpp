@@ -12,6 +12,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/log/PlatformLog.h"
 #include "gameserver/HttpAnswers.h"
@@ -72,12 +75,28 @@ double SecondsUntil(Clock::time_point deadline) {
     return std::chrono::duration<double>(deadline - Clock::now()).count();
 }
 
+// True for a whole response head whose Content-Length is more than 0.
+bool HeadBeforeBody(std::string_view data) {
+    if (!data.starts_with("HTTP/1.") || !data.ends_with("\r\n\r\n")) return false;
+    constexpr std::string_view kLength = "\r\nContent-Length: ";
+    const auto at = data.find(kLength);
+    if (at == std::string_view::npos) return false;
+    const char first = data[at + kLength.size()];
+    return first >= '1' && first <= '9';
+}
+
 // A socket read through a buffer (the parser reads a request head byte by byte) with a deadline for
 // the whole request besides the time-out of each read.
 class BoundedStream final : public httplib::Stream {
   public:
-    BoundedStream(int sock, const TransportLimits& limits, const std::atomic<socket_t>& listening)
-        : _sock(sock), _limits(limits), _listening(listening) {}
+    // `remoteIp` and `remotePort`: the peer, read once when the connection was accepted.
+    BoundedStream(int sock, const TransportLimits& limits, const std::atomic<socket_t>& listening,
+                  std::string remoteIp, int remotePort)
+        : _sock(sock),
+          _limits(limits),
+          _listening(listening),
+          _remoteIp(std::move(remoteIp)),
+          _remotePort(remotePort) {}
 
     bool HasBuffered() const { return _position < _size; }
     void StartRequest() { _deadline = Clock::now() + DurationOf(_limits.requestSeconds); }
@@ -88,11 +107,23 @@ class BoundedStream final : public httplib::Stream {
     bool is_writable() const override { return WaitFor(_sock, POLLOUT, _limits.ioSeconds); }
 
     ssize_t read(char* ptr, size_t size) override {
+        // The request's head is read a byte at a time.
+        if (size == 1 && HasBuffered()) {
+            *ptr = _buffer[_position++];
+            return 1;
+        }
         if (!HasBuffered()) {
-            if (!WaitFor(_sock, POLLIN, ReadWindow(), &_listening)) return -1;
-            if (size >= sizeof _buffer) return Receive(ptr, size);
-            const ssize_t n = Receive(_buffer, sizeof _buffer);
-            if (n <= 0) return n;
+            // What has arrived is taken at once; only an empty socket is waited for (the
+            // whole-request deadline holds either way).
+            if (SecondsUntil(_deadline) <= 0) return -1;
+            char* into = size >= sizeof _buffer ? ptr : _buffer;
+            const std::size_t room = size >= sizeof _buffer ? size : sizeof _buffer;
+            ssize_t n = Receive(into, room, MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                if (!WaitFor(_sock, POLLIN, ReadWindow(), &_listening)) return -1;
+                n = Receive(into, room, 0);
+            }
+            if (n <= 0 || into == ptr) return n;
             _position = 0;
             _size = static_cast<std::size_t>(n);
         }
@@ -102,20 +133,28 @@ class BoundedStream final : public httplib::Stream {
         return static_cast<ssize_t>(n);
     }
 
+    // Sends what the socket takes at once (the caller sends the rest); waits only when it takes
+    // nothing. A response's head that announces a body waits in the kernel for it (the library
+    // writes the two apart), so both leave together.
     ssize_t write(const char* ptr, size_t size) override {
-        if (!is_writable()) return -1;
-        ssize_t n = 0;
-        do {
-            n = send(_sock, ptr, size, MSG_NOSIGNAL);
-        } while (n < 0 && errno == EINTR);
+        const int more = HeadBeforeBody(std::string_view(ptr, size)) ? MSG_MORE : 0;
+        ssize_t n = Send(ptr, size, MSG_DONTWAIT | more);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!is_writable()) return -1;
+            n = Send(ptr, size, more);
+        }
         return n;
     }
 
+    // Asked for at every request of the connection; neither end changes while it is open.
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        Endpoint(_sock, true, ip, port);
+        ip = _remoteIp;
+        port = _remotePort;
     }
     void get_local_ip_and_port(std::string& ip, int& port) const override {
-        Endpoint(_sock, false, ip, port);
+        if (_localPort == 0) Endpoint(_sock, false, _localIp, _localPort);
+        ip = _localIp;
+        port = _localPort;
     }
     socket_t socket() const override { return _sock; }
 
@@ -124,10 +163,17 @@ class BoundedStream final : public httplib::Stream {
         return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     }
     double ReadWindow() const { return std::min(_limits.ioSeconds, SecondsUntil(_deadline)); }
-    ssize_t Receive(char* ptr, std::size_t size) {
+    ssize_t Send(const char* ptr, std::size_t size, int flags) {
         ssize_t n = 0;
         do {
-            n = recv(_sock, ptr, size, 0);
+            n = send(_sock, ptr, size, MSG_NOSIGNAL | flags);
+        } while (n < 0 && errno == EINTR);
+        return n;
+    }
+    ssize_t Receive(char* ptr, std::size_t size, int flags) {
+        ssize_t n = 0;
+        do {
+            n = recv(_sock, ptr, size, flags);
         } while (n < 0 && errno == EINTR);
         return n;
     }
@@ -136,6 +182,10 @@ class BoundedStream final : public httplib::Stream {
     const TransportLimits& _limits;
     const std::atomic<socket_t>& _listening;
     Clock::time_point _deadline = Clock::now();
+    std::string _remoteIp;
+    int _remotePort;
+    mutable std::string _localIp;
+    mutable int _localPort = 0;
     char _buffer[4096];
     std::size_t _position = 0;
     std::size_t _size = 0;
@@ -216,7 +266,7 @@ bool Transport::process_and_close_socket(socket_t sock) {
         Close(sock);
         return true;
     }
-    BoundedStream stream(sock, _limits, svr_sock_);
+    BoundedStream stream(sock, _limits, svr_sock_, address, port);
     bool ok = true;
     for (std::size_t left = keep_alive_max_count_; left > 0 && ok; --left) {
         // The next request of the connection: its first byte within the idle time.

@@ -3,6 +3,7 @@
 // from a bare cpp-httplib route in the same run, for the ratio.
 //   gameserver_load [--clients 50] [--seconds 30] [--dir /tmp/dovetide_load]
 //                   [--check full|status] [--only bare|match] [--postgres URI]
+//                   [--client-cpus LIST]
 // --postgres runs the match cycle three times in the run: against the SQLite server in this
 // process, then against one and against two dovetide-server processes on the PostgreSQL database
 // of URI, each client sending its requests to the processes in turn (nothing sticky).
@@ -10,8 +11,14 @@
 // match needs and reads the status of the other answers from the end of their text (the server
 // writes members in name order, so "status" is the last), which leaves more of the machine to the
 // server. --only runs one of the two parts (for a profiler).
+// --client-cpus (a list like "4-7,9") pins the client threads to those cores, so that under
+//   taskset -c 0-3 gameserver_load --client-cpus 4-11
+// the servers (the game server and the bare route, whose threads start on the process's cores)
+// and the clients never share a core; the server's CPU per request is then its own.
 
 #include <httplib.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -70,6 +77,39 @@ void WriteContent(const std::filesystem::path& dir) {
     std::ofstream(dir / "server" / "main_config.json") << json{{"ServerType", 0}}.dump();
 }
 
+// The cores of a list like "4-7,9"; empty when the list is empty or malformed.
+std::vector<int> ParseCpus(const std::string& list) {
+    std::vector<int> cpus;
+    std::size_t at = 0;
+    while (at < list.size()) {
+        const std::size_t comma = std::min(list.find(',', at), list.size());
+        const std::string item = list.substr(at, comma - at);
+        const std::size_t dash = item.find('-');
+        try {
+            const int first = std::stoi(item.substr(0, dash));
+            const int last = dash == std::string::npos ? first : std::stoi(item.substr(dash + 1));
+            if (first < 0 || last < first || last >= CPU_SETSIZE) return {};
+            for (int cpu = first; cpu <= last; ++cpu) cpus.push_back(cpu);
+        } catch (const std::exception&) {
+            return {};
+        }
+        at = comma + 1;
+    }
+    return cpus;
+}
+
+// The cores the client threads run on (all when empty).
+std::vector<int> gClientCpus;
+
+void PinClientThread() {
+    if (gClientCpus.empty()) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int cpu : gClientCpus) CPU_SET(cpu, &set);
+    if (pthread_setaffinity_np(pthread_self(), sizeof set, &set) != 0)
+        std::fprintf(stderr, "cannot pin a client thread to --client-cpus\n");
+}
+
 struct Result {
     long requests = 0;
     long failures = 0;
@@ -94,6 +134,7 @@ Result Run(int clients, double seconds, Body body) {
     const double processStart = CpuSeconds(RUSAGE_SELF);
     for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
+            PinClientThread();
             auto& result = results[static_cast<std::size_t>(c)];
             result.latencies.reserve(200000);
             const double start = CpuSeconds(RUSAGE_THREAD);
@@ -265,6 +306,13 @@ int main(int argc, char** argv) {
         if (flag == "--check") parseAll = std::string(argv[i + 1]) != "status";
         if (flag == "--only") only = argv[i + 1];
         if (flag == "--postgres") postgres = argv[i + 1];
+        if (flag == "--client-cpus") {
+            gClientCpus = ParseCpus(argv[i + 1]);
+            if (gClientCpus.empty()) {
+                std::fprintf(stderr, "--client-cpus: expected a list like 4-7,9\n");
+                return 1;
+            }
+        }
     }
     std::filesystem::remove_all(dir);
     WriteContent(dir / "content");

@@ -1,12 +1,18 @@
 // The server's answers and stored states are the texts the server wrote before its writer streamed
-// (members in name order, numbers and strings formatted alike), and a stored state reads back as it
-// was written.
+// (members in name order, numbers and strings formatted alike), a stored state reads back as it
+// was written, and a profile answered again is the text made afresh.
 
 #include <gtest/gtest.h>
 
+#include "ServerFixture.h"
 #include "engine/data/JsonFields.h"
+#include "engine/loop/TimeSource.h"
+#include "gameserver/ContentCatalog.h"
 #include "gameserver/HttpAnswers.h"
 #include "gameserver/PlayerState.h"
+#include "gameserver/PlayerTransactions.h"
+#include "gameserver/Rules.h"
+#include "gameserver/SqliteStore.h"
 #include "protocol/ContentResponse.h"
 #include "protocol/ServerProfile.h"
 #include "protocol/VoidResponse.h"
@@ -146,6 +152,83 @@ TEST(AnswerTextTest, StateReadsBackAsWritten) {
     for (const char* text :
          {"", "[]", R"({"coins": 5})", R"({"id": 1, "coins": "5"})", R"({"id": 1, "vanity": [[1]]})"})
         EXPECT_FALSE(LoadState(text, read)) << text;
+}
+
+TEST(AnswerTextTest, AProfileAnsweredAgainIsTheTextMadeAfresh) {
+    ::test::TempDir dir("dovetide_gs_profile_text");
+    WriteContent(dir.Path() / "content");
+    ContentCatalog content;
+    std::string error;
+    ASSERT_TRUE(content.Load(dir.Path() / "content", error)) << error;
+    SqliteStore store;
+    ASSERT_TRUE(store.Open((dir.Path() / "state.db").string(), error)) << error;
+    RulesSettings settings;
+    settings.gamesToUnlockLeagues = 0;  // rivals, a place and the period's seconds in the profile
+    Rules rules(content, settings, 7);
+    engine::ManualTimeSource time;
+    const double start = time.Unix() + 1000.25;
+    time.SetUnix(start);
+    PlayerTransactions players(store, rules, time);
+    const auto player = players.PlayerOf("uid");
+    ASSERT_TRUE(player);
+    auto profile = [&](PlayerTransactions& transactions) {
+        BaseResponse response;
+        std::string text;
+        EXPECT_TRUE(transactions.Run(player->id, nullptr, response, text));
+        EXPECT_FALSE(response.profile.has_value());
+        return text;
+    };
+    // Made afresh by transactions that have answered nothing yet (the state read from the store).
+    auto afresh = [&] {
+        PlayerTransactions other(store, rules, time);
+        return profile(other);
+    };
+
+    const std::string first = profile(players);
+    EXPECT_EQ(first, afresh());
+    EXPECT_EQ(json::parse(first)["league"]["current"]["rivals"].size(), 9u);
+    // Within the second nothing but the time changed: the text is answered again with it.
+    time.SetUnix(start + 0.5);
+    const std::string again = profile(players);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(again, afresh());
+    EXPECT_DOUBLE_EQ(json::parse(again)["server_time"].get<double>(), start + 0.5);
+    // The seconds left changed, the rivals moved on: made anew.
+    for (const double later : {1.0, 3600.0, 86400.0}) {
+        time.SetUnix(start + 0.5 + later);
+        EXPECT_EQ(profile(players), afresh()) << later;
+    }
+    // So after each change of the state: of its seldom part, of the rest, of the medals the
+    // league shows, of the level.
+    const std::vector<PlayerTransactions::Operation> changes = {
+        [&](PlayerState& s, double) { return rules.CompleteTutorial(s, 100); },
+        [&](PlayerState& s, double) { return rules.TakeVideoReward(s, 1); },
+        [&](PlayerState& s, double) {
+            s.medals += 500;
+            return Outcome{};
+        },
+        [&](PlayerState& s, double) {
+            s.level = 9;  // levels 9, 10 and 11: keys that order otherwise as text
+            return Outcome{};
+        },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        BaseResponse response;
+        std::string text;
+        ASSERT_TRUE(players.Run(player->id, changes[i], response, text));
+        EXPECT_EQ(text, afresh()) << i;
+        EXPECT_EQ(profile(players), afresh()) << i;
+    }
+    EXPECT_EQ(json::parse(afresh())["league"]["current"]["score"], 500);
+    EXPECT_EQ(json::parse(afresh())["p_levels"].size(), 3u);
+    EXPECT_TRUE(json::parse(afresh())["p_levels"].contains("11"));
+
+    // In an answer the profile takes the place of the empty one.
+    VoidResponse answer;
+    answer.status = 3;
+    answer.error_message = "\"profile\":null";
+    EXPECT_EQ(WithProfile(RecordText(answer), again),
+              R"({"error_message":"\"profile\":null","profile":)" + again + R"(,"status":3})");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The server under hostile or unlucky use: a log that must stay bounded, slow and greedy clients,
-// bad bytes, racing requests, cross-origin admin requests, budgets per player and per address, and
-// long clock moves.
+// bad bytes, racing requests, cross-origin admin requests, budgets per player and per address,
+// long clock moves and many sign-ins.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -14,8 +14,10 @@
 #include <thread>
 
 #include "ServerFixture.h"
+#include "gameserver/Authentication.h"
 #include "gameserver/ContentCatalog.h"
 #include "gameserver/Rules.h"
+#include "gameserver/SqliteStore.h"
 #include "protocol/ServerEndpoints.h"
 
 namespace gameserver::test {
@@ -363,6 +365,50 @@ TEST(RulesClock, ALongMovePassesOverTheEmptyPeriodsAtOnce) {
         std::count_if(s.rewards.begin(), s.rewards.end(), [](const Reward& r) { return r.type == 3; }));
     EXPECT_EQ(leagueRewards, 1) << "only the period with medals rewards";
     std::filesystem::remove_all(dir);
+}
+
+TEST(Sessions, ManySignInsKeepOnlyTheSessionsInUseInMemory) {
+    ::test::TempDir dir("dovetide_gs_sessions");
+    SqliteStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open((dir.Path() / "state.db").string(), error)) << error;
+    engine::ManualTimeSource time;
+    GameServerOptions options;
+    Authentication auth(store, time, options);
+    const int player = store.CreatePlayer(
+        "uid", time.Unix(), [](int) { return std::make_pair(std::string("{}"), std::string("{}")); });
+    ASSERT_GT(player, 0);
+    auto authorize = [&](const std::string& token) {
+        httplib::Request req;
+        req.path = "/api/profile/";
+        req.remote_addr = "127.0.0.1";
+        req.headers.emplace("Authorization", "Bearer " + token);
+        httplib::Response res;
+        const int id = auth.Authorize(req, res);
+        return std::make_pair(id, res.status);
+    };
+
+    // A first wave of sign-ins, then one kept in use while the others go idle.
+    std::vector<std::string> first;
+    for (int i = 0; i < 3000; ++i) first.push_back(auth.IssueToken(player));
+    const std::string inUse = first.back();
+    time.Advance(Authentication::kSessionIdleSeconds / 2);
+    EXPECT_EQ(authorize(inUse).first, player);
+    time.Advance(Authentication::kSessionIdleSeconds / 2 + 1);
+    for (int i = 0; i < 3000; ++i) ASSERT_FALSE(auth.IssueToken(player).empty());
+    EXPECT_EQ(auth.SessionCount(), 3001u) << "the second wave and the session in use; the idle ones dropped";
+
+    // A dropped session is still valid: it is read from the store again, and kept again.
+    const std::size_t before = auth.SessionCount();
+    EXPECT_EQ(authorize(first.front()).first, player);
+    EXPECT_EQ(auth.SessionCount(), before + 1);
+    EXPECT_EQ(authorize(inUse).first, player);
+
+    // Past the bearer lifetime a session is refused, from memory or from the store, and not kept.
+    time.Advance(options.bearerLifetimeSeconds);
+    EXPECT_EQ(authorize(inUse), std::make_pair(0, 401));
+    EXPECT_EQ(authorize(first[1]), std::make_pair(0, 401));
+    EXPECT_EQ(auth.SessionCount(), before + 1);
 }
 
 TEST_P(ServerTest, EveryEndpointOfTheProtocolIsServedAndNothingElse) {
