@@ -88,6 +88,11 @@ void UIMainScreen::Setup(engine::ScrollView* map, engine::Text* coins, engine::T
     _vanities = std::move(vanities);
 }
 
+void UIMainScreen::SetMapArt(engine::Vec2 ground, engine::Vec2 art) {
+    _mapGround = ground;
+    _mapArt = {std::max(art.x, ground.x), std::max(art.y, ground.y)};
+}
+
 engine::RoutineHost& UIMainScreen::Host() {
     if (!_host) _host = std::make_unique<engine::RoutineHost>(*UIServices::Scheduler());
     return *_host;
@@ -129,6 +134,8 @@ void UIMainScreen::Initialize(UIMainScreenController* controller) {
     });
     for (Vanity* vanity : _vanities) vanity->Initialize([this](Vanity* v) { OnVanityClick(v); });
     Refresh();
+    FitMap();
+    if (UIServices::Scheduler()) _mapFit = Host().StartOwned(FollowViewSize(), "MapFit");
 
     // An unfinished tutorial would be resumed here; the tutorial contract offers no resume and no
     // running tutorial yet, so none is ever active on this screen.
@@ -261,8 +268,39 @@ void UIMainScreen::SetMapPosition(engine::Vec2 position) {
     if (engine::Node* content = _map ? _map->Content() : nullptr) content->SetAnchoredPosition(position);
 }
 
-void UIMainScreen::ScrollMapTo(engine::Vec2 target, std::function<void()> then) {
+void UIMainScreen::FitMap() {
+    engine::Node* content = _map ? _map->Content() : nullptr;
+    if (!content || _mapGround.x <= 0 || _mapGround.y <= 0) return;
+    const engine::Rect view = _map->Viewport()->LocalRect();
+    const engine::Vec2 size{std::clamp(view.w, _mapGround.x, _mapArt.x),
+                            std::clamp(view.h, _mapGround.y, _mapArt.y)};
+    if (auto* lawn = _map->GetNode().GetComponent<engine::Image>())
+        lawn->SetEnabled(view.w > size.x + 0.5f || view.h > size.y + 0.5f);
+    const engine::Vec2 now = content->SizeDelta();
+    if (std::abs(now.x - size.x) < 0.5f && std::abs(now.y - size.y) < 0.5f) return;
+    content->SetSizeDelta(size);
+    SetMapPosition(ClampToMap(MapPosition()));
+}
+
+engine::Vec2 UIMainScreen::ClampToMap(engine::Vec2 position) const {
+    engine::Node* content = _map ? _map->Content() : nullptr;
+    if (!content) return position;
+    const engine::Rect view = _map->Viewport()->LocalRect();
+    const engine::Vec2 size = content->SizeDelta();
+    const float x = std::max(0.0f, (size.x - view.w) / 2), y = std::max(0.0f, (size.y - view.h) / 2);
+    return {std::clamp(position.x, -x, x), std::clamp(position.y, -y, y)};
+}
+
+engine::Routine UIMainScreen::FollowViewSize() {
+    for (;;) {
+        co_await engine::Wait::NextFrame();
+        FitMap();
+    }
+}
+
+void UIMainScreen::ScrollMapTo(engine::Vec2 wanted, std::function<void()> then) {
     const engine::Vec2 start = MapPosition();
+    const engine::Vec2 target = ClampToMap(wanted);
     _tweens.KillAll();
     UIServices::Tweens()
         .To<float>([] { return 0.f; },
@@ -417,19 +455,32 @@ std::vector<Vanity*> BuildVanities(Node& content, const nlohmann::json& map) {
     return vanities;
 }
 
-engine::ScrollView& BuildMap(Node& root, std::vector<Vanity*>& vanities) {
+struct MapArt {
+    Vec2 ground, art;  // map units
+};
+
+engine::ScrollView& BuildMap(Node& root, std::vector<Vanity*>& vanities, MapArt& sizes) {
     Node& map = root.CreateChild("Map");
     map.Stretch();
     map.AddComponent<engine::RectMask>();
+    // Behind the art, for windows wider or taller than even its surround (shown only then).
+    auto& lawn = map.AddComponent<engine::Image>();
+    lawn.SetColor({0.44f, 0.67f, 0.27f, 1});
+    lawn.SetEnabled(false);
+    const nlohmann::json data = EstateMap();
     engine::SpritePtr ground = FindSprite(map, "map_ground");
-    const float aspect = ground && ground->rect.h > 0
-                             ? static_cast<float>(ground->rect.w) / static_cast<float>(ground->rect.h)
-                             : 4.0f / 3.0f;
-    Node& content = Child(map, "Content", {MAP_HEIGHT * aspect, MAP_HEIGHT}, {}, {0.5f, 0.5f}, {0.5f, 0.5f});
-    Node& groundNode = content.CreateChild("Ground");
-    groundNode.Stretch();
+    // The sprite is the ground with its surround ("bleed_pixels" on each side) around it.
+    Vec2 pixels = ground ? Vec2{static_cast<float>(ground->rect.w), static_cast<float>(ground->rect.h)}
+                         : Vec2{MAP_HEIGHT * 4 / 3, MAP_HEIGHT};
+    const Vec2 bleed = ground ? ReadVec(data, "bleed_pixels") : Vec2{};
+    Vec2 inner{pixels.x - 2 * bleed.x, pixels.y - 2 * bleed.y};
+    if (inner.x <= 0 || inner.y <= 0) inner = pixels;
+    const float k = MAP_HEIGHT / inner.y;
+    sizes = {inner * k, pixels * k};
+    Node& content = Child(map, "Content", sizes.ground, {}, {0.5f, 0.5f}, {0.5f, 0.5f});
+    Node& groundNode = Child(content, "Ground", sizes.art, {}, {0.5f, 0.5f}, {0.5f, 0.5f});
     AddImage(groundNode, {"map_ground", engine::Color::White(), {0.55f, 0.76f, 0.29f, 1}, false}, true);
-    vanities = BuildVanities(content, EstateMap());
+    vanities = BuildVanities(content, data);
     auto& scroll = map.AddComponent<engine::ScrollView>();
     scroll.SetContent(&content);
     return scroll;
@@ -470,7 +521,8 @@ SimpleButton& RoundButton(Node& root, const char* name, const char* sprite, Vec2
 void BuildMainScreen(Node& root) {
     root.Stretch();
     std::vector<Vanity*> vanities;
-    engine::ScrollView& map = BuildMap(root, vanities);
+    MapArt art;
+    engine::ScrollView& map = BuildMap(root, vanities, art);
 
     engine::Text& coins = BuildCounter(root, "Coins", "icon_soft", {1, 0.76f, 0.03f, 1}, 59);
     engine::Text& stars = BuildCounter(root, "Stars", "icon_hard", {1, 0.84f, 0.25f, 1}, 440);
@@ -505,7 +557,9 @@ void BuildMainScreen(Node& root) {
     UIServices::Localized(AddText(label, 84, engine::Color::White()), "play_label");
     b.play = &play.AddComponent<SimpleButton>();
 
-    root.AddComponent<UIMainScreen>().Setup(&map, &coins, &stars, &currentLevel, b, std::move(vanities));
+    auto& screen = root.AddComponent<UIMainScreen>();
+    screen.Setup(&map, &coins, &stars, &currentLevel, b, std::move(vanities));
+    screen.SetMapArt(art.ground, art.art);
 }
 
 }  // namespace

@@ -14,6 +14,11 @@
 // reward handed out by a popup is taken when that popup is answered; the takes report each
 // reward's coins to the quest goal and send TakeReward.
 //
+// The map's art is the ground (the scrollable map) with a surround on every side: a window wider or
+// taller than the phone's grows the map over the surround as far as it reaches (checked every frame,
+// so a resized window follows), and a plain lawn lies behind anything further out. Pans to an object
+// stop where the view would leave the map.
+//
 // A vanity tap (OnVanityClick) pans the map to the object in 0.3 s, lifts it (order 205) and its
 // neighbours (206, darkened), and opens the vanity popup; confirming plays the upgrade and, at its
 // middle, sends UpgradeVanity. Further vanity taps wait for the end of the sequence.
@@ -62,6 +67,8 @@ class UIMainScreen : public UIBaseWindow<UIMainScreenController> {
 
     void Setup(engine::ScrollView* map, engine::Text* coins, engine::Text* stars, engine::Text* currentLevel,
                Buttons buttons, std::vector<Vanity*> vanities);
+    // The ground's and the whole art's sizes in the map's units (the art at least the ground).
+    void SetMapArt(engine::Vec2 ground, engine::Vec2 art);
     ~UIMainScreen() override;
     void Initialize(UIMainScreenController* controller) override;
     void Refresh() override;
@@ -76,6 +83,10 @@ class UIMainScreen : public UIBaseWindow<UIMainScreenController> {
     engine::ScrollView* Map() const { return _map; }
     engine::Vec2 MapPosition() const;
     void SetMapPosition(engine::Vec2 position);
+    // Sizes the map's content to the view: the ground, grown over the surround to cover the view.
+    void FitMap();
+    // The nearest map position that keeps the view on the map.
+    engine::Vec2 ClampToMap(engine::Vec2 position) const;
     engine::Text* CoinsText() const { return _coinsText; }
     engine::Text* StarsText() const { return _starsText; }
     engine::Text* CurrentLevelText() const { return _currentLevelText; }
@@ -89,6 +100,7 @@ class UIMainScreen : public UIBaseWindow<UIMainScreenController> {
 
   private:
     engine::Routine RewardCheck();
+    engine::Routine FollowViewSize();
     // Takes every reward of `type`: its coins go to the quest goal, the server is told.
     static void TakeRewards(RewardType type);
     std::vector<Vanity*> ShadowsOf(const Vanity& vanity) const;
@@ -103,7 +115,9 @@ class UIMainScreen : public UIBaseWindow<UIMainScreenController> {
     Buttons _buttons;
     std::vector<Vanity*> _vanities;
     bool _vanityClickable = true;
+    engine::Vec2 _mapGround, _mapArt;
     engine::OwnedRoutine _rewardCheck;
+    engine::OwnedRoutine _mapFit;
     engine::TweenOwner _tweens;
     std::unique_ptr<engine::RoutineHost> _host;
 };

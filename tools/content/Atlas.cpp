@@ -543,7 +543,7 @@ std::vector<SpriteDef> VanitySprites(const ArtOptions& o) {
 
 std::vector<SpriteDef> MapSprites() {
     std::vector<SpriteDef> s;
-    s.push_back({"map_ground", MAP_GROUND_WIDTH, MAP_GROUND_HEIGHT, DrawMapGround});
+    s.push_back({"map_ground", MAP_ART_WIDTH, MAP_ART_HEIGHT, DrawMapArt});
     s.push_back({"map_plot", 192, 128, [](cairo_t* cr, double w, double h) {
                      cairo_save(cr);
                      cairo_translate(cr, w / 2, h / 2);

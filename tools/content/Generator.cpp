@@ -110,9 +110,10 @@ void WriteArtPreviews(const fs::path& dir) {
         engine::WriteFileBytes(dir / "splash.png", EncodePng(s.get()));
     }
     {
-        Surface s = MakeSurface(MAP_GROUND_WIDTH, MAP_GROUND_HEIGHT);
+        Surface s = MakeSurface(MAP_ART_WIDTH, MAP_ART_HEIGHT);
         cairo_t* cr = cairo_create(s.get());
-        DrawMapGround(cr, MAP_GROUND_WIDTH, MAP_GROUND_HEIGHT);
+        DrawMapArt(cr, MAP_ART_WIDTH, MAP_ART_HEIGHT);
+        cairo_translate(cr, MAP_BLEED_X, MAP_BLEED_Y);
         std::vector<EstatePlace> places = EstatePlaces();
         std::stable_sort(places.begin(), places.end(),
                          [](const EstatePlace& a, const EstatePlace& b) { return a.y < b.y; });
