@@ -9,6 +9,9 @@
 #include "core/AsyncUtil.h"
 #include "core/Entry.h"
 #include "core/IGameplayManager.h"
+#include "core/IQuestManager.h"
+#include "core/IShopManager.h"
+#include "core/ITakeRewardView.h"
 #include "core/ITutorialManager.h"
 #include "core/IUIPopupManager.h"
 #include "data/Content.h"
@@ -197,12 +200,37 @@ void UIMainScreen::TakeRewards(RewardType type) {
     Entry::LogFormat(LogErrorType::Debug, "Auto take reward with type {0}", {RewardTypeName(type)});
     ::Content* content = Entry::Content();
     if (!content || !content->Profile || !content->Profile->Rewards) return;
-    std::vector<int> ids;
+    // Copied first: the server's answer replaces the list.
+    std::vector<std::shared_ptr<RewardData>> rewards;
     for (const auto& reward : *content->Profile->Rewards)
-        if (reward && reward->Type == type) ids.push_back(reward->Id);
-    // The coins go to the quest goal CollectCoins once the quest service is wired.
-    for (int id : ids)
-        if (ServerManager* server = Entry::Server()) server->TakeReward(id, {});
+        if (reward && reward->Type == type) rewards.push_back(reward);
+    for (const auto& reward : rewards) {
+        if (reward->Positions)
+            for (const auto& p : *reward->Positions)
+                if (p && p->Type == RewardPositionType::Coins)
+                    if (IQuestManager* quests = Entry::Quests())
+                        quests->IncrementGoal(QuestGoalType::CollectCoins, p->Value);
+        if (ServerManager* server = Entry::Server()) server->TakeReward(reward->Id, {});
+    }
+}
+
+void UIMainScreen::HandOut(UIBasePopup* popup, int coins, RewardType type) {
+    auto* view = dynamic_cast<ITakeRewardView*>(popup);
+    if (!view) {
+        if (popup) Entry::Log(LogErrorType::Warning, "The reward popup cannot hand out its reward");
+        return;
+    }
+    Host().Start(HandOutWhenShown(popup->GetNode().Ref(), view, coins, type), {}, "RewardHandOut");
+}
+
+engine::Routine UIMainScreen::HandOutWhenShown(engine::NodeRef popup, ITakeRewardView* view, int coins,
+                                               RewardType type) {
+    // A popup waiting behind a heavier one hands out once it is in front, where the player sees it;
+    // one closed before that hands out nothing, and its reward waits for a later check.
+    const auto gone = [&popup] { return !popup || popup->PendingDestroy(); };
+    while (!gone() && !popup->ActiveInHierarchy()) co_await engine::Wait::NextFrame();
+    if (gone()) co_return;
+    view->TakeRewardAnimation(coins, [type] { TakeRewards(type); });
 }
 
 engine::Routine UIMainScreen::RewardCheck() {
@@ -214,18 +242,17 @@ engine::Routine UIMainScreen::RewardCheck() {
     const bool daily = FirstReward(profile, RewardType::DailyReward) != nullptr;
     const bool league = FirstReward(profile, RewardType::LeagueReward) != nullptr;
     int weight = QUEST_REWARD_WEIGHT;
-    // A popup's hand-out ends when the player answers it; its rewards are taken then.
-    const auto takeOnAnswer = [](RewardType type) { return [type](UIBasePopup*) { TakeRewards(type); }; };
     if (quest) {
         const auto reward = FirstReward(profile, RewardType::QuestReward);
         const std::optional<int> coins = Coins(*reward);
         if (coins && *coins > 0) {
-            Open(UIpopupType::QUESTS, std::any(*coins), weight--, takeOnAnswer(RewardType::QuestReward),
-                 takeOnAnswer(RewardType::QuestReward));
+            HandOut(Open(UIpopupType::QUESTS, {}, weight--), *coins, RewardType::QuestReward);
             co_await engine::Wait::NextFrame();
         }
     }
     if (daily) {
+        for (IShopManager* shop = Entry::Shop(); shop && !shop->IsInited(); shop = Entry::Shop())
+            co_await engine::Wait::NextFrame();
         const auto reward = FirstReward(*content->Profile, RewardType::DailyReward);
         const std::optional<int> coins = reward ? Coins(*reward) : std::nullopt;
         const auto& bonus =
@@ -233,8 +260,7 @@ engine::Routine UIMainScreen::RewardCheck() {
         const int lastDay = bonus.empty() ? 0 : bonus.rbegin()->first;
         const int last = content->Profile->LastDailyBonus;
         if (coins && last > 0 && lastDay >= last) {
-            Open(UIpopupType::SHOP, std::any(*coins), weight--, takeOnAnswer(RewardType::DailyReward),
-                 takeOnAnswer(RewardType::DailyReward));
+            HandOut(Open(UIpopupType::SHOP, {}, weight--), *coins, RewardType::DailyReward);
             co_await engine::Wait::NextFrame();
         }
     }

@@ -9,10 +9,12 @@
 // check. Refresh (on every show and every interface refresh) writes the counters and shows the
 // league button exactly while the profile has a current league.
 //
-// The reward check opens the quests popup at weight 10 for a quest reward with coins, then the
-// shop at weight 9 for a daily reward, and takes a league reward at once without a popup. A
-// reward handed out by a popup is taken when that popup is answered; the takes report each
-// reward's coins to the quest goal and send TakeReward.
+// The reward check opens the quests popup at weight 10 for a quest reward with coins, then (once the
+// shop is ready) the shop at weight 9 for a daily reward, and takes a league reward at once without
+// a popup. Each popup hands its reward out with its own animation (ITakeRewardView) as soon as it
+// is in front (the shop's waits behind the quests popup until that one closes); a reward is taken
+// when its hand-out ends. Taking reports each reward's coins to the quest goal CollectCoins and
+// sends TakeReward.
 //
 // The map's art is the ground (the scrollable map) with a surround on every side: a window wider or
 // taller than the phone's grows the map over the surround as far as it reaches (checked every frame,
@@ -35,6 +37,7 @@
 #include "engine/math/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/Scheduler.h"
+#include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
 #include "ui/UIBaseWindow.h"
 #include "ui/UILook.h"
@@ -51,6 +54,7 @@ class UIMainScreenController;
 class Vanity;
 class VanityData;
 class UIBasePopup;
+class ITakeRewardView;
 enum class RewardType : std::int32_t;
 
 class UIMainScreen : public UIBaseWindow<UIMainScreenController> {
@@ -103,6 +107,10 @@ class UIMainScreen : public UIBaseWindow<UIMainScreenController> {
     engine::Routine FollowViewSize();
     // Takes every reward of `type`: its coins go to the quest goal, the server is told.
     static void TakeRewards(RewardType type);
+    // Starts the popup's hand-out of `coins` once it is shown; its end takes the rewards of `type`.
+    void HandOut(UIBasePopup* popup, int coins, RewardType type);
+    engine::Routine HandOutWhenShown(engine::NodeRef popup, ITakeRewardView* view, int coins,
+                                     RewardType type);
     std::vector<Vanity*> ShadowsOf(const Vanity& vanity) const;
     void ScrollMapTo(engine::Vec2 target, std::function<void()> then);
     void Upgrade(Vanity* vanity, std::vector<Vanity*> shadows);
