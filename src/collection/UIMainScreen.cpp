@@ -302,6 +302,10 @@ void UIMainScreen::FitMap() {
                             std::clamp(view.h, _mapGround.y, _mapArt.y)};
     if (auto* lawn = _map->GetNode().GetComponent<engine::Image>())
         lawn->SetEnabled(view.w > size.x + 0.5f || view.h > size.y + 0.5f);
+    // The surround is drawn only where it shows: when the view is bigger than the ground.
+    if (engine::Node* around = content->Find("Surround"))
+        if (auto* image = around->GetComponent<engine::Image>())
+            image->SetEnabled(size.x > _mapGround.x + 0.5f || size.y > _mapGround.y + 0.5f);
     const engine::Vec2 now = content->SizeDelta();
     if (std::abs(now.x - size.x) < 0.5f && std::abs(now.y - size.y) < 0.5f) return;
     content->SetSizeDelta(size);
@@ -493,18 +497,27 @@ engine::ScrollView& BuildMap(Node& root, std::vector<Vanity*>& vanities, MapArt&
     auto& lawn = map.AddComponent<engine::Image>();
     lawn.SetColor({0.44f, 0.67f, 0.27f, 1});
     lawn.SetEnabled(false);
+    // "map_art" is the ground with its surround around it: the surround shows where the view is
+    // bigger than the ground (a wide or tall window), behind the ground itself.
     const nlohmann::json data = EstateMap();
     engine::SpritePtr ground = FindSprite(map, "map_ground");
-    // The sprite is the ground with its surround ("bleed_pixels" on each side) around it.
-    Vec2 pixels = ground ? Vec2{static_cast<float>(ground->rect.w), static_cast<float>(ground->rect.h)}
-                         : Vec2{MAP_HEIGHT * 4 / 3, MAP_HEIGHT};
-    const Vec2 bleed = ground ? ReadVec(data, "bleed_pixels") : Vec2{};
-    Vec2 inner{pixels.x - 2 * bleed.x, pixels.y - 2 * bleed.y};
-    if (inner.x <= 0 || inner.y <= 0) inner = pixels;
-    const float k = MAP_HEIGHT / inner.y;
-    sizes = {inner * k, pixels * k};
+    engine::SpritePtr surround =
+        map.GetScene() && map.GetScene()->Sprites() ? map.GetScene()->Sprites()->TryFind("map_art") : nullptr;
+    const Vec2 pixels = ground ? Vec2{static_cast<float>(ground->rect.w), static_cast<float>(ground->rect.h)}
+                               : Vec2{MAP_HEIGHT * 4 / 3, MAP_HEIGHT};
+    const float k = MAP_HEIGHT / pixels.y;
+    const Vec2 art =
+        surround ? Vec2{static_cast<float>(surround->rect.w), static_cast<float>(surround->rect.h)} * k
+                 : pixels * k;
+    sizes = {pixels * k, art};
     Node& content = Child(map, "Content", sizes.ground, {}, {0.5f, 0.5f}, {0.5f, 0.5f});
-    Node& groundNode = Child(content, "Ground", sizes.art, {}, {0.5f, 0.5f}, {0.5f, 0.5f});
+    if (surround) {
+        Node& around = Child(content, "Surround", sizes.art, {}, {0.5f, 0.5f}, {0.5f, 0.5f});
+        auto& image = around.AddComponent<engine::Image>();
+        image.SetSprite(surround);
+        image.SetEnabled(false);
+    }
+    Node& groundNode = Child(content, "Ground", sizes.ground, {}, {0.5f, 0.5f}, {0.5f, 0.5f});
     AddImage(groundNode, {"map_ground", engine::Color::White(), {0.55f, 0.76f, 0.29f, 1}, false}, true);
     vanities = BuildVanities(content, data);
     auto& scroll = map.AddComponent<engine::ScrollView>();

@@ -619,6 +619,8 @@ Json BuildMainResourceDatabase(const DatabaseInputs& in) {
                      Record("estate_map", "Maps\\estate_map", MAIN_BUNDLE, "", 0)});
     for (const auto& [id, doc] : BuildResultAnimations())
         templates.push_back(Record(id, "Animations\\" + id, MAIN_BUNDLE, "", 2));
+    for (const auto& [id, doc] : BuildVanityAnimations())
+        templates.push_back(Record(id, "Animations\\" + id, MAIN_BUNDLE, "", 2));
     db["BaseResources"].push_back({{"GroupTitle", "Animations"}, {"Resources", templates}});
 
     std::set<std::string> vanity, leagues, quests, promos;

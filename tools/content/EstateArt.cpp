@@ -1266,7 +1266,6 @@ nlohmann::ordered_json BuildEstateMap() {
             {"version", 1},
             {"ground", "map_ground"},
             {"ground_pixels", {{"w", MAP_GROUND_WIDTH}, {"h", MAP_GROUND_HEIGHT}}},
-            {"bleed_pixels", {{"x", MAP_BLEED_X}, {"y", MAP_BLEED_Y}}},
             {"size", {{"w", round(width)}, {"h", round(height)}}},
             {"places", places}};
 }

@@ -7,15 +7,15 @@
 // The map data ("estate_map", a JSON template in the main bundle):
 //
 //   {"format": "dovetide-estate-map", "version": 1, "ground": "map_ground",
-//    "ground_pixels": {"w": 1600, "h": 1200}, "bleed_pixels": {"x": 360, "y": 160},
-//    "size": {"w": 2731, "h": 2048},
+//    "ground_pixels": {"w": 1600, "h": 1200}, "size": {"w": 2731, "h": 2048},
 //    "places": [{"vanity": 1, "name": "House", "position": {"x": -273, "y": 222},
 //                "size": {"w": 512, "h": 444}, "map_offset": {"x": 273, "y": -64},
 //                "popup_offset": {"x": 0, "y": -520}, "direction": 4, "vanity_size": 2,
 //                "draw_order": 12, "shadow_with": [3]}, ...]}
 //
-// The "map_ground" sprite is the ground with "bleed_pixels" of surround on each side; "size" is the
-// ground's own (the scrollable map) in reference units. Positions and sizes are reference units of the 1080 x
+// The "map_art" sprite is the ground with its surround on every side (MAP_BLEED_X, MAP_BLEED_Y); the
+// "map_ground" sprite is the ground alone, the middle of the same pixels. "size" is the ground's (the
+// scrollable map) in reference units. Positions and sizes are reference units of the 1080 x
 // 1920 canvas with the ground drawn MAP_HEIGHT_UNITS tall, origin at the ground's centre, y up; "position" is
 // the bottom centre of the object. "map_offset" is the map scroll that centres the object (kept inside the
 // ground), "popup_offset" where the vanity popup's body goes, "direction" the popup's side (Left 1, Up 2,
@@ -53,7 +53,7 @@ struct EstatePlace {
 const std::vector<EstatePlace>& EstatePlaces();
 
 void DrawMapGround(cairo_t* cr, double w, double h);
-// The whole map art ("map_ground"): the ground in the middle, drawn as DrawMapGround draws it, and
+// The whole map art ("map_art"): the ground in the middle, drawn as DrawMapGround draws it, and
 // its surround; w x h in the proportions of MAP_ART_WIDTH x MAP_ART_HEIGHT.
 void DrawMapArt(cairo_t* cr, double w, double h);
 // The look of one grade (1..3) of one vanity type, filling w x h.

@@ -19,6 +19,7 @@
 #include "tools/content/EstateArt.h"
 #include "tools/content/ResultArt.h"
 #include "tools/content/TitleArt.h"
+#include "tools/content/VanityArt.h"
 
 namespace content {
 
@@ -332,6 +333,7 @@ int RunGenerator(const GeneratorOptions& o) {
     mainBundle.Add("estate_map.json", BuildEstateMap().dump(1) + "\n");
     for (const auto& [id, doc] : BuildEffectTemplates()) mainBundle.Add(id + ".json", doc.dump(1) + "\n");
     for (const auto& [id, doc] : BuildResultAnimations()) mainBundle.Add(id + ".json", doc.dump(1) + "\n");
+    for (const auto& [id, doc] : BuildVanityAnimations()) mainBundle.Add(id + ".json", doc.dump(1) + "\n");
 
     for (auto [name, writer] :
          {std::pair<const char*, engine::BundleArchiveWriter*>{MAIN_BUNDLE, &mainBundle},
