@@ -4,8 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "collection/PetAnimator.h"
 #include "collection/UIMainScreenController.h"
 #include "collection/Vanity.h"
+#include "collection/VanityRig.h"
 #include "core/AsyncUtil.h"
 #include "core/Entry.h"
 #include "core/IGameplayManager.h"
@@ -135,7 +137,10 @@ void UIMainScreen::Initialize(UIMainScreenController* controller) {
         if (!ui || !ui->GetWindowAt(UIControllers::LEAGUE_SCREEN_WINDOW))
             Entry::Log(LogErrorType::Warning, "The league screen could not be opened");
     });
-    for (Vanity* vanity : _vanities) vanity->Initialize([this](Vanity* v) { OnVanityClick(v); });
+    for (Vanity* vanity : _vanities) {
+        vanity->Initialize([this](Vanity* v) { OnVanityClick(v); });
+        if (auto* pet = vanity->GetNode().GetComponent<PetAnimator>()) pet->Start();
+    }
     Refresh();
     FitMap();
     if (UIServices::Scheduler()) _mapFit = Host().StartOwned(FollowViewSize(), "MapFit");
@@ -448,6 +453,43 @@ Vec2 ReadVec(const nlohmann::json& j, const char* key, const char* x = "x", cons
     return {j[key].value(x, 0.f), j[key].value(y, 0.f)};
 }
 
+// The builders' kit of an object: a scaffold, a hard hat, a hammer and a cone standing on the
+// object's base line, sized to the object; hidden until an upgrade.
+VanityRig& BuildRepairKit(Node& vanity) {
+    constexpr float KIT = 300;  // the kit's own units, as its animation is authored
+    const Vec2 object = vanity.SizeDelta();
+    Node& kit = Child(vanity, "RepairKit", {KIT, KIT}, {0, 0}, {0.5f, 0}, {0.5f, 0});
+    kit.SetLocalScale(std::clamp(std::max(object.x, object.y * 0.8f) / KIT, 0.45f, 1.6f));
+    const auto part = [&kit](const char* name, const char* sprite, Vec2 size, Vec2 pivot) {
+        Node& n = Child(kit, name, size, {0, 0}, {0.5f, 0}, pivot);
+        AddImage(n, {sprite, engine::Color::White(), {1, 1, 1, 0}, false, true}, false);
+    };
+    part("Scaffold", "repair_scaffold", {120, 168}, {0.5f, 0});
+    part("Cone", "repair_cone", {52, 64}, {0.5f, 0});
+    part("Helmet", "repair_helmet", {68, 50}, {0.5f, 0});
+    part("Hammer", "repair_hammer", {72, 84}, {0.5f, 0.05f});
+    auto& rig = kit.AddComponent<VanityRig>();
+    rig.SetAssetId("repair_kit_animation");
+    kit.SetActive(false);
+    return rig;
+}
+
+// Sparkles rising off the edge of the object while it is being upgraded.
+engine::EmitterSettings UpgradeParticles() {
+    engine::EmitterSettings fx;
+    fx.lifetime = {0.7f, 1.2f};
+    fx.speed = {30, 80};
+    fx.size = {30, 50};
+    fx.sizeEnd = 0.2f;
+    fx.rotation = {0, 90};
+    fx.angularVelocity = {-90, 90};
+    fx.startColor = {1, 0.95f, 0.7f, 1};
+    fx.colorOverLife = {{0, {1, 1, 1, 0}}, {0.15f, {1, 1, 1, 1}}, {1, {1, 0.85f, 0.4f, 0}}};
+    fx.gravity = {0, 60};
+    fx.maxParticles = 300;
+    return fx;
+}
+
 std::vector<Vanity*> BuildVanities(Node& content, const nlohmann::json& map) {
     std::vector<Vanity*> vanities;
     if (!map.contains("places") || !map["places"].is_array()) return vanities;
@@ -478,8 +520,24 @@ std::vector<Vanity*> BuildVanities(Node& content, const nlohmann::json& map) {
         if (p.contains("shadow_with") && p["shadow_with"].is_array())
             for (const auto& s : p["shadow_with"])
                 vanity.VanitiesForShadowShow.push_back(static_cast<VanityType>(s.get<int>()));
-        vanity.Setup(&picture, &lock);
+        engine::Image* shown = &picture;
+        if (vanity.vanityType == VanityType::Pet) {
+            // The pet's look is animated: its picture stands on a body of its own, which hops.
+            picture.SetEnabled(false);
+            picture.SetRaycastTarget(false);
+            Node& body = Child(node, "Body", node.SizeDelta(), {0, 0}, {0.5f, 0}, {0.5f, 0});
+            shown = &body.AddComponent<engine::Image>();
+            shown->SetPreserveAspect(true);
+            shown->SetColor({1, 1, 1, 0});
+            auto& rig = node.AddComponent<VanityRig>();
+            rig.SetAssetId("pet_animation");
+            node.AddComponent<PetAnimator>().Setup(&rig);
+        }
+        vanity.Setup(shown, &lock);
         vanity.EnableAnimations(false);
+        vanity.upgradeParticles = UpgradeParticles();
+        vanity.emitValue = p.value("emit_value", 40);
+        vanity.repairKit = &BuildRepairKit(node);
         vanities.push_back(&vanity);
     }
     return vanities;
