@@ -229,8 +229,11 @@ bool ClientGame::Build(Entry& entry) {
     entry.shopManager = _shop.get();
     entry.questManager = _quests.get();
     entry.loading = _loading.get();
-    entry.SetDynamicData(std::make_shared<DynamicData>());
-    if (auto* data = Entry::DynamicData()) data->SetRefreshHook([ui = _ui] { ui->Refresh(); });
+    // Hooked on the object itself: the root is registered only after the build (Entry::Awake), so
+    // Entry::DynamicData() is still null here.
+    auto live = std::make_shared<DynamicData>();
+    live->SetRefreshHook([ui = _ui] { ui->Refresh(); });
+    entry.SetDynamicData(std::move(live));
 
     _frame =
         runtime.Loop().On(engine::FramePhase::Update, [this](const engine::FrameContext&) { OnFrame(); });

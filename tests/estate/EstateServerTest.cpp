@@ -249,6 +249,7 @@ TEST_F(EstateServer, TappingTheHouseOffersItsNextGradeAndTheServerChargesTheUpgr
     EXPECT_FALSE(screen->VanityClickable()) << "the upgrade plays";
     ASSERT_TRUE(UpgradeEnds(*screen, 1));
     EXPECT_EQ(Stars(), STARTING_STARS - 5) << "charged by the server";
+    EXPECT_EQ(screen->StarsText()->GetText(), std::to_string(STARTING_STARS - 5)) << "and shown";
     EXPECT_EQ(house->CurrentGradeLevel(), 1);
     EXPECT_EQ(house->Picture()->GetSprite()->name, "vanity_1_2") << "the new grade is drawn";
     EXPECT_EQ(house->DrawOrder(), house->baseDrawOrder);
