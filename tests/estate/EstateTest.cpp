@@ -7,6 +7,7 @@
 #include "collection/UIMainScreen.h"
 #include "collection/UIMainScreenController.h"
 #include "collection/Vanity.h"
+#include "collection/VanityRig.h"
 #include "core/IGameplayManager.h"
 #include "core/IQuestManager.h"
 #include "core/IShopManager.h"
@@ -18,12 +19,14 @@
 #include "data/RewardPositionType.h"
 #include "data/RewardType.h"
 #include "data/VanityData.h"
+#include "engine/anim/AnimationAsset.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Image.h"
 #include "tests/ui/UITestFixture.h"
 #include "ui/UIControllers.h"
 #include "ui/UIPopupManager.h"
+#include "vfx/EffectParticles.h"
 
 namespace {
 
@@ -296,6 +299,54 @@ TEST_F(VanityTest, HighlightLiftsAndDarkensButTheWalkwayKeepsItsOrder) {
     vanity->Highlight(true, UIMainScreen::SHADOW_ORDER, true);
     EXPECT_EQ(vanity->DrawOrder(), 12);
     EXPECT_NEAR(picture->GetColor().r, 1.0f / 3, 1e-6);
+}
+
+TEST_F(VanityTest, ABigRepairKitPlaysInIdleOutWithTheMiddleBetweenAndTheEarlyGameOrders) {
+    content.Vanity->push_back(House(0, 1));
+    vanity->Initialize({});
+    vanity->size = VanitySize::BIG;
+    vanity->upgradeParticles = engine::EmitterSettings{};
+    engine::Node& kit = vanity->GetNode().CreateChild("RepairKit");
+    kit.CreateChild("Hammer");
+    auto& rig = kit.AddComponent<VanityRig>();
+    const auto clip = [](double d) {
+        return "{\"duration\": " + std::to_string(d) +
+               ", \"parts\": {\"Hammer\": {\"rotation\": [{\"time\": 0, \"value\": 0}]}}}";
+    };
+    rig.SetAsset(engine::AnimationAsset::Parse(
+        "{\"clips\": {\"in_big\": " + clip(0.5) + ", \"idle_big\": " + clip(1.0) +
+            ", \"out_big\": " + clip(0.5) + ", \"in_small\": " + clip(9) + "}}",
+        "kit"));
+    kit.SetActive(false);
+    vanity->repairKit = &rig;
+    content.Profile->LeagueEnabled = false;
+
+    std::vector<std::string> seen;
+    vanity->PlayUpgradeAnimation([&] { seen.push_back("complete"); },
+                                 [&] { seen.push_back("middle " + rig.Current()); });
+    ASSERT_NE(vanity->LiveParticles(), nullptr);
+    const auto order = [](engine::Node& n) {
+        auto* canvas = n.GetComponent<engine::Canvas>();
+        return canvas && canvas->OverrideSorting() ? canvas->SortingOrder() : -1;
+    };
+    EXPECT_EQ(order(*vanity->LiveParticles()), Vanity::EARLY_PARTICLES_ORDER)
+        << "over the tutorial's overlay";
+    EXPECT_EQ(order(kit), Vanity::EARLY_REPAIR_KIT_ORDER);
+    EXPECT_TRUE(kit.ActiveSelf());
+    EXPECT_EQ(rig.Current(), "in_big");
+    StepFor(0.6, 0.05);
+    EXPECT_EQ(seen, std::vector<std::string>{"middle in_big"}) << "the middle comes as in_big ends";
+    EXPECT_EQ(rig.Current(), "idle_big");
+    StepFor(1.0, 0.05);
+    EXPECT_EQ(rig.Current(), "out_big");
+    auto* particles = vanity->LiveParticles()->GetComponent<EffectParticles>();
+    ASSERT_NE(particles, nullptr);
+    EXPECT_FALSE(particles->Emitter().IsEmitting()) << "the particles stop as the builders leave";
+    StepFor(0.6, 0.05);
+    EXPECT_EQ(seen, (std::vector<std::string>{"middle in_big", "complete"}));
+    EXPECT_EQ(vanity->LiveParticles(), nullptr);
+    EXPECT_FALSE(kit.ActiveSelf());
+    EXPECT_EQ(order(kit), Vanity::REPAIR_KIT_REST_ORDER);
 }
 
 TEST(VanitySound, TransportPlaysTheBicycleAtLevelOneOnly) {
