@@ -526,6 +526,7 @@ std::vector<Vanity*> BuildVanities(Node& content, const nlohmann::json& map) {
             picture.SetEnabled(false);
             picture.SetRaycastTarget(false);
             Node& body = Child(node, "Body", node.SizeDelta(), {0, 0}, {0.5f, 0}, {0.5f, 0});
+            body.SetAsFirstSibling();  // under the lock badge
             shown = &body.AddComponent<engine::Image>();
             shown->SetPreserveAspect(true);
             shown->SetColor({1, 1, 1, 0});
