@@ -381,7 +381,7 @@ TEST_F(EstateServer, TheUpgradeBringsTheBuildersInWithSparklesAndThePetLives) {
     auto* rig = pet->GetNode().GetComponent<VanityRig>();
     ASSERT_NE(rig, nullptr);
     std::set<std::string> played;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 600; ++i) {
         played.insert(rig->Current());
         RunFor(0.1, 0.1);
     }

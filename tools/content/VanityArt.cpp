@@ -252,12 +252,14 @@ std::vector<std::pair<std::string, nlohmann::json>> BuildVanityAnimations() {
     }
     Json pet = {{"clips",
                  {{"idle",
-                   {{"duration", 1.6},
+                   // The pet sits still between its hops: a still screen is not drawn again, so a
+                   // pet that never stopped moving would keep the whole main screen redrawing.
+                   {{"duration", 5.0},
                     {"parts",
                      {{"Body",
                        {{"position", {Key(0, At(0, 0))}},
                         {"rotation", {Key(0, 0)}},
-                        {"scale", {Key(0, At(1, 1)), Key(0.8, At(1.03, 0.97)), Key(1.6, At(1, 1))}}}}}}}},
+                        {"scale", {Key(0, At(1, 1))}}}}}}}},
                   {"action",
                    {{"duration", 0.8},
                     {"parts",

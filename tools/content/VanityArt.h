@@ -33,7 +33,8 @@ const std::vector<VanityUpgradeSprite>& VanityUpgradeSprites();
 // The estate's animations (engine/anim format, main bundle): "repair_kit_animation" with the clips
 // in_, idle_ and out_ of each kit size (small, medium, big), keyed on the parts Scaffold, Hammer,
 // Cone and Helmet in a kit of REPAIR_KIT_SIZE units standing on the object's base line; and
-// "pet_animation" with "idle" and "action", keyed on the pet's Body (its pivot at its feet).
+// "pet_animation" with "idle" (sitting still) and "action" (a hop), keyed on the pet's Body (its
+// pivot at its feet).
 constexpr double REPAIR_KIT_SIZE = 300;
 std::vector<std::pair<std::string, nlohmann::json>> BuildVanityAnimations();
 
