@@ -43,6 +43,11 @@ void InputSystem::InjectTap(Vec2 screen) {
     InjectPointerDown(screen);
     InjectPointerUp(screen);
 }
+void InputSystem::InjectScroll(Vec2 screen, Vec2 notches) {
+    Event e{Kind::Scroll, screen};
+    e.notches = notches;
+    _queue.push_back(std::move(e));
+}
 void InputSystem::InjectKeyDown(Key key) {
     _queue.push_back({Kind::KeyDown, {}, key});
 }
@@ -106,6 +111,13 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             InjectPointerMove(toOutput(e.motion.windowID, e.motion.x, e.motion.y));
             break;
+        case SDL_MOUSEWHEEL: {
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            const Vec2 notches{e.wheel.preciseX * flip, e.wheel.preciseY * flip};
+            if (notches.x != 0 || notches.y != 0)
+                InjectScroll(toOutput(e.wheel.windowID, e.wheel.mouseX, e.wheel.mouseY), notches);
+            break;
+        }
         case SDL_TEXTINPUT:
             InjectText(e.text.text);
             break;
@@ -155,6 +167,8 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
 
 void InputSystem::Update() {
     for (int i = 0; i < kKeyCount; ++i) _pressed[i] = _released[i] = false;
+    // A resized window has resized the canvas before anything is hit-tested on it.
+    _scene.FitOutput(_renderer.Output());
     if (_pollSdl && SDL_WasInit(SDL_INIT_EVENTS)) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleSdlEvent(e);
@@ -177,6 +191,9 @@ void InputSystem::Deliver(const Event& e) {
             break;
         case Kind::Up:
             PointerUp(e.screen);
+            break;
+        case Kind::Scroll:
+            PointerScroll(e.screen, e.notches);
             break;
         case Kind::KeyDown:
             if (!_down[k]) _pressed[k] = true;
@@ -291,6 +308,16 @@ void InputSystem::PointerUp(Vec2 screen) {
     }
     if (hit && hit.interactable && SameOrInside(hit.node, press.click.node.Get()))
         Call(press.click, "click", [&](PointerListener& l) { l.OnPointerClick(ev); });
+}
+
+void InputSystem::PointerScroll(Vec2 screen, Vec2 notches) {
+    _pointer = screen;
+    const RaycastHit hit = _scene.Raycast(ScreenToReference(screen));
+    if (!hit || !hit.interactable) return;
+    const Target target = FindTarget(hit.node, PointerKind::Scroll);
+    PointerEvent ev = MakeEvent(screen, hit.node);
+    ev.scroll = notches;
+    Call(target, "scroll", [&](PointerListener& l) { l.OnScroll(ev); });
 }
 
 }  // namespace engine

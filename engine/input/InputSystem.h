@@ -47,6 +47,8 @@ class InputSystem {
     void InjectPointerMove(Vec2 screen);
     void InjectPointerUp(Vec2 screen);
     void InjectTap(Vec2 screen);
+    // A wheel turn at a position: notches, x to the right, y away from the user.
+    void InjectScroll(Vec2 screen, Vec2 notches);
     void InjectKeyDown(Key key);
     void InjectKeyUp(Key key);
     // Typed text (UTF-8) and text-editing keys, delivered in order to onText and onTextKey.
@@ -89,13 +91,14 @@ class InputSystem {
     float dragThreshold = 20;
 
   private:
-    enum class Kind { Down, Move, Up, KeyDown, KeyUp, Text, TextEdit };
+    enum class Kind { Down, Move, Up, Scroll, KeyDown, KeyUp, Text, TextEdit };
     struct Event {
         Kind kind;
         Vec2 screen;
         Key key = Key::Back;
         std::string text;
         TextKey textKey = TextKey::Backspace;
+        Vec2 notches;
     };
     struct Target {
         NodeRef node;
@@ -116,6 +119,7 @@ class InputSystem {
     void PointerDown(Vec2 screen);
     void PointerMove(Vec2 screen);
     void PointerUp(Vec2 screen);
+    void PointerScroll(Vec2 screen, Vec2 notches);
     static Target FindTarget(Node* from, PointerKind kind);
     static bool Usable(const Target& t);
     PointerEvent MakeEvent(Vec2 screen, Node* hit);

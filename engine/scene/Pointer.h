@@ -8,6 +8,8 @@
 //   release hits the same node's subtree and no drag began.
 // - BeginDrag, Drag and EndDrag go to the first node accepting Drag, once the pointer has moved
 //   past the drag threshold while pressed.
+// - Scroll (a mouse wheel or a touchpad's two-finger swipe) goes to the first node accepting Scroll
+//   from the node under the pointer up, pressed or not.
 
 #include <functional>
 
@@ -18,7 +20,7 @@ namespace engine {
 
 class Node;
 
-enum class PointerKind : unsigned { Down = 1, Up = 2, Click = 4, Drag = 8 };
+enum class PointerKind : unsigned { Down = 1, Up = 2, Click = 4, Drag = 8, Scroll = 16 };
 constexpr unsigned operator|(PointerKind a, PointerKind b) {
     return static_cast<unsigned>(a) | static_cast<unsigned>(b);
 }
@@ -35,6 +37,7 @@ struct PointerEvent {
     Vec2 worldDelta;      // the same in world space
     Vec2 pressPosition;   // reference units where the press began
     Node* hit = nullptr;  // the node under the pointer (may be null outside any target)
+    Vec2 scroll;          // Scroll only: wheel notches, x to the right, y away from the user
 };
 
 class PointerListener {
@@ -48,13 +51,14 @@ class PointerListener {
     virtual void OnBeginDrag(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnEndDrag(const PointerEvent&) {}
+    virtual void OnScroll(const PointerEvent&) {}
 };
 
 // A ready-made listener with callbacks: it accepts the kinds whose callbacks are set.
 class PointerHandlers : public Component, public PointerListener {
   public:
     using Callback = std::function<void(const PointerEvent&)>;
-    Callback onDown, onUp, onClick, onBeginDrag, onDrag, onEndDrag;
+    Callback onDown, onUp, onClick, onBeginDrag, onDrag, onEndDrag, onScroll;
 
     unsigned AcceptedPointerEvents() const override {
         unsigned k = 0;
@@ -62,6 +66,7 @@ class PointerHandlers : public Component, public PointerListener {
         if (onUp) k |= static_cast<unsigned>(PointerKind::Up);
         if (onClick) k |= static_cast<unsigned>(PointerKind::Click);
         if (onBeginDrag || onDrag || onEndDrag) k |= static_cast<unsigned>(PointerKind::Drag);
+        if (onScroll) k |= static_cast<unsigned>(PointerKind::Scroll);
         return k;
     }
     void OnPointerDown(const PointerEvent& e) override {
@@ -81,6 +86,9 @@ class PointerHandlers : public Component, public PointerListener {
     }
     void OnEndDrag(const PointerEvent& e) override {
         if (onEndDrag) onEndDrag(e);
+    }
+    void OnScroll(const PointerEvent& e) override {
+        if (onScroll) onScroll(e);
     }
 };
 

@@ -37,6 +37,15 @@ Scene::~Scene() {
     _destroyQueue.clear();
 }
 
+Vec2 Scene::CanvasSize() const {
+    return _root->SizeDelta();
+}
+
+void Scene::FitOutput(OutputSize output) {
+    const Vec2 size = ViewportFor(output).Extent();
+    if (size.x != _root->SizeDelta().x || size.y != _root->SizeDelta().y) _root->SetSizeDelta(size);
+}
+
 bool Scene::InWorld(const Node& node) const {
     const Node* n = &node;
     while (n->Parent()) n = n->Parent();
@@ -162,6 +171,7 @@ void Scene::Visit(Walk& walk, Node& node, const Affine& parentToRef, Vec2 parent
 // --- drawing
 
 void Scene::Render(Renderer& renderer) {
+    FitOutput(renderer.Output());
     _items.clear();
     _clips.clear();
     Walk walk;
@@ -175,12 +185,8 @@ void Scene::Render(Renderer& renderer) {
     const Viewport view = ViewportFor(renderer.Output());
     const float s = view.Scale();
     const Vec2 off = view.Offset();
-    const Affine toPixels{s,
-                          0,
-                          0,
-                          -s,
-                          off.x + _options.referenceSize.x * 0.5f * s,
-                          off.y + _options.referenceSize.y * 0.5f * s};
+    const Vec2 extent = view.Extent();
+    const Affine toPixels{s, 0, 0, -s, off.x + extent.x * 0.5f * s, off.y + extent.y * 0.5f * s};
     const ClipRect area = view.Area();
 
     const OutputSize out = renderer.Output();

@@ -4,8 +4,12 @@
 //
 // Root() is the interface: a rectangle of the reference size (1080x1920 by default) centred on the
 // origin, y up, carrying a canvas of sorting order 0. Its space is the reference space, mapped to the
-// output by a Viewport (scaled and letterboxed). WorldRoot() holds world objects, drawn through the
-// camera: reference = (world - camera position) * zoom.
+// output by a Viewport (scaled and letterboxed). With SceneOptions::extendToOutput the interface
+// instead grows to the output's aspect (Viewport::extend): Root() takes the size of the canvas, so
+// stretched and edge-anchored nodes follow the window's edges and nothing draws bars. The root's
+// size follows the output at every FitOutput, which Render and the input system's update call.
+// WorldRoot() holds world objects, drawn through the camera: reference = (world - camera position)
+// * zoom.
 //
 // Drawing order: items are sorted by sorting order (a sprite renderer's own order, otherwise the
 // order of the nearest canvas with override sorting), then by drawing order (world root first, then
@@ -42,6 +46,7 @@ struct SceneOptions {
     SpriteRegistry* sprites = nullptr;
     Color background = Color::Black();  // inside the reference rectangle
     Color bars = Color::Black();        // outside it (letterbox)
+    bool extendToOutput = false;        // the canvas grows to the output's aspect instead of bars
 };
 
 // What a touch at a point hits.
@@ -67,7 +72,14 @@ class Scene {
     const Camera& GetCamera() const { return _camera; }
 
     Vec2 ReferenceSize() const { return _options.referenceSize; }
-    Viewport ViewportFor(OutputSize output) const { return {_options.referenceSize, output}; }
+    Viewport ViewportFor(OutputSize output) const {
+        return {_options.referenceSize, output, _options.extendToOutput};
+    }
+    // The interface's size in reference units for the last output fitted (the reference size until
+    // the first fit, and always when letterboxing).
+    Vec2 CanvasSize() const;
+    // Gives the interface root the canvas size of this output.
+    void FitOutput(OutputSize output);
     void SetBackground(Color c) { _options.background = c; }
 
     FontLibrary* Fonts() const { return _options.fonts; }

@@ -95,4 +95,17 @@ void ScrollView::OnEndDrag(const PointerEvent&) {
     _dragging = false;
 }
 
+void ScrollView::OnScroll(const PointerEvent& e) {
+    Rect c, v;
+    if (_dragging || !Bounds(c, v)) return;
+    const float roomX = horizontal ? std::max(0.0f, c.w - v.w) : 0.0f;
+    const float roomY = vertical ? std::max(0.0f, c.h - v.h) : 0.0f;
+    Vec2 d{-e.scroll.x * wheelStep, 0};
+    if (roomY > 0 && roomY >= roomX)
+        d.y = -e.scroll.y * wheelStep;
+    else
+        d.x += e.scroll.y * wheelStep;
+    Scroll(d);
+}
+
 }  // namespace engine

@@ -6,6 +6,13 @@
 // Normalised position per axis: 0 = content's left (bottom) edge at the viewport's left (bottom)
 // edge, 1 = its right (top) edge at the viewport's right (top) edge; 0 on an axis where the content
 // is not larger than the viewport. Setting it moves the content at once.
+//
+// A wheel turn over the view (a Scroll event) moves the content by `wheelStep` viewport units per
+// notch, at once and clamped like a drag, and is ignored while a drag is under way. A horizontal turn
+// scrolls horizontally (a turn to the right shows what lies to the right). A vertical turn scrolls the
+// axis with more room to move: vertically when the content has at least as much room up and down as
+// sideways (a turn away from the user shows what lies above), otherwise horizontally (away from the
+// user shows what lies to the left), so a wide map or a horizontal list follows a plain wheel.
 
 #include <functional>
 
@@ -37,10 +44,14 @@ class ScrollView : public Component, public PointerListener {
     // Moves the content by a vector of the viewport's space, then clamps it.
     void Scroll(Vec2 viewportDelta);
 
-    unsigned AcceptedPointerEvents() const override { return static_cast<unsigned>(PointerKind::Drag); }
+    // Viewport units moved by one wheel notch.
+    float wheelStep = 120;
+
+    unsigned AcceptedPointerEvents() const override { return PointerKind::Drag | PointerKind::Scroll; }
     void OnBeginDrag(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
     void OnEndDrag(const PointerEvent& e) override;
+    void OnScroll(const PointerEvent& e) override;
 
   protected:
     void OnDisable() override { _dragging = false; }

@@ -16,6 +16,8 @@ std::unique_ptr<ClientPlatform> ClientPlatform::Create(const CommandLine& cmd) {
     engine::SceneOptions options;
     options.fonts = &p->fonts;
     options.sprites = p->sprites.get();
+    // A window of another shape than the phone's gives the screens more room instead of bars.
+    options.extendToOutput = true;
     p->scene = std::make_unique<engine::Scene>(options);
     p->presenter = std::make_unique<engine::ScenePresenter>(p->runtime.Loop(), *p->scene, *p->renderer);
     p->presenter->SetSkipUnchanged(!cmd.drawEveryFrame);

@@ -4,11 +4,16 @@
 #include <string>
 #include <utility>
 
+#include "collection/PetAnimator.h"
 #include "collection/UIMainScreenController.h"
 #include "collection/Vanity.h"
+#include "collection/VanityRig.h"
 #include "core/AsyncUtil.h"
 #include "core/Entry.h"
 #include "core/IGameplayManager.h"
+#include "core/IQuestManager.h"
+#include "core/IShopManager.h"
+#include "core/ITakeRewardView.h"
 #include "core/ITutorialManager.h"
 #include "core/IUIPopupManager.h"
 #include "data/Content.h"
@@ -88,6 +93,11 @@ void UIMainScreen::Setup(engine::ScrollView* map, engine::Text* coins, engine::T
     _vanities = std::move(vanities);
 }
 
+void UIMainScreen::SetMapArt(engine::Vec2 ground, engine::Vec2 art) {
+    _mapGround = ground;
+    _mapArt = {std::max(art.x, ground.x), std::max(art.y, ground.y)};
+}
+
 engine::RoutineHost& UIMainScreen::Host() {
     if (!_host) _host = std::make_unique<engine::RoutineHost>(*UIServices::Scheduler());
     return *_host;
@@ -127,8 +137,13 @@ void UIMainScreen::Initialize(UIMainScreenController* controller) {
         if (!ui || !ui->GetWindowAt(UIControllers::LEAGUE_SCREEN_WINDOW))
             Entry::Log(LogErrorType::Warning, "The league screen could not be opened");
     });
-    for (Vanity* vanity : _vanities) vanity->Initialize([this](Vanity* v) { OnVanityClick(v); });
+    for (Vanity* vanity : _vanities) {
+        vanity->Initialize([this](Vanity* v) { OnVanityClick(v); });
+        if (auto* pet = vanity->GetNode().GetComponent<PetAnimator>()) pet->Start();
+    }
     Refresh();
+    FitMap();
+    if (UIServices::Scheduler()) _mapFit = Host().StartOwned(FollowViewSize(), "MapFit");
 
     // An unfinished tutorial chain resumes where the player left it; while a tutorial runs, it
     // leads the player and nothing else opens here.
@@ -196,12 +211,37 @@ void UIMainScreen::TakeRewards(RewardType type) {
     Entry::LogFormat(LogErrorType::Debug, "Auto take reward with type {0}", {RewardTypeName(type)});
     ::Content* content = Entry::Content();
     if (!content || !content->Profile || !content->Profile->Rewards) return;
-    std::vector<int> ids;
+    // Copied first: the server's answer replaces the list.
+    std::vector<std::shared_ptr<RewardData>> rewards;
     for (const auto& reward : *content->Profile->Rewards)
-        if (reward && reward->Type == type) ids.push_back(reward->Id);
-    // The coins go to the quest goal CollectCoins once the quest service is wired.
-    for (int id : ids)
-        if (ServerManager* server = Entry::Server()) server->TakeReward(id, {});
+        if (reward && reward->Type == type) rewards.push_back(reward);
+    for (const auto& reward : rewards) {
+        if (reward->Positions)
+            for (const auto& p : *reward->Positions)
+                if (p && p->Type == RewardPositionType::Coins)
+                    if (IQuestManager* quests = Entry::Quests())
+                        quests->IncrementGoal(QuestGoalType::CollectCoins, p->Value);
+        if (ServerManager* server = Entry::Server()) server->TakeReward(reward->Id, {});
+    }
+}
+
+void UIMainScreen::HandOut(UIBasePopup* popup, int coins, RewardType type) {
+    auto* view = dynamic_cast<ITakeRewardView*>(popup);
+    if (!view) {
+        if (popup) Entry::Log(LogErrorType::Warning, "The reward popup cannot hand out its reward");
+        return;
+    }
+    Host().Start(HandOutWhenShown(popup->GetNode().Ref(), view, coins, type), {}, "RewardHandOut");
+}
+
+engine::Routine UIMainScreen::HandOutWhenShown(engine::NodeRef popup, ITakeRewardView* view, int coins,
+                                               RewardType type) {
+    // A popup waiting behind a heavier one hands out once it is in front, where the player sees it;
+    // one closed before that hands out nothing, and its reward waits for a later check.
+    const auto gone = [&popup] { return !popup || popup->PendingDestroy(); };
+    while (!gone() && !popup->ActiveInHierarchy()) co_await engine::Wait::NextFrame();
+    if (gone()) co_return;
+    view->TakeRewardAnimation(coins, [type] { TakeRewards(type); });
 }
 
 engine::Routine UIMainScreen::RewardCheck() {
@@ -216,18 +256,17 @@ engine::Routine UIMainScreen::RewardCheck() {
     const bool daily = FirstReward(profile, RewardType::DailyReward) != nullptr;
     const bool league = FirstReward(profile, RewardType::LeagueReward) != nullptr;
     int weight = QUEST_REWARD_WEIGHT;
-    // A popup's hand-out ends when the player answers it; its rewards are taken then.
-    const auto takeOnAnswer = [](RewardType type) { return [type](UIBasePopup*) { TakeRewards(type); }; };
     if (quest) {
         const auto reward = FirstReward(profile, RewardType::QuestReward);
         const std::optional<int> coins = Coins(*reward);
         if (coins && *coins > 0) {
-            Open(UIpopupType::QUESTS, std::any(*coins), weight--, takeOnAnswer(RewardType::QuestReward),
-                 takeOnAnswer(RewardType::QuestReward));
+            HandOut(Open(UIpopupType::QUESTS, {}, weight--), *coins, RewardType::QuestReward);
             co_await engine::Wait::NextFrame();
         }
     }
     if (daily) {
+        for (IShopManager* shop = Entry::Shop(); shop && !shop->IsInited(); shop = Entry::Shop())
+            co_await engine::Wait::NextFrame();
         const auto reward = FirstReward(*content->Profile, RewardType::DailyReward);
         const std::optional<int> coins = reward ? Coins(*reward) : std::nullopt;
         const auto& bonus =
@@ -235,8 +274,7 @@ engine::Routine UIMainScreen::RewardCheck() {
         const int lastDay = bonus.empty() ? 0 : bonus.rbegin()->first;
         const int last = content->Profile->LastDailyBonus;
         if (coins && last > 0 && lastDay >= last) {
-            Open(UIpopupType::SHOP, std::any(*coins), weight--, takeOnAnswer(RewardType::DailyReward),
-                 takeOnAnswer(RewardType::DailyReward));
+            HandOut(Open(UIpopupType::SHOP, {}, weight--), *coins, RewardType::DailyReward);
             co_await engine::Wait::NextFrame();
         }
     }
@@ -270,8 +308,43 @@ void UIMainScreen::SetMapPosition(engine::Vec2 position) {
     if (engine::Node* content = _map ? _map->Content() : nullptr) content->SetAnchoredPosition(position);
 }
 
-void UIMainScreen::ScrollMapTo(engine::Vec2 target, std::function<void()> then) {
+void UIMainScreen::FitMap() {
+    engine::Node* content = _map ? _map->Content() : nullptr;
+    if (!content || _mapGround.x <= 0 || _mapGround.y <= 0) return;
+    const engine::Rect view = _map->Viewport()->LocalRect();
+    const engine::Vec2 size{std::clamp(view.w, _mapGround.x, _mapArt.x),
+                            std::clamp(view.h, _mapGround.y, _mapArt.y)};
+    if (auto* lawn = _map->GetNode().GetComponent<engine::Image>())
+        lawn->SetEnabled(view.w > size.x + 0.5f || view.h > size.y + 0.5f);
+    // The surround is drawn only where it shows: when the view is bigger than the ground.
+    if (engine::Node* around = content->Find("Surround"))
+        if (auto* image = around->GetComponent<engine::Image>())
+            image->SetEnabled(size.x > _mapGround.x + 0.5f || size.y > _mapGround.y + 0.5f);
+    const engine::Vec2 now = content->SizeDelta();
+    if (std::abs(now.x - size.x) < 0.5f && std::abs(now.y - size.y) < 0.5f) return;
+    content->SetSizeDelta(size);
+    SetMapPosition(ClampToMap(MapPosition()));
+}
+
+engine::Vec2 UIMainScreen::ClampToMap(engine::Vec2 position) const {
+    engine::Node* content = _map ? _map->Content() : nullptr;
+    if (!content) return position;
+    const engine::Rect view = _map->Viewport()->LocalRect();
+    const engine::Vec2 size = content->SizeDelta();
+    const float x = std::max(0.0f, (size.x - view.w) / 2), y = std::max(0.0f, (size.y - view.h) / 2);
+    return {std::clamp(position.x, -x, x), std::clamp(position.y, -y, y)};
+}
+
+engine::Routine UIMainScreen::FollowViewSize() {
+    for (;;) {
+        co_await engine::Wait::NextFrame();
+        FitMap();
+    }
+}
+
+void UIMainScreen::ScrollMapTo(engine::Vec2 wanted, std::function<void()> then) {
     const engine::Vec2 start = MapPosition();
+    const engine::Vec2 target = ClampToMap(wanted);
     _tweens.KillAll();
     UIServices::Tweens()
         .To<float>([] { return 0.f; },
@@ -389,6 +462,43 @@ Vec2 ReadVec(const nlohmann::json& j, const char* key, const char* x = "x", cons
     return {j[key].value(x, 0.f), j[key].value(y, 0.f)};
 }
 
+// The builders' kit of an object: a scaffold, a hard hat, a hammer and a cone standing on the
+// object's base line, sized to the object; hidden until an upgrade.
+VanityRig& BuildRepairKit(Node& vanity) {
+    constexpr float KIT = 300;  // the kit's own units, as its animation is authored
+    const Vec2 object = vanity.SizeDelta();
+    Node& kit = Child(vanity, "RepairKit", {KIT, KIT}, {0, 0}, {0.5f, 0}, {0.5f, 0});
+    kit.SetLocalScale(std::clamp(std::max(object.x, object.y * 0.8f) / KIT, 0.45f, 1.6f));
+    const auto part = [&kit](const char* name, const char* sprite, Vec2 size, Vec2 pivot) {
+        Node& n = Child(kit, name, size, {0, 0}, {0.5f, 0}, pivot);
+        AddImage(n, {sprite, engine::Color::White(), {1, 1, 1, 0}, false, true}, false);
+    };
+    part("Scaffold", "repair_scaffold", {120, 168}, {0.5f, 0});
+    part("Cone", "repair_cone", {52, 64}, {0.5f, 0});
+    part("Helmet", "repair_helmet", {68, 50}, {0.5f, 0});
+    part("Hammer", "repair_hammer", {72, 84}, {0.5f, 0.05f});
+    auto& rig = kit.AddComponent<VanityRig>();
+    rig.SetAssetId("repair_kit_animation");
+    kit.SetActive(false);
+    return rig;
+}
+
+// Sparkles rising off the edge of the object while it is being upgraded.
+engine::EmitterSettings UpgradeParticles() {
+    engine::EmitterSettings fx;
+    fx.lifetime = {0.7f, 1.2f};
+    fx.speed = {30, 80};
+    fx.size = {30, 50};
+    fx.sizeEnd = 0.2f;
+    fx.rotation = {0, 90};
+    fx.angularVelocity = {-90, 90};
+    fx.startColor = {1, 0.95f, 0.7f, 1};
+    fx.colorOverLife = {{0, {1, 1, 1, 0}}, {0.15f, {1, 1, 1, 1}}, {1, {1, 0.85f, 0.4f, 0}}};
+    fx.gravity = {0, 60};
+    fx.maxParticles = 300;
+    return fx;
+}
+
 std::vector<Vanity*> BuildVanities(Node& content, const nlohmann::json& map) {
     std::vector<Vanity*> vanities;
     if (!map.contains("places") || !map["places"].is_array()) return vanities;
@@ -419,26 +529,65 @@ std::vector<Vanity*> BuildVanities(Node& content, const nlohmann::json& map) {
         if (p.contains("shadow_with") && p["shadow_with"].is_array())
             for (const auto& s : p["shadow_with"])
                 vanity.VanitiesForShadowShow.push_back(static_cast<VanityType>(s.get<int>()));
-        vanity.Setup(&picture, &lock);
+        engine::Image* shown = &picture;
+        if (vanity.vanityType == VanityType::Pet) {
+            // The pet's look is animated: its picture stands on a body of its own, which hops.
+            picture.SetEnabled(false);
+            picture.SetRaycastTarget(false);
+            Node& body = Child(node, "Body", node.SizeDelta(), {0, 0}, {0.5f, 0}, {0.5f, 0});
+            body.SetAsFirstSibling();  // under the lock badge
+            shown = &body.AddComponent<engine::Image>();
+            shown->SetPreserveAspect(true);
+            shown->SetColor({1, 1, 1, 0});
+            auto& rig = node.AddComponent<VanityRig>();
+            rig.SetAssetId("pet_animation");
+            node.AddComponent<PetAnimator>().Setup(&rig);
+        }
+        vanity.Setup(shown, &lock);
         vanity.EnableAnimations(false);
+        vanity.upgradeParticles = UpgradeParticles();
+        vanity.emitValue = p.value("emit_value", 40);
+        vanity.repairKit = &BuildRepairKit(node);
         vanities.push_back(&vanity);
     }
     return vanities;
 }
 
-engine::ScrollView& BuildMap(Node& root, std::vector<Vanity*>& vanities) {
+struct MapArt {
+    Vec2 ground, art;  // map units
+};
+
+engine::ScrollView& BuildMap(Node& root, std::vector<Vanity*>& vanities, MapArt& sizes) {
     Node& map = root.CreateChild("Map");
     map.Stretch();
     map.AddComponent<engine::RectMask>();
+    // Behind the art, for windows wider or taller than even its surround (shown only then).
+    auto& lawn = map.AddComponent<engine::Image>();
+    lawn.SetColor({0.44f, 0.67f, 0.27f, 1});
+    lawn.SetEnabled(false);
+    // "map_art" is the ground with its surround around it: the surround shows where the view is
+    // bigger than the ground (a wide or tall window), behind the ground itself.
+    const nlohmann::json data = EstateMap();
     engine::SpritePtr ground = FindSprite(map, "map_ground");
-    const float aspect = ground && ground->rect.h > 0
-                             ? static_cast<float>(ground->rect.w) / static_cast<float>(ground->rect.h)
-                             : 4.0f / 3.0f;
-    Node& content = Child(map, "Content", {MAP_HEIGHT * aspect, MAP_HEIGHT}, {}, {0.5f, 0.5f}, {0.5f, 0.5f});
-    Node& groundNode = content.CreateChild("Ground");
-    groundNode.Stretch();
+    engine::SpritePtr surround =
+        map.GetScene() && map.GetScene()->Sprites() ? map.GetScene()->Sprites()->TryFind("map_art") : nullptr;
+    const Vec2 pixels = ground ? Vec2{static_cast<float>(ground->rect.w), static_cast<float>(ground->rect.h)}
+                               : Vec2{MAP_HEIGHT * 4 / 3, MAP_HEIGHT};
+    const float k = MAP_HEIGHT / pixels.y;
+    const Vec2 art =
+        surround ? Vec2{static_cast<float>(surround->rect.w), static_cast<float>(surround->rect.h)} * k
+                 : pixels * k;
+    sizes = {pixels * k, art};
+    Node& content = Child(map, "Content", sizes.ground, {}, {0.5f, 0.5f}, {0.5f, 0.5f});
+    if (surround) {
+        Node& around = Child(content, "Surround", sizes.art, {}, {0.5f, 0.5f}, {0.5f, 0.5f});
+        auto& image = around.AddComponent<engine::Image>();
+        image.SetSprite(surround);
+        image.SetEnabled(false);
+    }
+    Node& groundNode = Child(content, "Ground", sizes.ground, {}, {0.5f, 0.5f}, {0.5f, 0.5f});
     AddImage(groundNode, {"map_ground", engine::Color::White(), {0.55f, 0.76f, 0.29f, 1}, false}, true);
-    vanities = BuildVanities(content, EstateMap());
+    vanities = BuildVanities(content, data);
     auto& scroll = map.AddComponent<engine::ScrollView>();
     scroll.SetContent(&content);
     return scroll;
@@ -479,7 +628,8 @@ SimpleButton& RoundButton(Node& root, const char* name, const char* sprite, Vec2
 void BuildMainScreen(Node& root) {
     root.Stretch();
     std::vector<Vanity*> vanities;
-    engine::ScrollView& map = BuildMap(root, vanities);
+    MapArt art;
+    engine::ScrollView& map = BuildMap(root, vanities, art);
 
     engine::Text& coins = BuildCounter(root, "Coins", "icon_soft", {1, 0.76f, 0.03f, 1}, 59);
     engine::Text& stars = BuildCounter(root, "Stars", "icon_hard", {1, 0.84f, 0.25f, 1}, 440);
@@ -514,7 +664,9 @@ void BuildMainScreen(Node& root) {
     UIServices::Localized(AddText(label, 84, engine::Color::White()), "play_label");
     b.play = &play.AddComponent<SimpleButton>();
 
-    root.AddComponent<UIMainScreen>().Setup(&map, &coins, &stars, &currentLevel, b, std::move(vanities));
+    auto& screen = root.AddComponent<UIMainScreen>();
+    screen.Setup(&map, &coins, &stars, &currentLevel, b, std::move(vanities));
+    screen.SetMapArt(art.ground, art.art);
 }
 
 }  // namespace

@@ -9,10 +9,17 @@
 // check. Refresh (on every show and every interface refresh) writes the counters and shows the
 // league button exactly while the profile has a current league.
 //
-// The reward check opens the quests popup at weight 10 for a quest reward with coins, then the
-// shop at weight 9 for a daily reward, and takes a league reward at once without a popup. A
-// reward handed out by a popup is taken when that popup is answered; the takes report each
-// reward's coins to the quest goal and send TakeReward.
+// The reward check opens the quests popup at weight 10 for a quest reward with coins, then (once the
+// shop is ready) the shop at weight 9 for a daily reward, and takes a league reward at once without
+// a popup. Each popup hands its reward out with its own animation (ITakeRewardView) as soon as it
+// is in front (the shop's waits behind the quests popup until that one closes); a reward is taken
+// when its hand-out ends. Taking reports each reward's coins to the quest goal CollectCoins and
+// sends TakeReward.
+//
+// The map's art is the ground (the scrollable map) with a surround on every side: a window wider or
+// taller than the phone's grows the map over the surround as far as it reaches (checked every frame,
+// so a resized window follows), and a plain lawn lies behind anything further out. Pans to an object
+// stop where the view would leave the map.
 //
 // A vanity tap (OnVanityClick) pans the map to the object in 0.3 s, lifts it (order 205) and its
 // neighbours (206, darkened), and opens the vanity popup; confirming plays the upgrade and, at its
@@ -31,6 +38,7 @@
 #include "engine/math/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/Scheduler.h"
+#include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
 #include "ui/UIBaseWindow.h"
 #include "ui/UILook.h"
@@ -47,6 +55,7 @@ class UIMainScreenController;
 class Vanity;
 class VanityData;
 class UIBasePopup;
+class ITakeRewardView;
 enum class RewardType : std::int32_t;
 
 class UIMainScreen : public UIBaseWindow<UIMainScreenController> {
@@ -63,6 +72,8 @@ class UIMainScreen : public UIBaseWindow<UIMainScreenController> {
 
     void Setup(engine::ScrollView* map, engine::Text* coins, engine::Text* stars, engine::Text* currentLevel,
                Buttons buttons, std::vector<Vanity*> vanities);
+    // The ground's and the whole art's sizes in the map's units (the art at least the ground).
+    void SetMapArt(engine::Vec2 ground, engine::Vec2 art);
     ~UIMainScreen() override;
     void Initialize(UIMainScreenController* controller) override;
     void Refresh() override;
@@ -77,6 +88,10 @@ class UIMainScreen : public UIBaseWindow<UIMainScreenController> {
     engine::ScrollView* Map() const { return _map; }
     engine::Vec2 MapPosition() const;
     void SetMapPosition(engine::Vec2 position);
+    // Sizes the map's content to the view: the ground, grown over the surround to cover the view.
+    void FitMap();
+    // The nearest map position that keeps the view on the map.
+    engine::Vec2 ClampToMap(engine::Vec2 position) const;
     engine::Text* CoinsText() const { return _coinsText; }
     engine::Text* StarsText() const { return _starsText; }
     engine::Text* CurrentLevelText() const { return _currentLevelText; }
@@ -90,8 +105,13 @@ class UIMainScreen : public UIBaseWindow<UIMainScreenController> {
 
   private:
     engine::Routine RewardCheck();
+    engine::Routine FollowViewSize();
     // Takes every reward of `type`: its coins go to the quest goal, the server is told.
     static void TakeRewards(RewardType type);
+    // Starts the popup's hand-out of `coins` once it is shown; its end takes the rewards of `type`.
+    void HandOut(UIBasePopup* popup, int coins, RewardType type);
+    engine::Routine HandOutWhenShown(engine::NodeRef popup, ITakeRewardView* view, int coins,
+                                     RewardType type);
     std::vector<Vanity*> ShadowsOf(const Vanity& vanity) const;
     void ScrollMapTo(engine::Vec2 target, std::function<void()> then);
     void Upgrade(Vanity* vanity, std::vector<Vanity*> shadows);
@@ -104,7 +124,9 @@ class UIMainScreen : public UIBaseWindow<UIMainScreenController> {
     Buttons _buttons;
     std::vector<Vanity*> _vanities;
     bool _vanityClickable = true;
+    engine::Vec2 _mapGround, _mapArt;
     engine::OwnedRoutine _rewardCheck;
+    engine::OwnedRoutine _mapFit;
     engine::TweenOwner _tweens;
     std::unique_ptr<engine::RoutineHost> _host;
     TutorialEvent<TutorialType>::Subscription _tutorialEnded;

@@ -1,5 +1,7 @@
 #include "collection/Vanity.h"
 
+#include "collection/VanityRig.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +19,7 @@
 #include "ui/ITooltipManager.h"
 #include "ui/UILook.h"
 #include "ui/UIServices.h"
+#include "vfx/EffectParticles.h"
 
 void Vanity::Setup(engine::Image* picture, engine::Node* lock) {
     _picture = picture;
@@ -103,6 +106,66 @@ std::string Vanity::UpgradeSound(VanityType type, int gradeLevel) {
     }
 }
 
+const char* Vanity::SizeName(VanitySize size) {
+    switch (size) {
+        case VanitySize::MEDIUM:
+            return "medium";
+        case VanitySize::BIG:
+            return "big";
+        default:
+            return "small";
+    }
+}
+
+namespace {
+
+bool LeagueEnabled() {
+    const ::Content* content = Entry::Content();
+    return content && content->Profile && content->Profile->LeagueEnabled;
+}
+
+void SetOrder(engine::Node& node, int order) {
+    auto* canvas = node.GetComponent<engine::Canvas>();
+    if (!canvas) canvas = &node.AddComponent<engine::Canvas>();
+    canvas->SetSortingOrder(order);
+}
+
+}  // namespace
+
+void Vanity::StartParticles(bool early) {
+    DestroyParticles();
+    if (!upgradeParticles) return;
+    engine::EmitterSettings settings = *upgradeParticles;
+    settings.rate = static_cast<float>(std::max(0, emitValue));
+    // Born on the edge of the picture (no tap zone on this map: both sources are the picture), at
+    // the size the map shows it.
+    engine::Node& picture = _picture ? _picture->GetNode() : GetNode();
+    const engine::Rect rect = picture.LocalRect();
+    const engine::Vec2 scale = picture.LossyScale();
+    settings.shape = engine::EmissionShape::RectEdge;
+    settings.width = rect.w * scale.x;
+    settings.height = rect.h * scale.y;
+    engine::Node& node = GetNode().CreateChild("UpgradeParticles");
+    node.SetRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    node.SetPosition(picture.LocalToWorld({rect.x + rect.w / 2, rect.y + rect.h / 2}));
+    engine::SpritePtr sprite =
+        particleSprite.empty() ? nullptr : UILookBuild::FindSprite(node, particleSprite);
+    node.AddComponent<EffectParticles>(std::move(settings), static_cast<std::uint32_t>(Entry::Random()()),
+                                       sprite);
+    if (early) SetOrder(node, EARLY_PARTICLES_ORDER);
+    _liveParticles = node.Ref();
+}
+
+void Vanity::StopParticles() {
+    if (engine::Node* node = _liveParticles.Get())
+        if (auto* particles = node->GetComponent<EffectParticles>()) particles->Emitter().Stop();
+}
+
+void Vanity::DestroyParticles() {
+    if (engine::Node* node = _liveParticles.Get()) node->Destroy();
+    _liveParticles = {};
+}
+
 void Vanity::PlayUpgradeAnimation(std::function<void()> onComplete, std::function<void()> onMiddle) {
     UIServices::PlaySound(UpgradeSound(vanityType, _currentGradeLevel));
     if (!_host)
@@ -113,7 +176,31 @@ void Vanity::PlayUpgradeAnimation(std::function<void()> onComplete, std::functio
         if (onComplete) onComplete();
         return;
     }
-    // The builders' bustle: the object bobs while the work goes on, and settles at the end.
+    const bool early = !LeagueEnabled();
+    StartParticles(early);
+
+    if (repairKit && repairKit->Load()) {
+        engine::Node& kit = repairKit->GetNode();
+        kit.SetActive(true);
+        if (early) SetOrder(kit, EARLY_REPAIR_KIT_ORDER);
+        const std::string name = SizeName(size);
+        repairKit->Play("in_" + name, [this, name, onComplete, onMiddle] {
+            if (onMiddle) onMiddle();
+            repairKit->Play("idle_" + name, [this, name, onComplete] {
+                StopParticles();
+                repairKit->Play("out_" + name, [this, onComplete] {
+                    DestroyParticles();
+                    engine::Node& kit = repairKit->GetNode();
+                    kit.SetActive(false);
+                    if (!LeagueEnabled()) SetOrder(kit, REPAIR_KIT_REST_ORDER);
+                    if (onComplete) onComplete();
+                });
+            });
+        });
+        return;
+    }
+
+    // The plain upgrade: the object bobs while the work goes on, and settles at the end.
     engine::Node& node = GetNode();
     UIServices::Tweens()
         .To<float>([] { return 0.f; },
@@ -132,7 +219,9 @@ void Vanity::PlayUpgradeAnimation(std::function<void()> onComplete, std::functio
         engine::TimeStream::Real);
     _host->Delay(
         upgradeTime,
-        [onComplete] {
+        [this, onComplete] {
+            StopParticles();
+            DestroyParticles();
             if (onComplete) onComplete();
         },
         engine::TimeStream::Real);

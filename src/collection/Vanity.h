@@ -12,19 +12,29 @@
 //
 // Highlight(true, order, withShadow) draws the object at its base draw order plus `order` (the
 // walkway keeps its base order: it lies flat under everything); with shadow it is darkened to a
-// third. PlayUpgradeAnimation plays the vanity type's upgrade sound, calls onMiddle after half the
-// upgrade time and onComplete at its end, both in unscaled time, while the object bobs; the timers
-// and the tween die with the object.
+// third.
+//
+// PlayUpgradeAnimation plays the vanity type's upgrade sound and starts the upgrade particles along
+// the edge of the object's picture (at the emit value's rate, scaled with the map). With a repair
+// kit the kit appears and plays "in_" + size (in_small, in_medium, in_big) once, then onMiddle and
+// "idle_" + size, then the particles stop and "out_" + size plays; at its end the particles go, the
+// kit hides and onComplete runs. Without one the object bobs, onMiddle comes after half the upgrade
+// time and onComplete at its end, both in unscaled time. In the early game (no league yet, the
+// tutorial's overlay over the map) the particles draw at order 800 and the kit at 801, and the kit
+// goes back to 95 afterwards. Timers, tweens, particles and the kit die with the object.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "collection/ShapeRendererType.h"
 #include "collection/VanityDirection.h"
 #include "collection/VanitySize.h"
 #include "data/DataChangedEvent.h"
 #include "data/VanityType.h"
+#include "engine/anim/EmitterSettings.h"
 #include "engine/math/Math.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/tween/Tween.h"
@@ -35,6 +45,7 @@ class Image;
 class Canvas;
 }  // namespace engine
 class VanityData;
+class VanityRig;
 
 class Vanity : public SimpleButton {
   public:
@@ -44,6 +55,9 @@ class Vanity : public SimpleButton {
     static constexpr float SHADOW = 1.0f / 3.0f;
     static constexpr float BOB = 0.05f;  // the upgrade's bobbing: relative size change, times over
     static constexpr int BOBS = 6;
+    static constexpr int EARLY_PARTICLES_ORDER = 800;
+    static constexpr int EARLY_REPAIR_KIT_ORDER = 801;
+    static constexpr int REPAIR_KIT_REST_ORDER = 95;
 
     // Scene data, set by the map's builder.
     VanityType vanityType = VanityType::None;
@@ -54,6 +68,14 @@ class Vanity : public SimpleButton {
     engine::Vec2 MapOffset;
     engine::Vec2 PopupOffset;
     int baseDrawOrder = 0;
+    // The upgrade's particles (their shape is set from the picture when they start), the rate they
+    // emit at, and the sprite they fly.
+    std::optional<engine::EmitterSettings> upgradeParticles;
+    int emitValue = 40;
+    ShapeRendererType particleShapeSource = ShapeRendererType::SpriteRenderer;
+    std::string particleSprite = "upgrade_spark";
+    // The builders' animation, a child kept inactive between upgrades (none: the plain upgrade).
+    VanityRig* repairKit = nullptr;
 
     void Setup(engine::Image* picture, engine::Node* lock);
     void Initialize(VanityCallback callback);
@@ -66,6 +88,10 @@ class Vanity : public SimpleButton {
     const std::shared_ptr<VanityData>& Data() const { return _data; }
     int CurrentGradeLevel() const { return _currentGradeLevel; }
     engine::Image* Picture() const { return _picture; }
+    // The running upgrade's particles (null when none).
+    engine::Node* LiveParticles() const { return _liveParticles.Get(); }
+    // "small", "medium" or "big": the repair kit's clips for a size.
+    static const char* SizeName(VanitySize size);
     bool Highlighted() const { return _highlighted; }
     int DrawOrder() const;
 
@@ -78,6 +104,9 @@ class Vanity : public SimpleButton {
   private:
     double Now() const;
     void Tap();
+    void StartParticles(bool early);
+    void StopParticles();
+    void DestroyParticles();
 
     engine::Image* _picture = nullptr;
     engine::Node* _lock = nullptr;
@@ -87,6 +116,7 @@ class Vanity : public SimpleButton {
     double _pressTime = -1e9;
     bool _highlighted = false;
     DataChangedEvent::Subscription _refresh;
+    engine::NodeRef _liveParticles;
     std::unique_ptr<engine::RoutineHost> _host;
     engine::TweenOwner _tweens;
 };

@@ -60,7 +60,7 @@ void UIFloatingTooltip::Show() {
 
 float UIFloatingTooltip::ScreenWidth() const {
     engine::Scene* scene = GetNode().GetScene();
-    return scene ? scene->ReferenceSize().x : 1080.0f;
+    return scene ? scene->CanvasSize().x : 1080.0f;
 }
 
 void UIFloatingTooltip::SizeBackground() {

@@ -1,5 +1,8 @@
 #include "ui/UILoadingScreen.h"
 
+#include <algorithm>
+#include <map>
+
 #include "core/Entry.h"
 #include "data/Content.h"
 #include "engine/audio/AudioPlayer.h"
@@ -22,7 +25,19 @@ class UILoadingScreen::Binding : public engine::AnimationTarget {
     explicit Binding(engine::Node& root) : _root(root) {}
 
     void SetPosition(std::string_view part, engine::Vec2 position) override {
-        if (engine::Node* n = Part(part)) n->SetAnchoredPosition(position);
+        engine::Node* n = Part(part);
+        if (!n) return;
+        // The panels are authored for the reference width; a wider canvas widens them and their
+        // travel alike, so that closed they still meet in the middle and open they clear the edges.
+        if (part.starts_with("curtain_")) {
+            const float wider = WidthFactor();
+            auto [it, added] = _panelSizes.try_emplace(std::string(part), n->SizeDelta());
+            const engine::Scene* scene = _root.GetScene();
+            const float tall = scene ? scene->CanvasSize().y : 0;
+            n->SetSizeDelta({it->second.x * wider, std::max(it->second.y, tall)});
+            position.x *= wider;
+        }
+        n->SetAnchoredPosition(position);
     }
     void SetScale(std::string_view part, engine::Vec2 scale) override {
         if (engine::Node* n = Part(part)) n->SetLocalScale(engine::Vec3(scale, 1));
@@ -39,12 +54,18 @@ class UILoadingScreen::Binding : public engine::AnimationTarget {
     void SetSprite(std::string_view, std::string_view) override {}
 
   private:
+    float WidthFactor() const {
+        const engine::Scene* scene = _root.GetScene();
+        if (!scene || scene->ReferenceSize().x <= 0) return 1;
+        return std::max(1.0f, scene->CanvasSize().x / scene->ReferenceSize().x);
+    }
     engine::Node* Part(std::string_view name) const { return _root.Find(std::string(name)); }
     engine::Graphic* GraphicOf(std::string_view name) const {
         engine::Node* n = Part(name);
         return n ? n->GetComponent<engine::Graphic>() : nullptr;
     }
     engine::Node& _root;
+    std::map<std::string, engine::Vec2> _panelSizes;  // as authored
 };
 
 UILoadingScreen::UILoadingScreen() = default;

@@ -103,7 +103,7 @@ engine::Routine UITooltip::LayOut() {
     const engine::Vec2 pivotWorld = background.Position().XY();
     const engine::Vec2 rectMin = pivotWorld - size * background.Pivot();
     engine::Scene* scene = root.GetScene();
-    const engine::Vec2 screen = scene ? scene->ReferenceSize() : engine::Vec2{1080, 1920};
+    const engine::Vec2 screen = scene ? scene->CanvasSize() : engine::Vec2{1080, 1920};
     _correction = KeepOnScreen(rectMin, rectMin + size, screen);
     _laidOut = true;
     if (_correction.x != 0 || _correction.y != 0)

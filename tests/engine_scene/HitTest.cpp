@@ -131,6 +131,9 @@ struct Recorder : engine::Component, engine::PointerListener {
     void OnBeginDrag(const engine::PointerEvent&) override { events.push_back("begin"); }
     void OnDrag(const engine::PointerEvent&) override { events.push_back("drag"); }
     void OnEndDrag(const engine::PointerEvent&) override { events.push_back("end"); }
+    void OnScroll(const engine::PointerEvent& e) override {
+        events.push_back("scroll " + std::to_string(int(e.scroll.x)) + " " + std::to_string(int(e.scroll.y)));
+    }
 };
 
 constexpr unsigned kButton = engine::PointerKind::Down | engine::PointerKind::Up | engine::PointerKind::Click;
@@ -245,6 +248,74 @@ TEST_F(InputTest, LetterboxedOutputMapsThroughTheBars) {
     ExpectNear(input.ScreenToReference({500, 480}), {0, 0});
     ExpectNear(input.ScreenToReference({230, 0}), {-540, 960});
     EXPECT_FALSE(v.Contains({100, 480}));
+}
+
+TEST_F(InputTest, ExtendedOutputGrowsTheCanvasWithoutBars) {
+    engine::Scene wide(engine::SceneOptions{{1080, 1920}, nullptr, nullptr, {}, {}, true});
+    engine::InputSystem wideInput{wide, renderer};
+    struct Case {
+        engine::OutputSize output;
+        Vec2 canvas;
+    };
+    const Case cases[] = {
+        {{540, 960}, {1080, 1920}},       // the authored shape: nothing changes
+        {{960, 540}, {3413.333f, 1920}},  // landscape: the height fits, the width grows
+        {{800, 960}, {1600, 1920}},       // wider: more room to the sides
+        {{540, 1200}, {1080, 2400}},      // taller: more room above and below
+    };
+    for (const Case& c : cases) {
+        renderer.SetOutput(c.output);
+        wide.FitOutput(c.output);
+        const engine::Viewport v = wideInput.CurrentViewport();
+        ExpectNear(v.Extent(), c.canvas);
+        ExpectNear(wide.CanvasSize(), c.canvas);
+        ExpectNear(v.Offset(), {0, 0});
+        EXPECT_EQ(v.Area().w, c.output.width);
+        EXPECT_EQ(v.Area().h, c.output.height);
+        // The top-left pixel is the canvas's corner and the centre stays the centre.
+        ExpectNear(wideInput.ScreenToReference({0, 0}), {-c.canvas.x / 2, c.canvas.y / 2});
+        ExpectNear(wideInput.ScreenToReference({c.output.width / 2.0f, c.output.height / 2.0f}), {0, 0});
+    }
+
+    // A button anchored to the right edge follows the window's edge and is hit there.
+    renderer.SetOutput({800, 960});
+    Node& edge = wide.Root().CreateChild("edge");
+    edge.SetRect({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {100, 100});
+    edge.AddComponent<engine::Image>();
+    auto& rec = edge.AddComponent<Recorder>(kButton);
+    wideInput.InjectTap({795, 480});
+    wideInput.Update();
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"down", "up", "click"}));
+}
+
+TEST_F(InputTest, WheelTurnsGoToTheScrollListenerUnderThePointer) {
+    Node& list = Box(scene.Root(), "list", {0, 0}, {600, 600});
+    auto& scroller = list.AddComponent<Recorder>(static_cast<unsigned>(engine::PointerKind::Scroll));
+    Node& item = Box(list, "item", {0, 0}, {200, 100});
+    auto& button = item.AddComponent<Recorder>(kButton);
+    Node& cover = Box(scene.Root(), "cover", {250, 250}, {100, 100});
+    cover.AddComponent<engine::CanvasGroup>().SetInteractable(false);
+
+    const auto wheel = [](Vec2 at, int x, int y, bool flipped) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.x = x, e.wheel.y = y;
+        e.wheel.preciseX = float(x), e.wheel.preciseY = float(y);
+        e.wheel.mouseX = int(at.x), e.wheel.mouseY = int(at.y);
+        e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        return e;
+    };
+    input.HandleSdlEvent(wheel(Px({0, 0}), 0, -2, false));     // over the item: bubbles to the list
+    input.HandleSdlEvent(wheel(Px({-200, 200}), 1, 0, true));  // a flipped touchpad is turned back
+    input.HandleSdlEvent(wheel(Px({250, 250}), 0, 1, false));  // over a non-interactable group
+    input.HandleSdlEvent(wheel(Px({500, 900}), 0, 1, false));  // over nothing
+    input.InjectPointerDown(Px({0, 0}));                       // pressed: the wheel still scrolls
+    input.InjectScroll(Px({0, 0}), {0, 3});
+    input.InjectPointerUp(Px({0, 0}));
+    input.Update();
+    EXPECT_EQ(scroller.events, (std::vector<std::string>{"scroll 0 -2", "scroll -1 0", "scroll 0 3"}));
+    EXPECT_EQ(button.events, (std::vector<std::string>{"down", "up", "click"}));
+    ExpectNear(input.PointerScreen(), Px({0, 0}));
 }
 
 TEST_F(InputTest, WindowFocusAndMinimisingReachTheFocusCallbackInOrder) {

@@ -145,3 +145,51 @@ TEST(ScrollView, NormalizedPositionMapsContentEdgesToViewportEdges) {
     scroll.Scroll({-10000, 0});
     ExpectNear(scroll.NormalizedPosition(), {1, 0});
 }
+
+TEST(ScrollView, WheelScrollsTheAxisWithMoreRoomByAStepPerNotch) {
+    struct Case {
+        const char* what;
+        Vec2 content;
+        bool horizontal, vertical;
+        Vec2 notches;
+        Vec2 moved;  // the content's move
+    };
+    const Case cases[] = {
+        {"a tall list: away from the user shows what is above", {400, 1600}, true, true, {0, 1}, {0, -120}},
+        {"a wide map: a plain wheel goes sideways", {1400, 500}, true, true, {0, -1}, {-120, 0}},
+        {"a wide map: away from the user shows the left", {1400, 500}, true, true, {0, 2}, {240, 0}},
+        {"a horizontal list keeps to its axis", {1400, 1600}, true, false, {0, -1}, {-120, 0}},
+        {"a tilt to the right shows the right", {1400, 1600}, true, true, {1, 0}, {-120, 0}},
+        {"clamped at the content's edge", {400, 1600}, true, true, {0, 50}, {0, -600}},
+        {"no room: nothing moves", {400, 400}, true, true, {0, 1}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        engine::Scene scene;
+        Node& view = Child(scene.Root(), "view", {400, 400});
+        auto& scroll = view.AddComponent<engine::ScrollView>();
+        scroll.horizontal = c.horizontal;
+        scroll.vertical = c.vertical;
+        Node& content = Child(view, "content", c.content);
+        scroll.SetContent(&content);
+        int changes = 0;
+        scroll.onValueChanged = [&](Vec2) { ++changes; };
+        engine::PointerEvent e;
+        e.scroll = c.notches;
+        scroll.OnScroll(e);
+        SCOPED_TRACE(c.what);
+        ExpectNear(content.AnchoredPosition(), c.moved);
+        EXPECT_EQ(changes, 1);
+    }
+
+    // A turn during a drag is left alone.
+    engine::Scene scene;
+    Node& view = Child(scene.Root(), "view", {400, 400});
+    auto& scroll = view.AddComponent<engine::ScrollView>();
+    Node& content = Child(view, "content", {400, 1600});
+    scroll.SetContent(&content);
+    scroll.OnBeginDrag({});
+    engine::PointerEvent e;
+    e.scroll = {0, 1};
+    scroll.OnScroll(e);
+    ExpectNear(content.AnchoredPosition(), {0, 0});
+}

@@ -11,17 +11,22 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "collection/CollectionTemplates.h"
+#include "collection/PetAnimator.h"
 #include "collection/UIMainScreen.h"
 #include "collection/UIVanityItem.h"
 #include "collection/UIVanityItemUpgrade.h"
 #include "collection/UIVanityListPopup.h"
 #include "collection/UIVanityPopup.h"
 #include "collection/Vanity.h"
+#include "collection/VanityRig.h"
 #include "core/IAssetBundleManager.h"
 #include "data/ILocalizationManager.h"
+#include "data/IResourceManager.h"
 #include "data/VanityData.h"
 #include "engine/bundle/AssetBundle.h"
 #include "engine/input/InputSystem.h"
@@ -31,15 +36,18 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/ScenePresenter.h"
+#include "engine/scene/ScrollView.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/Text.h"
 #include "tests/server/CommsFixture.h"
 #include "tests/ui/UIArt.h"
+#include "ui/ITooltipManager.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIControllers.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopupManager.h"
 #include "ui/UITemplates.h"
+#include "vfx/EffectParticles.h"
 
 namespace {
 
@@ -67,6 +75,16 @@ struct FolderBundles : IAssetBundleManager {
     void PreloadLevel(std::shared_ptr<LevelData>, BundlesCallback, BundleCallback) override {}
 };
 
+// Text resources (animations) from the main bundle, as the resource database resolves them.
+struct BundleTexts : IResourceManager {
+    FolderBundles* bundles = nullptr;
+    std::optional<std::string> GetTextResource(std::string_view id, bool) override {
+        auto asset = bundles->GetAsset("main", std::string(id) + ".json", engine::AssetKind::Text);
+        if (!asset) return std::nullopt;
+        return std::string(asset->Text());
+    }
+};
+
 struct Texts : ILocalizationManager {
     std::map<std::string, std::string, std::less<>> texts;
     DataChangedEvent changed;
@@ -82,8 +100,8 @@ struct Texts : ILocalizationManager {
 
 class EstateServer : public comms::CommsFixture {
   protected:
-    static constexpr int WIDTH = 540;
-    static constexpr int HEIGHT = 960;
+    int width = 540;
+    int height = 960;
 
     void SetUp() override {
         // The generated content, with a few stars to start with.
@@ -115,7 +133,9 @@ class EstateServer : public comms::CommsFixture {
         texts.texts = ui_test::LoadTexts(1);
         entry.bundles = &bundles;
         entry.locale = &texts;
-        renderer = engine::SdlRenderer::Create({WIDTH, HEIGHT, true});
+        resources.bundles = &bundles;
+        entry.resourceManager = &resources;
+        renderer = engine::SdlRenderer::Create({width, height, true});
         ASSERT_NE(renderer, nullptr);
         sprites = std::make_unique<engine::SpriteRegistry>(*renderer);
         ui_test::LoadArt(*sprites);
@@ -123,7 +143,9 @@ class EstateServer : public comms::CommsFixture {
         auto texture = bundles.GetAsset("ui", "ui_match.png", engine::AssetKind::Texture);
         auto atlas = bundles.GetAsset("ui", "ui_match.atlas.json", engine::AssetKind::Text);
         if (texture && atlas) sprites->LoadAtlas(texture->bytes, atlas->Text(), "ui_match");
-        scene = std::make_unique<engine::Scene>(engine::SceneOptions{{1080, 1920}, &fonts, sprites.get()});
+        engine::SceneOptions sceneOptions{{1080, 1920}, &fonts, sprites.get()};
+        sceneOptions.extendToOutput = true;  // as the client's window
+        scene = std::make_unique<engine::Scene>(sceneOptions);
         presenter = std::make_unique<engine::ScenePresenter>(rt.Loop(), *scene, *renderer);
         input = std::make_unique<engine::InputSystem>(*scene, *renderer);
         input->Attach(rt.Loop());
@@ -142,6 +164,7 @@ class EstateServer : public comms::CommsFixture {
         Entry::DynamicData()->SetRefreshHook({});
         entry.uiManager = nullptr;
         entry.popupManager = nullptr;
+        entry.resourceManager = nullptr;
         ui = nullptr;
         scene.reset();
     }
@@ -186,6 +209,7 @@ class EstateServer : public comms::CommsFixture {
     }
 
     FolderBundles bundles;
+    BundleTexts resources;
     Texts texts;
     engine::FontLibrary fonts;
     std::unique_ptr<engine::Renderer> renderer;
@@ -225,6 +249,7 @@ TEST_F(EstateServer, TappingTheHouseOffersItsNextGradeAndTheServerChargesTheUpgr
     EXPECT_FALSE(screen->VanityClickable()) << "the upgrade plays";
     ASSERT_TRUE(UpgradeEnds(*screen, 1));
     EXPECT_EQ(Stars(), STARTING_STARS - 5) << "charged by the server";
+    EXPECT_EQ(screen->StarsText()->GetText(), std::to_string(STARTING_STARS - 5)) << "and shown";
     EXPECT_EQ(house->CurrentGradeLevel(), 1);
     EXPECT_EQ(house->Picture()->GetSprite()->name, "vanity_1_2") << "the new grade is drawn";
     EXPECT_EQ(house->DrawOrder(), house->baseDrawOrder);
@@ -312,5 +337,135 @@ TEST_F(EstateServer, RussianScreenshots) {
     ASSERT_NE(OpenPopup<UIVanityListPopup>(), nullptr);
     Screenshot("vanity_list_ru");
 }
+
+TEST_F(EstateServer, TheUpgradeBringsTheBuildersInWithSparklesAndThePetLives) {
+    UIMainScreen* screen = Show();
+    ASSERT_NE(screen, nullptr);
+    Vanity* house = screen->FindVanity(static_cast<int>(VanityType::House));
+    ASSERT_NE(house, nullptr);
+    ASSERT_NE(house->repairKit, nullptr);
+    ASSERT_EQ(house->size, VanitySize::BIG);
+    EXPECT_FALSE(house->repairKit->GetNode().ActiveSelf()) << "the kit waits out of sight";
+
+    screen->OnVanityClick(house);
+    RunFor(UIMainScreen::MAP_SCROLL_TIME + 0.1);
+    auto* popup = OpenPopup<UIVanityPopup>();
+    ASSERT_NE(popup, nullptr);
+    popup->GetParts().buy->OnClick();
+    RunFor(0.2);
+    EXPECT_TRUE(house->repairKit->GetNode().ActiveSelf());
+    EXPECT_EQ(house->repairKit->Current(), "in_big");
+    ASSERT_NE(house->LiveParticles(), nullptr);
+    RunFor(0.5);
+    EXPECT_EQ(house->repairKit->Current(), "idle_big") << "the middle is reached after in_big";
+    ASSERT_TRUE(RunUntil([&] { return House()->CurrentGradeLevel == 1; })) << "the middle asks the server";
+    auto* sparkles = house->LiveParticles()->GetComponent<EffectParticles>();
+    ASSERT_NE(sparkles, nullptr);
+    EXPECT_GT(sparkles->Emitter().Particles().size(), 10u);
+    EXPECT_EQ(house->Picture()->GetSprite()->name, "vanity_1_2") << "the new look shows behind the builders";
+    Screenshot("vanity_upgrade_en");
+
+    std::vector<std::string> clips;
+    ASSERT_TRUE(RunUntil([&] {
+        const std::string now = house->repairKit->Current();
+        if (clips.empty() || clips.back() != now) clips.push_back(now);
+        return screen->VanityClickable();
+    }));
+    EXPECT_EQ(clips.back(), "out_big");
+    EXPECT_FALSE(house->repairKit->GetNode().ActiveSelf());
+    EXPECT_EQ(house->LiveParticles(), nullptr);
+
+    // The pet idles and now and then hops; the draw decides which.
+    Vanity* pet = screen->FindVanity(static_cast<int>(VanityType::Pet));
+    ASSERT_NE(pet, nullptr);
+    auto* rig = pet->GetNode().GetComponent<VanityRig>();
+    ASSERT_NE(rig, nullptr);
+    std::set<std::string> played;
+    for (int i = 0; i < 600; ++i) {
+        played.insert(rig->Current());
+        RunFor(0.1, 0.1);
+    }
+    EXPECT_TRUE(played.count("idle"));
+    EXPECT_TRUE(played.count("action"));
+    EXPECT_STREQ(PetAnimator::NextClip(0.74f), "idle");
+    EXPECT_STREQ(PetAnimator::NextClip(0.75f), "action");
+}
+
+TEST_F(EstateServer, TheWheelScrollsTheMapSidewaysUnderThePointer) {
+    UIMainScreen* screen = Show();
+    ASSERT_NE(screen, nullptr);
+    const engine::Vec2 start = screen->MapPosition();
+    const engine::Vec2 middle = input->ReferenceToScreen({0, -200});
+    input->InjectScroll(middle, {0, -2});  // towards the player: the map shows what lies right
+    RunFor(0.05);
+    EXPECT_NEAR(screen->MapPosition().x, start.x - 2 * screen->Map()->wheelStep, 0.5f);
+    input->InjectScroll(middle, {0, 100});
+    RunFor(0.05);
+    EXPECT_NEAR(screen->MapPosition().x, screen->ClampToMap({1e6f, 0}).x, 0.5f) << "stops at the map's edge";
+    // A turn over a button scrolls nothing: the map is not behind it in the tree.
+    const engine::Vec2 before = screen->MapPosition();
+    const engine::Rect play = screen->PlayButton()->GetNode().WorldRect();
+    input->InjectScroll(input->ReferenceToScreen({play.x + play.w / 2, play.y + play.h / 2}), {0, -1});
+    RunFor(0.05);
+    EXPECT_EQ(screen->MapPosition().x, before.x);
+}
+
+TEST_F(EstateServer, ALockedVanitySaysHowManyMatchesAreLeftOrWhichLeagueOpensIt) {
+    struct Recorder : ITooltipManager {
+        std::vector<std::string> shown;
+        void ShowTooltip(const std::string&, engine::Node&, std::function<void()>) override {}
+        void ShowFloatingTooltip(const std::string& text, float) override { shown.push_back(text); }
+        void ShowIncomeTooltip(const std::string&, engine::SpritePtr, float) override {}
+    } tooltips;
+    entry.tooltips = &tooltips;
+    UIMainScreen* screen = Show();
+    ASSERT_NE(screen, nullptr);
+    Vanity* locked = nullptr;
+    for (Vanity* v : screen->Vanities())
+        if (v->Data() && !v->Data()->IsAvailable) locked = v;
+    ASSERT_NE(locked, nullptr);
+    const std::string league = std::to_string(locked->Data()->LeagueToOpen);
+    for (int games : {3, 0}) {
+        content.Profile->GamesToUnlockLeagues = games;
+        locked->OnPointerDown({});
+        locked->OnClick();
+        ASSERT_FALSE(tooltips.shown.empty());
+        const std::string& text = tooltips.shown.back();
+        EXPECT_EQ(text.find("{0}"), std::string::npos) << text;
+        EXPECT_NE(text.find(games > 0 ? "3" : league), std::string::npos) << text;
+    }
+    EXPECT_EQ(tooltips.shown.size(), 2u);
+    entry.tooltips = nullptr;
+}
+
+class EstateWindow : public EstateServer, public ::testing::WithParamInterface<std::pair<int, int>> {
+  protected:
+    EstateWindow() { std::tie(width, height) = GetParam(); }
+};
+
+// Windows of other shapes than the phone's: the map fills them, nothing in bars.
+TEST_P(EstateWindow, TheMapFillsTheWindow) {
+    UIMainScreen* screen = Show();
+    ASSERT_NE(screen, nullptr);
+    const std::string name = "main_screen_" + std::to_string(width) + "x" + std::to_string(height);
+    Screenshot(name);
+    const std::optional<engine::PixelBuffer> pixels = renderer->ReadPixels();
+    ASSERT_TRUE(pixels);
+    const engine::PixelBuffer& shot = *pixels;
+    int black = 0, samples = 0;
+    for (int y = 0; y < height; y += 20)
+        for (int x = 0; x < width; x += 20, ++samples) {
+            const std::uint32_t p = shot.argb[static_cast<std::size_t>(y) * shot.width + x];
+            black += ((p >> 16) & 255) < 12 && ((p >> 8) & 255) < 12 && (p & 255) < 12;
+        }
+    EXPECT_EQ(black, 0) << name << ": " << samples << " samples";
+    // Edge-anchored buttons stay at the edges of the window.
+    const engine::Rect settings = screen->GetButtons().settings->GetNode().WorldRect();
+    EXPECT_NEAR(settings.Max().x, scene->CanvasSize().x / 2 - 36, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, EstateWindow,
+                         ::testing::Values(std::make_pair(960, 540), std::make_pair(800, 960),
+                                           std::make_pair(540, 1200)));
 
 }  // namespace

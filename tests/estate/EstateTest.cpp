@@ -7,7 +7,11 @@
 #include "collection/UIMainScreen.h"
 #include "collection/UIMainScreenController.h"
 #include "collection/Vanity.h"
+#include "collection/VanityRig.h"
 #include "core/IGameplayManager.h"
+#include "core/IQuestManager.h"
+#include "core/IShopManager.h"
+#include "core/ITakeRewardView.h"
 #include "data/Content.h"
 #include "data/DynamicData.h"
 #include "data/RewardData.h"
@@ -15,19 +19,44 @@
 #include "data/RewardPositionType.h"
 #include "data/RewardType.h"
 #include "data/VanityData.h"
+#include "engine/anim/AnimationAsset.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Image.h"
 #include "tests/ui/UITestFixture.h"
 #include "ui/UIControllers.h"
 #include "ui/UIPopupManager.h"
+#include "vfx/EffectParticles.h"
 
 namespace {
 
 using namespace ui_test;
 
-// A popup of another feature, standing in until that feature registers its own.
-class StandInPopup : public UIBasePopup {};
+// The quests and shop popups, standing in for their features': they record the hand-outs asked of
+// them and end each when the test says so.
+class StandInPopup : public UIBasePopup, public ITakeRewardView {
+  public:
+    std::vector<int> handedOut;
+    std::function<void()> finish;
+    void TakeRewardAnimation(int amount, std::function<void()> onComplete) override {
+        handedOut.push_back(amount);
+        finish = std::move(onComplete);
+    }
+};
+
+struct CountingQuests : IQuestManager {
+    std::vector<std::pair<QuestGoalType, int>> increments;
+    void Init() override {}
+    bool IsInited() const override { return true; }
+    void IncrementGoal(QuestGoalType type, int progress) override { increments.emplace_back(type, progress); }
+};
+
+struct ReadyShop : IShopManager {
+    bool ready = true;
+    void Init() override {}
+    bool IsInited() const override { return ready; }
+    bool TryPurchase(int) override { return true; }
+};
 
 std::shared_ptr<RewardData> Reward(int id, RewardType type, int coins) {
     auto r = std::make_shared<RewardData>();
@@ -61,6 +90,7 @@ class EstateTest : public UIFixture {
   protected:
     EstateTest() {
         entry.content = &content;
+        entry.questManager = &quests;
         content.Profile->Rewards = MakeDataList<std::shared_ptr<RewardData>>();
         for (const UIPopupInfo& info : UIPopupManager::DefaultPopupsData())
             if (info.Type == UIpopupType::QUESTS || info.Type == UIpopupType::SHOP)
@@ -75,11 +105,13 @@ class EstateTest : public UIFixture {
     UIMainScreen* Show() {
         return dynamic_cast<UIMainScreen*>(ui->GetWindowAt(UIControllers::MAIN_SCREEN_WINDOW));
     }
+    ~EstateTest() override { entry.questManager = nullptr; }
     Content content;
+    CountingQuests quests;
     LogCapture log;
 };
 
-TEST_F(EstateTest, RewardCheckShowsQuestsAtTenThenTheShopAtNineAndTakesTheLeagueRewardAtOnce) {
+TEST_F(EstateTest, RewardCheckHandsOutQuestsAtTenThenTheShopAtNineAndTakesTheLeagueRewardAtOnce) {
     auto& profile = *content.Profile;
     profile.Rewards->push_back(Reward(1, RewardType::DailyReward, 20));
     profile.Rewards->push_back(Reward(2, RewardType::QuestReward, 50));
@@ -87,24 +119,59 @@ TEST_F(EstateTest, RewardCheckShowsQuestsAtTenThenTheShopAtNineAndTakesTheLeague
     profile.LastDailyBonus = 2;
     content.Balance->DailyBonus[1] = {};
     content.Balance->DailyBonus[3] = {};
+    ReadyShop shop;
+    shop.ready = false;
+    entry.shopManager = &shop;
     ASSERT_NE(Show(), nullptr);
-    StepFor(0.5, 1.0 / 30);
+    StepFor(0.3, 1.0 / 30);
+    ASSERT_EQ(Popups().CurrentPopups().size(), 1u) << "the shop waits until it is ready";
+    shop.ready = true;
+    StepFor(0.3, 1.0 / 30);
 
     const auto popups = Popups().CurrentPopups();
     ASSERT_EQ(popups.size(), 2u);
-    EXPECT_EQ(popups[0]->Weight(), 10) << "the quests popup first";
-    EXPECT_EQ(std::any_cast<int>(popups[0]->Data()), 50);
-    EXPECT_EQ(popups[1]->Weight(), 9) << "the shop behind it";
-    EXPECT_EQ(std::any_cast<int>(popups[1]->Data()), 20);
-    EXPECT_TRUE(popups[0]->GetNode().ActiveSelf());
-    EXPECT_FALSE(popups[1]->GetNode().ActiveSelf());
+    auto* questsPopup = dynamic_cast<StandInPopup*>(popups[0]);
+    auto* shopPopup = dynamic_cast<StandInPopup*>(popups[1]);
+    ASSERT_TRUE(questsPopup && shopPopup);
+    EXPECT_EQ(questsPopup->Weight(), 10) << "the quests popup first";
+    EXPECT_EQ(shopPopup->Weight(), 9) << "the shop behind it";
+    EXPECT_TRUE(questsPopup->GetNode().ActiveSelf());
+    EXPECT_FALSE(shopPopup->GetNode().ActiveSelf());
+    EXPECT_EQ(questsPopup->handedOut, std::vector<int>{50});
+    EXPECT_TRUE(shopPopup->handedOut.empty()) << "the shop hands out once the player sees it";
     EXPECT_TRUE(log.Contains("Auto take reward with type LeagueReward"));
+    EXPECT_EQ(quests.increments,
+              (std::vector<std::pair<QuestGoalType, int>>{{QuestGoalType::CollectCoins, 70}}));
     EXPECT_FALSE(log.Contains("Auto take reward with type QuestReward")) << "taken only after its hand-out";
 
-    popups[0]->OnConfirm();
-    Step();
+    questsPopup->finish();
     EXPECT_TRUE(log.Contains("Auto take reward with type QuestReward"));
-    EXPECT_TRUE(popups[1]->GetNode().ActiveSelf()) << "the shop follows";
+    EXPECT_EQ(quests.increments.back(), std::make_pair(QuestGoalType::CollectCoins, 50));
+    questsPopup->OnConfirm();
+    StepFor(0.1, 1.0 / 30);
+    EXPECT_TRUE(shopPopup->GetNode().ActiveSelf()) << "the shop follows";
+    EXPECT_EQ(shopPopup->handedOut, std::vector<int>{20});
+    EXPECT_FALSE(log.Contains("Auto take reward with type DailyReward"));
+    shopPopup->finish();
+    EXPECT_TRUE(log.Contains("Auto take reward with type DailyReward"));
+    EXPECT_EQ(quests.increments.back(), std::make_pair(QuestGoalType::CollectCoins, 20));
+    EXPECT_EQ(quests.increments.size(), 3u);
+    entry.shopManager = nullptr;
+}
+
+TEST_F(EstateTest, AHandOutPopupClosedBeforeItsTurnHandsOutNothing) {
+    content.Profile->Rewards->push_back(Reward(1, RewardType::DailyReward, 20));
+    content.Profile->Rewards->push_back(Reward(2, RewardType::QuestReward, 50));
+    content.Profile->LastDailyBonus = 1;
+    content.Balance->DailyBonus[1] = {};
+    ASSERT_NE(Show(), nullptr);
+    StepFor(0.2, 1.0 / 30);
+    ASSERT_EQ(Popups().CurrentPopups().size(), 2u);
+    // Both go before the shop's turn (the hand-out must not reach the destroyed popup).
+    Popups().HideAll();
+    StepFor(0.2, 1.0 / 30);
+    EXPECT_FALSE(log.Contains("Auto take reward with type DailyReward"));
+    EXPECT_TRUE(quests.increments.empty());
 }
 
 TEST_F(EstateTest, DailyRewardBeyondTheBalancesDaysOrWithoutADayStaysWaiting) {
@@ -232,6 +299,54 @@ TEST_F(VanityTest, HighlightLiftsAndDarkensButTheWalkwayKeepsItsOrder) {
     vanity->Highlight(true, UIMainScreen::SHADOW_ORDER, true);
     EXPECT_EQ(vanity->DrawOrder(), 12);
     EXPECT_NEAR(picture->GetColor().r, 1.0f / 3, 1e-6);
+}
+
+TEST_F(VanityTest, ABigRepairKitPlaysInIdleOutWithTheMiddleBetweenAndTheEarlyGameOrders) {
+    content.Vanity->push_back(House(0, 1));
+    vanity->Initialize({});
+    vanity->size = VanitySize::BIG;
+    vanity->upgradeParticles = engine::EmitterSettings{};
+    engine::Node& kit = vanity->GetNode().CreateChild("RepairKit");
+    kit.CreateChild("Hammer");
+    auto& rig = kit.AddComponent<VanityRig>();
+    const auto clip = [](double d) {
+        return "{\"duration\": " + std::to_string(d) +
+               ", \"parts\": {\"Hammer\": {\"rotation\": [{\"time\": 0, \"value\": 0}]}}}";
+    };
+    rig.SetAsset(engine::AnimationAsset::Parse(
+        "{\"clips\": {\"in_big\": " + clip(0.5) + ", \"idle_big\": " + clip(1.0) +
+            ", \"out_big\": " + clip(0.5) + ", \"in_small\": " + clip(9) + "}}",
+        "kit"));
+    kit.SetActive(false);
+    vanity->repairKit = &rig;
+    content.Profile->LeagueEnabled = false;
+
+    std::vector<std::string> seen;
+    vanity->PlayUpgradeAnimation([&] { seen.push_back("complete"); },
+                                 [&] { seen.push_back("middle " + rig.Current()); });
+    ASSERT_NE(vanity->LiveParticles(), nullptr);
+    const auto order = [](engine::Node& n) {
+        auto* canvas = n.GetComponent<engine::Canvas>();
+        return canvas && canvas->OverrideSorting() ? canvas->SortingOrder() : -1;
+    };
+    EXPECT_EQ(order(*vanity->LiveParticles()), Vanity::EARLY_PARTICLES_ORDER)
+        << "over the tutorial's overlay";
+    EXPECT_EQ(order(kit), Vanity::EARLY_REPAIR_KIT_ORDER);
+    EXPECT_TRUE(kit.ActiveSelf());
+    EXPECT_EQ(rig.Current(), "in_big");
+    StepFor(0.6, 0.05);
+    EXPECT_EQ(seen, std::vector<std::string>{"middle in_big"}) << "the middle comes as in_big ends";
+    EXPECT_EQ(rig.Current(), "idle_big");
+    StepFor(1.0, 0.05);
+    EXPECT_EQ(rig.Current(), "out_big");
+    auto* particles = vanity->LiveParticles()->GetComponent<EffectParticles>();
+    ASSERT_NE(particles, nullptr);
+    EXPECT_FALSE(particles->Emitter().IsEmitting()) << "the particles stop as the builders leave";
+    StepFor(0.6, 0.05);
+    EXPECT_EQ(seen, (std::vector<std::string>{"middle in_big", "complete"}));
+    EXPECT_EQ(vanity->LiveParticles(), nullptr);
+    EXPECT_FALSE(kit.ActiveSelf());
+    EXPECT_EQ(order(kit), Vanity::REPAIR_KIT_REST_ORDER);
 }
 
 TEST(VanitySound, TransportPlaysTheBicycleAtLevelOneOnly) {

@@ -17,6 +17,7 @@
 #include "ui/TooltipManager.h"
 #include "ui/UICashIncomeTooltip.h"
 #include "ui/UIFloatingTooltip.h"
+#include "ui/UIServices.h"
 #include "ui/UITooltip.h"
 #include "ui/UIWaitPopup.h"
 
@@ -210,7 +211,7 @@ TEST_F(ScreenshotTest, MessagePopupsAndTooltipsInEnglishAndRussian) {
         EXPECT_GT(bubbleColor.r + bubbleColor.g + bubbleColor.b, 3 * 235) << "white bubble";
         Clear();
 
-        tooltips->ShowFloatingTooltip(locale.Get("vanity_locked"), 3);
+        tooltips->ShowFloatingTooltip(UIServices::Format(locale.Get("vanity_locked"), {"3"}), 3);
         Step(1.0);
         engine::PixelBuffer floatingShot = Shoot("tooltip_floating" + suffix);
         auto* floating = ui->transform().GetComponentInChildren<UIFloatingTooltip>();

@@ -15,7 +15,6 @@
 #include "core/Entry.h"
 #include "core/ISoundManager.h"
 #include "core/ITutorialManager.h"
-#include "tests/support/FakeTutorial.h"
 #include "data/DynamicData.h"
 #include "data/ILocalizationManager.h"
 #include "engine/input/InputSystem.h"
@@ -27,6 +26,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/ScenePresenter.h"
 #include "engine/scene/Templates.h"
+#include "tests/support/FakeTutorial.h"
 #include "tests/support/LogCapture.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopupManager.h"
@@ -65,7 +65,14 @@ using LogCapture = test::LogCapture;
 
 class UIFixture : public ::testing::Test {
   protected:
-    UIFixture() {
+    // With `extendToOutput` the interface grows to the output's shape, as in the client's window.
+    explicit UIFixture(bool extendToOutput = false)
+        : scene(engine::SceneOptions{{1080, 1920},
+                                     &fonts,
+                                     &sprites,
+                                     engine::Color::Black(),
+                                     engine::Color::Black(),
+                                     extendToOutput}) {
         entry.SetDynamicData(std::make_shared<DynamicData>());
         entry.Awake(60);
         entry.soundManager = &sound;
@@ -98,7 +105,7 @@ class UIFixture : public ::testing::Test {
     engine::NullRenderer renderer{{540, 960}};
     engine::SpriteRegistry sprites{renderer};
     engine::TemplateRegistry templates;
-    engine::Scene scene{engine::SceneOptions{{1080, 1920}, &fonts, &sprites}};
+    engine::Scene scene;
     engine::ScenePresenter presenter{rt.Loop(), scene, renderer};
     engine::InputSystem input{scene, renderer};
     UIManager* ui = nullptr;

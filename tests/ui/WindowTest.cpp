@@ -5,10 +5,13 @@
 
 #include "UITestFixture.h"
 #include "core/InformPopupData.h"
+#include "engine/anim/AnimationAsset.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/scene/Image.h"
+#include "tests/ui/UIArt.h"
 #include "ui/UIBaseController.h"
 #include "ui/UIBaseWindow.h"
+#include "ui/UILoadingScreen.h"
 #include "ui/UIPopupManager.h"
 
 namespace {
@@ -256,3 +259,41 @@ TEST_F(WindowTest, InitAgainReplacesTheControllersAndTheirWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+class WideWindow : public ui_test::UIFixture {
+  protected:
+    WideWindow() : UIFixture(true) {}
+};
+
+}  // namespace
+
+// The curtain closes over the whole of a window wider than the phone's, and opens clear of it.
+TEST_F(WideWindow, TheLoadingCurtainCoversTheWholeCanvas) {
+    if (ui_test::CONTENT.empty()) GTEST_SKIP() << "no generated content";
+    renderer.SetOutput({960, 540});
+    ui->Init();
+    auto animation =
+        engine::AnimationAsset::Load(ui_test::CONTENT / "packaged" / "Animations" / "loading_curtain.json");
+    ASSERT_NE(animation, nullptr);
+    UILoadingScreen* curtain = UILoadingScreen::Create(ui->LoadingScreenLayer(), templates, animation);
+    ASSERT_NE(curtain, nullptr);
+    curtain->Show({}, {}, LOADSCREEN_SHOW_MODE::IN);
+    StepFor(1.0, 0.05);
+    const float half = scene.CanvasSize().x / 2;
+    ASSERT_GT(half, 1000.0f) << "a landscape canvas";
+    engine::Node* left = curtain->GetNode().Find("Graphics/curtain_left");
+    engine::Node* right = curtain->GetNode().Find("Graphics/curtain_right");
+    ASSERT_TRUE(left && right);
+    EXPECT_LE(left->WorldRect().x, -half + 1);
+    EXPECT_GE(left->WorldRect().Max().x, 0.0f) << "the panels meet in the middle";
+    EXPECT_GE(right->WorldRect().Max().x, half - 1);
+    EXPECT_LE(right->WorldRect().x, 0.0f);
+    EXPECT_GE(left->WorldRect().h, scene.CanvasSize().y);
+
+    curtain->Hide();
+    StepFor(1.0, 0.05);
+    EXPECT_LE(left->WorldRect().Max().x, -half + 1) << "open, clear of the window";
+    EXPECT_GE(right->WorldRect().x, half - 1);
+}

@@ -471,6 +471,7 @@ std::vector<SpriteDef> IconSprites(const ArtOptions& o) {
 
 std::vector<SpriteDef> VanitySprites(const ArtOptions& o) {
     std::vector<SpriteDef> s;
+    for (const auto& u : VanityUpgradeSprites()) s.push_back({u.name, u.w, u.h, u.paint});
     for (const auto& id : o.vanitySprites) {
         // ids: vanity_{type}_{grade} and vanity_{type}_{grade}_icon
         int type = 0, grade = 1;
@@ -499,7 +500,7 @@ std::vector<SpriteDef> VanitySprites(const ArtOptions& o) {
 
 std::vector<SpriteDef> MapSprites() {
     std::vector<SpriteDef> s;
-    s.push_back({"map_ground", MAP_GROUND_WIDTH, MAP_GROUND_HEIGHT, DrawMapGround});
+    s.push_back({"map_art", MAP_ART_WIDTH, MAP_ART_HEIGHT, DrawMapArt});
     s.push_back({"map_plot", 192, 128, [](cairo_t* cr, double w, double h) {
                      cairo_save(cr);
                      cairo_translate(cr, w / 2, h / 2);
@@ -541,6 +542,22 @@ std::vector<AtlasImage> DrawAtlases(const ArtOptions& options) {
     atlases.push_back(Pack("ui_icons", IconSprites(options)));
     atlases.push_back(Pack("ui_vanity", VanitySprites(options)));
     atlases.push_back(Pack("map", MapSprites()));
+    // The ground is the middle of the map's art: the same pixels, named on their own.
+    for (const engine::SpriteRect& r : std::vector<engine::SpriteRect>(atlases.back().atlas.sprites))
+        if (r.name == "map_art") {
+            engine::SpriteRect ground = r;
+            ground.name = "map_ground";
+            ground.x += MAP_BLEED_X;
+            ground.y += MAP_BLEED_Y;
+            ground.w = MAP_GROUND_WIDTH;
+            ground.h = MAP_GROUND_HEIGHT;
+            atlases.back().atlas.sprites.push_back(ground);
+        }
+    AtlasImage& map = atlases.back();
+    std::sort(map.atlas.sprites.begin(), map.atlas.sprites.end(),
+              [](const engine::SpriteRect& a, const engine::SpriteRect& b) { return a.name < b.name; });
+    const std::string mapJson = map.atlas.ToJson().dump(1) + "\n";
+    map.json.assign(mapJson.begin(), mapJson.end());
     atlases.push_back(DrawMatchAtlas());
     atlases.push_back(DrawResultAtlas());
     return atlases;

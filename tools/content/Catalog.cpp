@@ -96,8 +96,8 @@ const std::vector<std::array<const char*, 3>>& CodeTexts() {
         {"day", "Day", "День"},
         {"play", "Play", "Играть"},
         {"login_facebook", "Social sign-in", "Через соцсеть"},
-        {"vanity_locked", "Unlocks in a higher league", "Откроется в лиге выше"},
-        {"vanity_not_available", "Not available yet", "Пока недоступно"},
+        {"vanity_locked", "Matches left to unlock: {0}", "Матчей до открытия: {0}"},
+        {"vanity_not_available", "Opens in league {0}", "Откроется в лиге {0}"},
         {"level_label", "level", "уровень"},
         {"rate_me", "Do you enjoy the game? Rate us!", "Нравится игра? Оцени нас!"},
         {"rate_me_bad", "What can we do better? Tell us.", "Что нам улучшить? Напиши нам."},
@@ -493,6 +493,8 @@ Json BuildMainResourceDatabase(const DatabaseInputs& in) {
         Json::array({Record("loading_curtain", "Animations\\loading_curtain", MAIN_BUNDLE, "", 0),
                      Record("estate_map", "Maps\\estate_map", MAIN_BUNDLE, "", 0)});
     for (const auto& [id, doc] : BuildResultAnimations())
+        templates.push_back(Record(id, "Animations\\" + id, MAIN_BUNDLE, "", 2));
+    for (const auto& [id, doc] : BuildVanityAnimations())
         templates.push_back(Record(id, "Animations\\" + id, MAIN_BUNDLE, "", 2));
     db["BaseResources"].push_back({{"GroupTitle", "Animations"}, {"Resources", templates}});
 

@@ -1,6 +1,7 @@
 #include "tools/content/EstateArt.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -889,6 +890,45 @@ void BrookPath(cairo_t* cr, double w, double h) {
     cairo_move_to(cr, w * 0.74, -40);
     cairo_curve_to(cr, w * 0.68, h * 0.3, w * 0.84, h * 0.5, w * 0.76, h + 40);
 }
+// The same path joined to the current point by a line instead of starting with a move.
+template <void (*Draw)(cairo_t*, double, double)>
+void ExtendPathFromStart(cairo_t* cr, double w, double h) {
+    double cx = 0, cy = 0;
+    cairo_get_current_point(cr, &cx, &cy);
+    cairo_path_t* own = nullptr;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    Draw(cr, w, h);
+    own = cairo_copy_path(cr);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx, cy);
+    for (int i = 0; i < own->num_data; i += own->data[i].header.length) {
+        const cairo_path_data_t* d = &own->data[i];
+        if (d->header.type == CAIRO_PATH_MOVE_TO)
+            cairo_line_to(cr, d[1].point.x, d[1].point.y);
+        else if (d->header.type == CAIRO_PATH_CURVE_TO)
+            cairo_curve_to(cr, d[1].point.x, d[1].point.y, d[2].point.x, d[2].point.y, d[3].point.x,
+                           d[3].point.y);
+        else if (d->header.type == CAIRO_PATH_LINE_TO)
+            cairo_line_to(cr, d[1].point.x, d[1].point.y);
+    }
+    cairo_path_destroy(own);
+}
+// A round tree with its shadow, the crown lit from the top left.
+void Tree(cairo_t* cr, double x, double y) {
+    Ell(cr, x + 10, y + 34, 48, 14);
+    cairo_set_source_rgba(cr, 0.1, 0.15, 0.05, 0.25);
+    cairo_fill(cr);
+    Circle(cr, x - 24, y, 32);
+    Circle(cr, x + 24, y + 4, 30);
+    Circle(cr, x, y - 22, 36);
+    SetColor(cr, Hex(0x2E7D32));
+    cairo_fill(cr);
+    Circle(cr, x - 10, y - 30, 14);
+    SetColor(cr, Hex(0x43A047));
+    cairo_fill(cr);
+}
 
 }  // namespace
 
@@ -984,20 +1024,143 @@ void DrawMapGround(cairo_t* cr, double w, double h) {
     // trees and bushes along the borders, away from the places
     const double trees[][2] = {{60, 120},    {180, 60},   {1480, 120},  {1550, 300}, {40, 1000},  {160, 1120},
                                {1420, 1100}, {1540, 980}, {1000, 1120}, {560, 1130}, {1010, 140}, {560, 120}};
-    for (const auto& t : trees) {
-        double x = t[0] * sx, y = t[1] * sy;
-        Ell(cr, x + 10, y + 34, 48, 14);
-        cairo_set_source_rgba(cr, 0.1, 0.15, 0.05, 0.25);
-        cairo_fill(cr);
-        Circle(cr, x - 24, y, 32);
-        Circle(cr, x + 24, y + 4, 30);
-        Circle(cr, x, y - 22, 36);
-        SetColor(cr, Hex(0x2E7D32));
-        cairo_fill(cr);
-        Circle(cr, x - 10, y - 30, 14);
-        SetColor(cr, Hex(0x43A047));
+    for (const auto& t : trees) Tree(cr, t[0] * sx, t[1] * sy);
+}
+
+void DrawMapArt(cairo_t* cr, double w, double h) {
+    // The playable ground in the middle, exactly as it is drawn alone.
+    const double k = w / MAP_ART_WIDTH;
+    const double bx = MAP_BLEED_X * k, by = MAP_BLEED_Y * k;
+    const double gw = MAP_GROUND_WIDTH * k, gh = MAP_GROUND_HEIGHT * k;
+    cairo_save(cr);
+    cairo_rectangle(cr, bx, by, gw, gh);
+    cairo_clip(cr);
+    cairo_translate(cr, bx, by);
+    DrawMapGround(cr, gw, gh);
+    cairo_restore(cr);
+
+    // The surround, in the ground's coordinates and clipped to outside it: the same lawn, stripes,
+    // brook and road carried on to the edges, and a wood of trees around.
+    cairo_save(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_rectangle(cr, bx, by, gw, gh);
+    cairo_clip(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_translate(cr, bx, by);
+    const double x0 = -bx, y0 = -by, x1 = gw + bx, y1 = gh + by;
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, gh);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.49, 0.72, 0.30);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.40, 0.64, 0.24);
+    cairo_pattern_set_extend(g, CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    // the stripes of the ground, same lines, longer
+    SetColor(cr, Hex(0x8CC152), 0.18);
+    for (double x = -gh - 120 * std::ceil((bx + by + gh) / 120); x < x1 + by; x += 120)
+        Poly(cr, {x - 0.5 * by, y1, x + 60 - 0.5 * by, y1, x + 60 + 0.5 * (gh + by), y0, x + 0.5 * (gh + by),
+                  y0});
+    cairo_fill(cr);
+    Rng rng(2025);
+    for (int i = 0; i < 220; ++i) {
+        double x = rng.Uniform(x0, x1), y = rng.Uniform(y0, y1);
+        Ell(cr, x, y, rng.Uniform(6, 14), rng.Uniform(3, 6));
+        SetColor(cr, rng.Chance(0.5) ? Hex(0x5E9A34) : Hex(0x93C95B), 0.5);
         cairo_fill(cr);
     }
+    // The brook and the road run on straight along their last direction; the dashes keep their
+    // rhythm across the seam (both patterns repeat every 80 pixels).
+    struct Run {
+        double ax, ay, bx, by;  // where the line runs out beyond the start and the end
+        double lead;            // its length before the ground's own start
+    };
+    const auto extend = [](double px, double py, double qx, double qy, double limit, bool alongY) {
+        // from p, away from q, until the coordinate reaches `limit`
+        const double dx = px - qx, dy = py - qy;
+        const double t = alongY ? (limit - py) / dy : (limit - px) / dx;
+        return std::array<double, 2>{px + dx * t, py + dy * t};
+    };
+    const auto brook = [&] {
+        const auto a = extend(gw * 0.74, -40, gw * 0.68, gh * 0.3, y0 - 40, true);
+        const auto b = extend(gw * 0.76, gh + 40, gw * 0.84, gh * 0.5, y1 + 40, true);
+        return Run{a[0], a[1], b[0], b[1], std::hypot(gw * 0.74 - a[0], -40 - a[1])};
+    }();
+    const auto road = [&] {
+        const auto a = extend(-40, gh * 0.73, gw * 0.3, gh * 0.65, x0 - 40, false);
+        const auto b = extend(gw + 40, gh * 0.67, gw * 0.55, gh * 0.79, x1 + 40, false);
+        return Run{a[0], a[1], b[0], b[1], std::hypot(-40 - a[0], gh * 0.73 - a[1])};
+    }();
+    const auto path = [cr, gw, gh](const Run& r, void (*draw)(cairo_t*, double, double)) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, r.ax, r.ay);
+        draw(cr, gw, gh);
+        cairo_line_to(cr, r.bx, r.by);
+    };
+    const auto dashed = [cr](double on, double off, double lead) {
+        const double period = on + off;
+        double dashes[] = {on, off};
+        cairo_set_dash(cr, dashes, 2, period - std::fmod(lead, period));
+    };
+    path(brook, ExtendPathFromStart<BrookPath>);
+    SetColor(cr, Hex(0xC9B48A));
+    cairo_set_line_width(cr, 74);
+    cairo_stroke(cr);
+    path(brook, ExtendPathFromStart<BrookPath>);
+    SetColor(cr, kWater);
+    cairo_set_line_width(cr, 56);
+    cairo_stroke(cr);
+    path(brook, ExtendPathFromStart<BrookPath>);
+    SetColor(cr, Hex(0xB3E5FC), 0.6);
+    cairo_set_line_width(cr, 8);
+    dashed(30, 50, brook.lead);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    path(road, ExtendPathFromStart<RoadPath>);
+    SetColor(cr, Hex(0x7A776F));
+    cairo_set_line_width(cr, 118);
+    cairo_stroke(cr);
+    path(road, ExtendPathFromStart<RoadPath>);
+    SetColor(cr, Hex(0x5E6068));
+    cairo_set_line_width(cr, 100);
+    cairo_stroke(cr);
+    path(road, ExtendPathFromStart<RoadPath>);
+    SetColor(cr, Hex(0xF5F0E0));
+    cairo_set_line_width(cr, 6);
+    dashed(40, 40, road.lead);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    // the ground's border trees, whole, and a wood around, clear of the ground's edge, the brook
+    // and the road
+    const double sx = gw / MAP_GROUND_WIDTH, sy = gh / MAP_GROUND_HEIGHT;
+    const double trees[][2] = {{60, 120},    {180, 60},   {1480, 120},  {1550, 300}, {40, 1000},  {160, 1120},
+                               {1420, 1100}, {1540, 980}, {1000, 1120}, {560, 1130}, {1010, 140}, {560, 120}};
+    for (const auto& t : trees) Tree(cr, t[0] * sx, t[1] * sy);
+    const auto nearLine = [](double x, double y, double ax, double ay, double qx, double qy, double d) {
+        const double vx = qx - ax, vy = qy - ay;
+        const double t = std::clamp(((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy), 0.0, 1.0);
+        return std::hypot(x - (ax + vx * t), y - (ay + vy * t)) < d;
+    };
+    Rng wood(2026);
+    const double step = 104 * k;
+    for (double y = y0 + step * 0.3; y < y1 + step * 0.5; y += step * 0.8)
+        for (double x = x0 + step * 0.3; x < x1 + step * 0.5; x += step) {
+            const double tx = x + wood.Uniform(-0.3, 0.3) * step +
+                              (std::fmod(y - y0, step * 1.6) > step * 0.5 ? step / 2 : 0);
+            const double ty = y + wood.Uniform(-0.25, 0.25) * step;
+            const bool keep = wood.Chance(0.8);
+            // whole trees only: none reaches over the ground's edge
+            if (tx > -70 * k && tx < gw + 70 * k && ty > -70 * k && ty < gh + 80 * k) continue;
+            const double clear = 110 * k;
+            if (nearLine(tx, ty, brook.ax, brook.ay, gw * 0.74, 0, clear) ||
+                nearLine(tx, ty, gw * 0.76, gh, brook.bx, brook.by, clear) ||
+                nearLine(tx, ty, road.ax, road.ay, 0, gh * 0.73, clear + 20 * k) ||
+                nearLine(tx, ty, gw, gh * 0.67, road.bx, road.by, clear + 20 * k))
+                continue;
+            if (keep) Tree(cr, tx, ty);
+        }
+    cairo_restore(cr);
 }
 
 void DrawVanityGrade(cairo_t* cr, double w, double h, int type, int grade) {

@@ -20,6 +20,7 @@
 #include "tools/content/ResultArt.h"
 #include "tools/content/TitleArt.h"
 #include "tools/content/TutorialContent.h"
+#include "tools/content/VanityArt.h"
 
 namespace content {
 
@@ -111,9 +112,10 @@ void WriteArtPreviews(const fs::path& dir) {
         engine::WriteFileBytes(dir / "splash.png", EncodePng(s.get()));
     }
     {
-        Surface s = MakeSurface(MAP_GROUND_WIDTH, MAP_GROUND_HEIGHT);
+        Surface s = MakeSurface(MAP_ART_WIDTH, MAP_ART_HEIGHT);
         cairo_t* cr = cairo_create(s.get());
-        DrawMapGround(cr, MAP_GROUND_WIDTH, MAP_GROUND_HEIGHT);
+        DrawMapArt(cr, MAP_ART_WIDTH, MAP_ART_HEIGHT);
+        cairo_translate(cr, MAP_BLEED_X, MAP_BLEED_Y);
         std::vector<EstatePlace> places = EstatePlaces();
         std::stable_sort(places.begin(), places.end(),
                          [](const EstatePlace& a, const EstatePlace& b) { return a.y < b.y; });
@@ -332,6 +334,7 @@ int RunGenerator(const GeneratorOptions& o) {
     mainBundle.Add("estate_map.json", BuildEstateMap().dump(1) + "\n");
     for (const auto& [id, doc] : BuildEffectTemplates()) mainBundle.Add(id + ".json", doc.dump(1) + "\n");
     for (const auto& [id, doc] : BuildResultAnimations()) mainBundle.Add(id + ".json", doc.dump(1) + "\n");
+    for (const auto& [id, doc] : BuildVanityAnimations()) mainBundle.Add(id + ".json", doc.dump(1) + "\n");
 
     for (auto [name, writer] :
          {std::pair<const char*, engine::BundleArchiveWriter*>{MAIN_BUNDLE, &mainBundle},
