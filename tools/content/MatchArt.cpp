@@ -150,15 +150,17 @@ void Note(cairo_t* cr, double w, double h, bool on) {
 std::vector<Art> MatchSprites() {
     std::vector<Art> s;
     const RGB wood = Hex(0x7B4F38), cream = Hex(0xFFF3DC);
+    // Stretched over the whole screen, whatever its shape: a soft light from the top, no pattern
+    // that stretching would smear.
     s.push_back({"game_background", 64, 64, [=](cairo_t* cr, double w, double h) {
+                     cairo_pattern_t* light = cairo_pattern_create_linear(0, 0, 0, h);
+                     const RGB top = Hex(0xFBEDD0), bottom = Hex(0xF1DCB2);
+                     cairo_pattern_add_color_stop_rgb(light, 0, top.r, top.g, top.b);
+                     cairo_pattern_add_color_stop_rgb(light, 1, bottom.r, bottom.g, bottom.b);
                      cairo_rectangle(cr, 0, 0, w, h);
-                     SetColor(cr, Hex(0xF8E7C4));
+                     cairo_set_source(cr, light);
                      cairo_fill(cr);
-                     for (int i = 0; i < 4; ++i) {
-                         Circle(cr, 8 + (i % 2) * 32, 8 + (i / 2) * 32, 3);
-                         SetColor(cr, Hex(0xEED7AC));
-                         cairo_fill(cr);
-                     }
+                     cairo_pattern_destroy(light);
                  }});
     s.push_back({"game_header",
                  96,
