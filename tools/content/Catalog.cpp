@@ -241,18 +241,26 @@ Json BuildContent(const std::vector<PictureSummary>& pictures) {
                          {"discount_percent", discounts[i]},
                          {"popular", i == 3}});
     c["shop_packs"] = packs;
+    // The shop shows the packs its promotion lists, so each promotion lists a whole shelf: the
+    // double-coins one puts pack 7 where pack 2 stood, the discount one drops pack 5 for 6.
+    const auto shelf = [](std::initializer_list<std::pair<int, int>> positions) {
+        Json list = Json::array();
+        for (const auto& [pack, hides] : positions)
+            list.push_back({{"shop_pack", pack}, {"shop_pack_to_hide", hides}});
+        return list;
+    };
     c["promo"] = Json::array({{{"id", "promo_double_coins"},
                                {"type", 1},
                                {"duration", 86400},
                                {"title", "promo_double_coins_title"},
                                {"description", "promo_double_coins_description"},
-                               {"promo_positions", {{{"shop_pack", 7}, {"shop_pack_to_hide", 2}}}}},
+                               {"promo_positions", shelf({{1, 0}, {7, 2}, {3, 0}, {4, 0}, {5, 0}, {6, 0}})}},
                               {{"id", "promo_discount"},
                                {"type", 2},
                                {"duration", 172800},
                                {"title", "promo_discount_title"},
                                {"description", "promo_discount_description"},
-                               {"promo_positions", {{{"shop_pack", 6}, {"shop_pack_to_hide", 5}}}}}});
+                               {"promo_positions", shelf({{1, 0}, {2, 0}, {3, 0}, {4, 0}, {6, 5}})}}});
     Json leagues = Json::array();
     for (int i = 1; i <= LEAGUE_COUNT; ++i)
         leagues.push_back({{"id", i},
