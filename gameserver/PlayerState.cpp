@@ -158,9 +158,11 @@ void ReadVanity(engine::JsonReader& r, PlayerState& s) {
 }
 
 std::string Write(const PlayerState& s, bool frequent, bool rare) {
+    // One layout for each of the three kinds of text (the whole state and its two parts).
+    static engine::JsonRecordLayout layouts[3];
     engine::JsonWriter w;
     w.Reserve(1024);
-    w.BeginObject();
+    w.BeginRecord(layouts[(frequent ? 1 : 0) + (rare ? 2 : 0) - 1]);
     if (frequent) FrequentFields(w, s);
     if (rare) {
         RareFields(w, s);

@@ -1,15 +1,31 @@
 #include "gameserver/PlayerTransactions.h"
 
+#include <algorithm>
+
 #include "engine/log/PlatformLog.h"
 #include "gameserver/HttpAnswers.h"
 
 namespace gameserver {
 
 std::shared_ptr<PlayerTransactions::Slot> PlayerTransactions::SlotOf(int playerId) {
+    const double now = _time.Unix();
     std::lock_guard lock(_slotsMutex);
+    if (_slots.size() >= _pruneAt) {
+        // An entry only the table holds has no request running; its state is as stored.
+        std::erase_if(_slots, [&](const auto& entry) {
+            return entry.second.use_count() == 1 && now - entry.second->used >= kSlotIdleSeconds;
+        });
+        _pruneAt = std::max(_pruneFrom, _slots.size() * 2);
+    }
     auto& slot = _slots[playerId];
     if (!slot) slot = std::make_shared<Slot>();
+    slot->used = now;
     return slot;
+}
+
+std::size_t PlayerTransactions::SlotCount() {
+    std::lock_guard lock(_slotsMutex);
+    return _slots.size();
 }
 
 // Called with the slot locked.
@@ -101,14 +117,17 @@ bool PlayerTransactions::Run(int playerId, const Operation& op, BaseResponse& re
                              }
                              PlayerState& state = slot->state;
                              bool changed = _rules.Tick(state, Rules::PlayerNow(state, real));
+                             // What the profile shows changed (the running match is not shown).
+                             bool shown = changed;
                              if (op) {
                                  outcome = op(state, Rules::PlayerNow(state, real));
                                  if (outcome.status == kOk) {
                                      changed = true;
-                                     _rules.Tick(state, Rules::PlayerNow(state, real));
+                                     if (!outcome.profileKept) shown = true;
+                                     if (_rules.Tick(state, Rules::PlayerNow(state, real))) shown = true;
                                  }
                              }
-                             if (changed) ++slot->version;
+                             if (shown) ++slot->version;
                              const bool sideWrite = outcome.write.newMatch || outcome.write.completedMatch ||
                                                     outcome.write.email || outcome.write.event;
                              if (!sideWrite && !changed) return std::nullopt;

@@ -8,6 +8,10 @@
 // The kept state is changed in place (a refused operation leaves it alone); the frequent part's
 // text and the seldom part as last stored tell whether a part changed. When nothing of a request is kept, the
 // state is read back from those texts (a match id taken meanwhile) or from the store (a failed commit).
+//
+// Memory holds only the players in play: once the table grows, the entries no request holds and
+// none has used for kSlotIdleSeconds (of the server's clock) are dropped; a dropped player's state is
+// read from the store again when the player comes back.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,8 +32,11 @@ namespace gameserver {
 
 class PlayerTransactions {
   public:
-    PlayerTransactions(Store& store, Rules& rules, const engine::TimeSource& time)
-        : _store(store), _rules(rules), _time(time) {}
+    // The table of players is pruned once it holds `pruneFrom` entries (or twice what the last
+    // pruning kept).
+    PlayerTransactions(Store& store, Rules& rules, const engine::TimeSource& time,
+                       std::size_t pruneFrom = 4096)
+        : _store(store), _rules(rules), _time(time), _pruneFrom(pruneFrom), _pruneAt(pruneFrom) {}
 
     // Changes the state it is given (already up to date) at the player's clock `now`.
     using Operation = std::function<Outcome(PlayerState&, double now)>;
@@ -48,6 +55,10 @@ class PlayerTransactions {
     };
     std::optional<Player> PlayerOf(const std::string& uid);
 
+    static constexpr double kSlotIdleSeconds = 3600;
+    // Players held in memory (for tests and tools).
+    std::size_t SlotCount();
+
   private:
     struct Slot {
         std::mutex mutex;
@@ -57,8 +68,9 @@ class PlayerTransactions {
         std::string frequent;     // the two parts as stored, as this server writes them
         std::string rare;
         RarePart rarePart;  // the seldom part as stored
-        // Counts the changes of `state`: a profile made at one count shows the state of any
-        // later request at the same count.
+        // Counts the changes of what a profile shows of `state` (a change of the running match
+        // alone is not counted): a profile made at one count shows the state of any later
+        // request at the same count.
         std::uint64_t version = 0;
         // The text of the last profile answered, made at `profileVersion` with `profileClock`; a
         // request that finds both unchanged answers it again with its own time set in.
@@ -77,6 +89,8 @@ class PlayerTransactions {
         // The text of the levels listed from `levelsLevel` on.
         std::string levelsText;
         int levelsLevel = 0;
+        // Server clock of the last request; set under the table's lock.
+        double used = 0;
     };
     // The text of the profile of the slot's state at `now` (the slot locked).
     std::string ProfileText(Slot& slot, double now);
@@ -88,6 +102,8 @@ class PlayerTransactions {
     const engine::TimeSource& _time;
     std::mutex _slotsMutex;
     std::unordered_map<int, std::shared_ptr<Slot>> _slots;
+    std::size_t _pruneFrom;
+    std::size_t _pruneAt;
 };
 
 }  // namespace gameserver

@@ -400,6 +400,7 @@ Outcome Rules::StartMatch(PlayerState& s, const std::string& matchId, bool speci
     s.match = ActiveMatch{matchId, s.level, special || s.hasLeague, {}};
     Outcome outcome;
     outcome.write.newMatch = MatchRow{matchId, s.id, s.level, false, -1};
+    outcome.profileKept = true;
     return outcome;
 }
 
@@ -447,7 +448,9 @@ Outcome Rules::FinishPicture(PlayerState& s, const std::string& matchId, const s
     // A picture may be reported again when the match ends; the best report counts.
     auto& reported = s.match.finishedPictures[pictureId];
     reported = std::max(reported, medals);
-    return {};
+    Outcome outcome;
+    outcome.profileKept = true;
+    return outcome;
 }
 
 Outcome Rules::CompleteMatch(PlayerState& s, const MatchRow& row, int medals, bool isWin, int result,

@@ -46,7 +46,12 @@ struct Outcome {
     int status = kOk;
     std::string error;
     PlayerWrite write;
-    static Outcome Refused(int status, std::string error) { return Outcome{status, std::move(error), {}}; }
+    // The operation changed nothing a profile shows (only the running match), so a profile's text
+    // made before it still holds.
+    bool profileKept = false;
+    static Outcome Refused(int status, std::string error) {
+        return Outcome{status, std::move(error), {}, false};
+    }
 };
 
 class Rules {

@@ -212,7 +212,9 @@ void WriteValue(JsonWriter& w, const std::map<K, T>& map);
 template <class T>
 requires std::is_class_v<T>
 void WriteValue(JsonWriter& w, const T& record) {
-    w.BeginObject();
+    // The member names of T's objects, escaped and put in order once for the whole program.
+    static JsonRecordLayout layout;
+    w.BeginRecord(layout);
     WriteJson(w, record);
     w.EndObject();
 }

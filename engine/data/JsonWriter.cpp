@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -31,6 +32,10 @@ std::string_view NameOf(const std::string& names, std::size_t begin, std::size_t
 }
 
 }  // namespace
+
+JsonRecordLayout::~JsonRecordLayout() {
+    delete _plan.load(std::memory_order_acquire);
+}
 
 JsonWriter::JsonWriter() = default;
 JsonWriter::~JsonWriter() = default;
@@ -60,21 +65,34 @@ void JsonWriter::AfterValue() {
 void JsonWriter::BeginObject() {
     BeforeValue();
     _out += '{';
-    _open.push_back(Open{true, true, true, _members.size(), _names.size(), _out.size()});
+    _open.push_back(Open{true, true, true, _members.size(), _names.size(), _out.size(), nullptr, nullptr});
+}
+
+void JsonWriter::BeginRecord(JsonRecordLayout& layout) {
+    BeforeValue();
+    _out += '{';
+    _open.push_back(Open{true, true, true, _members.size(), _names.size(), _out.size(), &layout,
+                         layout._plan.load(std::memory_order_acquire)});
 }
 
 void JsonWriter::BeginArray() {
     BeforeValue();
     _out += '[';
-    _open.push_back(Open{false, true, true, _members.size(), _names.size(), _out.size()});
+    _open.push_back(Open{false, true, true, _members.size(), _names.size(), _out.size(), nullptr, nullptr});
 }
 
 void JsonWriter::EndObject() {
     if (_open.empty()) return;
-    const Open open = _open.back();
+    Open open = _open.back();
     _open.pop_back();
     if (open.object) {
-        if (!open.sorted) SortMembers(open);
+        if (open.plan && _members.size() - open.firstMember == open.plan->names.size()) {
+            if (!open.plan->sorted) PlaceMembers(open);
+        } else {
+            if (open.plan) LeavePlan(open);  // fewer members than the plan lists
+            if (open.layout && !open.layout->_plan.load(std::memory_order_acquire)) MakePlan(open);
+            if (!open.sorted) SortMembers(open);
+        }
         _names.resize(open.namesBegin);
         _members.resize(open.firstMember);
         _out += '}';
@@ -93,6 +111,15 @@ void JsonWriter::Key(std::string_view name) {
     Open& open = _open.back();
     if (!open.empty) _out += ',';
     open.empty = false;
+    if (open.plan) {
+        const std::size_t index = _members.size() - open.firstMember;
+        if (index < open.plan->names.size() && open.plan->names[index] == name) {
+            _members.push_back(Member{kPlanned, index, _out.size(), _out.size()});
+            _out += open.plan->keys[index];
+            return;
+        }
+        LeavePlan(open);
+    }
     if (open.sorted && _members.size() > open.firstMember) {
         const Member& last = _members.back();
         if (NameOf(_names, last.nameBegin, last.nameSize) > name) open.sorted = false;
@@ -124,6 +151,56 @@ void JsonWriter::SortMembers(const Open& open) {
     for (auto it = first; it != _members.end(); ++it) {
         if (it != first) _scratch += ',';
         _scratch.append(_out, it->begin, it->end - it->begin);
+    }
+    _out.replace(open.textBegin, _out.size() - open.textBegin, _scratch);
+}
+
+// The object's members so far followed its plan, the next does not: their names are set down as
+// for any object (no inner object holds names now), and the object goes on the plain way.
+void JsonWriter::LeavePlan(Open& open) {
+    const JsonRecordLayout::Plan& plan = *open.plan;
+    open.plan = nullptr;
+    for (auto it = _members.begin() + static_cast<std::ptrdiff_t>(open.firstMember); it != _members.end();
+         ++it) {
+        const std::string& name = plan.names[it->nameSize];
+        if (open.sorted && it->nameSize > 0 && plan.names[it->nameSize - 1] > name) open.sorted = false;
+        it->nameBegin = _names.size();
+        it->nameSize = name.size();
+        _names += name;
+    }
+}
+
+// The first complete object of a record type sets down its plan; when two threads race, the first
+// to finish gives it, the other's is dropped.
+void JsonWriter::MakePlan(const Open& open) {
+    auto plan = std::make_unique<JsonRecordLayout::Plan>();
+    const auto first = _members.begin() + static_cast<std::ptrdiff_t>(open.firstMember);
+    for (auto it = first; it != _members.end(); ++it) {
+        const std::string_view name = NameOf(_names, it->nameBegin, it->nameSize);
+        plan->names.emplace_back(name);
+        std::string key;
+        AppendString(key, name);
+        key += ':';
+        plan->keys.push_back(std::move(key));
+    }
+    plan->order.resize(plan->names.size());
+    for (std::size_t i = 0; i < plan->order.size(); ++i) plan->order[i] = i;
+    std::stable_sort(plan->order.begin(), plan->order.end(),
+                     [&names = plan->names](std::size_t a, std::size_t b) { return names[a] < names[b]; });
+    plan->sorted = open.sorted;
+    const JsonRecordLayout::Plan* expected = nullptr;
+    if (open.layout->_plan.compare_exchange_strong(expected, plan.get(), std::memory_order_acq_rel))
+        plan.release();
+}
+
+// Puts the members of a record's object in the name order its plan gives.
+void JsonWriter::PlaceMembers(const Open& open) {
+    const auto first = _members.begin() + static_cast<std::ptrdiff_t>(open.firstMember);
+    _scratch.clear();
+    for (std::size_t i = 0; i < open.plan->order.size(); ++i) {
+        if (i != 0) _scratch += ',';
+        const Member& m = first[static_cast<std::ptrdiff_t>(open.plan->order[i])];
+        _scratch.append(_out, m.begin, m.end - m.begin);
     }
     _out.replace(open.textBegin, _out.size() - open.textBegin, _scratch);
 }

@@ -15,7 +15,14 @@
 // its shortest decimal form and always with a fraction part (3 is written 3.0); a value that is not
 // finite is written as null (JSON has no infinities). Text that is not valid UTF-8 is kept with each
 // bad byte replaced by U+FFFD.
+//
+// A record written through a JsonRecordLayout (one per record type: engine::json::WriteValue keeps
+// it) comes out as it would without one, faster: the first complete object writes the layout's
+// plan (its member names escaped once, and the name order of the members as they are listed);
+// later objects of that type take each key's text and their order from the plan. An object whose
+// names differ from the plan's (a field listed only sometimes) is written the plain way.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,6 +30,26 @@
 #include <vector>
 
 namespace engine {
+
+// The member names of one record type as its objects list them, kept for writing them again.
+// Made by the first object that completes, then shared, read-only, by every thread's writers.
+class JsonRecordLayout {
+  public:
+    JsonRecordLayout() = default;
+    ~JsonRecordLayout();
+    JsonRecordLayout(const JsonRecordLayout&) = delete;
+    JsonRecordLayout& operator=(const JsonRecordLayout&) = delete;
+
+  private:
+    friend class JsonWriter;
+    struct Plan {
+        std::vector<std::string> names;  // unescaped, in the order the members are listed
+        std::vector<std::string> keys;   // each as written: "name":
+        std::vector<std::size_t> order;  // the listed members' indices in name order
+        bool sorted = true;              // listed in name order already
+    };
+    std::atomic<const Plan*> _plan{nullptr};
+};
 
 class JsonWriter {
   public:
@@ -35,6 +62,8 @@ class JsonWriter {
     void EndObject();
     void BeginArray();
     void EndArray();
+    // An object of a record type whose members follow `layout`; ended by EndObject.
+    void BeginRecord(JsonRecordLayout& layout);
     void Key(std::string_view name);
 
     void Null();
@@ -55,8 +84,9 @@ class JsonWriter {
     std::string Take();
 
   private:
+    static constexpr std::size_t kPlanned = ~std::size_t{0};
     struct Member {
-        std::size_t nameBegin;  // the name, unescaped, in _names
+        std::size_t nameBegin;  // the name, unescaped, in _names (kPlanned: in the open plan)
         std::size_t nameSize;
         std::size_t begin;  // the member's text ("name":value) in _out
         std::size_t end;
@@ -64,14 +94,19 @@ class JsonWriter {
     struct Open {
         bool object;
         bool empty;
-        bool sorted;              // the members so far came in name order
-        std::size_t firstMember;  // index into _members
-        std::size_t namesBegin;   // where its names start in _names
-        std::size_t textBegin;    // where its first member starts in _out
+        bool sorted;                         // the members so far came in name order
+        std::size_t firstMember;             // index into _members
+        std::size_t namesBegin;              // where its names start in _names
+        std::size_t textBegin;               // where its first member starts in _out
+        JsonRecordLayout* layout;            // of a record, or null
+        const JsonRecordLayout::Plan* plan;  // while every name so far was the plan's
     };
     void BeforeValue();
     void AfterValue();
     void SortMembers(const Open& open);
+    void LeavePlan(Open& open);
+    void MakePlan(const Open& open);
+    void PlaceMembers(const Open& open);
 
     std::string _out;
     std::vector<Open> _open;

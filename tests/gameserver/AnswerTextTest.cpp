@@ -198,9 +198,16 @@ TEST(AnswerTextTest, AProfileAnsweredAgainIsTheTextMadeAfresh) {
         time.SetUnix(start + 0.5 + later);
         EXPECT_EQ(profile(players), afresh()) << later;
     }
-    // So after each change of the state: of its seldom part, of the rest, of the medals the
-    // league shows, of the level.
+    // So after each change of the state: of the running match alone (nothing the profile shows),
+    // of its seldom part, of the rest, of the medals the league shows, of the level.
     const std::vector<PlayerTransactions::Operation> changes = {
+        [&](PlayerState& s, double now) {
+            return rules.StartMatch(s, "00000001-0000-4000-8000-000000000003", false, now);
+        },
+        [&](PlayerState& s, double) {
+            const std::string picture = rules.Content().LevelRounds(s.match.level).at(0).at(0);
+            return rules.FinishPicture(s, s.match.id, picture, 0, {}, 0, 0);
+        },
         [&](PlayerState& s, double) { return rules.CompleteTutorial(s, 100); },
         [&](PlayerState& s, double) { return rules.TakeVideoReward(s, 1); },
         [&](PlayerState& s, double) {
@@ -216,6 +223,7 @@ TEST(AnswerTextTest, AProfileAnsweredAgainIsTheTextMadeAfresh) {
         BaseResponse response;
         std::string text;
         ASSERT_TRUE(players.Run(player->id, changes[i], response, text));
+        EXPECT_EQ(response.status, kOk) << i << ": " << response.error_message;
         EXPECT_EQ(text, afresh()) << i;
         EXPECT_EQ(profile(players), afresh()) << i;
     }

@@ -16,6 +16,7 @@
 #include "ServerFixture.h"
 #include "gameserver/Authentication.h"
 #include "gameserver/ContentCatalog.h"
+#include "gameserver/PlayerTransactions.h"
 #include "gameserver/Rules.h"
 #include "gameserver/SqliteStore.h"
 #include "protocol/ServerEndpoints.h"
@@ -409,6 +410,49 @@ TEST(Sessions, ManySignInsKeepOnlyTheSessionsInUseInMemory) {
     EXPECT_EQ(authorize(inUse), std::make_pair(0, 401));
     EXPECT_EQ(authorize(first[1]), std::make_pair(0, 401));
     EXPECT_EQ(auth.SessionCount(), before + 1);
+}
+
+TEST(PlayerSlots, ManyPlayersKeepOnlyThoseInPlayInMemory) {
+    ::test::TempDir dir("dovetide_gs_slots");
+    WriteContent(dir.Path() / "content");
+    ContentCatalog content;
+    std::string error;
+    ASSERT_TRUE(content.Load(dir.Path() / "content", error)) << error;
+    SqliteStore store;
+    ASSERT_TRUE(store.Open((dir.Path() / "state.db").string(), error)) << error;
+    Rules rules(content, RulesSettings{}, 7);
+    engine::ManualTimeSource time;
+    PlayerTransactions players(store, rules, time, 8);
+    auto run = [&](int id, const PlayerTransactions::Operation& op) {
+        BaseResponse response;
+        std::string profile;
+        EXPECT_TRUE(players.Run(id, op, response, profile));
+        EXPECT_EQ(response.status, kOk) << response.error_message;
+        return json::parse(profile);
+    };
+    auto newPlayer = [&](const std::string& uid) {
+        const auto player = players.PlayerOf(uid);
+        EXPECT_TRUE(player);
+        return player ? player->id : 0;
+    };
+
+    // A first wave of players (the second of them changing its state), then one kept in play
+    // while the others go idle.
+    std::vector<int> first;
+    for (int i = 0; i < 8; ++i) first.push_back(newPlayer("first " + std::to_string(i)));
+    for (const int id : first) run(id, nullptr);
+    run(first[1], [&](PlayerState& s, double) { return rules.CompleteTutorial(s, 100); });
+    time.Advance(PlayerTransactions::kSlotIdleSeconds / 2);
+    run(first[0], nullptr);
+    time.Advance(PlayerTransactions::kSlotIdleSeconds / 2 + 1);
+    for (int i = 0; i < 9; ++i) run(newPlayer("second " + std::to_string(i)), nullptr);
+    EXPECT_EQ(players.SlotCount(), 10u) << "the second wave and the player in play; the idle ones dropped";
+
+    // A dropped player comes back with its state as stored, and is kept again.
+    const std::size_t before = players.SlotCount();
+    const json profile = run(first[1], nullptr);
+    EXPECT_EQ(profile["tutor_steps"], json::array({100}));
+    EXPECT_EQ(players.SlotCount(), before + 1);
 }
 
 TEST_P(ServerTest, EveryEndpointOfTheProtocolIsServedAndNothingElse) {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/data/JsonFields.h"
 #include "engine/data/JsonOptional.h"
@@ -365,6 +368,75 @@ TEST(Reader, ElementsInAnyOrderMembersByTheirLastValueNamesInTheDocumentsOrder) 
     reader.Leave();
     EXPECT_EQ(a, "x");
     EXPECT_TRUE(reader.Ok()) << reader.Error();
+}
+
+// Records for the writer's layouts: one type per N, so each keeps a layout of its own. Fields are
+// listed out of name order, a name needs escaping, and some fields are listed only sometimes.
+struct Inner {
+    int b = 0;
+    int a = 0;
+};
+void WriteJson(engine::JsonWriter& w, const Inner& r) {
+    engine::json::Field(w, "b", r.b);
+    engine::json::Field(w, "a", r.a);
+}
+
+template <int N>
+struct Listed {
+    int zeta = 0;
+    std::string quoted;
+    bool extra = false;
+    std::vector<Inner> items;
+    std::optional<int> tail;
+};
+template <int N>
+void WriteJson(engine::JsonWriter& w, const Listed<N>& r) {
+    engine::json::Field(w, "zeta", r.zeta);
+    engine::json::Field(w, "quo\"te", r.quoted);
+    if (r.extra) engine::json::Field(w, "extra", true);
+    engine::json::Field(w, "items", r.items);
+    if (r.tail) engine::json::Field(w, "tail", *r.tail);
+}
+
+template <int N>
+std::vector<std::string> WriteListedInTurn(std::size_t first) {
+    const std::vector<Listed<N>> records = {
+        {1, "x", false, {{2, 1}, {4, 3}}, 5},
+        {2, "y", true, {}, 6},             // a name the layout does not have, midway
+        {3, "", false, {}, std::nullopt},  // fewer names than the layout
+    };
+    std::vector<std::string> texts(records.size());
+    for (std::size_t k = 0; k < 2 * records.size(); ++k) {
+        const std::size_t i = (first + k) % records.size();
+        const std::string text = ToJson(records[i]);
+        if (k >= records.size()) {
+            EXPECT_EQ(text, texts[i]) << "written again, record " << i;
+        }
+        texts[i] = text;
+    }
+    return texts;
+}
+
+// A record comes out in name order with its names escaped, whichever record of its type was
+// written first (and made the layout), and alike from threads that write at the same time.
+TEST(Writer, RecordsComeOutInNameOrderWhicheverRecordMadeTheirLayout) {
+    const std::vector<std::string> expected = {
+        R"({"items":[{"a":1,"b":2},{"a":3,"b":4}],"quo\"te":"x","tail":5,"zeta":1})",
+        R"({"extra":true,"items":[],"quo\"te":"y","tail":6,"zeta":2})",
+        R"({"items":[],"quo\"te":"","zeta":3})",
+    };
+    EXPECT_EQ(WriteListedInTurn<0>(0), expected);
+    EXPECT_EQ(WriteListedInTurn<1>(1), expected);
+    EXPECT_EQ(WriteListedInTurn<2>(2), expected);
+
+    std::vector<std::thread> threads;
+    std::vector<std::vector<std::string>> results(4);
+    for (std::size_t t = 0; t < results.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 50; ++round) results[t] = WriteListedInTurn<3>(t + round);
+        });
+    for (auto& thread : threads) thread.join();
+    for (const auto& result : results) EXPECT_EQ(result, expected);
 }
 
 }  // namespace
