@@ -10,6 +10,8 @@
 #include "core/ITutorialManager.h"
 #include "core/InformPanel.h"
 #include "core/InformPopupData.h"
+#include "core/TutorialStageType.h"
+#include "core/TutorialType.h"
 #include "data/Content.h"
 #include "data/DynamicData.h"
 #include "engine/runtime/Runtime.h"
@@ -49,6 +51,14 @@ bool LeagueEnabled() {
 bool IsFirstMatch() {
     const ITutorialManager* tutorial = Entry::Tutorial();
     return tutorial && tutorial->IsFirstMatch();
+}
+
+// The first-match tutorial has not yet reached the stage that asks the player to find: its
+// introduction's step views cover the picture.
+bool IsFirstMatchIntroShown() {
+    const ITutorialManager* tutorial = Entry::Tutorial();
+    return tutorial && tutorial->IsTutorialTypeActive(TutorialType::FirstMatch) &&
+           tutorial->CurrentStageType() < TutorialStageType::FirstMatch_1;
 }
 
 // The first picture is done with (solved, or the first match is over): its tutorial stage ends.
@@ -229,6 +239,7 @@ IPictureHolder* UIGameScreen::GetPictureHolder(const PictureData& picture,
         return match ? match->GetScoreForDifference(order, diffID, type) : 0;
     };
     holder.IsFirstMatch = [] { return IsFirstMatch(); };
+    holder.IsIntroShown = [] { return IsFirstMatchIntroShown(); };
     holder.OnFirstMatchHintsEnded = [] { EndFirstMatchHintStage(); };
     holder.Initialize(picture, std::move(onDifferenceFound), std::move(onMissclick));
     const float h = holder.GetNode().Size().y;

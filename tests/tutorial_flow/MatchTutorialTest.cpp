@@ -177,6 +177,21 @@ INSTANTIATE_TEST_SUITE_P(Tutorial, FirstPictureHints,
                                          RoutineCase{"LaterMatch", false, 2, false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(TutorialMatch, NoIdleTimeCountsWhileTheIntroductionCoversThePicture) {
+    staged.firstMatch = true;
+    staged.active = true;
+    staged.current = TutorialType::FirstMatch;
+    staged.stage = TutorialStageType::FirstMatch_0_5;
+    StartPlaying();
+    StepFor(3 * UIPictureHolder::FIRST_MATCH_HINT_IDLE);
+    EXPECT_EQ(Hinted(), 0) << "behind the step views";
+    staged.stage = TutorialStageType::FirstMatch_1;  // the stage that asks the player to find
+    StepFor(UIPictureHolder::FIRST_MATCH_HINT_IDLE - 0.5);
+    EXPECT_EQ(Hinted(), 0) << "the idle time counts from this stage";
+    StepFor(2);
+    EXPECT_EQ(Hinted(), 1);
+}
+
 // --- the result popup ----------------------------------------------------------------------------
 
 struct ResultCase {
