@@ -103,7 +103,7 @@ void ApiRoutes::Register(httplib::Server& http) {
                     return rules.StartMatch(s, *r.match_id, r.is_special, now);
                 });
     ServePlayer(http, E::OPEN_HINT, [&rules](PlayerState& s, const OpenHintRequest& r, double, int) {
-        return rules.OpenHint(s, r.match_id.value_or(""));
+        return rules.OpenHint(s, r.match_id.value_or(""), r.tutorial_hint);
     });
     ServePlayer(http, E::PAY_MISS_PENALTY,
                 [&rules](PlayerState& s, const PayMissPenaltyRequest& r, double, int) {

@@ -404,10 +404,10 @@ Outcome Rules::StartMatch(PlayerState& s, const std::string& matchId, bool speci
     return outcome;
 }
 
-Outcome Rules::OpenHint(PlayerState& s, const std::string& matchId) {
+Outcome Rules::OpenHint(PlayerState& s, const std::string& matchId, bool tutorialHint) {
     if (!s.hasMatch || s.match.id != matchId)
         return Outcome::Refused(kUnknownReference, "no such running match");
-    if (TutorialFirstMatch(s)) return {};
+    if (tutorialHint && TutorialFirstMatch(s)) return {};
     if (s.coins < _content.HintCost()) return Outcome::Refused(kNotEnough, "not enough coins for a hint");
     s.coins -= _content.HintCost();
     return {};

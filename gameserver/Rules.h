@@ -98,7 +98,9 @@ class Rules {
     ServerProfileLeague LeagueProfile(const PlayerState& state, const ProfileClock& clock) const;
 
     Outcome StartMatch(PlayerState& s, const std::string& matchId, bool special, double now);
-    Outcome OpenHint(PlayerState& s, const std::string& matchId);
+    // A hint costs its price, except the one the client asks for as the first match's tutorial
+    // hint (`tutorialHint`): that one is free while the first-match tutorial is not complete.
+    Outcome OpenHint(PlayerState& s, const std::string& matchId, bool tutorialHint);
     Outcome PayMissPenalty(PlayerState& s, const std::string& matchId);
     Outcome FinishPicture(PlayerState& s, const std::string& matchId, const std::string& pictureId,
                           int medals, const std::vector<std::int32_t>& found, int hints, int wrongClicks);

@@ -6,6 +6,7 @@ namespace {
 template <class IO, class R>
 void Fields(IO& io, R& r) {
     engine::json::Field(io, "match_id", r.match_id);
+    engine::json::Field(io, "tutorial_hint", r.tutorial_hint);
 }
 }  // namespace
 

@@ -14,6 +14,9 @@ class JsonWriter;
 
 struct OpenHintRequest : BaseRequest {
     std::optional<std::string> match_id;
+    // True for the free hint of the first match's tutorial, false (or absent) for a paid one. The
+    // server grants it free only while the player's first-match tutorial is not complete.
+    bool tutorial_hint = false;
 };
 
 void ReadJson(engine::JsonReader& reader, OpenHintRequest& record);

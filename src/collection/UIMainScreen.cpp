@@ -146,12 +146,14 @@ void UIMainScreen::Initialize(UIMainScreenController* controller) {
     if (UIServices::Scheduler()) _mapFit = Host().StartOwned(FollowViewSize(), "MapFit");
 
     // An unfinished tutorial chain resumes where the player left it; while a tutorial runs, it
-    // leads the player and nothing else opens here.
+    // leads the player and nothing else opens here. One that is already running (the first match's
+    // comes back here for its last stage) is not asked for again: the manager would queue it twice.
     ITutorialManager* tutorial = Entry::Tutorial();
     if (tutorial) {
         _tutorialEnded =
             tutorial->OnTutorialEnded().SubscribeScoped([this](TutorialType t) { OnTutorialEnded(t); });
-        if (!tutorial->IsTutorialFullComplete()) tutorial->LoadCurrentUncompletedTutorial();
+        if (!tutorial->IsTutorialFullComplete() && !tutorial->IsTutorialActive())
+            tutorial->LoadCurrentUncompletedTutorial();
     }
     const bool tutorialActive = tutorial && tutorial->IsTutorialActive();
     if (controller->InstantNewGame && !tutorialActive) {

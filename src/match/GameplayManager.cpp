@@ -441,7 +441,7 @@ void GameplayManager::OpenHint() {
         data->User().HintsUsed += 1;
         data->UICurrentPicture->OpenHint();
         IncrementGoal(QuestGoalType::UseHints, 1);
-        if (ServerManager* server = Entry::Server()) server->OpenHint({});
+        if (ServerManager* server = Entry::Server()) server->OpenHint({}, /*tutorialHint=*/true);
         return;
     }
     const BalanceData* balance = Balance();

@@ -10,6 +10,8 @@
 #include "core/ITutorialManager.h"
 #include "core/InformPanel.h"
 #include "core/InformPopupData.h"
+#include "core/TutorialStageType.h"
+#include "core/TutorialType.h"
 #include "data/Content.h"
 #include "data/DynamicData.h"
 #include "engine/runtime/Runtime.h"
@@ -49,6 +51,21 @@ bool LeagueEnabled() {
 bool IsFirstMatch() {
     const ITutorialManager* tutorial = Entry::Tutorial();
     return tutorial && tutorial->IsFirstMatch();
+}
+
+// The first-match tutorial has not yet reached the stage that asks the player to find: its
+// introduction's step views cover the picture.
+bool IsFirstMatchIntroShown() {
+    const ITutorialManager* tutorial = Entry::Tutorial();
+    return tutorial && tutorial->IsTutorialTypeActive(TutorialType::FirstMatch) &&
+           tutorial->CurrentStageType() < TutorialStageType::FirstMatch_1;
+}
+
+// The tutorial's hint stage: its hint costs nothing.
+bool IsFreeHintStage() {
+    const ITutorialManager* tutorial = Entry::Tutorial();
+    return tutorial && tutorial->IsTutorialActive() &&
+           tutorial->CurrentStageType() == TutorialStageType::FirstMatch_2;
 }
 
 // The first picture is done with (solved, or the first match is over): its tutorial stage ends.
@@ -127,8 +144,19 @@ void UIGameScreen::Initialize(UIGameScreenController* controller) {
         _parts.episodeLabel->SetText(UIServices::Format(
             "{0} {1}", {UIServices::Localize("episode_label"), std::to_string(match->CurrentLevel->Id)}));
     const ::Content* content = ContentRoot();
-    if (_parts.hintCostLabel && content && content->Balance)
-        _parts.hintCostLabel->SetText(std::to_string(content->Balance->OpenHintCosts));
+    if (_parts.hintCostLabel) {
+        engine::Node& cost = _parts.hintCostLabel->GetNode();
+        _hintCostSize = cost.SizeDelta();
+        _hintCostPosition = cost.AnchoredPosition();
+        _hintCostFontSize = _parts.hintCostLabel->FontSize();
+    }
+    if (ITutorialManager* tutorial = Entry::Tutorial()) {
+        _stageStarted = tutorial->OnTutorialStageStarted().SubscribeScoped(
+            [this](TutorialStageType) { ShowHintPrice(); });
+        _stageEnded =
+            tutorial->OnTutorialStageEnded().SubscribeScoped([this](TutorialStageType) { ShowHintPrice(); });
+    }
+    ShowHintPrice();
     for (auto* button : _parts.settingsButtons) button->onLeave = [this] { AskToQuit(); };
 
     const auto quest = content && content->Profile ? content->Profile->Quest : nullptr;
@@ -160,6 +188,38 @@ void UIGameScreen::Initialize(UIGameScreenController* controller) {
     if (engine::Runtime* runtime = UIServices::Runtime())
         _frame = runtime->Loop().On(engine::FramePhase::Update,
                                     [this](const engine::FrameContext&) { UpdateTimer(); });
+}
+
+void UIGameScreen::ShowHintPrice() {
+    if (!_parts.hintCostLabel) return;
+    engine::Text& label = *_parts.hintCostLabel;
+    engine::Node& cost = label.GetNode();
+    engine::Node* coin = _parts.hintButton ? _parts.hintButton->GetNode().Find("Coin") : nullptr;
+    const bool free = IsFreeHintStage();
+    if (coin) coin->SetActive(!free);
+    cost.SetSizeDelta(_hintCostSize);
+    cost.SetAnchoredPosition(_hintCostPosition);
+    label.SetFontSize(_hintCostFontSize);
+    if (!free) {
+        label.SetAlignment(engine::TextAnchor::MiddleRight);
+        const ::Content* content = ContentRoot();
+        label.SetText(content && content->Balance ? std::to_string(content->Balance->OpenHintCosts) : "");
+        return;
+    }
+    // The caption spans the price's and the coin's room, centred, and shrinks to fit it.
+    const float coinRight = coin ? coin->AnchoredPosition().x : _hintCostPosition.x;
+    const float left = _hintCostPosition.x - _hintCostSize.x;
+    const float width = coinRight - left;
+    cost.SetSizeDelta({width, _hintCostSize.y});
+    cost.SetAnchoredPosition({coinRight, _hintCostPosition.y});
+    label.SetAlignment(engine::TextAnchor::MiddleCenter);
+    label.SetText(UIServices::Localize("free_label"));
+    // Glyph widths do not scale exactly with the size: a few steps down settle it.
+    for (int i = 0; i < 4; ++i) {
+        const float wide = label.PreferredWidth();
+        if (wide <= width || wide <= 0) break;
+        label.SetFontSize(label.FontSize() * width / wide * 0.98f);
+    }
 }
 
 void UIGameScreen::Refresh() {
@@ -229,6 +289,7 @@ IPictureHolder* UIGameScreen::GetPictureHolder(const PictureData& picture,
         return match ? match->GetScoreForDifference(order, diffID, type) : 0;
     };
     holder.IsFirstMatch = [] { return IsFirstMatch(); };
+    holder.IsIntroShown = [] { return IsFirstMatchIntroShown(); };
     holder.OnFirstMatchHintsEnded = [] { EndFirstMatchHintStage(); };
     holder.Initialize(picture, std::move(onDifferenceFound), std::move(onMissclick));
     const float h = holder.GetNode().Size().y;

@@ -17,6 +17,9 @@
 //   hint routine ends the tutorial's current stage when it stops); the stars, the episode
 //   label ("episode_label" and the level id), the hint price and the quest entries are set; the
 //   quests timer counts down once a second ("{0:D2}h {1:D2}m").
+// - The hint button: its price and coin, except while the tutorial's hint stage (FirstMatch_2)
+//   runs, when that hint is free: "free_label" in place of both. It follows each stage's start
+//   and end.
 // - Every frame with a timer: the local player's PictureTimer as "mm:ss" (the clock pulses when
 //   it changes), unless the player is paused.
 // - A find: the local player's finds move the stars to the round progress; the progress widget,
@@ -36,6 +39,8 @@
 #include <string>
 #include <vector>
 
+#include "core/TutorialEvent.h"
+#include "core/TutorialStageType.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/math/Math.h"
 #include "engine/routine/Scheduler.h"
@@ -141,6 +146,9 @@ class UIGameScreen : public UIBaseWindow<UIGameScreenController>, public IGameSc
     // The quit question (back key, leave button).
     void AskToQuit();
 
+    // The hint price, or "free_label" while the tutorial's free hint is offered.
+    void ShowHintPrice();
+
   private:
     GameData* Match() const;
     void UpdateTimer();
@@ -157,4 +165,8 @@ class UIGameScreen : public UIBaseWindow<UIGameScreenController>, public IGameSc
     std::string _shownTimer;
     engine::FrameSubscription _frame;
     std::unique_ptr<engine::RoutineHost> _host;
+    TutorialEvent<TutorialStageType>::Subscription _stageStarted, _stageEnded;
+    // The price label's place as the template makes it; the free caption takes the coin's room too.
+    engine::Vec2 _hintCostSize{}, _hintCostPosition{};
+    float _hintCostFontSize = 0;
 };

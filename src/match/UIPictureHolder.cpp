@@ -114,7 +114,9 @@ engine::Routine UIPictureHolder::FirstMatchHints() {
             if (OnFirstMatchHintsEnded) OnFirstMatchHintsEnded();
             co_return;
         }
-        if (timeToNextTutorialHint >= FIRST_MATCH_HINT_IDLE) {
+        if (IsIntroShown && IsIntroShown()) {
+            // The player is not asked to find yet: the count waits.
+        } else if (timeToNextTutorialHint >= FIRST_MATCH_HINT_IDLE) {
             timeToNextTutorialHint = 0;
             OpenTutorialHint();
         } else {

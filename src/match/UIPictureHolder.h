@@ -14,7 +14,8 @@
 //   a.type); the idle time of the first-match hints goes back to 0.
 // - FirstMatchHints(): once per second of real time, while it is the first match, this is the
 //   first picture and it is not solved: after FIRST_MATCH_HINT_IDLE idle seconds a tutorial hint
-//   opens in both copies (and the count restarts). When it ends it calls OnFirstMatchHintsEnded.
+//   opens in both copies (and the count restarts). No idle time is counted while the tutorial's
+//   introduction is shown (IsIntroShown). When it ends it calls OnFirstMatchHintsEnded.
 
 #include <functional>
 #include <string>
@@ -46,6 +47,7 @@ class UIPictureHolder : public engine::Component, public IPictureHolder {
     std::function<bool()> LeagueEnabled;
     // The first-match routine's questions and its end.
     std::function<bool()> IsFirstMatch;
+    std::function<bool()> IsIntroShown;
     std::function<void()> OnFirstMatchHintsEnded;
 
     void Setup(engine::Node* withDifferencesSpawnPoint, engine::Node* withoutDifferencesSpawnPoint);

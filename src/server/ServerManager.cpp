@@ -380,11 +380,12 @@ void ServerManager::StartMatch(bool isSpecial, Callback callback) {
         QueueOperation(std::move(request), ServerEndpoints::START_MATCH.Path, Always(std::move(callback)));
 }
 
-void ServerManager::OpenHint(BoolCallback callback) {
+void ServerManager::OpenHint(BoolCallback callback, bool tutorialHint) {
     const std::string matchId = CurrentMatchId();
     engine::PlatformLog::Info(matchId);
     OpenHintRequest request;
     request.match_id = matchId;
+    request.tutorial_hint = tutorialHint;
     auto queued = QueueOperation(std::move(request), ServerEndpoints::OPEN_HINT.Path,
                                  WithFlag(std::move(callback), [this] {
                                      auto* live = Entry::DynamicData();
@@ -484,9 +485,10 @@ engine::Routine ServerManager::WatchCompletion(std::shared_ptr<ProcessQueueData>
     if (*counted) co_return;
     Entry::Log(LogErrorType::CriticalError, "The match's result did not reach the server");
     if (IUIPopupManager* popups = Entry::Popups())
-        popups->ShowPopup(UIpopupType::INFORM,
-                          InformPopupData{InformPanel::Warning, "warning_label", "no_connection_description"},
-                          1, {}, {}, 0, IUIPopupManager::ABOVE_LOADSCREEN_ORDER);
+        popups->ShowPopup(
+            UIpopupType::INFORM,
+            InformPopupData{InformPanel::Warning, "warning_label", "match_result_not_saved_description"}, 1,
+            {}, {}, 0, IUIPopupManager::ABOVE_LOADSCREEN_ORDER);
 }
 
 void ServerManager::ResetLoseTimer(Callback callback) {

@@ -183,8 +183,9 @@ class ServerManager {
 
     // --- game operations (callback kind after each) ---
     void StartMatch(bool isSpecial, Callback callback);  // always
-    void OpenHint(BoolCallback callback);                // bool
-    void PayMissPenalty(BoolCallback callback);          // bool
+    // `tutorialHint`: the free hint of the first match's tutorial (the server charges it otherwise).
+    void OpenHint(BoolCallback callback, bool tutorialHint = false);  // bool
+    void PayMissPenalty(BoolCallback callback);                       // bool
     void FinishPicture(std::string picId, std::int32_t medals, std::int32_t hints, std::int32_t spendCoins,
                        std::int32_t hintCoins, std::int32_t wrongClicks,
                        std::vector<std::int32_t> foundedDifferences,

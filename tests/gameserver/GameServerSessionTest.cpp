@@ -86,10 +86,11 @@ TEST_P(ServerTest, WholePlayerSession) {
     EXPECT_TRUE(FindReward(reply.Profile(), 1).is_null());
     EXPECT_EQ(client.Post("/api/take_reward/", {{"reward_id", daily["id"]}}).Status(), kUnknownReference);
 
-    // Tutorial's first match: the hint is free; the win raises stars by 3 and moves to level 2.
+    // Tutorial's first match: its hint is free; the win raises stars by 3 and moves to level 2.
     EXPECT_EQ(client.Post("/api/start_match/", {{"match_id", MatchId(1)}, {"is_special", false}}).Status(),
               0);
-    EXPECT_EQ(Coins(client.Post("/api/open_hint/", {{"match_id", MatchId(1)}})), 110);
+    EXPECT_EQ(Coins(client.Post("/api/open_hint/", {{"match_id", MatchId(1)}, {"tutorial_hint", true}})),
+              110);
     client.Post("/api/complete_match/", json::object());  // malformed: no match id
     reply = client.Post("/api/complete_match/",
                         {{"match_id", MatchId(1)}, {"medals_count", 0}, {"is_win", true}, {"result", 1}});
@@ -227,6 +228,34 @@ TEST_P(ServerTest, WholePlayerSession) {
     EXPECT_EQ(reply.Profile()["current_level"], 1);
     EXPECT_EQ(reply.Profile()["user_id"], connect.body["user_id"]);
     EXPECT_EQ(reply.Profile()["time_modifier"], 3 * 86400);
+}
+
+TEST_P(ServerTest, OnlyTheTutorialsHintOfAnUncompletedFirstMatchIsFree) {
+    struct Case {
+        const char* name;
+        bool firstMatchDone;
+        bool tutorialHint;
+        int coinsAfter;  // from 100, a hint costs 10
+    };
+    const Case cases[] = {
+        {"the tutorial's hint", false, true, 100},
+        {"another hint of the first match", false, false, 90},
+        {"a tutorial's hint asked for once the tutorial is done", true, true, 90},
+    };
+    Start();
+    int match = 0;
+    for (const Case& c : cases) {
+        Client client = SignIn();
+        const std::string id = MatchId(++match);
+        if (c.firstMatchDone) {
+            ASSERT_EQ(client.Post("/api/complete_tutorial/", {{"tutorial_step_id", 100}}).Status(), 0);
+        }
+        ASSERT_EQ(client.Post("/api/start_match/", {{"match_id", id}, {"is_special", false}}).Status(), 0);
+        const auto reply =
+            client.Post("/api/open_hint/", {{"match_id", id}, {"tutorial_hint", c.tutorialHint}});
+        ASSERT_EQ(reply.Status(), 0) << c.name;
+        EXPECT_EQ(Coins(reply), c.coinsAfter) << c.name;
+    }
 }
 
 TEST_P(ServerTest, WinningTopPlacePromotesToTheNextLeague) {

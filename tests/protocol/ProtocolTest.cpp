@@ -34,7 +34,7 @@ TEST(RequestRecords, EveryRequestRoundTripsWithItsFieldNames) {
         R"("ref_link":"","client_version":"1.2.3"})");
     ExpectRoundTrip<StartMatchRequest>(
         R"({"match_id":"0f8fad5b-d9cb-469f-a165-70867728950e","is_special":false})");
-    ExpectRoundTrip<OpenHintRequest>(R"({"match_id":"m"})");
+    ExpectRoundTrip<OpenHintRequest>(R"({"match_id":"m","tutorial_hint":true})");
     ExpectRoundTrip<PayMissPenaltyRequest>(R"({"match_id":null})");
     ExpectRoundTrip<FinishPictureRequest>(
         R"({"match_id":"m","picture_id":"pic_7","spent_coins_fines":10,"wrong_clicks":3,)"

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "core/Entry.h"
+#include "core/IUIPopupManager.h"
+#include "core/InformPopupData.h"
 #include "data/Content.h"
 #include "data/DynamicData.h"
 #include "engine/device/DeviceInfo.h"
@@ -35,6 +37,18 @@
 #include "tests/support/TempDir.h"
 
 namespace comms {
+
+// Records the popups asked for.
+struct RecordingPopups : IUIPopupManager {
+    std::vector<InformPopupData> shown;
+    std::vector<int> orders;
+    UIBasePopup* ShowPopup(UIpopupType, std::any data, int, Callback, Callback, double, int order) override {
+        if (auto* inform = std::any_cast<InformPopupData>(&data)) shown.push_back(*inform);
+        orders.push_back(order);
+        return nullptr;
+    }
+    void HideAll() override {}
+};
 
 inline engine::DeviceFacts TestDeviceFacts() {
     engine::DeviceFacts facts;

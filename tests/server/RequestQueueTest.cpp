@@ -216,6 +216,22 @@ TEST_F(RequestQueue, ANonZeroStatusFollowsEachCallbackKind) {
     EXPECT_EQ(content.Profile->Coins, 0);
 }
 
+// The server grants only the hint flagged as the tutorial's free; every other hint is paid for.
+TEST_F(RequestQueue, AHintRequestSaysWhetherItIsTheTutorialsFreeHint) {
+    scripted.Script("/api/start_match/", kOk);
+    scripted.Script("/api/open_hint/", kOk);
+    server.StartMatch(false, {});
+    const std::string matchId = ServerManager::CurrentMatchId();
+    int answered = 0;
+    server.OpenHint([&](bool) { ++answered; });
+    server.OpenHint([&](bool) { ++answered; }, /*tutorialHint=*/true);
+    ASSERT_TRUE(RunUntil([&] { return answered == 2; }));
+    const auto requests = scripted.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[1].body, R"({"match_id":")" + matchId + R"(","tutorial_hint":false})");
+    EXPECT_EQ(requests[2].body, R"({"match_id":")" + matchId + R"(","tutorial_hint":true})");
+}
+
 TEST_F(RequestQueue, WithoutNetworkOnlyAnalyticsGoOutAndTheMatchIdIsStillKept) {
     scripted.Script("/api/send_event/", kOk);
     scripted.Script("/api/complete_match/", kOk);
@@ -420,9 +436,12 @@ TEST_F(RequestQueue, ACompletionIsSentAgainWhileTheServerFailsAndToldWhenNotCoun
         {{.body = R"({"status":3,"error_message":"a win needs every picture"})"}, 1, true},
         {kOk, 1, false},
     };
+    RecordingPopups popups;
+    entry.popupManager = &popups;
     for (const Case& c : cases) {
         scripted.Script(path, c.answer);
         scripted.ClearRequests();
+        popups.shown.clear();
         const auto toldBefore = LogCount("The match's result did not reach the server");
         int counted = 0;
         server.CompleteMatch(true, 0, 1, 0, 0, 0, 0, 0, false, [&] { ++counted; });
@@ -438,7 +457,12 @@ TEST_F(RequestQueue, ACompletionIsSentAgainWhileTheServerFailsAndToldWhenNotCoun
         EXPECT_EQ(LogCount("The match's result did not reach the server") - toldBefore, c.told ? 1u : 0u)
             << c.answer.status;
         EXPECT_EQ(counted, c.told ? 0 : 1) << c.answer.status;
+        EXPECT_EQ(popups.shown.size(), c.told ? 1u : 0u) << c.answer.status;
+        if (c.told && !popups.shown.empty()) {
+            EXPECT_EQ(popups.shown[0].messageKey, "match_result_not_saved_description");
+        }
     }
+    entry.popupManager = nullptr;
 }
 
 TEST_F(RequestQueue, InitTakesTheAddressTheConfigurationChooses) {

@@ -58,18 +58,6 @@ TEST_F(ServerSession, SignsInThenLoadsContentAndProfile) {
     EXPECT_EQ(info.st_mode & 0777, 0600);
 }
 
-// Records the popups asked for.
-struct RecordingPopups : IUIPopupManager {
-    std::vector<InformPopupData> shown;
-    std::vector<int> orders;
-    UIBasePopup* ShowPopup(UIpopupType, std::any data, int, Callback, Callback, double, int order) override {
-        if (auto* inform = std::any_cast<InformPopupData>(&data)) shown.push_back(*inform);
-        orders.push_back(order);
-        return nullptr;
-    }
-    void HideAll() override {}
-};
-
 TEST_F(ServerSession, ACredentialTheDataFolderRefusesIsToldKeptInMemoryAndSavedLater) {
     RecordingPopups popups;
     entry.popupManager = &popups;

@@ -108,6 +108,7 @@ class TutorialMainScreen : public UIFixture {
 struct Case {
     const char* name;
     bool fullComplete, resumes, beforeLeagueLeft, instantGame;
+    bool running;  // a tutorial is already running when the window is created (back from its match)
     bool resumed, matchStarted, rewardsHandedOut, leagueNotice;
 };
 std::ostream& operator<<(std::ostream& out, const Case& c) {
@@ -121,6 +122,7 @@ TEST_P(MainScreenWhileTutorials, ResumesAndHoldsBackWhatWouldCoverTheTutorial) {
     resuming.fullComplete = c.fullComplete;
     resuming.resumes = c.resumes;
     resuming.beforeLeagueUncompleted = c.beforeLeagueLeft;
+    resuming.active = c.running;
     ASSERT_TRUE(Open(c.instantGame));
     EXPECT_EQ(resuming.loadUncompletedCalls, c.resumed ? 1 : 0);
     EXPECT_EQ(game.started, c.matchStarted ? 1 : 0);
@@ -131,15 +133,18 @@ TEST_P(MainScreenWhileTutorials, ResumesAndHoldsBackWhatWouldCoverTheTutorial) {
 INSTANTIATE_TEST_SUITE_P(
     Tutorial, MainScreenWhileTutorials,
     testing::Values(
-        // fullComplete, resumes, beforeLeagueLeft, instantGame → resumed, match, rewards, notice
-        Case{"NoTutorialLeft", true, false, false, false, false, false, true, true},
-        Case{"ATutorialResumes", false, true, true, false, true, false, false, false},
-        Case{"ATutorialResumesInsteadOfTheInstantMatch", false, true, true, true, true, false, false, false},
+        // fullComplete, resumes, beforeLeagueLeft, instantGame, running → resumed, match, rewards, notice
+        Case{"NoTutorialLeft", true, false, false, false, false, false, false, true, true},
+        Case{"ATutorialResumes", false, true, true, false, false, true, false, false, false},
+        Case{"ATutorialResumesInsteadOfTheInstantMatch", false, true, true, true, false, true, false, false,
+             false},
+        // the running tutorial goes on: asking for it again would queue it a second time
+        Case{"ATutorialRunningIsNotAskedForAgain", false, true, true, true, true, false, false, false, false},
         // only the league tutorials are left and the league one waits for a league: the rewards
         // come, the notice waits for the whole chain
-        Case{"OnlyLeagueTutorialsLeft", false, false, false, false, true, false, true, false},
-        Case{"EarlierTutorialLeftButNotRunning", false, false, true, false, true, false, false, false},
-        Case{"InstantMatchWithNoTutorialRunning", false, false, true, true, true, true, false, false}),
+        Case{"OnlyLeagueTutorialsLeft", false, false, false, false, false, true, false, true, false},
+        Case{"EarlierTutorialLeftButNotRunning", false, false, true, false, false, true, false, false, false},
+        Case{"InstantMatchWithNoTutorialRunning", false, false, true, true, false, true, true, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TutorialMainScreen, TheMapReturnsHomeWhenTheVanityTutorialEndsAndTheClosedWindowHearsNothing) {

@@ -8,6 +8,7 @@
 
 #include "core/TutorialStageType.h"
 #include "core/TutorialType.h"
+#include "engine/scene/Text.h"
 #include "match/UIDuelPopup.h"
 #include "match/UIGameResultPopup.h"
 #include "match/UIGameScreen.h"
@@ -137,6 +138,44 @@ INSTANTIATE_TEST_SUITE_P(
                     HintCase{"StageAfter", true, TutorialStageType::FirstMatch_3, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(TutorialMatch, TheHintButtonOffersTheHintStagesHintForFree) {
+    staged.firstMatch = true;
+    staged.active = true;
+    staged.current = TutorialType::FirstMatch;
+    staged.stage = TutorialStageType::FirstMatch_1;
+    StartPlaying();
+    const auto& parts = Screen()->Layout();
+    engine::Node* coin = parts.hintButton->GetNode().Find("Coin");
+    ASSERT_TRUE(coin);
+    EXPECT_EQ(parts.hintCostLabel->GetText(), "40");
+    SolveCurrentPicture();
+    StepFor(3);  // the slide to the second picture, which shows the hint button
+    ASSERT_TRUE(Shown(parts.hintButton));
+
+    staged.stage = TutorialStageType::FirstMatch_2;
+    staged.stageStarted.Invoke(TutorialStageType::FirstMatch_2);
+    Step();
+    EXPECT_EQ(parts.hintCostLabel->GetText(), locale.Get("free_label"));
+    EXPECT_FALSE(coin->ActiveSelf());
+    Screenshot("hint_button_free");
+    // A longer caption shrinks to the room of the price and the coin.
+    const float fontSize = parts.hintCostLabel->FontSize();
+    locale.texts["free_label"] = "Бесплатно";
+    staged.stageStarted.Invoke(TutorialStageType::FirstMatch_2);
+    Step();
+    EXPECT_LT(parts.hintCostLabel->FontSize(), fontSize);
+    EXPECT_LE(parts.hintCostLabel->PreferredWidth(), parts.hintCostLabel->GetNode().Size().x + 0.5f);
+    Screenshot("hint_button_free_ru");
+
+    staged.stageEnded.Invoke(TutorialStageType::FirstMatch_2);
+    staged.stage = TutorialStageType::FirstMatch_3;
+    staged.stageStarted.Invoke(TutorialStageType::FirstMatch_3);
+    Step();
+    EXPECT_EQ(parts.hintCostLabel->GetText(), "40") << "the next hints are paid for";
+    EXPECT_TRUE(coin->ActiveSelf());
+    Screenshot("hint_button_price");
+}
+
 // --- the first picture's hint routine ------------------------------------------------------------
 
 struct RoutineCase {
@@ -176,6 +215,21 @@ INSTANTIATE_TEST_SUITE_P(Tutorial, FirstPictureHints,
                                          RoutineCase{"FirstMatchEndingWithItsFind", true, 1, true, 1},
                                          RoutineCase{"LaterMatch", false, 2, false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TutorialMatch, NoIdleTimeCountsWhileTheIntroductionCoversThePicture) {
+    staged.firstMatch = true;
+    staged.active = true;
+    staged.current = TutorialType::FirstMatch;
+    staged.stage = TutorialStageType::FirstMatch_0_5;
+    StartPlaying();
+    StepFor(3 * UIPictureHolder::FIRST_MATCH_HINT_IDLE);
+    EXPECT_EQ(Hinted(), 0) << "behind the step views";
+    staged.stage = TutorialStageType::FirstMatch_1;  // the stage that asks the player to find
+    StepFor(UIPictureHolder::FIRST_MATCH_HINT_IDLE - 0.5);
+    EXPECT_EQ(Hinted(), 0) << "the idle time counts from this stage";
+    StepFor(2);
+    EXPECT_EQ(Hinted(), 1);
+}
 
 // --- the result popup ----------------------------------------------------------------------------
 
