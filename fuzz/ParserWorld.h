@@ -22,6 +22,7 @@
 #include "protocol/ProtocolJson.h"
 #include "protocol/ServerContent.h"
 #include "protocol/ServerProfile.h"
+#include "tests/support/FakeTutorial.h"
 
 namespace fuzz {
 
@@ -33,10 +34,8 @@ struct NoBundles : AssetBundleManagerDovetide {
     void PreloadLevel(std::shared_ptr<LevelData>, BundlesCallback, BundleCallback) override {}
 };
 
-struct QuietTutorial : ITutorialManager {
-    void CompleteTutorial(TutorialType, bool, bool) override {}
-    bool IsTutorialFullComplete() const override { return true; }
-};
+// Every tutorial complete, none running.
+using QuietTutorial = test::FakeTutorial;
 
 struct QuietSound : ISoundManager {
     void MuteMusic(bool) override {}

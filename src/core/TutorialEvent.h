@@ -22,6 +22,10 @@ class TutorialEvent {
     using Handler = std::function<void(Args...)>;
     using HandlerId = std::uint64_t;
 
+  private:
+    struct State;
+
+  public:
     class Subscription {
       public:
         Subscription() = default;
@@ -47,9 +51,8 @@ class TutorialEvent {
 
       private:
         friend class TutorialEvent;
-        Subscription(std::weak_ptr<typename TutorialEvent::State> state, HandlerId id)
-            : _state(std::move(state)), _id(id) {}
-        std::weak_ptr<typename TutorialEvent::State> _state;
+        Subscription(std::weak_ptr<State> state, HandlerId id) : _state(std::move(state)), _id(id) {}
+        std::weak_ptr<State> _state;
         HandlerId _id = 0;
     };
 
