@@ -1,7 +1,6 @@
 #include "progression/UIQuestsPopup.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 
 #include "core/Entry.h"
@@ -21,12 +20,6 @@
 #include "ui/UIServices.h"
 
 namespace {
-
-const std::array<engine::Vec3, 5> COIN_OFFSETS = {
-    engine::Vec3{0, 0, 0}, {-0.5f, -1, 0}, {0.5f, -0.25f, 0}, {-1, 0.35f, 0}, {0.5f, 0.25f, 0}};
-
-// World units of the offsets table: one unit is a hundred reference pixels.
-constexpr float WORLD_UNIT = 100;
 
 std::shared_ptr<ProfileData> Profile() {
     const ::Content* content = Entry::Content();
@@ -177,32 +170,7 @@ void UIQuestsPopup::FlyCoins(engine::Vec3 from, int realAmount, std::function<vo
         return;
     }
     const int perCoin = realAmount / coins;
-    auto arrived = std::make_shared<int>(0);
-    engine::Node& layer = GetNode();
-    engine::Node& target = _parts.coinImage->GetNode();
-    const engine::Vec2 to = target.LocalToWorld({0, 0});
-    for (int i = 0; i < coins; ++i) {
-        engine::Node& coin = _parts.coin(layer);
-        const engine::Vec3 offset = COIN_OFFSETS[static_cast<std::size_t>(i)];
-        coin.SetPosition(
-            engine::Vec3{from.x + offset.x * WORLD_UNIT / 2, from.y + offset.y * WORLD_UNIT / 2, 0});
-        coin.SetActive(false);
-        auto& effect = coin.GetOrAddComponent<UICoinEffect>();
-        // The coin appears where it was taken, then flies to the balance's coin.
-        auto land = [this, &coin, &target, arrived, coins, perCoin, finish] {
-            coin.Destroy();
-            engine::KillTweens(target, true);
-            engine::ShakeScale(UIServices::Tweens(), target, 0.1, 0.2f, 10, 90);
-            ShowBalance(_balanceValue + perCoin);
-            if (++*arrived == coins) finish();
-        };
-        if (engine::RoutineHost* host = Host())
-            host->Delay(
-                FIRST_COIN + COIN_INTERVAL * i,
-                [&coin, &effect, to, land] {
-                    coin.SetActive(true);
-                    effect.PlayAppear([&effect, to, land] { effect.PlayMove(to.x, to.y, 0, land); });
-                },
-                engine::TimeStream::Real);
-    }
+    UICoinEffect::FlyCoins(
+        Host(), GetNode(), _parts.coin, {from.x, from.y}, _parts.coinImage->GetNode(), coins, FIRST_COIN,
+        COIN_INTERVAL, [this, perCoin] { ShowBalance(_balanceValue + perCoin); }, finish);
 }
