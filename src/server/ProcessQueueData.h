@@ -22,8 +22,9 @@ class ProcessQueueData : public std::enable_shared_from_this<ProcessQueueData> {
     engine::RoutineHandle exchange;
     // Set by the queue when it fires the request.
     bool fired = false;
-    // Requests this one follows: the queue fires it only once every one of them has settled (it
-    // waits in its place, and the requests behind it wait too).
+    // Requests this one follows: the queue fires it only once every one of them has settled,
+    // however they ended (it waits in its place; the requests behind it that follow nothing it
+    // waits for go out past it, see QueueResolver).
     std::vector<std::shared_ptr<ProcessQueueData>> after;
 
     ProcessQueueData() = default;

@@ -32,6 +32,14 @@ void QueueResolver::Reset() {
     mainQueue.clear();
 }
 
+void QueueResolver::DropAllButMatchReports() {
+    std::erase_if(mainQueue, [](const auto& data) {
+        if (ServerManager::IsMatchReport(data->path)) return false;
+        data->Abandon();
+        return true;
+    });
+}
+
 void QueueResolver::ResetIsSending() {
     isSendingNow = false;
 }
@@ -43,12 +51,11 @@ std::int64_t QueueResolver::UnixSecondsNow() const {
 }
 
 std::deque<std::shared_ptr<ProcessQueueData>>::iterator QueueResolver::NextToFire() {
-    auto next = mainQueue.begin();
-    if (serverManagerDelegate && serverManagerDelegate->IsSigningIn())
-        next = std::find_if(mainQueue.begin(), mainQueue.end(),
-                            [](const auto& data) { return !ServerManager::NeedsAccessToken(data->path); });
-    if (next != mainQueue.end() && !(*next)->IsReady()) return mainQueue.end();
-    return next;
+    const bool signingIn = serverManagerDelegate && serverManagerDelegate->IsSigningIn();
+    return std::find_if(mainQueue.begin(), mainQueue.end(), [signingIn](const auto& data) {
+        if (signingIn && ServerManager::NeedsAccessToken(data->path)) return false;
+        return data->IsReady();
+    });
 }
 
 engine::Routine QueueResolver::QueueRoutine() {

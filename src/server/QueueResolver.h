@@ -5,11 +5,19 @@
 // next request goes out and a late answer to the earlier one still reaches its caller but no
 // longer releases the queue. So two requests can be in flight at once.
 //
-// A request that follows others (ProcessQueueData::after, a match's completion after its pictures'
-// reports) is fired once they have settled; until then it holds its place and everything behind it.
+// A request that follows others (ProcessQueueData::after: a match's requests after its start, its
+// completion after its pictures' reports, a match's start after the previous match's completion)
+// is fired once every one of them has settled. Until then it keeps its place but holds nothing:
+// the next request that may go is fired past it, so only the requests that name a slow or
+// retried request wait for it. Among the requests that may go, the order they were added holds.
 //
-// A request that follows others (ProcessQueueData::after, a match's completion after its pictures'
-// reports) is fired once they have settled; until then it holds its place and everything behind it.
+// A predecessor that failed or was given up (no answer after its last attempt, refused, dropped by
+// a 503) has settled like one that was answered: its followers go out all the same. The server is
+// the judge of each of them on its own record: a start whose answer was lost is known there and
+// its match still counts; a completion whose start never arrived is refused there, and the server
+// manager tells the player that the match's result did not reach the server. Holding the
+// followers back would only lose what the server may still count. Only giving the whole queue up
+// (Reset, the resolver's end) gives the followers up with it.
 //
 // While a sign-in is under way (ServerManager::IsSigningIn) the requests that need its access token
 // stay in the queue, holding nothing, and the sign-in (and any other request that goes without the
@@ -17,7 +25,9 @@
 //
 // The queue routine runs on the server manager's routine host and dies with the resolver.
 // Destroying or resetting the resolver gives the waiting requests up (settled, see
-// ProcessQueueData) without calling them back.
+// ProcessQueueData) without calling them back. A 503 gives up only what may be dropped
+// (DropAllButMatchReports): the match's reports stay, since the server counts each once and needs
+// them all to judge the match.
 
 #include <cstdint>
 #include <deque>
@@ -49,6 +59,8 @@ class QueueResolver {
     void AddToQueue(std::shared_ptr<ProcessQueueData> data);
     // Drops every waiting request; none of their callbacks run.
     void Reset();
+    // Drops every waiting request but the match's reports (ServerManager::IsMatchReport).
+    void DropAllButMatchReports();
     void ResetIsSending();
 
   private:

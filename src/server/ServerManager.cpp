@@ -128,7 +128,8 @@ bool ServerManager::NeedsAccessToken(std::string_view path) {
 }
 
 bool ServerManager::IsMatchReport(std::string_view path) {
-    return path == ServerEndpoints::FINISH_PICTURE.Path || path == ServerEndpoints::COMPLETE_MATCH.Path;
+    return path == ServerEndpoints::START_MATCH.Path || path == ServerEndpoints::FINISH_PICTURE.Path ||
+           path == ServerEndpoints::COMPLETE_MATCH.Path;
 }
 
 engine::Routine ServerManager::WaitForSignIn(std::string_view path) {
@@ -378,6 +379,11 @@ void ServerManager::StartMatch(bool isSpecial, Callback callback) {
     request.is_special = isSpecial;
     _matchStart =
         QueueOperation(std::move(request), ServerEndpoints::START_MATCH.Path, Always(std::move(callback)));
+    // The server keeps one running match per player: this start must not replace the previous
+    // match before its completion has been judged.
+    if (_matchStart && _lastCompletion && !_lastCompletion->IsSettled())
+        _matchStart->after.push_back(_lastCompletion);
+    _lastCompletion.reset();
 }
 
 void ServerManager::OpenHint(BoolCallback callback, bool tutorialHint) {
@@ -456,7 +462,9 @@ void ServerManager::CompleteMatch(bool isWin, std::int32_t medalsCount, std::int
     request.total_spent_coins_hints = hintsCoins;
     request.total_wrong_clicks = missClicksCount;
     request.is_special = isSpecial;
+    bool issued = false;
     CheckInternetConnection([&] {
+        issued = true;
         auto counted = std::make_shared<bool>(false);
         auto queued = AddPostToQueue<CompleteMatchRequest, VoidResponse>(
             std::move(request), std::string(ServerEndpoints::COMPLETE_MATCH.Path),
@@ -473,8 +481,12 @@ void ServerManager::CompleteMatch(bool isWin, std::int32_t medalsCount, std::int
         _pictureReports.clear();
         FollowMatchStart(queued.get());
         _matchStart.reset();
+        _lastCompletion = queued;
         _host.Start(WatchCompletion(queued, counted), {}, "ServerManager.WatchCompletion");
     });
+    // Without network the completion cannot even be queued: the player hears of it as of one the
+    // server did not count.
+    if (!issued) TellResultNotSent();
 }
 
 engine::Routine ServerManager::WatchCompletion(std::shared_ptr<ProcessQueueData> completion,
@@ -483,6 +495,10 @@ engine::Routine ServerManager::WatchCompletion(std::shared_ptr<ProcessQueueData>
     const ProcessQueueData* watched = completion.get();
     co_await engine::Wait::Until([watched] { return watched->IsSettled(); });
     if (*counted) co_return;
+    TellResultNotSent();
+}
+
+void ServerManager::TellResultNotSent() {
     Entry::Log(LogErrorType::CriticalError, "The match's result did not reach the server");
     if (IUIPopupManager* popups = Entry::Popups())
         popups->ShowPopup(
@@ -630,7 +646,7 @@ double ServerManager::GetRetryPause(int attempt) {
 
 bool ServerManager::IsError(const engine::HttpResult& www) {
     if (www.status == 503) {
-        if (queueResolver) queueResolver->Reset();
+        if (queueResolver) queueResolver->DropAllButMatchReports();
         return true;
     }
     switch (www.outcome) {

@@ -16,20 +16,25 @@
 //   once. A success is a parsed answer with `status` 0: its profile is applied to the content model
 //   before anything else. Callback kinds: Callback "always" runs after any parsed answer; Callback
 //   "on success" only after a success; BoolCallback always runs, with the success flag.
-// - Transport: a GET that fails (HTTP error, network error, unreadable answer, or no answer within
-//   GET_TIMEOUT seconds of real time) is sent again without end, after a pause that grows from
-//   0.5 s to 8 s; a POST that fails is dropped and never calls back (but a match report, below).
-//   HTTP 503 also empties the queue. An answer that is not valid JSON is logged and dropped; one
-//   that is JSON null is dropped silently.
-// - The match's reports (finish_picture, complete_match) are counted once by the server, so they
-//   are sent again when the server cannot be reached, fails (HTTP 5xx but 503) or gives no answer
-//   within GET_TIMEOUT seconds: after the GET's growing pauses, MATCH_REPORT_ATTEMPTS attempts in
-//   all. A completion goes out once the reports of the match's pictures issued before it have
-//   settled (answered or given up), so the server never judges a win without its last picture;
-//   and the match's requests (hints, penalty, reports, completion) go out once its start has
-//   settled, so none reaches the server before the match it names.
-//   A completion that is not counted (given up, refused, dropped from the queue) is told: an error
-//   line and a warning popup.
+// - Transport: every exchange has a time-out: an attempt with no answer within REQUEST_TIMEOUT
+//   seconds of real time counts as a network error (curl's own time-out is a backstop a little
+//   later). A GET that fails (HTTP error, network error, unreadable answer, no answer in time) is
+//   sent again without end, after a pause that grows from 0.5 s to 8 s; a POST that fails is
+//   dropped and never calls back (but a match report, below). An answer that is not valid JSON is
+//   logged and dropped; one that is JSON null is dropped silently.
+// - HTTP 503 drops the queued requests that may be dropped: every one but the match's reports.
+// - The match's reports (start_match, finish_picture, complete_match: IsMatchReport) are counted
+//   once by the server, so they are sent again when the server cannot be reached, fails (HTTP
+//   5xx, 503 included) or gives no answer in time: after the GET's growing pauses,
+//   MATCH_REPORT_ATTEMPTS attempts in all. A completion goes out once the reports of the match's
+//   pictures issued before it have settled, so the server never judges a win without its last
+//   picture; the match's requests (hints, penalty, reports, completion) go out once its start has
+//   settled, so none reaches the server before the match it names; and a match's start goes out
+//   once the previous match's completion has settled, since the server keeps one running match
+//   per player and a start replaces it. Requests that name none of them are not held (see
+//   QueueResolver, also for a predecessor that failed or was given up).
+//   A completion that is not counted (given up, refused, dropped without network) is told: an
+//   error line and a warning popup.
 // - Loading after the sign-in (LoadContent) stops at a content or profile answer with a non-zero
 //   status: OnCompleteLoadingProfile is not raised for a model the server refused to fill.
 // - One version request at a time: asking again abandons the earlier request (queued or being
@@ -109,9 +114,10 @@ class ServerManager {
     // Pauses between the attempts of a failing GET: the first, doubled each time up to the last.
     static constexpr double GET_RETRY_FIRST_PAUSE = 0.5;
     static constexpr double GET_RETRY_MAX_PAUSE = 8.0;
-    // A GET attempt that has no answer after this many seconds (real time) counts as a network
-    // error and is sent again; so a read the server holds cannot stop the sync loop.
-    static constexpr double GET_TIMEOUT = 30.0;
+    // An attempt of any exchange that has no answer after this many seconds (real time) counts as
+    // a network error; so a request the server holds cannot stop the queue or the sync loop.
+    static constexpr double REQUEST_TIMEOUT = 30.0;
+    static constexpr double GET_TIMEOUT = REQUEST_TIMEOUT;
     // Attempts of a match report before it is given up.
     static constexpr int MATCH_REPORT_ATTEMPTS = 10;
     // The sync loop counts in steps of SYNC_STEP seconds and reads the profile once
@@ -289,6 +295,8 @@ class ServerManager {
     // Tells the player when `completion` settles without `counted` set.
     engine::Routine WatchCompletion(std::shared_ptr<ProcessQueueData> completion,
                                     std::shared_ptr<bool> counted);
+    // The error line and the popup of a match's result that did not reach the server.
+    static void TellResultNotSent();
     bool ConversionDataArrived() const;
     engine::HttpHeaders Headers(bool withAuthorization) const;
     // Applies the answer's profile on success; returns whether it was a success.
@@ -330,6 +338,8 @@ class ServerManager {
     // The running match's start and the reports of its pictures, for its later requests to follow.
     std::shared_ptr<ProcessQueueData> _matchStart;
     std::vector<std::shared_ptr<ProcessQueueData>> _pictureReports;
+    // The last match's completion, for the next match's start to follow.
+    std::shared_ptr<ProcessQueueData> _lastCompletion;
     // Declared last: destroyed first, so no routine outlives the members it touches.
     engine::RoutineHost _host;
 };
@@ -413,16 +423,16 @@ engine::Routine ServerManager::ServerGetExchange(std::string path, std::function
         engine::HttpRequest request =
             engine::HttpRequest::Get(URL + path, Headers(!std::is_same_v<T, ConnectResponse>));
         // The time-out is kept on the game's clock (curl's own is a backstop a little later).
-        request.timeoutSeconds = GET_TIMEOUT + 5;
+        request.timeoutSeconds = REQUEST_TIMEOUT + 5;
         engine::HttpExchange exchange = http->Send(std::move(request));
         const double sentAt = RealNow();
         co_await engine::Wait::Until(
-            [&exchange, sentAt] { return exchange.Done() || RealNow() - sentAt >= GET_TIMEOUT; });
+            [&exchange, sentAt] { return exchange.Done() || RealNow() - sentAt >= REQUEST_TIMEOUT; });
         if (!exchange.Done()) {
             exchange.Cancel();
             Entry::LogFormat(LogErrorType::BaseServerError,
                              "Encounted Network error: no answer to {0} within {1} s",
-                             {path, std::to_string(static_cast<int>(GET_TIMEOUT))});
+                             {path, std::to_string(static_cast<int>(REQUEST_TIMEOUT))});
             continue;
         }
         engine::HttpResult result = exchange.Result();
@@ -450,32 +460,31 @@ engine::Routine ServerManager::ServerPostExchange(Req request, std::string path,
         }
         engine::HttpRequest post = engine::HttpRequest::PostJson(URL + path, ToJson(request), Headers(true));
         const bool lastAttempt = !report || attempt + 1 >= MATCH_REPORT_ATTEMPTS;
-        engine::HttpResult result;
-        if (report) {
-            // A report the server holds must not hold the match's completion: the time-out is kept
-            // on the game's clock, as a GET's.
-            post.timeoutSeconds = GET_TIMEOUT + 5;
-            engine::HttpExchange exchange = http->Send(std::move(post));
-            const double sentAt = RealNow();
-            co_await engine::Wait::Until(
-                [&exchange, sentAt] { return exchange.Done() || RealNow() - sentAt >= GET_TIMEOUT; });
-            if (!exchange.Done()) {
-                exchange.Cancel();
-                Entry::LogFormat(LogErrorType::BaseServerError,
-                                 "Encounted Network error: no answer to {0} within {1} s",
-                                 {path, std::to_string(static_cast<int>(GET_TIMEOUT))});
-                if (lastAttempt) co_return;
-                continue;
-            }
-            result = exchange.Result();
-        } else {
-            result = co_await http->Fetch(std::move(post));
+        // Every POST has its time-out on the game's clock, as a GET: one the server holds must not
+        // hold the requests that follow it (curl's own time-out is a backstop a little later).
+        post.timeoutSeconds = REQUEST_TIMEOUT + 5;
+        engine::HttpExchange exchange = http->Send(std::move(post));
+        const double sentAt = RealNow();
+        co_await engine::Wait::Until(
+            [&exchange, sentAt] { return exchange.Done() || RealNow() - sentAt >= REQUEST_TIMEOUT; });
+        if (!exchange.Done()) {
+            exchange.Cancel();
+            Entry::LogFormat(LogErrorType::BaseServerError,
+                             "Encounted Network error: no answer to {0} within {1} s",
+                             {path, std::to_string(static_cast<int>(REQUEST_TIMEOUT))});
+            if (lastAttempt) co_return;
+            Entry::LogFormat(LogErrorType::Warning, "{0} is sent again (attempt {1} of {2})",
+                             {path, std::to_string(attempt + 2), std::to_string(MATCH_REPORT_ATTEMPTS)});
+            continue;
         }
+        engine::HttpResult result = exchange.Result();
         co_await engine::Wait::NextFrame();
         if (result.outcome == engine::HttpOutcome::Cancelled) co_return;
         if (IsError(result)) {
-            const bool serverFailed = result.outcome == engine::HttpOutcome::NetworkError ||
-                                      (result.status >= 500 && result.status != 503);
+            // A 503 is the server's way of saying "not now": a report is sent again, as one that
+            // got no answer.
+            const bool serverFailed =
+                result.outcome == engine::HttpOutcome::NetworkError || result.status >= 500;
             if (lastAttempt || !serverFailed) co_return;
             Entry::LogFormat(LogErrorType::Warning, "{0} is sent again (attempt {1} of {2})",
                              {path, std::to_string(attempt + 2), std::to_string(MATCH_REPORT_ATTEMPTS)});

@@ -93,23 +93,27 @@ TEST_F(RequestQueue, ASlowAnswerHoldsTheQueueForThreeWholeUnixSeconds) {
     EXPECT_EQ(reset, 1);
 }
 
-TEST_F(RequestQueue, A503EmptiesTheQueueAndLaterRequestsGoNormally) {
-    scripted.Script("/api/start_match/", {.status = 503, .body = R"({"status":1})"});
+// A 503 drops the requests waiting in the queue, but the match's reports: those are kept, and one
+// answered 503 is sent again.
+TEST_F(RequestQueue, A503DropsTheQueuedRequestsButTheMatchsReports) {
+    scripted.Script("/api/take_reward/", {.status = 503, .body = R"({"status":1})"});
     scripted.Script("/api/reset_lose_timer/", kOk);
-    scripted.Script("/api/take_reward/", kOk);
-    int calls = 0;
-    server.StartMatch(false, [&] { ++calls; });
-    server.ResetLoseTimer([&] { ++calls; });
+    scripted.ScriptSequence("/api/start_match/", {{.status = 503, .body = R"({"status":1})"}, kOk});
+    int calls = 0, started = 0;
     server.TakeReward(1, [&] { ++calls; });
-    ASSERT_TRUE(RunUntil([&] { return scripted.RequestCount() == 1; }));
+    server.ResetLoseTimer([&] { ++calls; });
+    server.StartMatch(false, [&] { ++started; });
+    ASSERT_TRUE(RunUntil([&] { return started == 1; }));
     RunFor(4);
     EXPECT_EQ(calls, 0);
+    EXPECT_EQ(scripted.RequestCount("/api/take_reward/"), 1u);
     EXPECT_EQ(scripted.RequestCount("/api/reset_lose_timer/"), 0u);
-    EXPECT_EQ(scripted.RequestCount("/api/take_reward/"), 0u);
+    EXPECT_EQ(scripted.RequestCount("/api/start_match/"), 2u);
     EXPECT_FALSE(LogHas("Encounted HTTP error"));
+    scripted.Script("/api/take_reward/", kOk);
     server.TakeReward(2, [&] { ++calls; });
     ASSERT_TRUE(RunUntil([&] { return calls == 1; }));
-    EXPECT_EQ(scripted.RequestCount("/api/take_reward/"), 1u);
+    EXPECT_EQ(scripted.RequestCount("/api/take_reward/"), 2u);
 }
 
 TEST_F(RequestQueue, AFailingGetIsRepeatedAfterAGrowingPauseAndReleasesItsSlot) {
@@ -156,15 +160,16 @@ TEST_F(RequestQueue, ARefusedConnectionIsRepeatedAtMostEveryEightSeconds) {
 }
 
 TEST_F(RequestQueue, APostAnsweredWithAServerErrorNeverCallsBack) {
-    scripted.Script("/api/start_match/", {.status = 500, .body = R"({"status":0})"});
+    // A POST that is not one of the match's reports (those are sent again).
+    scripted.Script("/api/take_reward/", {.status = 500, .body = R"({"status":0})"});
     scripted.Script("/api/reset_lose_timer/", kOk);
-    int started = 0, reset = 0;
-    server.StartMatch(false, [&] { ++started; });
+    int taken = 0, reset = 0;
+    server.TakeReward(1, [&] { ++taken; });
     server.ResetLoseTimer([&] { ++reset; });
     ASSERT_TRUE(RunUntil([&] { return reset == 1; }));
     RunFor(3);
-    EXPECT_EQ(started, 0);
-    EXPECT_EQ(scripted.RequestCount("/api/start_match/"), 1u);
+    EXPECT_EQ(taken, 0);
+    EXPECT_EQ(scripted.RequestCount("/api/take_reward/"), 1u);
     EXPECT_TRUE(LogHas("Encounted HTTP error: "));
 }
 
@@ -486,6 +491,20 @@ TEST_F(RequestQueue, InitTakesTheAddressTheConfigurationChooses) {
         EXPECT_EQ(manager.URL, c.url);
         EXPECT_EQ(manager.Status, ServerManagerStatus::Inited);
     }
+}
+
+// Match ids follow the whole 64-bit seed of the game's generator: seeds that differ only in their
+// high half (as two installs' seeds may) draw different ids.
+TEST_F(RequestQueue, MatchIdsFollowAllSixtyFourBitsOfTheSeed) {
+    device.SetReachability(engine::NetworkReachability::NotReachable);  // the ids only, nothing sent
+    std::vector<std::string> ids;
+    for (const std::uint64_t seed : {0x100000005ull, 0x200000005ull, 0x100000005ull}) {
+        entry.SeedRandom(seed);
+        server.StartMatch(false, {});
+        ids.push_back(ServerManager::CurrentMatchId());
+    }
+    EXPECT_NE(ids[0], ids[1]);
+    EXPECT_EQ(ids[0], ids[2]);
 }
 
 }  // namespace
