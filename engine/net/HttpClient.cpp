@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -371,6 +372,7 @@ HttpExchange HttpClient::Send(HttpRequest request, HttpCallback onDone) {
         return HttpExchange(state);
     };
     if (r.url.empty()) return fail("no URL given");
+    if (_isReachable && !_isReachable()) return fail("the device has no network");
     if (!_impl->multi) return fail("the transfer engine is not available");
     CURL* easy = curl_easy_init();
     if (!easy) return fail("cannot create a transfer");
@@ -398,6 +400,12 @@ HttpExchange HttpClient::Send(HttpRequest request, HttpCallback onDone) {
     if (_options.connectTimeoutSeconds > 0)
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                          std::max(1L, static_cast<long>(_options.connectTimeoutSeconds * 1000)));
+    if (_options.stallTimeoutSeconds > 0) {
+        // Below one byte a second for that long: nothing is coming.
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
+                         std::max(1L, static_cast<long>(std::ceil(_options.stallTimeoutSeconds))));
+    }
     if (state->maxBody > 0)
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(state->maxBody));
     if (!_options.userAgent.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, _options.userAgent.c_str());

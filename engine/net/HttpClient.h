@@ -33,8 +33,12 @@
 // - A POST or PUT without a Content-Type header is sent as application/json. "Expect:" is always
 //   sent empty (curl would otherwise wait for 100-continue on large bodies). TLS certificates are
 //   always verified. Redirects are followed (up to 8, http and https only).
-// - Time-out: the request's, else the client's default; 0 means none (the exchange lasts as long
-//   as the connection stays open).
+// - Time-outs: every exchange has some. The whole exchange: the request's, else the client's
+//   default (0: none, for downloads of any size). Always: connecting (connectTimeoutSeconds) and a
+//   stall, no byte received for stallTimeoutSeconds (a server that holds its answer, a cut link),
+//   both on by default.
+// - Offline: while the reachability callback (SetReachability) says the device has no network,
+//   every exchange fails at once as a NetworkError, as it would on a device without network.
 
 #include <cstdint>
 #include <filesystem>
@@ -163,10 +167,12 @@ class [[nodiscard]] HttpAwaiter {
 };
 
 struct HttpClientOptions {
-    // Applies when a request sets none; 0: no time-out.
+    // Applies when a request sets none; 0: no time-out for the whole exchange.
     double defaultTimeoutSeconds = 0;
     // Seconds allowed for connecting; 0: curl's default (300 s).
-    double connectTimeoutSeconds = 0;
+    double connectTimeoutSeconds = 15;
+    // An exchange that receives nothing for this many seconds fails; 0: never.
+    double stallTimeoutSeconds = 30;
     std::uint64_t defaultMaxBodyBytes = kDefaultMaxBodyBytes;
     // Sent as User-Agent when not empty.
     std::string userAgent;
@@ -198,6 +204,8 @@ class HttpClient {
     std::size_t InFlight() const;
     const HttpClientOptions& Options() const { return _options; }
     void SetDefaultTimeout(double seconds) { _options.defaultTimeoutSeconds = seconds; }
+    // Whether the device has network, asked at each Send; none: always.
+    void SetReachability(std::function<bool()> isReachable) { _isReachable = std::move(isReachable); }
 
     // Used by handles.
     void Cancel(detail::HttpExchangeState& state);
@@ -206,6 +214,7 @@ class HttpClient {
     struct Impl;
     std::unique_ptr<Impl> _impl;
     HttpClientOptions _options;
+    std::function<bool()> _isReachable;
     FrameSubscription _network;
 };
 

@@ -33,6 +33,8 @@ std::unique_ptr<ClientPlatform> ClientPlatform::Create(const CommandLine& cmd) {
     p->device->SetQuitHandler([raw = p.get()] { raw->runtime.Loop().Quit(); });
     p->prefs = std::make_unique<engine::KeyValueSettings>(cmd.dataDir / "settings.json");
     p->http = std::make_unique<engine::HttpClient>(p->runtime.Loop());
+    // Started offline (or switched off later), the client reaches no server at all.
+    p->http->SetReachability([device = p->device.get()] { return device->IsReachable(); });
     p->audio = std::make_unique<engine::AudioSystem>(
         engine::OpenAudioBackend(p->runtime.MainThread(), cmd.headless), p->runtime.GetClock());
     p->audio->Attach(p->runtime.Loop());

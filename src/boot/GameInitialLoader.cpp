@@ -116,7 +116,24 @@ engine::Routine GameInitialLoader::ConfigStep() {
                                             {CONFIG_ENVIRONMENT, CONFIG_APPLICATION, ApplicationVersion()});
     bool downloaded = false;
     if (engine::HttpClient* http = Entry::Http()) {
-        engine::HttpResult result = co_await http->Fetch(engine::HttpRequest::Get(url));
+        // A configuration server that holds its answer is a failed download after ANSWER_TIMEOUT
+        // seconds on the game's clock (curl's own time-out is a backstop a little later).
+        engine::HttpRequest request = engine::HttpRequest::Get(url);
+        request.timeoutSeconds = ANSWER_TIMEOUT + 5;
+        engine::HttpExchange exchange = http->Send(std::move(request));
+        const double sentAt = Now();
+        co_await engine::Wait::Until(
+            [&exchange, sentAt] { return exchange.Done() || Now() - sentAt >= ANSWER_TIMEOUT; });
+        if (!exchange.Done()) {
+            // Told as a silent server is at the later steps: the no-network popup, whose buttons
+            // download the configuration again.
+            exchange.Cancel();
+            Entry::LogFormat(LogErrorType::CriticalError, "The main configuration did not come within {0} s",
+                             {std::to_string(static_cast<int>(ANSWER_TIMEOUT))});
+            ShowWarning("warning_label", "no_connection_description", [this] { StartConfigStep(); });
+            co_return;
+        }
+        const engine::HttpResult result = exchange.Result();
         downloaded = result.Ok();
         if (downloaded) {
             std::string error;

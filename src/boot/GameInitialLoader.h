@@ -13,11 +13,12 @@
 //   version too old               "warning_label" / "update_version"  store page (confirm; the popup
 //                                 comes back and Play signs nobody in), quit (cancel)
 //   pictures not loaded in 30 s   "not_loaded_content_label" with the ids and the user id   Entry::ReInit
-// A version request that gets no answer within ANSWER_TIMEOUT seconds also shows the no-network
-// popup, and so does a sign-in whose loading (sign-in, content, profile: the server manager's
-// status) has not moved on for ANSWER_TIMEOUT seconds, so a slow server that answers each step is
-// waited for and one that refuses or never answers is told. Its buttons start that request again
-// (the sign-in's popup is drawn above the loading screen and unlocks the interface while it is up).
+// A configuration download or a version request that gets no answer within ANSWER_TIMEOUT
+// seconds shows the no-network popup (its buttons ask again), and so does a sign-in whose loading (sign-in,
+// content, profile: the server manager's status) has not moved on for ANSWER_TIMEOUT seconds, so a slow
+// server that answers each step is waited for and one that refuses or never answers is told. Its buttons
+// start that request again (the sign-in's popup is drawn above the loading screen and unlocks the interface
+// while it is up).
 //
 // The configuration is GET base + "/Configs/Production/DovetideAndroid/{version}/main_config.json";
 // it is held process-wide in Config (absent from the start of every load until downloaded).
