@@ -9,6 +9,20 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Removes whatever stands at `path` unless it is a regular file (a folder, a device, a socket);
+// true when something was removed.
+bool RemoveIfNotRegular(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (ec || !fs::exists(status) || fs::is_regular_file(status)) return false;
+    fs::remove_all(path, ec);
+    return true;
+}
+
+}  // namespace
+
 BundleCache::BundleCache(fs::path root) : _root(std::move(root)) {}
 
 bool BundleCache::IsValidName(std::string_view name) {
@@ -24,6 +38,16 @@ std::optional<Bytes> BundleCache::Read(std::string_view name, const BundleHash& 
     if (!IsValidName(name)) return std::nullopt;
     fs::path file = FileFor(name, version, ".bundle");
     std::error_code ec;
+    // Only a regular file is a cached copy: anything else in its place is removed, and the bundle
+    // is downloaded again.
+    const bool strayBundle = RemoveIfNotRegular(file);
+    const bool straySum = RemoveIfNotRegular(FileFor(name, version, ".md5"));
+    if (strayBundle || straySum) {
+        PlatformLog::Warning("Bundle cache: what stood in place of the cached copy of " + std::string(name) +
+                             " (" + version.ToString() + ") is not a file and was removed");
+        fs::remove(file, ec);
+        return std::nullopt;
+    }
     if (!fs::exists(file, ec)) return std::nullopt;
     auto bytes = ReadFileBytes(file);
     bool intact = bytes.has_value();
@@ -57,6 +81,7 @@ bool BundleCache::Store(std::string_view name, const BundleHash& version, const 
     fs::path file = FileFor(name, version, ".bundle");
     fs::path temp = file;
     temp += ".part";
+    for (const fs::path& path : {file, temp, FileFor(name, version, ".md5")}) RemoveIfNotRegular(path);
     Bytes sum;
     std::string hex = BundleHash::Of(bytes).ToString() + "\n";
     sum.assign(hex.begin(), hex.end());

@@ -6,8 +6,10 @@
 //
 // A cached copy counts only while it is intact: its bytes must hash to its version (and, for the
 // all-zero "unknown" version, to the checksum written beside it). A copy that fails is removed on
-// the spot, with a warning naming the bundle, and reads as not cached. Names must be plain file
-// names (no separators, not "." or ".."); other names are refused.
+// the spot, with a warning naming the bundle, and reads as not cached; so does anything that is
+// not a regular file standing where the copy or its checksum should be (a folder, say), and
+// storing a copy first clears such things out of its way. Names must be plain file names (no
+// separators, not "." or ".."); other names are refused.
 
 #include <filesystem>
 #include <optional>

@@ -212,10 +212,11 @@ engine::Routine AssetBundleManagerBase::LoadBundlesOrdered(std::vector<std::stri
     }
 }
 
-engine::Routine AssetBundleManagerBase::TryReloadBundles(std::vector<std::string> bundlesToReload) {
+engine::Routine AssetBundleManagerBase::TryReloadBundles(std::vector<std::string> bundlesToReload,
+                                                         int maxRounds) {
     const std::vector<std::string> names = Distinct(bundlesToReload);
     double pause = PLATFORM_RETRY_FIRST_PAUSE;
-    for (;;) {
+    for (int round = 0; maxRounds <= 0 || round < maxRounds; ++round) {
         // Reloading needs the manifest: before it, there is nothing this routine can do.
         if (!_manifest) co_return;
         std::vector<std::string> missing;

@@ -89,7 +89,8 @@ class AssetBundleManagerBase : public IAssetBundleManager {
     // The routines (see the rules above).
     engine::Routine PrepareManager();
     engine::Routine LoadBundlesOrdered(std::vector<std::string> bundles, BundleCallback onBundleLoaded);
-    engine::Routine TryReloadBundles(std::vector<std::string> bundlesToReload);
+    // With `maxRounds` above 0, ends after that many rounds even when bundles are still missing.
+    engine::Routine TryReloadBundles(std::vector<std::string> bundlesToReload, int maxRounds = 0);
     engine::Routine LoadBundleWrapper(std::string bundleName, engine::BundleHash hash);
     engine::Routine LoadBundle(std::string bundleName, engine::BundleHash hash);
     engine::Routine CheckInternet();

@@ -1,11 +1,18 @@
 #include "bundles/AssetBundleManagerDovetide.h"
 
 #include "core/Entry.h"
+#include "core/IUIPopupManager.h"
+#include "core/InformPopupData.h"
 #include "core/MainConfig.h"
+#include "core/MainLogger.h"
+#include "core/UIpopupType.h"
 #include "data/BaseResourceData.h"
+#include "data/Content.h"
 #include "data/Extensions.h"
+#include "data/ILocalizationManager.h"
 #include "data/IResourceManager.h"
 #include "data/LevelData.h"
+#include "data/ProfileData.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/log/PlatformLog.h"
 
@@ -45,9 +52,52 @@ void AssetBundleManagerDovetide::LoadInitialBundles(Action onLoaded) {
 
 engine::Routine AssetBundleManagerDovetide::LoadBundles() {
     const std::vector<std::string> bundles = MainBundles();
-    co_await LoadBundlesOrdered(bundles, {});
-    co_await TryReloadBundles(bundles);
+    for (;;) {
+        co_await LoadBundlesOrdered(bundles, {});
+        co_await TryReloadBundles(bundles, MAIN_RELOAD_ROUNDS);
+        const std::vector<std::string> missing = MissingMainBundles();
+        if (missing.empty()) break;
+        // The start-up cannot go on without them: the player is told, and the popup's buttons
+        // try again.
+        auto closed = std::make_shared<bool>(false);
+        TellNotLoaded(missing, closed);
+        // The condition holds a plain pointer: the frame keeps the flag alive.
+        const bool* answered = closed.get();
+        co_await engine::Wait::Until([answered] { return *answered; });
+    }
     engine::PlatformLog::Info("all main bundles were loaded");
+}
+
+std::vector<std::string> AssetBundleManagerDovetide::MissingMainBundles() {
+    std::vector<std::string> missing;
+    for (const std::string& name : MainBundles())
+        if (!IsBundleLoaded(name)) missing.push_back(name);
+    return missing;
+}
+
+void AssetBundleManagerDovetide::TellNotLoaded(const std::vector<std::string>& missing,
+                                               std::shared_ptr<bool> closed) {
+    std::string ids;
+    for (const auto& name : missing) ids += (ids.empty() ? "" : ",") + name;
+    const ::Content* content = Entry::Content();
+    const std::int32_t userId = content && content->Profile ? content->Profile->UserId : 0;
+    ILocalizationManager* locale = Entry::Locale();
+    const std::string format = locale ? locale->Get("not_loaded_content_label") : "not_loaded_content_label";
+    std::string message = MainLogger::Format(format, {ids, std::to_string(userId)});
+    // The texts write a line break as the two characters backslash and n.
+    for (std::size_t at; (at = message.find("\\n")) != std::string::npos;) message.replace(at, 2, "\n");
+    Entry::Log(LogErrorType::CriticalError, "The main bundles could not be loaded: " + ids);
+    IUIPopupManager* popups = Entry::Popups();
+    if (!popups) {
+        *closed = true;
+        return;
+    }
+    InformPopupData data{InformPanel::Warning, "", ""};
+    data.messageText = message;
+    auto close = [closed](UIBasePopup*) { *closed = true; };
+    if (!popups->ShowPopup(UIpopupType::INFORM, data, 1, close, close, 0,
+                           IUIPopupManager::ABOVE_LOADSCREEN_ORDER))
+        *closed = true;
 }
 
 void AssetBundleManagerDovetide::PreloadLevel(std::shared_ptr<LevelData> level,

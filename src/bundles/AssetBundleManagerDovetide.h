@@ -27,6 +27,7 @@ class AssetBundleManagerDovetide : public AssetBundleManagerBase {
     using BundleCallback = AssetBundleManagerBase::BundleCallback;
 
     static constexpr const char* PLATFORM_NAME = "android";
+    static constexpr int MAIN_RELOAD_ROUNDS = 5;
 
     AssetBundleManagerDovetide(engine::Scheduler& scheduler, engine::BundleLoader& loader);
 
@@ -36,7 +37,9 @@ class AssetBundleManagerDovetide : public AssetBundleManagerBase {
     void Initialize(std::string countryCode) override;
     // Loads the main bundles now when ready, or once the manager becomes ready.
     void LoadInitialBundles(Action onLoaded) override;
-    // The main bundles in order, then the reload of those that did not arrive.
+    // The main bundles in order, then the reload of those that did not arrive. Those still missing
+    // after MAIN_RELOAD_ROUNDS rounds (a damaged archive, a name the cache refuses) are told: the
+    // pictures-not-loaded popup with their names, whose buttons load them again.
     engine::Routine LoadBundles();
 
     // Returns at once and loads the picture bundles of `level` in the background.
@@ -55,6 +58,11 @@ class AssetBundleManagerDovetide : public AssetBundleManagerBase {
     engine::Routine Preload(std::vector<std::string> bundles, BundlesCallback onAllBundlesPreloaded,
                             BundleCallback onBudnlePreloaded);
     void ApplySettings();
+    // The main bundles that are not in memory.
+    std::vector<std::string> MissingMainBundles();
+    // Shows the pictures-not-loaded popup for `missing`; `closed` is set when the player closes it
+    // (at once when there is no popup to show).
+    static void TellNotLoaded(const std::vector<std::string>& missing, std::shared_ptr<bool> closed);
 
     engine::RoutineHandle _prepare;
 };
