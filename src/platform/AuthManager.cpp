@@ -48,6 +48,21 @@ bool ReadSignIn(const std::string& body, SignInAnswer& answer, std::string& erro
     return true;
 }
 
+// Whether a failed answer is the identity service itself saying it does not know the credential
+// (its own JSON record), rather than a 401 of something on the way (a proxy, a captive portal).
+bool IsUnknownCredential(const engine::HttpResult& result) {
+    if (result.status != 401) return false;
+    struct Refusal {
+        std::int32_t status = 0;
+        std::string error_message;
+    } refusal;
+    engine::JsonReader reader(result.body);
+    if (!reader.Ok() || !reader.ExpectObject()) return false;
+    engine::json::Field(reader, "status", refusal.status);
+    engine::json::Field(reader, "error_message", refusal.error_message);
+    return reader.Ok() && refusal.status == 401 && refusal.error_message == AuthManager::UNKNOWN_CREDENTIAL;
+}
+
 // What went wrong in a failed exchange, without its body (it may echo what was sent).
 std::string Describe(const engine::HttpResult& result) {
     if (result.answered) return "HTTP " + std::to_string(result.status) + " " + result.error;
@@ -253,11 +268,16 @@ void AuthManager::OnAnonymousSignIn(const engine::HttpResult& result, const std:
     if (!result.Ok()) {
         const std::string reason = Describe(result);
         engine::PlatformLog::Error("SignInAnonymouslyAsync encountered an error: " + reason);
-        if (result.status == 401 && sentCredential) {
+        if (sentCredential && IsUnknownCredential(result)) {
             Entry::Log(LogErrorType::Warning,
                        "The kept sign-in credential is unknown to the service: it is set aside and a new "
                        "player is made");
             SetCredentialAside();
+        } else if (result.status == 401 && sentCredential) {
+            // Not the service's own words: the credential is kept and tried again.
+            Entry::Log(LogErrorType::Warning,
+                       "A sign-in was refused by something that is not the identity service: the kept "
+                       "credential is tried again");
         }
         RetryAnonymous(reason);
         return;

@@ -12,9 +12,12 @@
 // - The waits run on the shared routine host and die with the manager, as do exchanges in flight
 //   and pending retries.
 // - A failed anonymous sign-in is logged and tried again after a pause that grows from 1 s to 30 s.
-//   A credential the service does not know (its players were reset) is set aside (see
-//   CredentialStore), so the next attempt makes a new player; the credentials of other services
-//   are left alone.
+//   A credential the service says in its own words it does not know (its JSON refusal, status 401
+//   and "unknown credential": its players were reset) is set aside (see CredentialStore), so the
+//   next attempt makes a new player; any other refusal (a 401 from a proxy on the way, say) keeps
+//   the credential for the next attempt. A credential set aside on an earlier start is offered to
+//   its service once more before a new player is made. The credentials of other services are left
+//   alone.
 // - A credential that cannot be saved is reported (an error line and, once, a popup telling the
 //   player the game cannot save to its data folder); it stays in memory, so the same player signs
 //   in for the rest of the run, and is saved once the folder can be written (RetrySave).
@@ -54,6 +57,8 @@ class AuthManager {
     static constexpr double TOKEN_POLL = 0.1;
     static constexpr double RETRY_FIRST_PAUSE = 1.0;
     static constexpr double RETRY_MAX_PAUSE = 30.0;
+    // The identity service's words for a credential it does not know.
+    static constexpr const char* UNKNOWN_CREDENTIAL = "unknown credential";
 
     std::optional<AuthUser> user;
     std::string token;

@@ -71,6 +71,19 @@ std::string CredentialStore::Read(const std::string& service) {
         _kept[service] = Kept{own, true};
         return own;
     }
+    // The player behind a credential set aside on an earlier start (by a refusal that may not
+    // have been the service's own) is asked for once more before a new one is made.
+    if (!_asideDone.count(service)) {
+        if (auto it = _offeredAside.find(service); it != _offeredAside.end()) {
+            if (std::string aside = ReadFile(it->second); !aside.empty()) return aside;
+            _offeredAside.erase(it);
+        }
+        if (const fs::path file = LatestSetAside(service); !file.empty()) {
+            _offeredAside[service] = file;
+            return ReadFile(file);
+        }
+        _asideDone.insert(service);
+    }
     if (_refusedLegacy.count(service)) return {};
     std::string legacy = ReadFile(_baseFile);
     if (!legacy.empty()) _offeredLegacy.insert(service);
@@ -83,22 +96,68 @@ bool CredentialStore::Save(const std::string& service, const std::string& creden
     kept.credential = credential;
     kept.saved = _baseFile.empty() || Write(FileFor(service), credential);
     if (kept.saved) _failureReported = false;
+    // A set-aside credential taken again is the service's own once more: its copy aside goes.
+    if (auto it = _offeredAside.find(service); it != _offeredAside.end()) {
+        std::error_code ec;
+        if (kept.saved && ReadFile(it->second) == credential) fs::remove(it->second, ec);
+        _offeredAside.erase(it);
+        _asideDone.insert(service);
+    }
     return kept.saved;
 }
 
+fs::path CredentialStore::LatestSetAside(const std::string& service) const {
+    if (_baseFile.empty()) return {};
+    const fs::path own = FileFor(service);
+    const std::string prefix = own.filename().string() + ".rejected-";
+    fs::path latest;
+    long latestN = 0;
+    std::error_code ec;
+    const fs::path folder = own.has_parent_path() ? own.parent_path() : fs::path(".");
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
+            digits.size() > 9)
+            continue;
+        const long n = std::stol(digits);
+        if (n > latestN && !ReadFile(entry.path()).empty()) {
+            latestN = n;
+            latest = entry.path();
+        }
+    }
+    return latest;
+}
+
+void CredentialStore::RenameAside(const fs::path& file, const fs::path& base, const std::string& tag) {
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        fs::path aside = base;
+        aside += "." + tag + "-" + std::to_string(n);
+        if (fs::exists(aside, ec)) continue;
+        fs::rename(file, aside, ec);
+        return;
+    }
+}
+
 void CredentialStore::SetAside(const std::string& service) {
+    // Refused again by its own service: that credential is never offered again.
+    if (auto it = _offeredAside.find(service); it != _offeredAside.end()) {
+        if (!_kept.count(service)) {
+            RenameAside(it->second, FileFor(service), "refused");
+            _offeredAside.erase(it);
+            _asideDone.insert(service);
+            return;
+        }
+    }
+    // What this store has just learned to be refused is not offered again in this run.
+    _asideDone.insert(service);
     if (auto it = _kept.find(service); it != _kept.end()) {
         const fs::path file = FileFor(service);
         std::error_code ec;
-        if (!_baseFile.empty() && fs::exists(file, ec) && ReadFile(file) == it->second.credential) {
-            for (int n = 1;; ++n) {
-                fs::path aside = file;
-                aside += ".rejected-" + std::to_string(n);
-                if (fs::exists(aside, ec)) continue;
-                fs::rename(file, aside, ec);
-                break;
-            }
-        }
+        if (!_baseFile.empty() && fs::exists(file, ec) && ReadFile(file) == it->second.credential)
+            RenameAside(file, file, "rejected");
         _kept.erase(it);
         return;
     }

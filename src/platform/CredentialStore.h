@@ -6,6 +6,10 @@
 //
 // - A service's credential never touches another's: a credential one service refuses is that
 //   service's own, set aside by renaming its file to "<file>.rejected-<n>" (never deleted).
+// - A credential set aside is offered once more, to its own service, on a later start (a store
+//   of its own) while the service has no credential of its own: the latest "<file>.rejected-<n>".
+//   Accepted, it is the service's credential again (its file back in place); refused once more,
+//   it is renamed "<file>.refused-<n>" and never offered again.
 // - The base file itself is a credential kept by an earlier version of the game, for whichever
 //   service made it. It is offered to each service that has no credential of its own yet; a
 //   service that accepts it has it saved as its own, one that refuses it leaves it in place.
@@ -30,6 +34,8 @@ class CredentialStore {
     // The service refused the credential Read gave it: its file is renamed aside (or, for the
     // earlier version's credential, it is simply not offered to that service again).
     void SetAside(const std::string& service);
+    // Whether Read gives `service` a credential it refused before (see the rules above).
+    bool OffersSetAside(const std::string& service) const { return _offeredAside.count(service) != 0; }
 
     bool HasUnsaved() const;
     // True once for a run of failed saves (a failure to tell the player about); a save that
@@ -55,5 +61,14 @@ class CredentialStore {
     // Services that were offered the earlier version's credential, and those that refused it.
     std::set<std::string> _offeredLegacy;
     std::set<std::string> _refusedLegacy;
+    // The credential set aside earlier that Read offers a service again (its file), and the
+    // services whose set-aside credentials are not offered again by this store.
+    std::map<std::string, std::filesystem::path> _offeredAside;
+    std::set<std::string> _asideDone;
+    // The latest "<file>.rejected-<n>" of `service` that holds a credential; empty when none.
+    std::filesystem::path LatestSetAside(const std::string& service) const;
+    // `file` renamed to "<base>.<tag>-<n>" with the first free n.
+    static void RenameAside(const std::filesystem::path& file, const std::filesystem::path& base,
+                            const std::string& tag);
     bool _failureReported = false;
 };
