@@ -10,14 +10,13 @@
 
 namespace engine {
 
-std::uint32_t EntropySeed() {
+std::uint64_t EntropySeed() {
     try {
         std::random_device device;
-        // Two draws folded together: one draw is already 32 bits of entropy on Linux, the second
-        // covers implementations whose single draw is weaker.
-        const std::uint32_t first = device();
-        const std::uint32_t second = device();
-        return first ^ (second * 0x9E3779B9u);
+        // Two draws of 32 bits each (a draw is 32 bits of entropy on Linux).
+        const std::uint64_t high = device();
+        const std::uint64_t low = device();
+        return (high << 32) | low;
     } catch (const std::exception& e) {
         PlatformLog::Warning(std::string("The system's random device is not available (") + e.what() +
                              "); seeding from the process id");
@@ -27,7 +26,7 @@ std::uint32_t EntropySeed() {
         mix ^= mix >> 33;
         mix *= 0xff51afd7ed558ccdull;
         mix ^= mix >> 33;
-        return static_cast<std::uint32_t>(mix);
+        return mix;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A seed for the game's random generator from the operating system's entropy source, so that each
-// process draws differently (match ids, picked texts and music). Tests never call it: they seed
+// A 64-bit seed for the game's random generator from the operating system's entropy source, so
+// that each process draws differently (match ids, picked texts and music) and installs do not
+// share sequences. Tests never call it: they seed
 // their generators by hand.
 //
 // - Reads the system's random device; if it cannot be opened, the failure is logged and the seed
@@ -11,6 +12,6 @@
 
 namespace engine {
 
-std::uint32_t EntropySeed();
+std::uint64_t EntropySeed();
 
 }  // namespace engine

@@ -218,7 +218,18 @@ void KeyValueSettings::Load() {
             }
             _values.emplace(key, Value(static_cast<int>(value.get<std::int64_t>())));
         } else if (value.is_number_float()) {
-            _values.emplace(key, Value(static_cast<float>(value.get<double>())));
+            // A number beyond a float's range is kept at the float nearest to it, not lost.
+            const double number = value.get<double>();
+            constexpr double kMax = std::numeric_limits<float>::max();
+            if (!std::isfinite(number) || number > kMax || number < -kMax) {
+                const float kept =
+                    number < 0 ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
+                PlatformLog::Warning("Settings: key '" + key + "': " + value.dump() +
+                                     " is beyond a float's range and is kept as " + std::to_string(kept));
+                _values.emplace(key, Value(kept));
+                continue;
+            }
+            _values.emplace(key, Value(static_cast<float>(number)));
         } else {
             PlatformLog::Warning("Settings: skipped key '" + key + "': unsupported kind " +
                                  value.type_name());

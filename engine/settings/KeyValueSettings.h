@@ -12,8 +12,10 @@
 // - Loading (the constructor or Reload) reads the file when there is one. A file that cannot be
 //   parsed, or whose top level is not an object, is set aside as "<name>.broken-N" (the first free
 //   N from 1) with a warning, and the settings start empty. Entries of kinds the settings do not
-//   hold (arrays, objects, booleans, null) are skipped with a warning. A temporary file left by an
-//   interrupted save is removed.
+//   hold (arrays, objects, booleans, null) are skipped with a warning, and so are integers beyond
+//   an int's range; a number beyond a float's range is kept as the largest float of its sign,
+//   with a warning. A temporary file left by an interrupted save is removed. SetFloat refuses a
+//   value that is not finite (a warning; the key keeps what it held).
 // - The destructor saves when there are unsaved changes.
 // - Main thread only: not thread-safe.
 

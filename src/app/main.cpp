@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     Entry entry(runtime);
     // Each process draws its own match ids, loading texts and music; the seed is logged so that a
     // reported run can be replayed.
-    const std::uint32_t seed = engine::EntropySeed();
+    const std::uint64_t seed = engine::EntropySeed();
     entry.SeedRandom(seed);
     engine::PlatformLog::Info("Random seed " + std::to_string(seed));
     platform->Wire(entry);

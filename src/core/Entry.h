@@ -168,7 +168,12 @@ class Entry {
     // The engine the game runs on, and the shared routine host behind AsyncUtil.
     engine::Runtime& Runtime() const { return _runtime; }
     MainLogger* Logger() const { return _logger.get(); }
-    void SeedRandom(std::uint32_t seed) { _random.seed(seed); }
+    // All 64 bits of `seed` count: a 32-bit seed gives only 2^32 match-id sequences, which
+    // collide across installs.
+    void SeedRandom(std::uint64_t seed) {
+        std::seed_seq words{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32)};
+        _random.seed(words);
+    }
     // The shared routine host, created on first use ("Async Surogate") and kept as long as the root.
     AsyncTool& SharedAsyncTool();
     // The live-data holder, created by the application with the root (tests make their own).

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -154,6 +155,35 @@ TEST_F(SettingsTest, UnsupportedEntriesAreSkippedOthersKept) {
     EXPECT_EQ(s.GetFloat("f"), 1.5f);
     EXPECT_EQ(warnings.size(), 4u);
     EXPECT_TRUE(fs::exists(file));
+}
+
+// Numbers beyond a float's range: kept as the largest float of their sign with a warning, and
+// the value survives a save and a reload (it used to be written as null and lost).
+TEST_F(SettingsTest, NumbersBeyondAFloatsRangeAreKeptAtItsEdgeAndSurviveASave) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    struct Case {
+        const char* text;
+        float kept;
+    };
+    const Case cases[] = {{"1e201", kMax}, {"-1e201", -kMax}, {"3.5e38", kMax}, {"1e-300", 0.0f}};
+    for (const Case& c : cases) {
+        WriteRaw(file, std::string(R"({"volume": )") + c.text + "}");
+        warnings.clear();
+        {
+            KeyValueSettings settings(file);
+            ASSERT_TRUE(settings.HasKey("volume")) << c.text;
+            EXPECT_EQ(settings.GetFloat("volume", 1.0f), c.kept) << c.text;
+            EXPECT_EQ(warnings.size(), c.kept == 0.0f ? 0u : 1u) << c.text;
+            settings.SetInt("marker", 1);
+            ASSERT_TRUE(settings.Save());
+        }
+        KeyValueSettings reloaded(file);
+        EXPECT_EQ(reloaded.GetFloat("volume", 1.0f), c.kept) << c.text << ": " << ReadRaw(file);
+    }
+    KeyValueSettings settings(file);
+    settings.SetFloat("volume", 2.0f);
+    settings.SetFloat("volume", std::numeric_limits<float>::infinity());
+    EXPECT_EQ(settings.GetFloat("volume"), 2.0f);
 }
 
 }  // namespace
