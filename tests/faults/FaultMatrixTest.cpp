@@ -192,15 +192,18 @@ class NoRoomForFiles {
     rlimit _old{};
 };
 
-// LoseAnswer: the request reaches the server, its answer does not reach the client.
-enum class Fault { Drop, Unavailable, BadJson, Slow, LoseAnswer };
+// LoseAnswer: the request reaches the server, its answer does not reach the client. Hold: the
+// request never reaches the server and no answer comes (the connection is held open for `seconds`,
+// past any time-out of the client, then closed). Damaged: a 200 whose body is a torn archive.
+// Unauthorized: a 401 page of something on the way (a proxy), not the server's own answer.
+enum class Fault { Drop, Unavailable, BadJson, Slow, LoseAnswer, Hold, Damaged, Unauthorized };
 
 // What the proxy does to the requests whose path starts with `prefix`: `times` of them (-1: all).
 struct FaultRule {
     std::string prefix;
     Fault fault;
     int times = -1;
-    double seconds = 5;  // Slow: the answer comes this long after the request, on the stepped clock
+    double seconds = 5;  // Slow, Hold: this long after the request, on the stepped clock
 };
 
 class FaultMatrixTest : public BootWorld {
@@ -221,6 +224,8 @@ class FaultMatrixTest : public BootWorld {
                                                     "loading_curtain.json");
         ui->SetLoadingScreen(UILoadingScreen::Create(ui->LoadingScreenLayer(), templates, curtain));
         serverManager.SetCredentialFile(dir / "credential");
+        // As the client has it: without network, no exchange goes out.
+        http.SetReachability([this] { return device.IsReachable(); });
         entry.server = &serverManager;
         entry.loading = &loading;
         Route();
@@ -250,6 +255,7 @@ class FaultMatrixTest : public BootWorld {
         for (std::size_t at; (at = config.body.find(from)) != std::string::npos; ++replaced)
             config.body.replace(at, from.size(), proxy.Url());
         ASSERT_GT(replaced, 0) << config.body;
+        if (editConfig) editConfig(config.body);
         auto pass = [this, port](const test::RecordedRequest& request) { return Pass(port, request); };
         proxy.Handle(configPath, [this, config](const test::RecordedRequest& request) {
             auto broken = Broken(request);
@@ -343,6 +349,7 @@ class FaultMatrixTest : public BootWorld {
                 if (completed > start) return true;
                 if (UIInformPopup* popup = FrontPopup()) {
                     told.push_back(FrontMessage());
+                    if (onTold) onTold();
                     if (mendWhenTold) Mend();
                     popup->OnConfirm();
                     return false;
@@ -419,7 +426,9 @@ class FaultMatrixTest : public BootWorld {
     std::string upstream;  // the game server's base address
     test::ScriptedServer proxy;
     int completed = 0;
-    std::vector<std::string> told;  // the messages of the popups the player was shown
+    std::vector<std::string> told;                 // the messages of the popups the player was shown
+    std::function<void()> onTold;                  // what the player does before pressing a popup's button
+    std::function<void(std::string&)> editConfig;  // changes the configuration the proxy serves
 
   private:
     // The broken answer for `request`, when a rule takes it.
@@ -446,12 +455,25 @@ class FaultMatrixTest : public BootWorld {
                 case Fault::BadJson:
                     answer.body = R"({"status": 0, "profile": {"coins": 1)";
                     return answer;
-                case Fault::Slow: {
+                case Fault::Unauthorized:
+                    answer.status = 401;
+                    answer.body = "<html>Authorization Required</html>";
+                    answer.contentType = "text/html";
+                    return answer;
+                case Fault::Damaged:
+                    answer.body = std::string("PK\x03\x04 torn", 9);
+                    answer.contentType = "application/octet-stream";
+                    return answer;
+                case Fault::Slow:
+                case Fault::Hold: {
                     const double until = _now.load() + rule.seconds;
+                    const bool hold = rule.fault == Fault::Hold;
                     lock.unlock();
                     while (_now.load() < until && !_stopping.load())
                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                    return std::nullopt;  // then passed on
+                    if (!hold) return std::nullopt;  // then passed on
+                    answer.drop = true;
+                    return answer;
                 }
             }
         }
@@ -717,6 +739,223 @@ TEST_F(FaultMatrixTest, TheServerKilledAndRestartedInTheMiddleOfAMatchCountsTheC
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(Read(), (Counters{before.wins + 1, before.streak + 1, before.medals + kWinMedals,
                                 before.stars + 3, before.level + 1}));
+}
+
+// A match's start that never answers: the start is given up after its attempts, the match's
+// reports still go out (the server refuses them, not knowing the match), the player is told that
+// the result did not reach the server, and the next match is played and counted normally.
+TEST_F(FaultMatrixTest, AStartThatNeverAnswersIsGivenUpTheLossToldAndTheNextMatchCounts) {
+    ASSERT_TRUE(Play(false));
+    const Counters before = Read();
+    ASSERT_GT(before.level, 0);
+    Break({std::string(ServerEndpoints::START_MATCH.Path), Fault::Hold, -1, 90});
+    auto lost = StartMatch();
+    ASSERT_FALSE(lost->pictures.empty());
+    FinishPictures(*lost, 0, lost->pictures.size());
+    CompleteWin(*lost);
+    ASSERT_TRUE(Step([&] { return LostResults() > 0; }, 420 * 30));
+    Mend();
+    EXPECT_EQ(Broke(), ServerManager::MATCH_REPORT_ATTEMPTS);
+    EXPECT_EQ(lost->completed, 0);
+    EXPECT_EQ(FrontMessage(), locale.Get("match_result_not_saved_description"));
+    FrontPopup()->OnConfirm();
+
+    auto next = StartMatch();
+    FinishPictures(*next, 0, next->pictures.size());
+    CompleteWin(*next);
+    ASSERT_TRUE(Step([&] { return next->completed > 0; }, 60 * 30));
+    EXPECT_EQ(LostResults(), 1);
+    EXPECT_EQ(Read(), (Counters{before.wins + 1, before.streak + 1, before.medals + kWinMedals,
+                                before.stars + 3, before.level + 1}));
+}
+
+// A 503 once, on a match's request or on the background profile read issued while the match's
+// reports wait in the queue: the reports are kept (and the one answered 503 is sent again), so the
+// win is counted once and nothing is told.
+class UnavailableOnceTest : public FaultMatrixTest, public testing::WithParamInterface<std::string_view> {};
+
+TEST_P(UnavailableOnceTest, KeepsTheMatchsReportsAndCountsTheWinOnce) {
+    ASSERT_TRUE(Play(false));
+    const Counters before = Read();
+    ASSERT_GT(before.level, 0);
+    // The pictures' reports are answered late, so the completion is still queued behind them when
+    // the 503 comes.
+    Break({std::string(GetParam()), Fault::Unavailable, 1});
+    if (GetParam() != ServerEndpoints::FINISH_PICTURE.Path)
+        Break({std::string(ServerEndpoints::FINISH_PICTURE.Path), Fault::Slow, -1, 1});
+    auto match = StartMatch();
+    FinishPictures(*match, 0, match->pictures.size());
+    CompleteWin(*match);
+    if (GetParam() == ServerEndpoints::PROFILE.Path) serverManager.GetProfile({});
+    ASSERT_TRUE(Step([&] { return match->completed > 0 || LostResults() > 0; }, 120 * 30));
+    Mend();
+    EXPECT_GE(Broke(), 1);
+    EXPECT_EQ(match->started, 1);
+    EXPECT_EQ(match->finished, static_cast<int>(match->pictures.size()));
+    EXPECT_EQ(LostResults(), 0);
+    EXPECT_EQ(FrontPopup(), nullptr) << FrontMessage();
+    EXPECT_EQ(Read(), (Counters{before.wins + 1, before.streak + 1, before.medals + kWinMedals,
+                                before.stars + 3, before.level + 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, UnavailableOnceTest,
+                         testing::Values(ServerEndpoints::PROFILE.Path, ServerEndpoints::START_MATCH.Path,
+                                         ServerEndpoints::FINISH_PICTURE.Path,
+                                         ServerEndpoints::COMPLETE_MATCH.Path));
+
+// Pictures' reports that never answer are sent again for minutes; meanwhile only the completion
+// that names them waits: a request issued after it goes out at once.
+TEST_F(FaultMatrixTest, ReportsSentAgainHoldOnlyTheCompletionThatFollowsThem) {
+    ASSERT_TRUE(Play(false));
+    Break({std::string(ServerEndpoints::FINISH_PICTURE.Path), Fault::Hold, -1, 90});
+    auto match = StartMatch();
+    FinishPictures(*match, 0, match->pictures.size());
+    CompleteWin(*match);
+    bool answered = false;
+    serverManager.ChangeShowRateUs(false, [&] { answered = true; });
+    ASSERT_TRUE(Step([&] { return answered; }, 15 * 30));
+    EXPECT_EQ(match->started, 1);
+    EXPECT_EQ(match->completed, 0);
+    EXPECT_EQ(log.Count("Post fire " + std::string(ServerEndpoints::COMPLETE_MATCH.Path)), 0);
+}
+
+// A configuration server that never answers: the player is told within the time-out, and the
+// popup's button downloads it again.
+TEST_F(FaultMatrixTest, AConfigurationThatNeverComesIsToldAndAskedAgain) {
+    Break({kConfig, Fault::Hold, 1, 1000});
+    ASSERT_TRUE(Play(true, 120));
+    EXPECT_EQ(Broke(), 1);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], locale.Get("no_connection_description"));
+    EXPECT_EQ(completed, 1);
+}
+
+// Started without network: the configuration cannot be downloaded, and that is what the player is
+// told; with the network back, the popup's button loads the game.
+TEST_F(FaultMatrixTest, StartedOfflineTheConfigurationIsNotDownloadedAndThePlayerIsToldSo) {
+    device.SetReachability(engine::NetworkReachability::NotReachable);
+    onTold = [this] { device.SetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork); };
+    ASSERT_TRUE(Play(false, 120));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], locale.Get("check_internet_connection"));
+    EXPECT_EQ(completed, 1);
+}
+
+// A folder where a cached bundle's file should be (and one where its checksum should be): the
+// cache takes neither for a copy, clears them away and keeps the bundle fetched again.
+TEST_F(FaultMatrixTest, AFolderInPlaceOfACachedBundleIsClearedAndTheBundleFetchedAgain) {
+    ASSERT_TRUE(Play(false));
+    const auto player = PlayerId();
+    std::vector<fs::path> cached;
+    for (const auto& file : fs::directory_iterator(dir / "cache" / "main"))
+        if (file.is_regular_file()) cached.push_back(file.path());
+    ASSERT_FALSE(cached.empty());
+    for (const fs::path& path : cached) {
+        fs::remove(path);
+        fs::create_directories(path / "inside");
+        std::ofstream(path / "inside" / "file") << "not a bundle";
+    }
+    serverManager.Clear();
+    NewManager();
+    NewBoot();
+    completed = 0;
+    ASSERT_TRUE(Play(false));
+    EXPECT_GE(Fetches("main"), 1);
+    EXPECT_EQ(PlayerId(), player);
+    EXPECT_TRUE(told.empty()) << told.front();
+    for (const fs::path& path : cached) {
+        if (path.extension() == ".bundle") {
+            EXPECT_TRUE(fs::is_regular_file(path)) << path;
+        }
+    }
+}
+
+// A main bundle the server sends damaged every time: after its reloads the player is told which
+// bundle did not load, and the popup's button loads it once the server sends it whole.
+TEST_F(FaultMatrixTest, ADamagedMainBundleIsToldAfterItsReloadsAndLoadsOnceWhole) {
+    Break({"/bundles/android-" + std::string(DOVETIDE_VERSION) + "/main", Fault::Damaged});
+    ASSERT_TRUE(Play(true, 120));
+    EXPECT_GT(Broke(), 1);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("main"), std::string::npos) << told[0];
+    EXPECT_EQ(completed, 1);
+}
+
+// A configuration naming a main bundle the cache refuses: the player is told its name, again after
+// each try, instead of a loading bar that stops without a word.
+TEST_F(FaultMatrixTest, AMainBundleTheClientRefusesIsToldByName) {
+    editConfig = [](std::string& body) {
+        const std::size_t list = body.find('[', body.find("\"Bundles\""));
+        ASSERT_NE(list, std::string::npos) << body;
+        body.insert(list + 1, "\"no/such\",");
+    };
+    Route();
+    NewBoot();
+    ASSERT_FALSE(Play(false, 90));
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_NE(told[0].find("no/such"), std::string::npos) << told[0];
+    EXPECT_EQ(told[1], told[0]);
+}
+
+// The credential files of the data folder: the one in use and those set aside.
+struct CredentialFiles {
+    std::vector<fs::path> own, aside;
+};
+CredentialFiles ListCredentials(const fs::path& dir) {
+    CredentialFiles files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("credential.", 0) != 0 || name.ends_with(".tmp")) continue;
+        (name.find(".rejected-") != std::string::npos || name.find(".refused-") != std::string::npos
+             ? files.aside
+             : files.own)
+            .push_back(entry.path());
+    }
+    return files;
+}
+
+// A 401 at the sign-in that is not the identity service's own answer: the kept credential is
+// tried again, and the same player plays on.
+TEST_F(FaultMatrixTest, AStray401AtTheSignInKeepsThePlayer) {
+    ASSERT_TRUE(Play(false));
+    const auto player = PlayerId();
+    ASSERT_NE(player, 0);
+    serverManager.Clear();
+    serverManager.SetCredentialFile(dir / "credential");  // the next start reads the folder afresh
+    NewManager();
+    NewBoot();
+    completed = 0;
+    Break({"/identity/anonymous", Fault::Unauthorized, 1});
+    ASSERT_TRUE(Play(false));
+    EXPECT_EQ(Broke(), 1);
+    EXPECT_EQ(PlayerId(), player);
+    const CredentialFiles files = ListCredentials(dir);
+    EXPECT_EQ(files.own.size(), 1u);
+    EXPECT_TRUE(files.aside.empty()) << files.aside.front();
+}
+
+// A credential set aside on an earlier start is offered to its service again before a new player
+// is made: the service knows it, so the player comes back and the credential is in use again.
+TEST_F(FaultMatrixTest, ACredentialSetAsideEarlierBringsItsPlayerBack) {
+    ASSERT_TRUE(Play(false));
+    const auto player = PlayerId();
+    ASSERT_NE(player, 0);
+    CredentialFiles files = ListCredentials(dir);
+    ASSERT_EQ(files.own.size(), 1u);
+    const fs::path own = files.own.front();
+    fs::path aside = own;
+    aside += ".rejected-1";
+    fs::rename(own, aside);
+    serverManager.Clear();
+    serverManager.SetCredentialFile(dir / "credential");
+    NewManager();
+    NewBoot();
+    completed = 0;
+    ASSERT_TRUE(Play(false));
+    EXPECT_EQ(PlayerId(), player);
+    files = ListCredentials(dir);
+    EXPECT_EQ(files.own, std::vector<fs::path>{own});
+    EXPECT_TRUE(files.aside.empty()) << files.aside.front();
 }
 
 }  // namespace
