@@ -171,6 +171,38 @@ TEST_F(HttpTest, SlowAnswerTimesOut) {
     EXPECT_TRUE(Exchange(patient).Ok());
 }
 
+// Even with no time-out for the whole exchange, one that receives nothing for the stall time
+// fails; one whose bytes keep coming does not.
+TEST_F(HttpTest, AnAnswerThatStallsTimesOutWithoutAWholeExchangeLimit) {
+    HttpClientOptions options;
+    options.stallTimeoutSeconds = 1;
+    http = std::make_unique<HttpClient>(rt.Loop(), options);
+    server.Script("/silent", {.body = "{}", .delaySeconds = 5});
+    HttpRequest silent = HttpRequest::Get(server.Url("/silent"));
+    silent.timeoutSeconds = 0;
+    const HttpResult r = Exchange(silent);
+    EXPECT_EQ(r.outcome, HttpOutcome::NetworkError);
+    EXPECT_EQ(r.transportCode, 28);
+    server.Script("/trickle", {.body = std::string(64, 'x'), .chunks = 4, .chunkPauseSeconds = 0.5});
+    HttpRequest trickle = HttpRequest::Get(server.Url("/trickle"));
+    trickle.timeoutSeconds = 0;
+    EXPECT_TRUE(Exchange(trickle).Ok());
+}
+
+// While the device has no network, every exchange fails at once as a network error and nothing
+// reaches the server; with the network back, exchanges go out again.
+TEST_F(HttpTest, WithoutNetworkNothingGoesOut) {
+    bool reachable = false;
+    http->SetReachability([&] { return reachable; });
+    server.Script("/ok", {.body = "{}"});
+    const HttpResult offline = Exchange(HttpRequest::Get(server.Url("/ok")));
+    EXPECT_EQ(offline.outcome, HttpOutcome::NetworkError);
+    EXPECT_EQ(server.RequestCount(), 0u);
+    reachable = true;
+    EXPECT_TRUE(Exchange(HttpRequest::Get(server.Url("/ok"))).Ok());
+    EXPECT_EQ(server.RequestCount(), 1u);
+}
+
 TEST_F(HttpTest, DownloadReportsProgressAndWritesTheFile) {
     std::string payload(256 * 1024, '\0');
     for (std::size_t i = 0; i < payload.size(); ++i)
