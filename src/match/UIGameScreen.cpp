@@ -359,7 +359,8 @@ void UIGameScreen::ReceivePictureFinished(int userID, int score, float timerValu
             if (IVFXManger* vfx = Entry::VFX(); vfx && _parts.pictureCounterWithTimer)
                 if (VisualEffect* effect =
                         vfx->SpawnFX("medal_conversion_effect",
-                                     _parts.pictureCounterWithTimer->Position() + engine::Vec3{0, -2, 0},
+                                     _parts.pictureCounterWithTimer->Position() +
+                                         engine::Vec3{0, -CONVERSION_DROP * WORLD_UNIT, 0},
                                      engine::Color::White())) {
                     const int uid = effect->Uid;
                     effect->GetNode().AddComponent<UIMedalConversionEffect>().Play(
@@ -423,6 +424,9 @@ void UIGameScreen::ReceiveRoundFinished(int userID, std::function<void()> onFini
 
 void UIGameScreen::EnableMissPenalty(float duration) {
     GameData* match = Match();
+    // The tutorial's first match only ever warns: its steps stand over the screen, so a penalty
+    // popup there could be neither paid nor closed, and a new player is not fined while taught.
+    if (match && IsFirstMatch() && match->MissclickWarningsLeft < 1) match->MissclickWarningsLeft = 1;
     const int warnings = match ? match->MissclickWarningsLeft : 0;
     if (warnings > 0) {
         UIServices::PlaySound("warning");
