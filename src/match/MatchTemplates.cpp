@@ -441,8 +441,8 @@ void BuildPenaltyPopup(Node& root) {
     AddText(title, 54, Color::White(), true, UIServices::Localize("warning"));
     Node& icon = Child(body, "Icon", {200, 200}, {0, 170});
     AddImage(icon, Sprite("icon_lock", {0.9f, 0.22f, 0.21f, 1}, false, true), false);
-    Node& message = Child(body, "Description", {780, 120}, {0, 10});
-    auto& text = AddText(message, 44, BROWN, false, UIServices::Localize("miss_warning_description"));
+    Node& message = Child(body, "Description", {800, 230}, {0, -40});
+    auto& text = AddText(message, 42, BROWN, false);
     text.SetWrap(true);
 
     Node& buttons = Child(body, "Buttons", {820, 170}, {0, 60}, {0.5f, 0}, {0.5f, 0});
@@ -458,7 +458,7 @@ void BuildPenaltyPopup(Node& root) {
     Node& coin = Child(pay, "Coin", {76, 76}, {80, 4});
     AddImage(coin, Sprite("icon_soft", {1, 0.76f, 0.03f, 1}, false, true), false);
     auto& payButton = pay.AddComponent<SimpleButton>();
-    root.AddComponent<UIPenaltyPopup>().Setup(&payButton, &cancelButton, &priceText);
+    root.AddComponent<UIPenaltyPopup>().Setup(&payButton, &cancelButton, &priceText, &text);
 }
 
 }  // namespace
