@@ -229,13 +229,17 @@ TEST_F(EffectWorld, TheTimeBonusBadgeAppearsWellBelowThePictureCounterInsideTheS
     ASSERT_TRUE(badge) << "the picture-complete animation spawns the conversion badge";
     const engine::Vec3 counter = screen->Layout().pictureCounterWithTimer->Position();
     EXPECT_NEAR(badge->GetNode().Position().y, counter.y - 200, 1) << "two world units of 100 px below";
-    // Every image of the badge inside the reference screen (1080 x 1920).
+    // Every image of the badge inside the screen.
+    auto worldRect = [](const engine::Node& node) {
+        const engine::Rect r = node.LocalRect();
+        const engine::Vec2 a = node.LocalToWorld({r.x, r.y}), b = node.LocalToWorld({r.x + r.w, r.y + r.h});
+        return engine::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    };
+    const engine::Rect screenRect = worldRect(screen->GetNode());
     for (auto* image : badge->GetNode().GetComponentsInChildren<engine::Image>(true)) {
-        const engine::Rect r = image->GetNode().LocalRect();
-        const engine::Vec2 a = image->GetNode().LocalToWorld({r.x, r.y});
-        const engine::Vec2 b = image->GetNode().LocalToWorld({r.x + r.w, r.y + r.h});
-        EXPECT_GE(std::min(a.y, b.y), 0) << image->GetNode().Name();
-        EXPECT_LE(std::max(a.y, b.y), 1920) << image->GetNode().Name() << " clipped at the top";
+        const engine::Rect r = worldRect(image->GetNode());
+        EXPECT_GE(r.y, screenRect.y) << image->GetNode().Name();
+        EXPECT_LE(r.y + r.h, screenRect.y + screenRect.h) << image->GetNode().Name() << " clipped at the top";
     }
     StepFor(0.5);
     Screenshot("time_bonus_badge");

@@ -235,6 +235,9 @@ TEST_F(MatchWorld, TheGameScreenIsReadableAtPhoneSizeInBothLanguages) {
         EXPECT_GE(smallestDot, 8.0f);
         EXPECT_NE(Match()->Users.at(1).UserData.IconID(), Match()->User().UserData.IconID());
         Screenshot(column == 1 ? "game_screen_phone_en" : "game_screen_phone_ru");
+        SolveCurrentPicture();
+        StepFor(1.4);
+        Screenshot(column == 1 ? "picture_done_phone_en" : "picture_done_phone_ru");
         gameplay->CompleteGame(-1);
         ui->PopupManager().HideAll();
         StepFor(4);
