@@ -237,7 +237,8 @@ std::string GameplayManager::RivalIcon(int icons, const std::string& playerIcon)
     const std::string prefix = "icon_element_";
     if (playerIcon.rfind(prefix, 0) == 0) {
         const std::string number = playerIcon.substr(prefix.size());
-        if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos && number.size() < 6)
+        if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos &&
+            number.size() < 6)
             own = std::stoi(number);
     }
     const bool skip = own >= 1 && own <= icons && icons > 1;
@@ -543,8 +544,8 @@ void GameplayManager::CompleteGame(int winnderID) {
     if (ServerManager* server = Entry::Server())
         server->CompleteMatch(isWin, medals, result, data->TotalDifferencesFound, data->TotalHints,
                               data->TotalPenaltyUses * (balance ? balance->MissPenaltyCost : 0),
-                              data->TotalHintCoins,
-                              data->TotalMissClicks, false, [this, alive, isWin, medals, stars, winnderID] {
+                              data->TotalHintCoins, data->TotalMissClicks, false,
+                              [this, alive, isWin, medals, stars, winnderID] {
                                   if (alive.expired()) return;
                                   if (isWin) {
                                       IncrementGoal(QuestGoalType::CollectMedals, medals);
@@ -627,7 +628,8 @@ void GameplayManager::LeaveMatch(std::shared_ptr<LevelData> level, bool playOn) 
                 // Back on the main screen by the player's choice: the moment to ask for a rating
                 // (not while a tutorial leads the player there).
                 const ITutorialManager* tutorial = Entry::Tutorial();
-                if (IRateUs* rateUs = Entry::RateUsTrigger(); rateUs && !(tutorial && tutorial->IsTutorialActive()))
+                if (IRateUs* rateUs = Entry::RateUsTrigger();
+                    rateUs && !(tutorial && tutorial->IsTutorialActive()))
                     rateUs->CheckRateUs();
             },
             engine::TimeStream::Real);

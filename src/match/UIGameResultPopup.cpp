@@ -124,7 +124,8 @@ void UIGameResultPopup::OnScoresShown() {
     if (_parts.icon) {
         const ::Content* content = Entry::Content();
         if (content && content->Profile) MatchSprites::Apply(*_parts.icon, content->Profile->Icon);
-        engine::TweenAlpha(UIServices::Tweens(), *_parts.icon, 1.0f, ICON_FADE).SetUpdate(engine::TimeStream::Real);
+        engine::TweenAlpha(UIServices::Tweens(), *_parts.icon, 1.0f, ICON_FADE)
+            .SetUpdate(engine::TimeStream::Real);
     }
     if (_result.IsWin) {
         if (_result.BonusScores) {

@@ -357,11 +357,10 @@ void UIGameScreen::ReceivePictureFinished(int userID, int score, float timerValu
         if (timer) {
             GameData* m = Match();
             if (IVFXManger* vfx = Entry::VFX(); vfx && _parts.pictureCounterWithTimer)
-                if (VisualEffect* effect =
-                        vfx->SpawnFX("medal_conversion_effect",
-                                     _parts.pictureCounterWithTimer->Position() +
-                                         engine::Vec3{0, -CONVERSION_DROP * WORLD_UNIT, 0},
-                                     engine::Color::White())) {
+                if (VisualEffect* effect = vfx->SpawnFX("medal_conversion_effect",
+                                                        _parts.pictureCounterWithTimer->Position() +
+                                                            engine::Vec3{0, -CONVERSION_DROP * WORLD_UNIT, 0},
+                                                        engine::Color::White())) {
                     const int uid = effect->Uid;
                     effect->GetNode().AddComponent<UIMedalConversionEffect>().Play(
                         score, 3, {}, UIPictureHolder::MedalCounterPosition, [uid] {

@@ -167,7 +167,8 @@ TEST_F(ResultWorld, ALossFillsNoStarShowsTheAvatarAndItsRetryMeetsTheWaitBetween
     EXPECT_EQ(parts.resultLabel->GetText(), "Play again");
     // The video offer, when it shows, stands clear of "Play again" and of "Show differences".
     const engine::Rect offer = WorldRect(*parts.adsOffer);
-    for (const engine::Node* other : {&parts.continueButton->GetNode(), &parts.showDifferencesButton->GetNode()})
+    for (const engine::Node* other :
+         {&parts.continueButton->GetNode(), &parts.showDifferencesButton->GetNode()})
         EXPECT_FALSE(Overlap(offer, WorldRect(*other))) << other->Name();
     Screenshot("result_lose_leagues_en");
 

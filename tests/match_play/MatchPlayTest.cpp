@@ -122,7 +122,8 @@ TEST_F(MatchWorld, MisclicksLockThePicturesThenThePenaltyPopupRefusedEndsTheMatc
     EXPECT_EQ(sound.Count("warning"), 1);
     // The lock tells how many warnings are left before the penalty.
     std::string lockTexts;
-    for (auto* text : lock->GetNode().GetComponentsInChildren<engine::Text>()) lockTexts += text->GetText() + "|";
+    for (auto* text : lock->GetNode().GetComponentsInChildren<engine::Text>())
+        lockTexts += text->GetText() + "|";
     EXPECT_NE(lockTexts.find("Warnings left: 2"), std::string::npos) << lockTexts;
     StepFor(1.5);
     Screenshot("lock");
@@ -230,7 +231,8 @@ TEST_F(MatchWorld, TheGameScreenIsReadableAtPhoneSizeInBothLanguages) {
         float smallestDot = 1e9f;
         for (auto* dot : screen->GetNode().GetComponentsInChildren<UIDifferenceStatus>()) {
             if (!dot->GetNode().ActiveInHierarchy()) continue;
-            smallestDot = std::min(smallestDot, dot->GetNode().Size().y * worldScale(dot->GetNode()) * toScreen);
+            smallestDot =
+                std::min(smallestDot, dot->GetNode().Size().y * worldScale(dot->GetNode()) * toScreen);
         }
         EXPECT_GE(smallestDot, 8.0f);
         EXPECT_NE(Match()->Users.at(1).UserData.IconID(), Match()->User().UserData.IconID());

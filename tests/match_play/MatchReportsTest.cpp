@@ -37,7 +37,8 @@ class ReportWorld : public MatchWorld {
     std::vector<ProcessQueueDataPost<Req, VoidResponse>*> Queued() {
         std::vector<ProcessQueueDataPost<Req, VoidResponse>*> out;
         for (const auto& q : server.queueResolver->mainQueue)
-            if (auto* post = dynamic_cast<ProcessQueueDataPost<Req, VoidResponse>*>(q.get())) out.push_back(post);
+            if (auto* post = dynamic_cast<ProcessQueueDataPost<Req, VoidResponse>*>(q.get()))
+                out.push_back(post);
         return out;
     }
     std::vector<FinishPictureRequest> Pictures() {

@@ -60,12 +60,14 @@ std::vector<Asked> SoundsAskedForInTheSources() {
         const std::string source = text.str();
         const std::string where = fs::relative(entry.path(), DOVETIDE_SOURCE_DIR).string();
         for (const std::string call : {"PlaySound(", "PlayMusic("})
-            for (std::size_t at = source.find(call); at != std::string::npos; at = source.find(call, at + 1)) {
+            for (std::size_t at = source.find(call); at != std::string::npos;
+                 at = source.find(call, at + 1)) {
                 auto [id, computed] = QuotedName(source, at + call.size());
                 if (!id.empty()) out.push_back({id, computed, where});
             }
         for (const std::string suffix : {"SOUND = ", "MUSIC = "})
-            for (std::size_t at = source.find(suffix); at != std::string::npos; at = source.find(suffix, at + 1)) {
+            for (std::size_t at = source.find(suffix); at != std::string::npos;
+                 at = source.find(suffix, at + 1)) {
                 auto [id, computed] = QuotedName(source, at + suffix.size());
                 if (!id.empty()) out.push_back({id, computed, where});
             }

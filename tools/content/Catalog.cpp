@@ -86,7 +86,8 @@ const std::vector<std::array<const char*, 3>>& CodeTexts() {
         {"miss_warning_description", "Too many misses! Take a breath. Warnings left: {0}",
          "Слишком много промахов! Передохни. Осталось предупреждений: {0}"},
         {"miss_penalty_description",
-         "No warnings left! Pay {0} coins to play on, or close this window to give up: the match will be lost.",
+         "No warnings left! Pay {0} coins to play on, or close this window to give up: the match will be "
+         "lost.",
          "Предупреждений больше нет! Заплати {0} монет, чтобы играть дальше, или закрой окно и сдайся: матч "
          "будет проигран."},
         {"quit_label", "Quit", "Выход"},
