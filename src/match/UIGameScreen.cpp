@@ -393,9 +393,11 @@ void UIGameScreen::ReceivePictureFinished(int userID, int score, float timerValu
         if (m && !m->Users.empty() && m->Users.front().Session) m->Users.front().Session->Continue();
         RaiseCompletePictureAnimationCompleted();
     };
-    if (_parts.completePictureAnimation)
+    if (_parts.completePictureAnimation) {
+        const ITutorialManager* tutorial = Entry::Tutorial();
+        _parts.completePictureAnimation->SetLifted(tutorial && tutorial->IsTutorialActive());
         _parts.completePictureAnimation->Show(onComplete, onMiddle, timer ? TIMER_MIDDLE_DELAY : 0);
-    else if (onMiddle(), true)
+    } else if (onMiddle(), true)
         onComplete();
     if (isLastPicture || !_parts.pictureTransform) return;
     LockInterface(true);

@@ -227,6 +227,8 @@ TEST_F(ResultWorld, AfterALossTheOfferAsksForAVideoForCoinsAndStaysWhileVideosAr
     UntilFinished();
     const auto& parts = Result()->Layout();
     ASSERT_TRUE(Shown(parts.adsOffer));
+    StepFor(3.5);
+    Screenshot("result_lose_offer_en");
     TapNode(parts.adsBonusButton->GetNode());
     EXPECT_EQ(ads.shown, (std::vector<std::int32_t>{1}));
     EXPECT_FALSE(Shown(parts.adsOffer)) << "no videos left";

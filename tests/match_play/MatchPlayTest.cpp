@@ -16,6 +16,7 @@
 #include "match/UIGameScreen.h"
 #include "match/UIGameplayLock.h"
 #include "match/UIPenaltyPopup.h"
+#include "match/UIPictureAnimation.h"
 #include "match/UIScoreElement.h"
 #include "match/UIStageProgress.h"
 #include "server/ServerManager.h"
@@ -240,6 +241,8 @@ TEST_F(MatchWorld, TheGameScreenIsReadableAtPhoneSizeInBothLanguages) {
         SolveCurrentPicture();
         StepFor(1.4);
         Screenshot(column == 1 ? "picture_done_phone_en" : "picture_done_phone_ru");
+        EXPECT_FALSE(Screen(Match())->Layout().completePictureAnimation->IsLifted())
+            << "no tutorial: in place";
         gameplay->CompleteGame(-1);
         ui->PopupManager().HideAll();
         StepFor(4);
@@ -248,6 +251,20 @@ TEST_F(MatchWorld, TheGameScreenIsReadableAtPhoneSizeInBothLanguages) {
     std::set<std::string> drawn;
     for (int i = 0; i < 200; ++i) drawn.insert(GameplayManager::RivalIcon(4, "icon_element_3"));
     EXPECT_EQ(drawn, (std::set<std::string>{"icon_element_1", "icon_element_2", "icon_element_4"}));
+}
+
+// A tutorial step that opens while a picture completes dims the screen: the check mark is drawn
+// above that dimming until it has faded (outside a tutorial it stays in place).
+TEST_F(MatchWorld, ThePictureDoneCheckMarkStandsAboveTheTutorialsDimming) {
+    tutorial.active = true;
+    StartPlaying();
+    UIPictureAnimation* done = Screen(Match())->Layout().completePictureAnimation;
+    SolveCurrentPicture();
+    StepFor(1.2);
+    ASSERT_TRUE(done->IsShown());
+    EXPECT_TRUE(done->IsLifted());
+    StepFor(2.5);
+    EXPECT_FALSE(done->IsLifted()) << "back in place once it has faded";
 }
 
 // Requests dropped for lack of network never answer: the interface and the hint button come back.
