@@ -88,7 +88,7 @@ UIResultScoreElement& ScoreLine(Node& parent, int index) {
     Node& title = Child(line, "Picture", {420, 70}, {-100, 0});
     engine::Text& pictureLabel = AddText(title, 44, BROWN, false, {}, engine::TextAnchor::MiddleRight);
     Node& medal = Child(line, "Medal", {60, 60}, {150, 0});
-    AddImage(medal, Sprite("medal", GOLD, false, true), false);
+    AddImage(medal, Sprite("icon_medal", GOLD, false, true), false);
     Node& value = Child(line, "Score", {120, 70}, {250, 0});
     engine::Text& scoreLabel = AddText(value, 48, BROWN, true, "0", engine::TextAnchor::MiddleLeft);
     auto& element = line.AddComponent<UIResultScoreElement>();

@@ -468,8 +468,9 @@ std::vector<std::pair<std::string, Json>> BuildEffectTemplates() {
                  {"color_over_life", fade(white, {1, 1, 1, 0})},
                  {"sprite", "sparkle"}};
     return {fx("coin_effect", "coin", {96, 96}, coin), fx("hint_effect", nullptr, {80, 80}, hint),
-            fx("medal_conversion_effect", "medal", {200, 120}, medal),
-            fx("medal_effect", "medal", {200, 120}, medal), fx("miss_effect", "icon_close", {90, 90}, miss)};
+            fx("medal_conversion_effect", "icon_medal", {200, 120}, medal),
+            fx("medal_effect", "icon_medal", {200, 120}, medal),
+            fx("miss_effect", "icon_close", {90, 90}, miss)};
 }
 
 namespace {
