@@ -225,8 +225,9 @@ void BuildGameScreen(Node& root) {
     AddImage(lockIcon, Sprite("icon_lock", {0.9f, 0.22f, 0.21f, 1}, false, true), false);
     Node& lockTimer = Child(lockNode, "Timer", {400, 140}, {0, -20});
     engine::Text& lockTimerText = AddText(lockTimer, 120, Color::White(), true, "00:05");
-    Node& tries = Child(lockNode, "Tries", {960, 80}, {0, -150});
+    Node& tries = Child(lockNode, "Tries", {900, 150}, {0, -180});
     engine::Text& triesText = AddText(tries, 46, Color::White(), false);
+    triesText.SetWrap(true);
     auto& lock = lockNode.AddComponent<UIGameplayLock>();
     lock.Setup(&lockNode, &lockTimerText, &triesText);
     parts.lock = &lock;
