@@ -48,6 +48,9 @@ int main(int argc, char** argv) {
     app.add_flag("--test-users", options.rules.newPlayersAreTestUsers, "mark new players as test users");
     app.add_option("--games-to-unlock-leagues", options.rules.gamesToUnlockLeagues)
         ->check(CLI::Range(0, 1000));
+    app.add_option("--games-to-show-rate-us", options.rules.gamesToShowRateUs,
+                   "level at which a new player is first offered the rate-us prompt")
+        ->check(CLI::Range(0, 1000));
     app.add_option("--league-period", options.rules.leaguePeriodSeconds, "league period in seconds")
         ->check(CLI::Range(60, 365 * 86400));
     app.add_option("--min-client-version", options.minClientVersion);

@@ -172,7 +172,10 @@ bool Autoplay::Act() {
         if (auto* result = dynamic_cast<UIGameResultPopup*>(popup)) {
             SimpleButton* next = result->Layout().continueButton;
             if (!result->IsFinished() || !next || !next->GetNode().ActiveInHierarchy()) return false;
-            TapNode(next->GetNode());
+            SimpleButton* close = result->Layout().closeButton;
+            if (_results % 2 == 1 && (!close || !close->GetNode().ActiveInHierarchy())) return false;
+            TapNode(_results % 2 == 1 ? close->GetNode() : next->GetNode());
+            ++_results;
             _nextAction = _now + POPUP_PAUSE;
             return false;
         }

@@ -72,6 +72,9 @@ class Autoplay {
     double _now = 0;
     int _taps = 0;
     int _misses = 0;
+    // Results left so far: every second one the player closes (back to the main screen) instead
+    // of playing on.
+    int _results = 0;
     double _lastProgress = 0;
     bool _stuck = false;
     ITutorialManager* _watched = nullptr;

@@ -47,6 +47,8 @@ class GameData {
     int RoundsFinished = 0;
     int MissclickWarningsLeft = MISSCLICK_WARNINGS;
     int TotalHints = 0;
+    // Coins paid for hints in the whole match.
+    int TotalHintCoins = 0;
     int TotalMissClicks = 0;
     int TotalPenaltyUses = 0;
     int TotalDifferencesFound = 0;
@@ -93,6 +95,11 @@ class GameData {
 
     // What the server's successful hint purchase and penalty payment change.
     void ReceiveHintOpened() { ++TotalHints; }
+    // A hint the local player paid `coins` for.
+    void ReceiveHintPaid(int coins) {
+        TotalHintCoins += coins;
+        if (!Users.empty()) User().SpendCoinsHints += coins;
+    }
     void ReceiveMissPenaltyPaid(int missPenaltyCost);
     // Those two as the server manager's hooks (on the match it holds when the answer comes).
     static MatchEffects ServerEffects();

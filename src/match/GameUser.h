@@ -22,6 +22,8 @@ class GameUser {
     // The local player's counters of the current picture.
     int HintsUsed = 0;
     int SpendCoinsFines = 0;
+    // Coins paid for hints on the current picture (a free hint costs nothing).
+    int SpendCoinsHints = 0;
     int MissClicksCount = 0;
 
     explicit GameUser(::UserData userData);

@@ -7,6 +7,7 @@
 #include "bundles/AssetBundleManagerDovetide.h"
 #include "core/Entry.h"
 #include "core/IQuestManager.h"
+#include "core/IRateUs.h"
 #include "core/IShopManager.h"
 #include "core/ISoundManager.h"
 #include "core/ITutorialManager.h"
@@ -230,8 +231,26 @@ void GameplayManager::SkipWait(std::shared_ptr<LevelData> level) {
     });
 }
 
+std::string GameplayManager::RivalIcon(int icons, const std::string& playerIcon) {
+    // Drawn among the icons other than the player's own, so the two faces never match.
+    int own = 0;
+    const std::string prefix = "icon_element_";
+    if (playerIcon.rfind(prefix, 0) == 0) {
+        const std::string number = playerIcon.substr(prefix.size());
+        if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos &&
+            number.size() < 6)
+            own = std::stoi(number);
+    }
+    const bool skip = own >= 1 && own <= icons && icons > 1;
+    std::uniform_int_distribution<int> pick(1, skip ? icons - 1 : icons);
+    int icon = pick(Entry::Random());
+    if (skip && icon >= own) ++icon;
+    return prefix + std::to_string(icon);
+}
+
 void GameplayManager::ShowDuel(std::shared_ptr<LevelData> level) {
     const ::Content* content = ContentRoot();
+    auto profile = Profile();
     const BalanceData* balance = Balance();
     std::string nickname = "Rival";
     if (content && content->Nicknames && !content->Nicknames->empty()) {
@@ -239,9 +258,8 @@ void GameplayManager::ShowDuel(std::shared_ptr<LevelData> level) {
         nickname = (*content->Nicknames)[pick(Entry::Random())];
     }
     const int icons = balance ? std::max(1, balance->IconsMaxCount) : 1;
-    std::uniform_int_distribution<int> icon(1, icons);
     level->Oppenets = std::make_shared<std::vector<UserData>>();
-    level->Oppenets->emplace_back(nickname, "icon_element_" + std::to_string(icon(Entry::Random())));
+    level->Oppenets->emplace_back(nickname, RivalIcon(icons, profile ? profile->Icon : std::string()));
 
     UIManager* ui = Entry::UI();
     if (!ui) {
@@ -276,6 +294,7 @@ void GameplayManager::StartGame(std::shared_ptr<LevelData> level) {
     SetSleepTimeout(NEVER_SLEEP);
     _isActive = true;
     _processing = false;
+    _reportedPictures.clear();
     _hintTimeout.Kill();
     auto previous = Match();
     DisposePreviousGameData(previous.get());
@@ -415,11 +434,11 @@ void GameplayManager::ReportCurrentPicture(GameData& data) {
     const GameUser& player = data.User();
     const auto& scores = player.PictureScores();
     auto score = scores.find(picture.Order());
-    const BalanceData* balance = Balance();
     const std::vector<int>& found = picture.FoundedDifferences();
+    _reportedPictures.insert(picture.Order());
     server->FinishPicture(picture.ID(), score == scores.end() ? 0 : score->second, player.HintsUsed,
-                          player.SpendCoinsFines, player.HintsUsed * (balance ? balance->OpenHintCosts : 0),
-                          player.MissClicksCount, std::vector<std::int32_t>(found.begin(), found.end()), {});
+                          player.SpendCoinsFines, player.SpendCoinsHints, player.MissClicksCount,
+                          std::vector<std::int32_t>(found.begin(), found.end()), {});
 }
 
 // --- hints ---------------------------------------------------------------------------------------
@@ -474,6 +493,8 @@ void GameplayManager::OpenHint() {
         if (success) {
             PlaySound("hint");
             m->User().HintsUsed += 1;
+            const BalanceData* paid = Balance();
+            m->ReceiveHintPaid(paid ? paid->OpenHintCosts : 0);
             if (m->UICurrentPicture) m->UICurrentPicture->OpenHint();
             IncrementGoal(QuestGoalType::UseHints, 1);
             return;
@@ -523,8 +544,8 @@ void GameplayManager::CompleteGame(int winnderID) {
     if (ServerManager* server = Entry::Server())
         server->CompleteMatch(isWin, medals, result, data->TotalDifferencesFound, data->TotalHints,
                               data->TotalPenaltyUses * (balance ? balance->MissPenaltyCost : 0),
-                              data->TotalHints * (balance ? balance->OpenHintCosts : 0),
-                              data->TotalMissClicks, false, [this, alive, isWin, medals, stars, winnderID] {
+                              data->TotalHintCoins, data->TotalMissClicks, false,
+                              [this, alive, isWin, medals, stars, winnderID] {
                                   if (alive.expired()) return;
                                   if (isWin) {
                                       IncrementGoal(QuestGoalType::CollectMedals, medals);
@@ -604,6 +625,12 @@ void GameplayManager::LeaveMatch(std::shared_ptr<LevelData> level, bool playOn) 
                 }
                 u->GetWindowAt(UIControllers::MAIN_SCREEN_WINDOW);
                 u->HideLoadscreen();
+                // Back on the main screen by the player's choice: the moment to ask for a rating
+                // (not while a tutorial leads the player there).
+                const ITutorialManager* tutorial = Entry::Tutorial();
+                if (IRateUs* rateUs = Entry::RateUsTrigger();
+                    rateUs && !(tutorial && tutorial->IsTutorialActive()))
+                    rateUs->CheckRateUs();
             },
             engine::TimeStream::Real);
     });
@@ -613,12 +640,15 @@ void GameplayManager::CalculateFinishPicturesData() {
     auto data = Match();
     if (!data || !data->UICurrentPicture || data->Users.empty()) return;
     const IPictureHolder& current = *data->UICurrentPicture;
-    if (!(current.Order() == 2 && !current.InProgress())) ReportCurrentPicture(*data);
+    // A picture already reported as finished is not reported again, whatever its place in the round.
+    if (!_reportedPictures.count(current.Order())) ReportCurrentPicture(*data);
     ServerManager* server = Entry::Server();
     if (!server || !data->CurrentRound || !data->CurrentRound->Pictures) return;
+    // Every picture after the current one was never reached: each is reported empty.
     std::vector<PictureData> later;
     for (const PictureData& picture : *data->CurrentRound->Pictures)
-        if (picture.Order > current.Order() && picture.Order <= 2) later.push_back(picture);
+        if (picture.Order > current.Order() && !_reportedPictures.count(picture.Order))
+            later.push_back(picture);
     std::stable_sort(later.begin(), later.end(),
                      [](const auto& a, const auto& b) { return a.Order < b.Order; });
     for (const PictureData& picture : later)

@@ -26,6 +26,8 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "core/IGameplayManager.h"
@@ -74,6 +76,8 @@ class GameplayManager : public IGameplayManager {
     // The running (or last) match.
     std::shared_ptr<GameData> Match() const;
     bool IsProcessingHint() const { return _processing; }
+    // The rival's icon id "icon_element_{k}", k drawn from 1..icons without the player's own.
+    static std::string RivalIcon(int icons, const std::string& playerIcon);
     // Raised when a match has been completed (after its report was sent), with the winner.
     std::function<void(int winnerId)> OnMatchCompleted;
 
@@ -105,6 +109,8 @@ class GameplayManager : public IGameplayManager {
     bool _settingUp = false;
     engine::OwnedRoutine _downloadRoutine;
     bool _processing = false;
+    // Orders of the current round's pictures already reported to the server in this match.
+    std::set<int> _reportedPictures;
     engine::TimerHandle _hintTimeout;
     engine::TimerHandle _waitTimeout;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

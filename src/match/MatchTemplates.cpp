@@ -80,8 +80,8 @@ engine::Text& AddText(Node& node, float size, Color color, bool bold, std::strin
 
 // --- dots and rows -------------------------------------------------------------------------------
 
-UIDifferenceStatus& BuildDot(Node& row) {
-    Node& dot = Child(row, "Dot", {UIStageProgress::DOT_SIZE, UIStageProgress::DOT_SIZE});
+UIDifferenceStatus& BuildDot(Node& row, float size) {
+    Node& dot = Child(row, "Dot", {size, size});
     AddImage(dot, Sprite("dot_empty", {0.55f, 0.45f, 0.4f, 0.6f}), false);
     Node& found = Stretched(dot, "Found");
     engine::Image& mark = AddImage(found, Sprite("dot_found", {0.3f, 0.8f, 0.3f, 1}), false);
@@ -95,13 +95,21 @@ UIStageProgress& AddDotRow(Node& node, engine::TextAnchor alignment = engine::Te
     layout.spacing = 0;
     layout.childAlignment = alignment;
     auto& row = node.AddComponent<UIStageProgress>();
-    row.Setup(BuildDot);
+    row.Setup([](Node& r) -> UIDifferenceStatus& { return BuildDot(r, UIStageProgress::DOT_SIZE); });
     return row;
 }
 
+// The panels stand at half size on the screen: their rows' dots are drawn a tenth larger, so that
+// at phone size (half the reference size again) a dot still spans 8 pixels.
+constexpr float PANEL_ROW_SCALE = 1.1f;
+
 UIStageProgress& BuildPanelRow(Node& parent) {
-    Node& node = Child(parent, "Row", {UIStageProgress::DOT_SIZE, UIStageProgress::DOT_SIZE});
-    return AddDotRow(node, engine::TextAnchor::MiddleLeft);
+    constexpr float size = UIStageProgress::DOT_SIZE * PANEL_ROW_SCALE;
+    Node& node = Child(parent, "Row", {size, size});
+    UIStageProgress& row = AddDotRow(node, engine::TextAnchor::MiddleLeft);
+    row.Setup([](Node& r) -> UIDifferenceStatus& { return BuildDot(r, size); });
+    row.SetDotSize(size);
+    return row;
 }
 
 // --- score panels --------------------------------------------------------------------------------
@@ -122,8 +130,9 @@ T& BuildScorePanel(Node& parent, bool user) {
         AddImage(avatar, Sprite("icon_element_1", {0.85f, 0.8f, 0.75f, 1}, false, true), false);
     Node& ring = Child(avatar, "Frame", {142, 142});
     AddImage(ring, Sprite("avatar_frame", {0, 0, 0, 0}), false);
-    Node& nameNode = Child(root, "Name", {300, 44}, {156, -4}, {0, 1}, {0, 1});
-    engine::Text& name = AddText(nameNode, 38, Color::White(), true, {}, engine::TextAnchor::MiddleLeft);
+    // Name and count read at least 12 px high at phone size (the panels stand at half size).
+    Node& nameNode = Child(root, "Name", {300, 50}, {156, -2}, {0, 1}, {0, 1});
+    engine::Text& name = AddText(nameNode, 48, Color::White(), true, {}, engine::TextAnchor::MiddleLeft);
 
     Node& medals = Stretched(root, "MedalView");
     Node& medal = Child(medals, "Medal", {70, 70}, {-150, -10}, {1, 1}, {1, 1});
@@ -131,9 +140,9 @@ T& BuildScorePanel(Node& parent, bool user) {
     Node& countNode = Child(medals, "Count", {130, 70}, {-16, -10}, {1, 1}, {1, 1});
     engine::Text& count = AddText(countNode, 50, Color::White(), true, "0", engine::TextAnchor::MiddleRight);
     auto rows = [](Node& view) -> Node& {
-        Node& spawn = Child(view, "Rows", {460, 94}, {156, 8}, {0, 0}, {0, 0});
+        Node& spawn = Child(view, "Rows", {460, 94}, {156, 4}, {0, 0}, {0, 0});
         auto& column = spawn.AddComponent<engine::VerticalLayoutGroup>();
-        column.spacing = 2;
+        column.spacing = 0;
         column.childAlignment = engine::TextAnchor::LowerLeft;
         return spawn;
     };
@@ -216,8 +225,9 @@ void BuildGameScreen(Node& root) {
     AddImage(lockIcon, Sprite("icon_lock", {0.9f, 0.22f, 0.21f, 1}, false, true), false);
     Node& lockTimer = Child(lockNode, "Timer", {400, 140}, {0, -20});
     engine::Text& lockTimerText = AddText(lockTimer, 120, Color::White(), true, "00:05");
-    Node& tries = Child(lockNode, "Tries", {960, 80}, {0, -150});
+    Node& tries = Child(lockNode, "Tries", {900, 150}, {0, -180});
     engine::Text& triesText = AddText(tries, 46, Color::White(), false);
+    triesText.SetWrap(true);
     auto& lock = lockNode.AddComponent<UIGameplayLock>();
     lock.Setup(&lockNode, &lockTimerText, &triesText);
     parts.lock = &lock;
@@ -441,8 +451,8 @@ void BuildPenaltyPopup(Node& root) {
     AddText(title, 54, Color::White(), true, UIServices::Localize("warning"));
     Node& icon = Child(body, "Icon", {200, 200}, {0, 170});
     AddImage(icon, Sprite("icon_lock", {0.9f, 0.22f, 0.21f, 1}, false, true), false);
-    Node& message = Child(body, "Description", {780, 120}, {0, 10});
-    auto& text = AddText(message, 44, BROWN, false, UIServices::Localize("miss_warning_description"));
+    Node& message = Child(body, "Description", {800, 230}, {0, -40});
+    auto& text = AddText(message, 42, BROWN, false);
     text.SetWrap(true);
 
     Node& buttons = Child(body, "Buttons", {820, 170}, {0, 60}, {0.5f, 0}, {0.5f, 0});
@@ -458,7 +468,7 @@ void BuildPenaltyPopup(Node& root) {
     Node& coin = Child(pay, "Coin", {76, 76}, {80, 4});
     AddImage(coin, Sprite("icon_soft", {1, 0.76f, 0.03f, 1}, false, true), false);
     auto& payButton = pay.AddComponent<SimpleButton>();
-    root.AddComponent<UIPenaltyPopup>().Setup(&payButton, &cancelButton, &priceText);
+    root.AddComponent<UIPenaltyPopup>().Setup(&payButton, &cancelButton, &priceText, &text);
 }
 
 }  // namespace

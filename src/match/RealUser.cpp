@@ -44,8 +44,10 @@ engine::Routine RealUser::Start(std::shared_ptr<RoundData> round) {
     GameUser& user = _data.User();
     user.HintsUsed = 0;
     user.SpendCoinsFines = 0;
+    user.SpendCoinsHints = 0;
     user.MissClicksCount = 0;
     _data.TotalHints = 0;
+    _data.TotalHintCoins = 0;
     _data.TotalMissClicks = 0;
     _data.TotalPenaltyUses = 0;
     _data.TotalDifferencesFound = 0;
@@ -109,6 +111,7 @@ void RealUser::NotifyPictureFinished(int pictureID) {
     GameUser& user = _data.User();
     user.HintsUsed = 0;
     user.SpendCoinsFines = 0;
+    user.SpendCoinsHints = 0;
     user.MissClicksCount = 0;
 }
 

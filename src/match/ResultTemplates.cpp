@@ -88,7 +88,7 @@ UIResultScoreElement& ScoreLine(Node& parent, int index) {
     Node& title = Child(line, "Picture", {420, 70}, {-100, 0});
     engine::Text& pictureLabel = AddText(title, 44, BROWN, false, {}, engine::TextAnchor::MiddleRight);
     Node& medal = Child(line, "Medal", {60, 60}, {150, 0});
-    AddImage(medal, Sprite("medal", GOLD, false, true), false);
+    AddImage(medal, Sprite("icon_medal", GOLD, false, true), false);
     Node& value = Child(line, "Score", {120, 70}, {250, 0});
     engine::Text& scoreLabel = AddText(value, 48, BROWN, true, "0", engine::TextAnchor::MiddleLeft);
     auto& element = line.AddComponent<UIResultScoreElement>();
@@ -200,11 +200,12 @@ void BuildResultPopup(Node& root) {
     Node& buttons = Child(root, "Buttons", {1000, 400}, {0, 40}, {0.5f, 0}, {0.5f, 0});
     parts.continueButton = &Button(buttons, "Continue", {520, 150}, {0, 100}, "button_green",
                                    {0.26f, 0.63f, 0.28f, 1}, &parts.resultLabel, "");
-    parts.showDifferencesButton = &Button(buttons, "ShowDifferences", {520, 110}, {0, -60}, "button_blue",
-                                          {0.25f, 0.5f, 0.85f, 1}, nullptr, "show_differences_label", 42);
-    Node& offer = Child(root, "AdsOffer", {380, 150}, {330, -600});
+    // Under "Play again", side by side: what the player missed and, after a loss, the video offer.
+    parts.showDifferencesButton = &Button(buttons, "ShowDifferences", {460, 110}, {-250, -60}, "button_blue",
+                                          {0.25f, 0.5f, 0.85f, 1}, nullptr, "show_differences_label", 40);
+    Node& offer = Child(root, "AdsOffer", {380, 130}, {250, -780});
     parts.adsOffer = &offer;
-    parts.adsBonusButton = &Button(offer, "Watch", {360, 130}, {0, 0}, "button_orange",
+    parts.adsBonusButton = &Button(offer, "Watch", {360, 120}, {0, 0}, "button_orange",
                                    {0.95f, 0.6f, 0.15f, 1}, nullptr, "watch_video_label", 40);
     Node& close = Child(root, "Close", {110, 110}, {-80, -180}, {1, 1}, {0.5f, 0.5f});
     AddImage(close, Sprite("button_grey", {0.62f, 0.62f, 0.62f, 1}, true));

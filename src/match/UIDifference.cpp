@@ -61,18 +61,20 @@ void UIDifference::Open() {
     engine::TweenFillAmount(UIServices::Tweens(), *mask, 1.0f, RING_TIME).SetDelay(RING_DELAY);
 }
 
-bool UIDifference::StartHint() {
+bool UIDifference::StartHint(bool fromHintButton) {
     if (WasFounded) {
         Entry::Log(LogErrorType::NotCriticalError, FOUND_HINT_MESSAGE);
         return false;
     }
     WasfoundedAsHint = true;
     if (IVFXManger* vfx = Entry::VFX()) {
-        // The marker flies from the hint button (or starts on the difference without one).
+        // A bought hint flies from the hint button; a tutorial hint (or one without a button on
+        // screen to come from) plays where the difference is.
         engine::Node* button = nullptr;
-        if (::DynamicData* live = Entry::DynamicData(); live && live->GameData)
+        if (::DynamicData* live = Entry::DynamicData(); fromHintButton && live && live->GameData)
             if (auto* screen = dynamic_cast<UIGameScreen*>(live->GameData->UIGameScreen))
                 button = screen->HintButtonTransform();
+        if (button && !button->ActiveInHierarchy()) button = nullptr;
         const HintEffect::Area target = HintEffect::Of(GetNode());
         const HintEffect::Area from = button ? HintEffect::Of(*button) : target;
         _effect = vfx->SpawnFX("hint_effect", engine::Vec3{from.position.x, from.position.y, 0},
@@ -98,11 +100,11 @@ bool UIDifference::StartHint() {
 }
 
 void UIDifference::OpenHint() {
-    StartHint();
+    StartHint(true);
 }
 
 void UIDifference::OpenTutorialHint() {
-    StartHint();
+    StartHint(false);
 }
 
 void UIDifference::RemoveHintEffect() {

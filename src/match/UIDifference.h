@@ -53,7 +53,7 @@ class UIDifference : public engine::Component {
     bool HasHintEffect() const { return _effect != nullptr; }
 
   private:
-    bool StartHint();
+    bool StartHint(bool fromHintButton);
     void RemoveHintEffect();
 
     int _id = 0;

@@ -1,7 +1,5 @@
 #include "match/UIDuelPopup.h"
 
-#include <cctype>
-
 #include "core/Entry.h"
 #include "data/Content.h"
 #include "engine/scene/CanvasGroup.h"
@@ -14,15 +12,6 @@
 #include "match/UserData.h"
 #include "ui/UIServices.h"
 #include "ui/UIWaitPopup.h"
-
-namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-}  // namespace
 
 void UIDuelPopup::Init(int weight, std::any data, Callback confirmCallback, Callback cancelCallback,
                        int orderInLayer) {
@@ -51,7 +40,7 @@ void UIDuelPopup::Init(int weight, std::any data, Callback confirmCallback, Call
     if (_parts.player) {
         const ::Content* content = Entry::Content();
         std::string nickname = content && content->Profile ? content->Profile->Nickname : std::string();
-        if (nickname.empty()) nickname = Upper(UIServices::Localize("you_label"));
+        if (nickname.empty()) nickname = engine::ToUpperCase(UIServices::Localize("you_label"));
         _parts.player->Initialize(nickname, content && content->Profile ? content->Profile->Icon : "");
     }
     if (_parts.opponent && level.Oppenets && !level.Oppenets->empty()) {

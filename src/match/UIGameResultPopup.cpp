@@ -120,13 +120,14 @@ void UIGameResultPopup::OnPanelComplete() {
 
 void UIGameResultPopup::OnScoresShown() {
     ShowConfirmButton();
+    // The player's avatar stands beside the stars after a win and after a loss alike.
+    if (_parts.icon) {
+        const ::Content* content = Entry::Content();
+        if (content && content->Profile) MatchSprites::Apply(*_parts.icon, content->Profile->Icon);
+        engine::TweenAlpha(UIServices::Tweens(), *_parts.icon, 1.0f, ICON_FADE)
+            .SetUpdate(engine::TimeStream::Real);
+    }
     if (_result.IsWin) {
-        if (_parts.icon) {
-            const ::Content* content = Entry::Content();
-            if (content && content->Profile) MatchSprites::Apply(*_parts.icon, content->Profile->Icon);
-            engine::TweenAlpha(UIServices::Tweens(), *_parts.icon, 1.0f, ICON_FADE)
-                .SetUpdate(engine::TimeStream::Real);
-        }
         if (_result.BonusScores) {
             if (_parts.bonusValueLabel) _parts.bonusValueLabel->SetText(std::to_string(*_result.BonusScores));
             PlayLeagueBonus();
@@ -156,7 +157,9 @@ void UIGameResultPopup::ShowConfirmButton() {
     if (!_parts.continueButton) return;
     _parts.continueButton->Initialize([this] {
         UIServices::PlaySound("tap_click");
-        if (_result.IsWin && TutorialFullComplete())
+        // Play on, won or lost: after a loss the next request meets the wait between matches
+        // (its countdown and buy-off) before the match. While the tutorial leads, back to it.
+        if (TutorialFullComplete())
             OnConfirm();
         else
             OnCancel();

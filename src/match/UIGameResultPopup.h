@@ -9,13 +9,14 @@
 // pops in (a win fills it to the match's progress over STARS_TIME, each star lit STARS_OFFSET
 // early; a loss shows it empty). When the list is done: the continue button grows in ("retry_label"
 // after a loss); the close button follows CLOSE_DELAY seconds of real time later, or at once while
-// the first match's tutorial is not done. A win then fades in the profile icon and, with a league,
-// the league bonus; a loss pops in the rewarded-video offer (hidden, with a log line, without an
-// advertising service); taking it calls OnAdsBonusClicked, keeps the offer only while the profile
-// has rewarded videos left and asks for a video for coins.
+// the first match's tutorial is not done. The profile icon fades in (after a win or a loss); a win
+// then shows, with a league, the league bonus; a loss pops in the rewarded-video offer (hidden, with a log
+// line, without an advertising service); taking it calls OnAdsBonusClicked, keeps the offer only while the
+// profile has rewarded videos left and asks for a video for coins.
 //
-// Continue confirms only after a win with every tutorial done (the next match starts at once);
-// otherwise it cancels (back to the main screen), like close does. When the player left
+// Continue confirms once every tutorial is done, after a win or a loss ("Play again": the next
+// match is asked for at once; after a loss it meets the wait between matches first); while a
+// tutorial is not done it cancels (back to the main screen), like close does. When the player left
 // differences of the current picture unfound (and the "show_missed_state" setting is not off),
 // a "Show differences" button opens the missed-differences view over the popup.
 

@@ -357,10 +357,10 @@ void UIGameScreen::ReceivePictureFinished(int userID, int score, float timerValu
         if (timer) {
             GameData* m = Match();
             if (IVFXManger* vfx = Entry::VFX(); vfx && _parts.pictureCounterWithTimer)
-                if (VisualEffect* effect =
-                        vfx->SpawnFX("medal_conversion_effect",
-                                     _parts.pictureCounterWithTimer->Position() + engine::Vec3{0, -2, 0},
-                                     engine::Color::White())) {
+                if (VisualEffect* effect = vfx->SpawnFX("medal_conversion_effect",
+                                                        _parts.pictureCounterWithTimer->Position() +
+                                                            engine::Vec3{0, -CONVERSION_DROP * WORLD_UNIT, 0},
+                                                        engine::Color::White())) {
                     const int uid = effect->Uid;
                     effect->GetNode().AddComponent<UIMedalConversionEffect>().Play(
                         score, 3, {}, UIPictureHolder::MedalCounterPosition, [uid] {
@@ -393,9 +393,11 @@ void UIGameScreen::ReceivePictureFinished(int userID, int score, float timerValu
         if (m && !m->Users.empty() && m->Users.front().Session) m->Users.front().Session->Continue();
         RaiseCompletePictureAnimationCompleted();
     };
-    if (_parts.completePictureAnimation)
+    if (_parts.completePictureAnimation) {
+        const ITutorialManager* tutorial = Entry::Tutorial();
+        _parts.completePictureAnimation->SetLifted(tutorial && tutorial->IsTutorialActive());
         _parts.completePictureAnimation->Show(onComplete, onMiddle, timer ? TIMER_MIDDLE_DELAY : 0);
-    else if (onMiddle(), true)
+    } else if (onMiddle(), true)
         onComplete();
     if (isLastPicture || !_parts.pictureTransform) return;
     LockInterface(true);
@@ -423,6 +425,9 @@ void UIGameScreen::ReceiveRoundFinished(int userID, std::function<void()> onFini
 
 void UIGameScreen::EnableMissPenalty(float duration) {
     GameData* match = Match();
+    // The tutorial's first match only ever warns: its steps stand over the screen, so a penalty
+    // popup there could be neither paid nor closed, and a new player is not fined while taught.
+    if (match && IsFirstMatch() && match->MissclickWarningsLeft < 1) match->MissclickWarningsLeft = 1;
     const int warnings = match ? match->MissclickWarningsLeft : 0;
     if (warnings > 0) {
         UIServices::PlaySound("warning");

@@ -76,6 +76,10 @@ class UIGameScreen : public UIBaseWindow<UIGameScreenController>, public IGameSc
     static constexpr double SLIDE_TIME = 0.75;
     static constexpr double TIMER_MIDDLE_DELAY = 3;
     static constexpr double STARS_TIME = 0.3;
+    // The time bonus's badge appears this many world units (of WORLD_UNIT reference pixels) below
+    // the picture counter, clear of the screen's top edge.
+    static constexpr float CONVERSION_DROP = 2;
+    static constexpr float WORLD_UNIT = 100;
     static constexpr int MAX_PICTURES = 5;
     static constexpr const char* NO_PICTURE_INDEX_MESSAGE = "there is no picture with index {0}";
 

@@ -23,10 +23,11 @@ void LockInterface(bool locked) {
 }  // namespace
 
 void UIPenaltyPopup::Setup(SimpleButton* confirmButton, SimpleButton* cancelButton,
-                           engine::Text* penaltyLabel) {
+                           engine::Text* penaltyLabel, engine::Text* description) {
     _confirmButton = confirmButton;
     _cancelButton = cancelButton;
     _penaltyLabel = penaltyLabel;
+    _description = description;
 }
 
 void UIPenaltyPopup::Init(int weight, std::any data, Callback confirmCallback, Callback cancelCallback,
@@ -34,6 +35,9 @@ void UIPenaltyPopup::Init(int weight, std::any data, Callback confirmCallback, C
     UIBasePopup::Init(weight, std::move(data), std::move(confirmCallback), std::move(cancelCallback),
                       orderInLayer);
     if (_penaltyLabel) _penaltyLabel->SetText(std::to_string(PenaltyCost()));
+    if (_description)
+        _description->SetText(
+            UIServices::Format(UIServices::Localize(DESCRIPTION_KEY), {std::to_string(PenaltyCost())}));
     if (_cancelButton)
         _cancelButton->Initialize([this] {
             UIServices::PlaySound("tap_click");

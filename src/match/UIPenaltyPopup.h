@@ -25,12 +25,17 @@ class UIPenaltyPopup : public UIBasePopup {
   public:
     static constexpr double PAYMENT_TIMEOUT = 10;
 
-    void Setup(SimpleButton* confirmButton, SimpleButton* cancelButton, engine::Text* penaltyLabel);
+    // Tells what each way out does: pay the price to go on, or close and lose the match.
+    static constexpr const char* DESCRIPTION_KEY = "miss_penalty_description";
+
+    void Setup(SimpleButton* confirmButton, SimpleButton* cancelButton, engine::Text* penaltyLabel,
+               engine::Text* description = nullptr);
     void Init(int weight, std::any data, Callback confirmCallback, Callback cancelCallback,
               int orderInLayer = 0) override;
 
     SimpleButton* ConfirmButton() const { return _confirmButton; }
     SimpleButton* CancelButton() const { return _cancelButton; }
+    engine::Text* Description() const { return _description; }
     bool IsPaying() const { return _paying; }
 
   private:
@@ -40,6 +45,7 @@ class UIPenaltyPopup : public UIBasePopup {
     SimpleButton* _confirmButton = nullptr;
     SimpleButton* _cancelButton = nullptr;
     engine::Text* _penaltyLabel = nullptr;
+    engine::Text* _description = nullptr;
     bool _paying = false;
     engine::TimerHandle _timeout;
     std::shared_ptr<UIPenaltyPopup*> _self = std::make_shared<UIPenaltyPopup*>(this);

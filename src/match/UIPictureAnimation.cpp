@@ -1,5 +1,6 @@
 #include "match/UIPictureAnimation.h"
 
+#include "engine/scene/Canvas.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
@@ -10,6 +11,20 @@ void UIPictureAnimation::Setup(engine::Image* bg, engine::Image* checkbox, engin
     _bg = bg;
     _checkbox = checkbox;
     _canvasGroup = canvasGroup;
+}
+
+void UIPictureAnimation::SetLifted(bool lifted) {
+    engine::Node& node = GetNode();
+    if (lifted) {
+        node.GetOrAddComponent<engine::Canvas>().SetSortingOrder(LIFTED_SORTING_ORDER);
+    } else if (auto* canvas = node.GetComponent<engine::Canvas>()) {
+        canvas->SetOverrideSorting(false);
+    }
+}
+
+bool UIPictureAnimation::IsLifted() const {
+    auto* canvas = GetNode().GetComponent<engine::Canvas>();
+    return canvas && canvas->OverrideSorting();
 }
 
 bool UIPictureAnimation::IsShown() const {
@@ -42,6 +57,8 @@ void UIPictureAnimation::Show(std::function<void()> onComplete, std::function<bo
         .OnComplete([this, onComplete = std::move(onComplete), onMiddle = std::move(onMiddle), middleDelay] {
             const bool goesOn = onMiddle ? onMiddle() : true;
             if (!goesOn) {
+                // It stays on screen: back in place, under whatever opens over the match now.
+                SetLifted(false);
                 if (_canvasGroup) _canvasGroup->SetBlocksRaycasts(false);
                 if (onComplete) onComplete();
                 return;
@@ -53,9 +70,11 @@ void UIPictureAnimation::Show(std::function<void()> onComplete, std::function<bo
                 if (_canvasGroup) {
                     _canvasGroup->SetBlocksRaycasts(false);
                     engine::TweenAlpha(UIServices::Tweens(), *_canvasGroup, 0.0f, 0.8).OnComplete([this] {
+                        SetLifted(false);
                         GetNode().SetActive(false);
                     });
                 } else {
+                    SetLifted(false);
                     GetNode().SetActive(false);
                 }
                 if (onComplete) onComplete();

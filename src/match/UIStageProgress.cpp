@@ -13,7 +13,7 @@ void UIStageProgress::Initialize(int count) {
         dot.Reset();
         _instantiatedDifferences.push_back(&dot);
     }
-    row.SetSizeDelta({count * DOT_SIZE, DOT_SIZE});
+    row.SetSizeDelta({static_cast<float>(count) * _dotSize, _dotSize});
 }
 
 void UIStageProgress::SetFounded(int id) {

@@ -1,6 +1,6 @@
 #pragma once
 // A row of dots, one per difference of a picture. Initialize(count) destroys the dots it has and
-// makes `count` new ones from the dot template, sizing the row to (count x DOT_SIZE, DOT_SIZE);
+// makes `count` new ones from the dot template, sizing the row to (count x dot size, dot size);
 // SetFounded(id) marks dot `id` (0-based; an id outside the row is ignored).
 
 #include <functional>
@@ -20,6 +20,8 @@ class UIStageProgress : public engine::Component {
     using DotTemplate = std::function<UIDifferenceStatus&(engine::Node& row)>;
 
     void Setup(DotTemplate differenceTemplate) { _differenceTemplate = std::move(differenceTemplate); }
+    // The side of one dot as the template makes it (DOT_SIZE unless told).
+    void SetDotSize(float size) { _dotSize = size; }
     void Initialize(int count);
     void SetFounded(int id);
     int Count() const { return static_cast<int>(_instantiatedDifferences.size()); }
@@ -29,5 +31,6 @@ class UIStageProgress : public engine::Component {
 
   private:
     DotTemplate _differenceTemplate;
+    float _dotSize = DOT_SIZE;
     std::vector<UIDifferenceStatus*> _instantiatedDifferences;
 };

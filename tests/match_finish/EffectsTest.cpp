@@ -8,7 +8,9 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/Text.h"
 #include "match/HintEffect.h"
+#include "match/UIDifference.h"
 #include "match/UIGameScreen.h"
+#include "match/UIMissEffect.h"
 #include "tests/match_play/MatchWorld.h"
 #include "ui/UICoinEffect.h"
 #include "ui/UIMedalConversionEffect.h"
@@ -172,6 +174,96 @@ TEST_F(EffectWorld, TheHintFliesFromItsButtonToTheCornerThenCircles) {
     StepFor(0.4);
     EXPECT_TRUE(hint.IsCircling());
     EXPECT_NEAR(node.Position().x, 340, 10);
+}
+
+TEST_F(EffectWorld, EveryEffectOfTheCatalogueLivesUntilItsMotionHasEnded) {
+    engine::Node& probe = scene->Root().CreateChild("Probe");
+    const auto& miss = probe.AddComponent<UIMissEffect>();
+    struct Case {
+        const char* id;
+        double motion;  // seconds; 0: the effect stays until its owner removes it
+    };
+    const Case cases[] = {
+        {"miss_effect", miss.delay + miss.duration + UIMissEffect::FADE_TIME},
+        {"coin_effect", UICoinEffect::APPEAR_TIME + UICoinEffect::HOLD_TIME + UICoinEffect::MOVE_TIME},
+        // Appears and waits (0.15 + 0.3 + 0.5 s), then flies.
+        {"medal_effect", 0.95 + UIMedalEffect::ANIMATION_TIME},
+        {"hint_effect", 0},
+        {"medal_conversion_effect", 0},
+    };
+    for (const Case& c : cases) {
+        VisualEffect* effect = vfx->SpawnFX(c.id, engine::Vec3{}, engine::Color::White());
+        ASSERT_TRUE(effect && effect->Data) << c.id;
+        if (c.motion == 0)
+            EXPECT_EQ(effect->Data->Duration, 0.0f) << c.id << " is removed by its owner";
+        else
+            EXPECT_GE(effect->Data->Duration, c.motion) << c.id << " would be cut off mid-motion";
+    }
+    vfx->RemoveAllEffects();
+    Step();
+
+    // The miss pop as a misclick spawns it: it shrinks all the way before the service takes it.
+    VisualEffect* pop = vfx->SpawnFX("miss_effect", engine::Vec3{500, 900, 0}, engine::Color::White());
+    ASSERT_TRUE(pop);
+    engine::NodeRef node = pop->GetNode().Ref();
+    pop->GetNode().AddComponent<UIMissEffect>();
+    StepFor(miss.delay + miss.duration + UIMissEffect::FADE_TIME + 0.05);
+    ASSERT_TRUE(node) << "removed mid-motion";
+    EXPECT_NEAR(node->LocalScale().x, 0.0f, 0.02f) << "the pop has faded to nothing";
+    StepFor(0.3);
+    EXPECT_FALSE(node) << "then the service removes it";
+}
+
+TEST_F(EffectWorld, TheTimeBonusBadgeAppearsWellBelowThePictureCounterInsideTheScreen) {
+    FillContent(1, {}, true);
+    StartPlaying();
+    auto* screen = dynamic_cast<UIGameScreen*>(Match()->UIGameScreen);
+    ASSERT_TRUE(screen && screen->HasTimer());
+    SolveCurrentPicture();
+    VisualEffect* badge = nullptr;
+    for (int i = 0; i < 90 && !badge; ++i) {
+        Step();
+        for (VisualEffect* e : vfx->Effects())
+            if (e->Data && e->Data->Id == "medal_conversion_effect") badge = e;
+    }
+    ASSERT_TRUE(badge) << "the picture-complete animation spawns the conversion badge";
+    const engine::Vec3 counter = screen->Layout().pictureCounterWithTimer->Position();
+    EXPECT_NEAR(badge->GetNode().Position().y, counter.y - 200, 1) << "two world units of 100 px below";
+    // Every image of the badge inside the screen.
+    auto worldRect = [](const engine::Node& node) {
+        const engine::Rect r = node.LocalRect();
+        const engine::Vec2 a = node.LocalToWorld({r.x, r.y}), b = node.LocalToWorld({r.x + r.w, r.y + r.h});
+        return engine::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    };
+    const engine::Rect screenRect = worldRect(screen->GetNode());
+    for (auto* image : badge->GetNode().GetComponentsInChildren<engine::Image>(true)) {
+        const engine::Rect r = worldRect(image->GetNode());
+        EXPECT_GE(r.y, screenRect.y) << image->GetNode().Name();
+        EXPECT_LE(r.y + r.h, screenRect.y + screenRect.h) << image->GetNode().Name() << " clipped at the top";
+    }
+    StepFor(0.5);
+    Screenshot("time_bonus_badge");
+}
+
+TEST_F(EffectWorld, ATutorialHintCirclesItsDifferenceAtOnceWhileABoughtOneFliesFromTheButton) {
+    FillContent(1, {}, true);
+    StartPlaying();
+    Holder()->OpenTutorialHint();
+    Step();
+    std::vector<VisualEffect*> effects = vfx->Effects();
+    ASSERT_EQ(effects.size(), 2u);
+    for (VisualEffect* effect : effects)
+        EXPECT_TRUE(effect->GetNode().GetComponent<HintEffect>()->IsCircling()) << "played in place";
+    vfx->RemoveAllEffects();
+    Step();
+    for (UIDifference* d : Holder()->PictureWithDifferences()->Differences()) d->WasfoundedAsHint = false;
+    for (UIDifference* d : Holder()->PictureWithoutDifferences()->Differences()) d->WasfoundedAsHint = false;
+    Holder()->OpenHint();
+    Step();
+    effects = vfx->Effects();
+    ASSERT_EQ(effects.size(), 2u);
+    for (VisualEffect* effect : effects)
+        EXPECT_FALSE(effect->GetNode().GetComponent<HintEffect>()->IsCircling()) << "a bought hint flies";
 }
 
 TEST_F(EffectWorld, MidMatchAHintCirclesAndAMedalPopsWithTheirParticles) {

@@ -18,6 +18,7 @@
 #include "match/UIWinPanel.h"
 #include "tests/match_play/MatchWorld.h"
 #include "ui/SimpleButton.h"
+#include "ui/UIWaitPopup.h"
 
 namespace match_play {
 namespace {
@@ -31,17 +32,7 @@ class ResultWorld : public MatchWorld {
     }
 
     // Russian texts from the same table.
-    void UseRussian() {
-        std::ifstream file(CONTENT / "packaged" / "Localization" / "BaseLocalization.tsv");
-        std::string line;
-        std::getline(file, line);
-        while (std::getline(file, line)) {
-            std::vector<std::string> cells;
-            std::istringstream row(line);
-            for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
-            if (cells.size() > 2) locale.texts[cells[0]] = cells[2];
-        }
-    }
+    void UseRussian() { locale.Use(2); }
 
     // Plays the level to a win by finding everything.
     void Win() {
@@ -77,6 +68,15 @@ class ResultWorld : public MatchWorld {
         StepFor(0.6);
     }
     static bool Shown(const engine::Component* c) { return c && c->GetNode().ActiveInHierarchy(); }
+    static engine::Rect WorldRect(const engine::Node& node) {
+        const engine::Rect r = node.LocalRect();
+        const engine::Vec2 a = node.LocalToWorld({r.x, r.y});
+        const engine::Vec2 b = node.LocalToWorld({r.x + r.w, r.y + r.h});
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+    static bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    }
     static bool Shown(const engine::Node* n) { return n && n->ActiveInHierarchy(); }
 };
 
@@ -144,7 +144,7 @@ TEST_F(ResultWorld, AWinWithLeaguesListsTheLiveScoresIncludingALateBonus) {
     Screenshot("result_win_leagues_en");
 }
 
-TEST_F(ResultWorld, ALossNeverFillsStarsNorShowsTheIconAndItsRetryLeadsToTheMainScreen) {
+TEST_F(ResultWorld, ALossFillsNoStarShowsTheAvatarAndItsRetryMeetsTheWaitBetweenMatches) {
     FillContent(2, {PictureWith(5)}, true);
     Lose();
     UIGameResultPopup* popup = Result();
@@ -160,17 +160,28 @@ TEST_F(ResultWorld, ALossNeverFillsStarsNorShowsTheIconAndItsRetryLeadsToTheMain
     EXPECT_TRUE(Shown(parts.loseTransofrm->Layout().lightning));
     EXPECT_EQ(parts.stars->LitStars(), 0);
     EXPECT_FLOAT_EQ(parts.stars->Fill(), 0.0f);
-    EXPECT_FLOAT_EQ(parts.icon->Alpha(), 0.0f);
+    EXPECT_FLOAT_EQ(parts.icon->Alpha(), 1.0f) << "the defeat shows the player's avatar too";
     EXPECT_FALSE(Shown(parts.leagueLabel));
     EXPECT_FALSE(Shown(parts.adsOffer)) << "no advertising service: the offer stays hidden";
     EXPECT_TRUE(log.Contains(UIGameResultPopup::NO_ADS_MESSAGE));
     EXPECT_EQ(parts.resultLabel->GetText(), "Play again");
+    // The video offer, when it shows, stands clear of "Play again" and of "Show differences".
+    const engine::Rect offer = WorldRect(*parts.adsOffer);
+    for (const engine::Node* other :
+         {&parts.continueButton->GetNode(), &parts.showDifferencesButton->GetNode()})
+        EXPECT_FALSE(Overlap(offer, WorldRect(*other))) << other->Name();
     Screenshot("result_lose_leagues_en");
+
+    // The wait between matches runs after a loss: "Play again" meets it, not the main screen's
+    // rewards.
+    content.Balance->TimeBetweenMatches = 600;
+    content.Profile->LastMatchTime = static_cast<std::int64_t>(rt.GetClock().UnixNow());
     TapNode(parts.continueButton->GetNode());
     StepFor(6);
     EXPECT_FALSE(Result());
-    EXPECT_FALSE(OpenPopup<UIDuelPopup>()) << "a retry goes back to the main screen, not into a match";
-    EXPECT_FALSE(gameplay->IsSettingUp());
+    EXPECT_TRUE(OpenPopup<UIWaitPopup>()) << "a retry after a loss asks for the next match";
+    EXPECT_EQ(ui->PopupManager().CurrentPopups().size(), 1u) << "only the wait popup, no shop over it";
+    EXPECT_FALSE(OpenPopup<UIDuelPopup>()) << "the match waits for the countdown or its buy-off";
 }
 
 TEST_F(ResultWorld, AfterALossShowDifferencesRingsExactlyWhatThePlayerMissed) {
@@ -216,6 +227,8 @@ TEST_F(ResultWorld, AfterALossTheOfferAsksForAVideoForCoinsAndStaysWhileVideosAr
     UntilFinished();
     const auto& parts = Result()->Layout();
     ASSERT_TRUE(Shown(parts.adsOffer));
+    StepFor(3.5);
+    Screenshot("result_lose_offer_en");
     TapNode(parts.adsBonusButton->GetNode());
     EXPECT_EQ(ads.shown, (std::vector<std::int32_t>{1}));
     EXPECT_FALSE(Shown(parts.adsOffer)) << "no videos left";

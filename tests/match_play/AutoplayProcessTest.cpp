@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdio>
 
 #include <cstdlib>
 #include <filesystem>
@@ -94,5 +96,52 @@ TEST(AutoplayProcess, ThreeMatchesPlayedToTheirEndAreCompletedOnTheServer) {
 #endif
     fs::remove_all(dir);
 }
+
+#ifdef DOVETIDE_SERVER
+// The rate-us prompt through the real programs: the game server offers it from level 1, the
+// simulated player leaves every second result through its close button, and back on the main
+// screen the client opens the prompt (which tells the server it was shown).
+TEST(AutoplayProcess, LeavingAResultForTheMainScreenOffersTheRateUsPrompt) {
+    const fs::path dir = fs::temp_directory_path() / ("dovetide-rateus-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path serverOut = dir / "server.out";
+    const std::string server = std::string(DOVETIDE_SERVER) + " --host 127.0.0.1 --port 0 --db " +
+                               (dir / "state.db").string() + " --content " + DOVETIDE_CONTENT_DIR +
+                               " --games-to-show-rate-us 1 > " + serverOut.string() + " 2>&1 & echo $!";
+    FILE* started = ::popen(server.c_str(), "r");
+    ASSERT_TRUE(started);
+    int pid = 0;
+    ASSERT_EQ(std::fscanf(started, "%d", &pid), 1);
+    ::pclose(started);
+    std::string url;
+    for (int i = 0; i < 600 && url.empty(); ++i) {  // until the server says where it listens
+        std::ifstream out(serverOut);
+        std::string word;
+        while (out >> word)
+            if (word.rfind("http", 0) == 0) url = word;
+        if (url.empty()) ::usleep(50000);
+    }
+    ASSERT_FALSE(url.empty()) << "the game server did not start";
+    const std::string command = std::string(DOVETIDE_CLIENT) + " --config-url " + url +
+                                " --headless --autostart --autoplay --autoplay-pace 0.3 --autoplay-miss 0"
+                                " --exit-on matches:3 --timeout 1500 --data-dir " +
+                                (dir / "data").string() + " > " + (dir / "client.log").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    std::ifstream in(dir / "data" / "dovetide.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string output = text.str();
+    const std::string tail = output.substr(output.size() > 4000 ? output.size() - 4000 : 0);
+    ASSERT_TRUE(WIFEXITED(status)) << tail;
+    ASSERT_EQ(WEXITSTATUS(status), 0) << tail;
+    EXPECT_NE(output.find("Post fire /api/change_show_rate_us/"), std::string::npos)
+        << "the prompt was never offered\n"
+        << LinesNaming(output, {"rate", "RateUs", "complete_match"});
+    fs::remove_all(dir);
+}
+#endif
 
 }  // namespace

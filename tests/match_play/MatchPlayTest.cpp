@@ -2,16 +2,21 @@
 // countdown, taps on both copies through the input system, the picture pair's bookkeeping, the
 // misclick lock and the penalty popup, hints, quitting, and the screenshots of each.
 
+#include <set>
+
 #include "MatchWorld.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Text.h"
 #include "match/FakeUser.h"
+#include "match/RealUser.h"
 #include "match/UICurrentPictureProgress.h"
 #include "match/UIDifferenceStatus.h"
 #include "match/UIDuelPopup.h"
+#include "match/UIDuelUserView.h"
 #include "match/UIGameScreen.h"
 #include "match/UIGameplayLock.h"
 #include "match/UIPenaltyPopup.h"
+#include "match/UIPictureAnimation.h"
 #include "match/UIScoreElement.h"
 #include "match/UIStageProgress.h"
 #include "server/ServerManager.h"
@@ -116,6 +121,11 @@ TEST_F(MatchWorld, MisclicksLockThePicturesThenThePenaltyPopupRefusedEndsTheMatc
     EXPECT_TRUE(lock->IsLocked());
     EXPECT_EQ(Match()->MissclickWarningsLeft, 2);
     EXPECT_EQ(sound.Count("warning"), 1);
+    // The lock tells how many warnings are left before the penalty.
+    std::string lockTexts;
+    for (auto* text : lock->GetNode().GetComponentsInChildren<engine::Text>())
+        lockTexts += text->GetText() + "|";
+    EXPECT_NE(lockTexts.find("Warnings left: 2"), std::string::npos) << lockTexts;
     StepFor(1.5);
     Screenshot("lock");
     TapArea(1);
@@ -135,12 +145,126 @@ TEST_F(MatchWorld, MisclicksLockThePicturesThenThePenaltyPopupRefusedEndsTheMatc
     auto* penalty = OpenPopup<UIPenaltyPopup>();
     ASSERT_TRUE(penalty);
     EXPECT_EQ(sound.Count("fine_window"), 1);
+    // Its own words: the price to go on, and that closing it loses the match.
+    engine::Node* description = penalty->GetNode().Find("Body/Description");
+    ASSERT_TRUE(description);
+    const std::string said = description->GetComponent<engine::Text>()->GetText();
+    EXPECT_NE(said.find("Pay 20 coins"), std::string::npos) << said;
+    EXPECT_NE(said.find("the match will be lost"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Take a breath"), std::string::npos) << "not the lock's text";
     StepFor(0.5);
     Screenshot("penalty_popup");
     TapNode(penalty->CancelButton()->GetNode());
     StepFor(1);
     EXPECT_TRUE(Match()->GameCompleted);
     EXPECT_EQ(sound.Count("lose_jingle_window"), 1);
+}
+
+TEST_F(MatchWorld, ANewPlayerMissingOverAndOverInTheFirstMatchIsOnlyEverWarned) {
+    tutorial.fullComplete = false;
+    tutorial.firstMatch = true;
+    tutorial.active = true;
+    tutorial.current = TutorialType::FirstMatch;
+    tutorial.stage = TutorialStageType::FirstMatch_1;
+    StartPlaying();
+    UIGameplayLock* lock = Screen(Match())->Layout().lock;
+    for (int overflow = 0; overflow < 3; ++overflow) {
+        for (int i = 0; i < GameData::MISSCLICKS_PER_WARNING; ++i) Miss();
+        Step();
+        EXPECT_TRUE(lock->IsLocked()) << "overflow " << overflow + 1;
+        EXPECT_FALSE(OpenPopup<UIPenaltyPopup>()) << "no fine in the first match";
+        StepFor(RealUser::MISS_PENALTY_DURATION + 0.5);
+        EXPECT_FALSE(lock->IsLocked());
+    }
+    // Twelve misses on, the pictures answer again.
+    TapArea(1);
+    EXPECT_EQ(Holder()->FoundDifferencesCount(), 1);
+    EXPECT_FALSE(Match()->GameCompleted);
+    Match()->CompleteGame();
+}
+
+TEST_F(MatchWorld, WithoutANicknameTheDuelNamesThePlayerInCapitalsInEitherLanguage) {
+    struct Case {
+        std::size_t column;
+        const char* shown;
+    };
+    for (const Case& c : {Case{1, "YOU"}, Case{2, "ВЫ"}}) {
+        locale.Use(c.column);
+        content.Profile->Nickname.clear();
+        gameplay->StartMatch();
+        Step();
+        auto* duel = OpenPopup<UIDuelPopup>();
+        ASSERT_TRUE(duel);
+        EXPECT_EQ(duel->Layout().player->Name()->GetText(), c.shown);
+        StepFor(4.5);
+        ASSERT_TRUE(Match());
+        gameplay->CompleteGame(-1);
+        ui->PopupManager().HideAll();
+        StepFor(4);
+    }
+}
+
+// At phone size (540 x 960, half the reference size) every text on the game screen stands at least
+// 12 px high and every progress dot 8 px, in English and in Russian; the rival never wears the
+// player's own avatar.
+TEST_F(MatchWorld, TheGameScreenIsReadableAtPhoneSizeInBothLanguages) {
+    const float toScreen = static_cast<float>(WIDTH) / 1080;
+    auto worldScale = [](const engine::Node& node) {
+        const engine::Vec2 a = node.LocalToWorld({0, 0}), b = node.LocalToWorld({0, 1});
+        return std::abs(b.y - a.y);
+    };
+    for (std::size_t column : {1u, 2u}) {
+        locale.Use(column);
+        FillContent(3, {}, true);
+        StartPlaying();
+        TapArea(1);
+        StepFor(1.6);
+        auto* screen = Screen(Match());
+        ASSERT_TRUE(screen);
+        float smallest = 1e9f;
+        std::string which;
+        for (auto* text : screen->GetNode().GetComponentsInChildren<engine::Text>()) {
+            if (!text->GetNode().ActiveInHierarchy() || text->GetText().empty()) continue;
+            const float px = text->FontSize() * worldScale(text->GetNode()) * toScreen;
+            if (px < smallest) smallest = px, which = text->GetNode().Name() + " \"" + text->GetText() + "\"";
+        }
+        EXPECT_GE(smallest, 12.0f) << which << " (language column " << column << ")";
+        float smallestDot = 1e9f;
+        for (auto* dot : screen->GetNode().GetComponentsInChildren<UIDifferenceStatus>()) {
+            if (!dot->GetNode().ActiveInHierarchy()) continue;
+            smallestDot =
+                std::min(smallestDot, dot->GetNode().Size().y * worldScale(dot->GetNode()) * toScreen);
+        }
+        EXPECT_GE(smallestDot, 8.0f);
+        EXPECT_NE(Match()->Users.at(1).UserData.IconID(), Match()->User().UserData.IconID());
+        Screenshot(column == 1 ? "game_screen_phone_en" : "game_screen_phone_ru");
+        SolveCurrentPicture();
+        StepFor(1.4);
+        Screenshot(column == 1 ? "picture_done_phone_en" : "picture_done_phone_ru");
+        EXPECT_FALSE(Screen(Match())->Layout().completePictureAnimation->IsLifted())
+            << "no tutorial: in place";
+        gameplay->CompleteGame(-1);
+        ui->PopupManager().HideAll();
+        StepFor(4);
+    }
+    // The rival's draw leaves the player's icon out and reaches every other one.
+    std::set<std::string> drawn;
+    for (int i = 0; i < 200; ++i) drawn.insert(GameplayManager::RivalIcon(4, "icon_element_3"));
+    EXPECT_EQ(drawn, (std::set<std::string>{"icon_element_1", "icon_element_2", "icon_element_4"}));
+}
+
+// A tutorial step that opens while a picture completes dims the screen: the check mark is drawn
+// above that dimming until it has faded (outside a tutorial it stays in place).
+TEST_F(MatchWorld, ThePictureDoneCheckMarkStandsAboveTheTutorialsDimming) {
+    tutorial.active = true;
+    StartPlaying();
+    UIPictureAnimation* done = Screen(Match())->Layout().completePictureAnimation;
+    SolveCurrentPicture();
+    StepFor(1.2);
+    ASSERT_TRUE(done->IsShown());
+    EXPECT_TRUE(done->IsLifted());
+    StepFor(2.5);
+    EXPECT_FALSE(done->IsLifted()) << "back in place once it has faded";
 }
 
 // Requests dropped for lack of network never answer: the interface and the hint button come back.

@@ -23,7 +23,6 @@
 #include "core/IAssetBundleManager.h"
 #include "core/ISoundManager.h"
 #include "core/ITutorialManager.h"
-#include "tests/support/FakeTutorial.h"
 #include "data/Content.h"
 #include "data/DynamicData.h"
 #include "data/ILocalizationManager.h"
@@ -46,6 +45,7 @@
 #include "match/UIPicture.h"
 #include "match/UIPictureHolder.h"
 #include "progression/QuestManager.h"
+#include "tests/support/FakeTutorial.h"
 #include "tests/support/LogCapture.h"
 #include "ui/UIControllers.h"
 #include "ui/UIManager.h"
@@ -99,7 +99,9 @@ struct RecordingSound : ISoundManager {
 struct Texts : ILocalizationManager {
     std::map<std::string, std::string, std::less<>> texts;
     DataChangedEvent changed;
-    Texts() {
+    Texts() { Use(1); }
+    // The table's texts of one language column: 1 English, 2 Russian.
+    void Use(std::size_t column) {
         std::ifstream file(CONTENT / "packaged" / "Localization" / "BaseLocalization.tsv");
         std::string line;
         std::getline(file, line);
@@ -107,7 +109,7 @@ struct Texts : ILocalizationManager {
             std::vector<std::string> cells;
             std::istringstream row(line);
             for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
-            if (cells.size() > 1) texts[cells[0]] = cells[1];
+            if (cells.size() > column) texts[cells[0]] = cells[column];
         }
     }
     LocalizationLanguage CurrentLanguage() const override { return LocalizationLanguage{}; }

@@ -423,7 +423,6 @@ std::vector<SpriteDef> IconSprites(const ArtOptions& o) {
                      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
                      Flat(cr, Hex(0x8D6E63), 3);
                  }});
-    s.push_back({"medal", 96, 96, medal});
     s.push_back({"icon_medal", 96, 96, medal});
     for (int i = 1; i <= o.iconsMaxCount; ++i)
         s.push_back({"icon_element_" + std::to_string(i), 128, 128,

@@ -229,6 +229,11 @@ void Effect(std::vector<float>& b, const std::string& id, Rng& rng, double dur) 
             Tone(t, k * 0.25, 0.12, Midi(76), 0.35, 2, 0.8);
             Tone(t, k * 0.25 + 0.12, 0.12, Midi(71), 0.35, 2, 0.8);
         }
+    } else if (is("medal")) {
+        // A medal taking off for the counter: a short rising whoosh under two bright bells.
+        Sweep(t, 0, 0.22, 500, 1400, 0.18, 0.3);
+        Bell(t, 0.02, 93, 0.22, 9);
+        Bell(t, 0.09, 98, 0.18, 9);
     } else if (is("pic_done")) {
         Arpeggio(t, 0, 0.08, 72, {0, 4, 7, 12, 16}, 0.28, 3);
     } else if (id.rfind("star_", 0) == 0) {
@@ -518,6 +523,7 @@ std::vector<SoundSpec> SoundList() {
     sfx("miss", 0.3);
     sfx("warning", 0.5);
     sfx("pic_done", 0.7);
+    sfx("medal", 0.45, 0.6);
     for (int i = 1; i <= 5; ++i) sfx("star_" + std::to_string(i), 0.45);
     for (const char* id : {"win_jingle_window", "lose_jingle_window", "win_windows", "lose_windows"})
         sfx(id, 1.2);

@@ -83,7 +83,13 @@ const std::vector<std::array<const char*, 3>>& CodeTexts() {
         {"none_league_lose_label", "You lost. Try again!", "Поражение. Попробуй ещё раз!"},
         {"leagues_unlocked_label", "Leagues unlocked!", "Лиги открыты!"},
         {"episode_label", "Episode", "Эпизод"},
-        {"miss_warning_description", "Too many misses! Take a breath.", "Слишком много промахов! Передохни."},
+        {"miss_warning_description", "Too many misses! Take a breath. Warnings left: {0}",
+         "Слишком много промахов! Передохни. Осталось предупреждений: {0}"},
+        {"miss_penalty_description",
+         "No warnings left! Pay {0} coins to play on, or close this window to give up: the match will be "
+         "lost.",
+         "Предупреждений больше нет! Заплати {0} монет, чтобы играть дальше, или закрой окно и сдайся: матч "
+         "будет проигран."},
         {"quit_label", "Quit", "Выход"},
         {"quit_description", "Leave the match? It will count as a loss.",
          "Выйти из матча? Это будет поражение."},
@@ -462,8 +468,9 @@ std::vector<std::pair<std::string, Json>> BuildEffectTemplates() {
                  {"color_over_life", fade(white, {1, 1, 1, 0})},
                  {"sprite", "sparkle"}};
     return {fx("coin_effect", "coin", {96, 96}, coin), fx("hint_effect", nullptr, {80, 80}, hint),
-            fx("medal_conversion_effect", "medal", {200, 120}, medal),
-            fx("medal_effect", "medal", {200, 120}, medal), fx("miss_effect", "icon_close", {90, 90}, miss)};
+            fx("medal_conversion_effect", "icon_medal", {200, 120}, medal),
+            fx("medal_effect", "icon_medal", {200, 120}, medal),
+            fx("miss_effect", "icon_close", {90, 90}, miss)};
 }
 
 namespace {
@@ -547,11 +554,15 @@ Json BuildMainResourceDatabase(const DatabaseInputs& in) {
         db["SoundsGroups"].push_back({{"GroupTitle", titles[type]}, {"SoundResources", list}});
     for (const auto& p : *in.pictures)
         db["Pictures"].push_back(Record(p.id, "Pictures\\" + p.id, p.id, "", 0));
-    const std::map<std::string, double> durations = {{"coin_effect", 1.2},
+    // How long the effects service keeps each effect: a little past its whole motion (0: until
+    // its owner removes it). The coin appears (0.3 s), waits (0.5 s) and flies (1 s); the medal
+    // appears and waits (0.95 s) and flies (1 s); the miss pop grows (0.2 s), shakes (0.35 s)
+    // and fades (0.3 s).
+    const std::map<std::string, double> durations = {{"coin_effect", 1.9},
                                                      {"hint_effect", 0},
                                                      {"medal_conversion_effect", 0},
                                                      {"medal_effect", 2.6},
-                                                     {"miss_effect", 0.6}};
+                                                     {"miss_effect", 0.95}};
     for (const auto& [id, d] : durations) {
         Json r = Record(id, "Effects\\" + id, MAIN_BUNDLE, "", 0);
         r["Duration"] = d;
