@@ -37,12 +37,19 @@ Rect AreaAround(const Bounds& b, int width, int height) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-int ColourDistanceOk(RGB a, RGB b) {
-    return DeltaE2000(ToLab(a), ToLab(b)) >= MIN_COLOUR_DELTA_E + 8;
+// The smallest CIEDE2000 between two colours over the four visions.
+double WorstDeltaE(RGB a, RGB b) {
+    double worst = 1e9;
+    for (Vision v : VISIONS) worst = std::min(worst, DeltaE2000(ToLab(a, v), ToLab(b, v)));
+    return worst;
 }
 
-// A colour for a slot that differs clearly from the old one (CIEDE2000, with a margin for the
-// shading that mixes into the drawn pixels).
+int ColourDistanceOk(RGB a, RGB b) {
+    return WorstDeltaE(a, b) >= MIN_COLOUR_DELTA_E + 8;
+}
+
+// A colour for a slot that differs clearly from the old one for every vision (CIEDE2000, with a
+// margin for the shading that mixes into the drawn pixels).
 bool NewColor(Rng& rng, RGB old, RGB& out) {
     std::vector<RGB> options;
     for (const auto& c : Palette())
@@ -166,6 +173,8 @@ bool Mutate(Scene& scene, Rng& rng, const std::vector<int>& usedIds, Change& c) 
         }
         default: {
             if (!d.pattern) return false;
+            // a pattern drawn in two colours that some eye cannot tell apart changes nothing for it
+            if (WorstDeltaE(e.colors[0], e.colors[1]) < MIN_COLOUR_DELTA_E) return false;
             int next = rng.Int(1, PATTERN_COUNT - 1);
             if (next == e.pattern) next = next % (PATTERN_COUNT - 1) + 1;
             e.pattern = next;
@@ -301,7 +310,8 @@ std::string PictureResourceId(int index) {
 namespace {
 
 // Compares w x h pixels of a at (ax, ay) with those of b at (bx, by); bounds in a's coordinates.
-ChangeStats Compare(cairo_surface_t* a, int ax, int ay, cairo_surface_t* b, int bx, int by, int w, int h) {
+ChangeStats Compare(cairo_surface_t* a, int ax, int ay, cairo_surface_t* b, int bx, int by, int w, int h,
+                    Vision vision = Vision::Normal) {
     PixelView pa(a), pb(b);
     ChangeStats s;
     double sum = 0;
@@ -311,7 +321,7 @@ ChangeStats Compare(cairo_surface_t* a, int ax, int ay, cairo_surface_t* b, int 
             std::uint32_t ca = pa.At(ax + x, ay + y), cb = pb.At(bx + x, by + y);
             if (ca == cb) continue;
             ++s.changedPixels;
-            Lab la = PixelToLab(ca), lb = PixelToLab(cb);
+            Lab la = PixelToLab(ca, vision), lb = PixelToLab(cb, vision);
             if (std::abs(la.L - lb.L) >= MIN_LIGHTNESS_DELTA) ++s.lightnessPixels;
             // CIEDE2000 never exceeds 1.5 times CIE76 by much: small CIE76 changes stay below
             if (DeltaE(la, lb) * 1.6 < CHANGED_DELTA_E) continue;
@@ -328,8 +338,22 @@ ChangeStats Compare(cairo_surface_t* a, int ax, int ay, cairo_surface_t* b, int 
 
 }  // namespace
 
-ChangeStats MeasureChange(cairo_surface_t* a, cairo_surface_t* b, const Rect& r) {
-    return Compare(a, r.x, r.y, b, r.x, r.y, r.w, r.h);
+ChangeStats MeasureChange(cairo_surface_t* a, cairo_surface_t* b, const Rect& r, Vision vision) {
+    return Compare(a, r.x, r.y, b, r.x, r.y, r.w, r.h, vision);
+}
+
+AsSeen ToScreen(const ChangeStats& s) {
+    const DisplaySize& screen = GAME_SCREEN_COPY;
+    return {screen.Area(s.visiblePixels), screen.Length(std::min(s.visibleBounds.w, s.visibleBounds.h)),
+            s.meanDeltaE};
+}
+
+const char* Unfair(const AsSeen& seen, bool colourOnly, double objectArea) {
+    if (seen.visibleArea < MIN_VISIBLE_AREA_PX) return "not visible enough on the game screen";
+    if (seen.smallerSide < MIN_SMALLER_SIDE_PX) return "too thin on the game screen";
+    if (colourOnly && seen.meanDeltaE < MIN_COLOUR_DELTA_E) return "colour change too faint";
+    if (colourOnly && objectArea < MIN_COLOURED_OBJECT_PX) return "colour change on a tiny object";
+    return nullptr;
 }
 
 namespace {
@@ -371,6 +395,7 @@ bool Evaluate(const Scene& base, cairo_surface_t* baseImage, const Scene& change
                            : RenderRegion(changed, ToIntRect(r));
     ChangeStats s = Compare(baseImage, r.x, r.y, patch.get(), 0, 0, r.w, r.h);
     const DisplaySize& screen = GAME_SCREEN_COPY;
+    d.seen[static_cast<std::size_t>(Vision::Normal)] = ToScreen(s);
     d.rect = r;
     d.frame = FrameFor(r, base.width, base.height);
     d.visiblePixels = s.visiblePixels;
@@ -400,6 +425,13 @@ bool Evaluate(const Scene& base, cairo_surface_t* baseImage, const Scene& change
     }
     if (d.hiddenShare > MAX_HIDDEN_SHARE) return false;
     if (c.colourOnly && d.objectArea < MIN_COLOURED_OBJECT_PX) return false;
+    // The same floors as each kind of dichromat sees the change.
+    for (Vision v : VISIONS) {
+        if (v == Vision::Normal) continue;
+        AsSeen& seen = d.seen[static_cast<std::size_t>(v)];
+        seen = ToScreen(Compare(baseImage, r.x, r.y, patch.get(), 0, 0, r.w, r.h, v));
+        if (Unfair(seen, c.colourOnly, d.objectArea)) return false;
+    }
     return true;
 }
 
@@ -613,15 +645,18 @@ std::vector<std::string> CheckPictureBundle(engine::AssetBundle& bundle, int exp
         inside += s.changedPixels;
         std::string tag = "difference " + std::to_string(i + 1);
         const auto& d = list[i];
-        const DisplaySize& screen = GAME_SCREEN_COPY;
-        if (screen.Area(s.visiblePixels) < MIN_VISIBLE_AREA_PX)
-            fail(tag + ": not visible enough on the game screen");
-        if (screen.Length(std::min(s.visibleBounds.w, s.visibleBounds.h)) < MIN_SMALLER_SIDE_PX)
-            fail(tag + ": too thin on the game screen");
-        if (d.value("colour_only", false)) {
-            if (s.meanDeltaE < MIN_COLOUR_DELTA_E) fail(tag + ": colour change too faint");
-            if (d.value("object_area_px", 0.0) < MIN_COLOURED_OBJECT_PX)
-                fail(tag + ": colour change on a tiny object");
+        const bool colourOnly = d.value("colour_only", false);
+        const double objectArea = d.value("object_area_px", 0.0);
+        // Judged as each vision sees it; one unfair to every eye is told once.
+        if (const char* why = Unfair(ToScreen(s), colourOnly, objectArea)) {
+            fail(tag + ": " + why);
+        } else {
+            for (Vision v : VISIONS) {
+                if (v == Vision::Normal) continue;
+                ChangeStats seen = MeasureChange(base.get(), composite.get(), rects[i], v);
+                if (const char* unfair = Unfair(ToScreen(seen), colourOnly, objectArea))
+                    fail(tag + ": " + unfair + " for " + VisionName(v));
+            }
         }
         if (d.value("hidden_share", 1.0) > MAX_HIDDEN_SHARE) fail(tag + ": changed object mostly hidden");
         ++perElement[d.value("element", std::string())];
