@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/bundle/AssetBundle.h"
 #include "engine/bundle/BundleLoader.h"
 #include "engine/bundle/BundleManifest.h"
@@ -477,6 +478,22 @@ TEST_F(ContentSet, EverySoundHasItsOwnClipAndThemesLoopSeamlesslyForHalfAMinuteO
         content::LoopSeam seam = content::MeasureLoopSeam(x);
         EXPECT_FALSE(seam.Clicks()) << s.id << ": step " << seam.seamStep
                                     << " across the seam, largest inside " << seam.largestStep;
+    }
+}
+
+// The game streams the themes and ambiences from the bundle's bytes (nothing decoded when they
+// load) and decodes the effects; a streamed clip's length from its headers is the decoded one.
+TEST_F(ContentSet, ThemesAndAmbiencesLoadAsStreamsAndEffectsDecode) {
+    auto sounds = Open("sounds");
+    ASSERT_TRUE(sounds);
+    for (const auto& s : content::SoundList()) {
+        auto asset = sounds->LoadAudio(s.id);
+        ASSERT_TRUE(asset) << s.id;
+        auto clip = engine::AudioClip::FromBytes(s.id, asset->bytes);
+        ASSERT_TRUE(clip) << s.id;
+        EXPECT_EQ(clip->Streamed(), s.type != content::SoundCategory::SFX) << s.id;
+        const double seconds = static_cast<double>(Decoded(asset->bytes).size()) / content::SAMPLE_RATE;
+        EXPECT_NEAR(clip->Duration(), seconds, 1e-3) << s.id;
     }
 }
 
