@@ -309,6 +309,34 @@ std::string PictureResourceId(int index) {
 
 namespace {
 
+// How two pixel colours differ, as one vision sees them.
+struct PixelChange {
+    bool lightness = false;  // CIE76 lightness change of MIN_LIGHTNESS_DELTA or more
+    double deltaE = 0;       // CIEDE2000, 0 when CIE76 shows it is below CHANGED_DELTA_E
+};
+
+PixelChange ChangeOf(std::uint32_t ca, std::uint32_t cb, Vision vision) {
+    // Scenes are drawn in flat colours: the same pair comes back over and over, so the last
+    // answers are kept (per thread) by pair and vision.
+    struct Slot {
+        std::uint32_t a = 0, b = 0;
+        Vision vision = Vision::Normal;
+        PixelChange change;
+    };
+    constexpr std::size_t SLOTS = 1 << 12;
+    thread_local std::vector<Slot> cache(SLOTS);
+    std::uint64_t key = (static_cast<std::uint64_t>(ca) << 32 | cb) * 0x9E3779B97F4A7C15ull;
+    Slot& slot = cache[(key >> 40 ^ static_cast<std::uint64_t>(vision) * 0x2545F491u) & (SLOTS - 1)];
+    if (slot.a == ca && slot.b == cb && slot.vision == vision && ca != cb) return slot.change;
+    Lab la = PixelToLab(ca, vision), lb = PixelToLab(cb, vision);
+    PixelChange c;
+    c.lightness = std::abs(la.L - lb.L) >= MIN_LIGHTNESS_DELTA;
+    // CIEDE2000 never exceeds 1.5 times CIE76 by much: small CIE76 changes stay below
+    if (DeltaE(la, lb) * 1.6 >= CHANGED_DELTA_E) c.deltaE = DeltaE2000(la, lb);
+    slot = {ca, cb, vision, c};
+    return c;
+}
+
 // Compares w x h pixels of a at (ax, ay) with those of b at (bx, by); bounds in a's coordinates.
 ChangeStats Compare(cairo_surface_t* a, int ax, int ay, cairo_surface_t* b, int bx, int by, int w, int h,
                     Vision vision = Vision::Normal) {
@@ -321,14 +349,11 @@ ChangeStats Compare(cairo_surface_t* a, int ax, int ay, cairo_surface_t* b, int 
             std::uint32_t ca = pa.At(ax + x, ay + y), cb = pb.At(bx + x, by + y);
             if (ca == cb) continue;
             ++s.changedPixels;
-            Lab la = PixelToLab(ca, vision), lb = PixelToLab(cb, vision);
-            if (std::abs(la.L - lb.L) >= MIN_LIGHTNESS_DELTA) ++s.lightnessPixels;
-            // CIEDE2000 never exceeds 1.5 times CIE76 by much: small CIE76 changes stay below
-            if (DeltaE(la, lb) * 1.6 < CHANGED_DELTA_E) continue;
-            double d = DeltaE2000(la, lb);
-            if (d < CHANGED_DELTA_E) continue;
+            PixelChange c = ChangeOf(ca, cb, vision);
+            if (c.lightness) ++s.lightnessPixels;
+            if (c.deltaE < CHANGED_DELTA_E) continue;
             ++s.visiblePixels;
-            sum += d;
+            sum += c.deltaE;
             x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
         }
     s.meanDeltaE = s.visiblePixels ? sum / s.visiblePixels : 0;
@@ -406,6 +431,13 @@ bool Evaluate(const Scene& base, cairo_surface_t* baseImage, const Scene& change
     d.colourOnly = c.colourOnly;
     if (d.visibleArea < MIN_VISIBLE_AREA_PX || d.smallerSide < MIN_SMALLER_SIDE_PX) return false;
     if (c.colourOnly && d.meanDeltaE < MIN_COLOUR_DELTA_E) return false;
+    // The same floors as each kind of dichromat sees the change (before the costlier measures).
+    for (Vision v : VISIONS) {
+        if (v == Vision::Normal) continue;
+        AsSeen& seen = d.seen[static_cast<std::size_t>(v)];
+        seen = ToScreen(Compare(baseImage, r.x, r.y, patch.get(), 0, 0, r.w, r.h, v));
+        if (Unfair(seen, c.colourOnly, MIN_COLOURED_OBJECT_PX)) return false;
+    }
     // How much of the object shows, before and after the change.
     d.hiddenShare = 0;
     d.objectArea = 0;
@@ -425,13 +457,9 @@ bool Evaluate(const Scene& base, cairo_surface_t* baseImage, const Scene& change
     }
     if (d.hiddenShare > MAX_HIDDEN_SHARE) return false;
     if (c.colourOnly && d.objectArea < MIN_COLOURED_OBJECT_PX) return false;
-    // The same floors as each kind of dichromat sees the change.
-    for (Vision v : VISIONS) {
-        if (v == Vision::Normal) continue;
-        AsSeen& seen = d.seen[static_cast<std::size_t>(v)];
-        seen = ToScreen(Compare(baseImage, r.x, r.y, patch.get(), 0, 0, r.w, r.h, v));
-        if (Unfair(seen, c.colourOnly, d.objectArea)) return false;
-    }
+    // The same floors for the object's size as each kind of dichromat sees the change.
+    for (Vision v : VISIONS)
+        if (Unfair(d.seen[static_cast<std::size_t>(v)], c.colourOnly, d.objectArea)) return false;
     return true;
 }
 
