@@ -373,12 +373,13 @@ AsSeen ToScreen(const ChangeStats& s) {
             s.meanDeltaE};
 }
 
-const char* Unfair(const AsSeen& seen, bool colourOnly, double objectArea) {
-    if (seen.visibleArea < MIN_VISIBLE_AREA_PX) return "not visible enough on the game screen";
-    if (seen.smallerSide < MIN_SMALLER_SIDE_PX) return "too thin on the game screen";
-    if (colourOnly && seen.meanDeltaE < MIN_COLOUR_DELTA_E) return "colour change too faint";
-    if (colourOnly && objectArea < MIN_COLOURED_OBJECT_PX) return "colour change on a tiny object";
-    return nullptr;
+std::vector<const char*> Unfair(const AsSeen& seen, bool colourOnly, double objectArea) {
+    std::vector<const char*> missed;
+    if (seen.visibleArea < MIN_VISIBLE_AREA_PX) missed.push_back("not visible enough on the game screen");
+    if (seen.smallerSide < MIN_SMALLER_SIDE_PX) missed.push_back("too thin on the game screen");
+    if (colourOnly && seen.meanDeltaE < MIN_COLOUR_DELTA_E) missed.push_back("colour change too faint");
+    if (colourOnly && objectArea < MIN_COLOURED_OBJECT_PX) missed.push_back("colour change on a tiny object");
+    return missed;
 }
 
 namespace {
@@ -436,7 +437,7 @@ bool Evaluate(const Scene& base, cairo_surface_t* baseImage, const Scene& change
         if (v == Vision::Normal) continue;
         AsSeen& seen = d.seen[static_cast<std::size_t>(v)];
         seen = ToScreen(Compare(baseImage, r.x, r.y, patch.get(), 0, 0, r.w, r.h, v));
-        if (Unfair(seen, c.colourOnly, MIN_COLOURED_OBJECT_PX)) return false;
+        if (!Unfair(seen, c.colourOnly, MIN_COLOURED_OBJECT_PX).empty()) return false;
     }
     // How much of the object shows, before and after the change.
     d.hiddenShare = 0;
@@ -459,7 +460,7 @@ bool Evaluate(const Scene& base, cairo_surface_t* baseImage, const Scene& change
     if (c.colourOnly && d.objectArea < MIN_COLOURED_OBJECT_PX) return false;
     // The same floors for the object's size as each kind of dichromat sees the change.
     for (Vision v : VISIONS)
-        if (Unfair(d.seen[static_cast<std::size_t>(v)], c.colourOnly, d.objectArea)) return false;
+        if (!Unfair(d.seen[static_cast<std::size_t>(v)], c.colourOnly, d.objectArea).empty()) return false;
     return true;
 }
 
@@ -676,14 +677,14 @@ std::vector<std::string> CheckPictureBundle(engine::AssetBundle& bundle, int exp
         const bool colourOnly = d.value("colour_only", false);
         const double objectArea = d.value("object_area_px", 0.0);
         // Judged as each vision sees it; one unfair to every eye is told once.
-        if (const char* why = Unfair(ToScreen(s), colourOnly, objectArea)) {
-            fail(tag + ": " + why);
-        } else {
+        auto missed = Unfair(ToScreen(s), colourOnly, objectArea);
+        for (const char* why : missed) fail(tag + ": " + why);
+        if (missed.empty()) {
             for (Vision v : VISIONS) {
                 if (v == Vision::Normal) continue;
                 ChangeStats seen = MeasureChange(base.get(), composite.get(), rects[i], v);
-                if (const char* unfair = Unfair(ToScreen(seen), colourOnly, objectArea))
-                    fail(tag + ": " + unfair + " for " + VisionName(v));
+                for (const char* why : Unfair(ToScreen(seen), colourOnly, objectArea))
+                    fail(tag + ": " + why + " for " + VisionName(v));
             }
         }
         if (d.value("hidden_share", 1.0) > MAX_HIDDEN_SHARE) fail(tag + ": changed object mostly hidden");

@@ -153,9 +153,9 @@ struct ChangeStats {
 ChangeStats MeasureChange(cairo_surface_t* a, cairo_surface_t* b, const Rect& r,
                           Vision vision = Vision::Normal);
 AsSeen ToScreen(const ChangeStats& s);
-// Why a change that shows `seen` is not fair (a colour change alone: on an object whose visible
-// area is `objectArea`), or nothing when it is.
-const char* Unfair(const AsSeen& seen, bool colourOnly, double objectArea);
+// Every floor a change that shows `seen` misses (a colour change alone: on an object whose
+// visible area is `objectArea`); empty when it is fair.
+std::vector<const char*> Unfair(const AsSeen& seen, bool colourOnly, double objectArea);
 
 // Problems found in a picture bundle (empty when it keeps every guarantee). `expectedCount` is
 // the length of the picture's difference list in the content (-1: not checked).
