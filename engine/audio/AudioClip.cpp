@@ -102,41 +102,79 @@ struct MemoryReader {
     static long Tell(void* source) { return static_cast<long>(static_cast<MemoryReader*>(source)->position); }
 };
 
-bool DecodeOgg(std::span<const std::uint8_t> bytes, std::vector<std::int16_t>& out, std::string& error) {
-    MemoryReader reader{bytes};
-    ov_callbacks callbacks{&MemoryReader::Read, &MemoryReader::Seek, nullptr, &MemoryReader::Tell};
-    OggVorbis_File file;
-    if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) {
-        error = "damaged Ogg Vorbis stream";
-        return false;
+// An Ogg Vorbis stream opened over bytes in memory; the reader must outlive it.
+struct OggStream {
+    MemoryReader reader;
+    OggVorbis_File file{};
+    bool open = false;
+    int channels = 0;
+    int rate = 0;
+
+    explicit OggStream(std::span<const std::uint8_t> bytes) : reader{bytes} {}
+    OggStream(const OggStream&) = delete;
+    OggStream& operator=(const OggStream&) = delete;
+    ~OggStream() {
+        if (open) ov_clear(&file);
     }
-    const vorbis_info* info = ov_info(&file, -1);
-    const int channels = info ? info->channels : 0;
-    const int rate = info ? static_cast<int>(info->rate) : 0;
+    bool Open(std::string& error) {
+        ov_callbacks callbacks{&MemoryReader::Read, &MemoryReader::Seek, nullptr, &MemoryReader::Tell};
+        if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) {
+            error = "damaged Ogg Vorbis stream";
+            return false;
+        }
+        open = true;
+        const vorbis_info* info = ov_info(&file, -1);
+        channels = info ? info->channels : 0;
+        rate = info ? static_cast<int>(info->rate) : 0;
+        if (channels <= 0 || rate <= 0) {
+            error = "Ogg Vorbis stream without a valid header";
+            return false;
+        }
+        return true;
+    }
+};
+
+bool DecodeOgg(std::span<const std::uint8_t> bytes, std::vector<std::int16_t>& out, std::string& error) {
+    OggStream stream(bytes);
+    if (!stream.Open(error)) return false;
     std::vector<std::uint8_t> pcm;
     char chunk[8192];
     int section = 0;
-    bool ok = channels > 0 && rate > 0;
-    if (!ok) error = "Ogg Vorbis stream without a valid header";
-    while (ok) {
-        const long got =
-            ov_read(&file, chunk, sizeof chunk, SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0, 2, 1, &section);
+    for (;;) {
+        const long got = ov_read(&stream.file, chunk, sizeof chunk, SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0,
+                                 2, 1, &section);
         if (got == 0) break;
         if (got < 0) {
             error = "damaged Ogg Vorbis data (code " + std::to_string(got) + ")";
-            ok = false;
-            break;
+            return false;
         }
-        const vorbis_info* link = ov_info(&file, section);
-        if (!link || link->channels != channels || link->rate != rate) {
+        const vorbis_info* link = ov_info(&stream.file, section);
+        if (!link || link->channels != stream.channels || link->rate != stream.rate) {
             error = "Ogg Vorbis links with different layouts are not supported";
-            ok = false;
-            break;
+            return false;
         }
         pcm.insert(pcm.end(), chunk, chunk + got);
     }
-    ov_clear(&file);
-    return ok && ConvertToClipFormat(pcm.data(), pcm.size(), AUDIO_S16SYS, channels, rate, out, error);
+    return ConvertToClipFormat(pcm.data(), pcm.size(), AUDIO_S16SYS, stream.channels, stream.rate, out,
+                               error);
+}
+
+// The length of an Ogg Vorbis stream in clip frames, read from its headers and its last page
+// (nothing is decoded); 0 with `error` set when the stream is damaged or not one layout.
+std::size_t OggFrames(std::span<const std::uint8_t> bytes, std::string& error) {
+    OggStream stream(bytes);
+    if (!stream.Open(error)) return 0;
+    if (ov_streams(&stream.file) != 1) {
+        error = "Ogg Vorbis links with different layouts are not supported";
+        return 0;
+    }
+    const ogg_int64_t total = ov_pcm_total(&stream.file, -1);
+    if (total <= 0) {
+        error = "Ogg Vorbis stream without a length";
+        return 0;
+    }
+    return static_cast<std::size_t>(
+        std::llround(static_cast<double>(total) * kAudioSampleRate / stream.rate));
 }
 
 std::shared_ptr<const AudioClip> Fail(const std::string& name, const std::string& reason) {
@@ -149,6 +187,23 @@ std::shared_ptr<const AudioClip> Fail(const std::string& name, const std::string
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples)
     : _name(std::move(name)), _samples(std::move(samples)) {
     if (_samples.size() % kAudioChannels != 0) _samples.pop_back();
+    _frames = _samples.size() / kAudioChannels;
+}
+
+AudioClip::AudioClip(std::string name, std::vector<std::uint8_t> encoded, std::size_t frames)
+    : _name(std::move(name)), _frames(frames), _encoded(std::move(encoded)) {}
+
+const std::vector<std::int16_t>& AudioClip::Samples() const {
+    if (!Streamed()) return _samples;
+    std::call_once(_decodeOnce, [this] {
+        std::string error;
+        if (!DecodeOgg(_encoded, _samples, error)) {
+            PlatformLog::Error("Audio clip '" + _name + "' not decoded: " + error);
+            _samples.clear();
+        }
+        _samples.resize(_frames * kAudioChannels, 0);
+    });
+    return _samples;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromBytes(std::string name, std::span<const std::uint8_t> bytes) {
@@ -163,6 +218,11 @@ std::shared_ptr<const AudioClip> AudioClip::FromBytes(std::string name, std::spa
     if (starts("RIFF") && starts("WAVE", 8)) {
         ok = DecodeWav(bytes, samples, error);
     } else if (starts("OggS")) {
+        const std::size_t frames = OggFrames(bytes, error);
+        if (frames == 0) return Fail(name, error);
+        if (static_cast<double>(frames) >= kStreamAfterSeconds * kAudioSampleRate)
+            return std::make_shared<const AudioClip>(
+                std::move(name), std::vector<std::uint8_t>(bytes.begin(), bytes.end()), frames);
         ok = DecodeOgg(bytes, samples, error);
     } else {
         return Fail(name, "neither WAV nor Ogg Vorbis data");

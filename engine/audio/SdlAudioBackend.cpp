@@ -28,7 +28,8 @@ struct SdlAudioBackend::Shared {
     // Bumped by the main thread whenever a channel is started or halted, so that a late report of
     // an earlier sound is recognised and dropped.
     std::array<std::atomic<std::uint32_t>, kMaxChannels> generation{};
-    std::vector<SdlVoice*> voices;  // by channel; main thread only
+    std::vector<SdlVoice*> voices;   // by channel; main thread only
+    SdlVoice* musicOwner = nullptr;  // the voice playing on SDL_mixer's one music stream
     std::uint64_t finishedReports = 0;
     std::weak_ptr<Shared> self;
 
@@ -53,6 +54,11 @@ class SdlVoice final : public AudioVoice {
         _clip = std::move(clip);
         _loop = loop;
         if (!_clip || _clip->Frames() == 0) return;
+        // A streamed clip plays from its encoded bytes on the mixer's music stream when that is
+        // free; otherwise (another voice streams) it is decoded whole and played on the channel.
+        if (_clip->Streamed() && (_shared.musicOwner == nullptr || _shared.musicOwner == this) &&
+            StartMusic(offsetSeconds, loop))
+            return;
         auto offsetFrames = static_cast<std::size_t>(std::max(0.0, offsetSeconds) * kAudioSampleRate);
         if (offsetFrames >= _clip->Frames()) {
             if (!loop) return;
@@ -65,11 +71,26 @@ class SdlVoice final : public AudioVoice {
         Halt();
         _clip.reset();
     }
-    void Pause() override { Mix_Pause(_channel); }
-    void Resume() override { Mix_Resume(_channel); }
-    void SetGain(float gain) override {
-        Mix_Volume(_channel, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    void Pause() override {
+        if (_music) {
+            Mix_PauseMusic();
+        } else {
+            Mix_Pause(_channel);
+        }
     }
+    void Resume() override {
+        if (_music) {
+            Mix_ResumeMusic();
+        } else {
+            Mix_Resume(_channel);
+        }
+    }
+    void SetGain(float gain) override {
+        _volume = static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        Mix_Volume(_channel, _volume);
+        if (_music) Mix_VolumeMusic(_volume);
+    }
+    bool Streaming() const { return _music != nullptr; }
 
     // Main thread: the channel ended a sound that this voice started last.
     void OnFinished() {
@@ -80,6 +101,41 @@ class SdlVoice final : public AudioVoice {
     }
 
   private:
+    // The clip's bytes stay with the voice (it holds the clip) until the music is freed.
+    bool StartMusic(double offsetSeconds, bool loop) {
+        const auto& bytes = _clip->Encoded();
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        Mix_Music* music = rw ? Mix_LoadMUSType_RW(rw, MUS_OGG, 1) : nullptr;
+        if (!music) {
+            PlatformLog::Error("Audio clip '" + _clip->Name() + "' cannot stream: " + Mix_GetError());
+            return false;
+        }
+        double offset = std::max(0.0, offsetSeconds);
+        if (offset >= _clip->Duration()) {
+            if (!loop) {
+                Mix_FreeMusic(music);
+                return true;  // nothing left to play
+            }
+            offset = 0;
+        }
+        _music = music;
+        _shared.musicOwner = this;
+        Mix_VolumeMusic(_volume);
+        // Looping forever; a loop started at an offset goes on from the clip's start after the
+        // first pass, as the mixer's music loops do.
+        if (Mix_PlayMusic(_music, loop ? -1 : 1) < 0 || (offset > 0 && Mix_SetMusicPosition(offset) < 0)) {
+            PlatformLog::Error("Audio clip '" + _clip->Name() + "' did not start: " + Mix_GetError());
+        }
+        return true;
+    }
+    void HaltMusic() {
+        if (!_music) return;
+        Mix_HaltMusic();
+        Mix_FreeMusic(_music);
+        _music = nullptr;
+        if (_shared.musicOwner == this) _shared.musicOwner = nullptr;
+    }
+
     void PlayFrom(std::size_t frame, bool loopForever) {
         _chunk.allocated = 0;
         _chunk.abuf = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(_clip->Samples().data())) +
@@ -97,6 +153,7 @@ class SdlVoice final : public AudioVoice {
         Mix_HaltChannel(_channel);
         _shared.generation[static_cast<std::size_t>(_channel)].fetch_add(1);
         _tailThenLoop = false;
+        HaltMusic();
     }
 
     std::shared_ptr<SdlAudioBackend::Shared> _keep;
@@ -104,6 +161,8 @@ class SdlVoice final : public AudioVoice {
     int _channel;
     std::shared_ptr<const AudioClip> _clip;
     Mix_Chunk _chunk{};
+    Mix_Music* _music = nullptr;
+    int _volume = MIX_MAX_VOLUME;
     bool _loop = false;
     bool _tailThenLoop = false;
 };
@@ -183,6 +242,7 @@ SdlAudioBackend::~SdlAudioBackend() {
     // Unhooking takes the mixer's lock, so no report is under way once it returns.
     Mix_ChannelFinished(nullptr);
     gOpen.store(nullptr);
+    Mix_HaltMusic();
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -210,6 +270,10 @@ std::unique_ptr<AudioVoice> SdlAudioBackend::CreateVoice() {
 
 std::uint64_t SdlAudioBackend::FinishedReports() const {
     return _shared->finishedReports;
+}
+
+bool SdlAudioBackend::Streaming() const {
+    return _shared->musicOwner != nullptr && _shared->musicOwner->Streaming();
 }
 
 std::unique_ptr<AudioBackend> OpenAudioBackend(MainThreadQueue& queue, bool headless) {

@@ -3,6 +3,10 @@
 // SDL converts if the hardware wants another), and every voice owns one mixer channel. Clips are
 // played from their own samples without copies.
 //
+// A streamed clip (AudioClip::Streamed) plays on SDL_mixer's music stream, decoded from its
+// encoded bytes as it plays; the mixer has one such stream, so while one voice streams, another
+// voice's streamed clip is decoded whole and played on its channel.
+//
 // SDL_mixer reports a finished channel on its audio thread; the backend hands that report to the
 // main thread through the frame loop's main-thread queue and handles it there (a looping clip
 // started at an offset goes on from the start of the clip this way). Only one SdlAudioBackend can
@@ -29,6 +33,8 @@ class SdlAudioBackend final : public AudioBackend {
 
     // Channel-finished reports handled on the main thread so far (diagnostics and tests).
     std::uint64_t FinishedReports() const;
+    // True while a voice plays a streamed clip on the mixer's music stream.
+    bool Streaming() const;
 
     struct Shared;
 

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/bundle/AssetBundle.h"
 #include "engine/bundle/BundleLoader.h"
 #include "engine/bundle/BundleManifest.h"
@@ -199,6 +200,31 @@ TEST_F(ContentSet, CheckerRefusesUnfairDifferences) {
              w.Add(l["differences"][0]["image"].get<std::string>() + ".png", content::EncodePng(same.get()));
          },
          "not visible enough"},
+        {"a small object turned from red to green, and nothing else",
+         [&](json& l, engine::BundleArchiveWriter& w) {
+             // A 48 x 48 square (25 x 25 px on the game screen) in the first area: red in the base,
+             // green in the patch, the same lightness. Fair for normal vision (CIEDE2000 40);
+             // protanopes and deuteranopes see the two alike (under 6).
+             const auto& r = l["differences"][0]["rect"];
+             const int x = r["x"], y = r["y"];
+             auto base = content::DecodePng(bundle->LoadTexture(l["image"].get<std::string>())->bytes);
+             auto square = [&](cairo_surface_t* s, int at_x, int at_y, content::RGB c) {
+                 cairo_t* cr = cairo_create(s);
+                 content::SetColor(cr, c);
+                 cairo_rectangle(cr, at_x, at_y, 48, 48);
+                 cairo_fill(cr);
+                 cairo_destroy(cr);
+                 cairo_surface_flush(s);
+             };
+             square(base.get(), x, y, content::Hex(0x824B28));
+             auto patch = content::Crop(base.get(), x, y, r["w"], r["h"]);
+             square(patch.get(), 0, 0, content::Hex(0x0A6428));
+             w.Add(l["image"].get<std::string>() + ".png", content::EncodePng(base.get()));
+             w.Add(l["differences"][0]["image"].get<std::string>() + ".png", content::EncodePng(patch.get()));
+             l["differences"][0]["colour_only"] = true;
+             l["differences"][0]["object_area_px"] = 623.0;
+         },
+         "difference 1: not visible enough on the game screen for protanopia"},
     };
     for (const auto& test : cases) {
         engine::BundleArchiveWriter w;
@@ -214,6 +240,37 @@ TEST_F(ContentSet, CheckerRefusesUnfairDifferences) {
     }
 }
 
+// Greys look the same to every eye; each dichromat loses its own pair of colours and keeps the
+// others'.
+TEST(ColourVision, GreysStayAndEachDichromatConfusesItsOwnPair) {
+    for (content::Vision v : content::VISIONS)
+        for (double grey : {0.0, 0.2, 0.5, 1.0}) {
+            content::LinearRGB seen = content::Simulate(v, {grey, grey, grey});
+            EXPECT_NEAR(seen.r, grey, 1e-3) << content::VisionName(v);
+            EXPECT_NEAR(seen.g, grey, 1e-3) << content::VisionName(v);
+            EXPECT_NEAR(seen.b, grey, 1e-3) << content::VisionName(v);
+        }
+    struct Pair {
+        const char* name;
+        std::uint32_t a, b;
+        std::array<bool, content::VISION_COUNT> alike;  // normal, protan, deutan, tritan
+    };
+    const std::vector<Pair> pairs = {
+        {"brown red and green", 0x824B28, 0x0A6428, {false, true, true, false}},
+        {"sky blue and sea green", 0x33C8E6, 0x33D291, {false, false, false, true}},
+    };
+    for (const auto& p : pairs)
+        for (content::Vision v : content::VISIONS) {
+            double d = content::DeltaE2000(content::ToLab(content::Hex(p.a), v),
+                                           content::ToLab(content::Hex(p.b), v));
+            if (p.alike[static_cast<std::size_t>(v)]) {
+                EXPECT_LT(d, content::CHANGED_DELTA_E) << p.name << ", " << content::VisionName(v);
+            } else {
+                EXPECT_GT(d, content::MIN_COLOUR_DELTA_E) << p.name << ", " << content::VisionName(v);
+            }
+        }
+}
+
 TEST(FairnessReport, ListsEveryPictureWithItsDifferencesAndTheSetsDistributions) {
     std::vector<content::Picture> pictures;
     for (int i = 1; i <= 2; ++i) pictures.push_back(content::GeneratePicture(3, i, {}, {}, false));
@@ -222,8 +279,10 @@ TEST(FairnessReport, ListsEveryPictureWithItsDifferencesAndTheSetsDistributions)
         EXPECT_NE(report.find(p.resourceId + "  " + p.theme), std::string::npos) << report;
         for (const auto& d : p.differences) EXPECT_NE(report.find(d.kind), std::string::npos);
     }
-    for (const char* part : {"520 x 364 px in a 540 x 960 window", "themes (2)", "differences per picture",
-                             "visible area (px^2): min", "colour changes (CIEDE2000)"})
+    for (const char* part :
+         {"520 x 364 px in a 540 x 960 window", "themes (2)", "differences per picture",
+          "visible area (px^2): min", "colour changes (CIEDE2000)", "protanopia    smallest visible area",
+          "deuteranopia  smallest visible area", "tritanopia    smallest visible area"})
         EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
 }
 
@@ -275,7 +334,8 @@ TEST_F(ContentSet, EveryDatabaseRecordExistsInItsBundle) {
         } else if (type == 3) {
             auto clip = b->LoadAudio(asset);
             ASSERT_TRUE(clip) << id;
-            EXPECT_EQ(std::string(clip->Text().substr(0, 4)), "RIFF");
+            const std::string magic(clip->Text().substr(0, 4));
+            EXPECT_TRUE(magic == "RIFF" || magic == "OggS") << id;
         } else if (type == 0) {
             EXPECT_TRUE(b->LoadTemplate(asset)) << id;
         } else {
@@ -370,9 +430,16 @@ TEST_F(ContentSet, CurtainAnimationLoadsWithItsThreeClips) {
 }
 #endif
 
-std::vector<std::int16_t> Samples(const std::string& wav) {
-    std::vector<std::int16_t> out((wav.size() - 44) / 2);
-    std::memcpy(out.data(), wav.data() + 44, out.size() * 2);
+// The samples of a sound file as the game decodes them (WAV or Ogg Vorbis), -1 to 1.
+std::vector<float> Decoded(const engine::Bytes& file) {
+    if (file.size() > 4 && std::memcmp(file.data(), "OggS", 4) == 0)
+        return content::ReadOgg(file).value_or(std::vector<float>{});
+    std::vector<float> out((file.size() - 44) / 2);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        std::int16_t v;
+        std::memcpy(&v, file.data() + 44 + 2 * i, 2);
+        out[i] = static_cast<float>(v) / 32768.0f;
+    }
     return out;
 }
 
@@ -386,29 +453,95 @@ TEST_F(ContentSet, EverySoundHasItsOwnClipAndThemesLoopSeamlesslyForHalfAMinuteO
         std::string bytes(clip->Text());
         auto [it, fresh] = seen.emplace(bytes, s.id);
         EXPECT_TRUE(fresh) << s.id << " sounds exactly like " << it->second;
+        // Loops and anything longer than a second are Ogg Vorbis.
+        if (content::MustBeOgg(s)) {
+            EXPECT_EQ(bytes.substr(0, 4), "OggS") << s.id;
+        }
         if (!s.loop) continue;
-        auto x = Samples(bytes);
+        auto x = Decoded(clip->bytes);
+        ASSERT_FALSE(x.empty()) << s.id;
         double seconds = static_cast<double>(x.size()) / content::SAMPLE_RATE;
         if (s.type == content::SoundCategory::Music) {
             EXPECT_GE(seconds, 30) << s.id;
             EXPECT_LE(seconds, 60) << s.id;
         }
         // No fade at the seam: both ends are loud, and the step from the last sample to the first
-        // is no bigger than the steps the clip takes anyway.
+        // is no bigger than the steps the decoded loop takes anyway.
         auto rms = [&](std::size_t from, std::size_t n) {
             double sum = 0;
             for (std::size_t i = from; i < from + n; ++i) sum += double(x[i]) * x[i];
-            return std::sqrt(sum / n) / 32768;
+            return std::sqrt(sum / n);
         };
         std::size_t window = content::SAMPLE_RATE / 20;
         EXPECT_GT(rms(0, window), 0.005) << s.id;
         EXPECT_GT(rms(x.size() - window, window), 0.005) << s.id;
-        int largestStep = 0;
-        for (std::size_t i = x.size() - window; i + 1 < x.size(); ++i)
-            largestStep = std::max(largestStep, std::abs(x[i + 1] - x[i]));
-        for (std::size_t i = 0; i < window; ++i)
-            largestStep = std::max(largestStep, std::abs(x[i + 1] - x[i]));
-        EXPECT_LE(std::abs(x.front() - x.back()), largestStep + 64) << s.id;
+        content::LoopSeam seam = content::MeasureLoopSeam(x);
+        EXPECT_FALSE(seam.Clicks()) << s.id << ": step " << seam.seamStep
+                                    << " across the seam, largest inside " << seam.largestStep;
+    }
+}
+
+// The game streams the themes and ambiences from the bundle's bytes (nothing decoded when they
+// load) and decodes the effects; a streamed clip's length from its headers is the decoded one.
+TEST_F(ContentSet, ThemesAndAmbiencesLoadAsStreamsAndEffectsDecode) {
+    auto sounds = Open("sounds");
+    ASSERT_TRUE(sounds);
+    for (const auto& s : content::SoundList()) {
+        auto asset = sounds->LoadAudio(s.id);
+        ASSERT_TRUE(asset) << s.id;
+        auto clip = engine::AudioClip::FromBytes(s.id, asset->bytes);
+        ASSERT_TRUE(clip) << s.id;
+        EXPECT_EQ(clip->Streamed(), s.type != content::SoundCategory::SFX) << s.id;
+        const double seconds = static_cast<double>(Decoded(asset->bytes).size()) / content::SAMPLE_RATE;
+        EXPECT_NEAR(clip->Duration(), seconds, 1e-3) << s.id;
+    }
+}
+
+TEST_F(ContentSet, SoundsBundleFitsInOneAndAHalfMegabytes) {
+    auto size = fs::file_size(Bundles() / content::SOUNDS_BUNDLE);
+    EXPECT_LE(size, 1'500'000u);
+}
+
+// Each row breaks one thing the encoder must keep; the check after encoding names it.
+TEST(SoundEncoding, CheckAfterEncodingCatchesClicksLevelsAndLength) {
+    content::SoundSpec loop{"test_loop", content::SoundCategory::Music, 0.5, 2.0, true};
+    // two seconds of a chord (441, 661.5 and 882 Hz): whole numbers of periods, so it loops
+    // without a seam
+    std::vector<float> tone(static_cast<std::size_t>(2 * content::SAMPLE_RATE));
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        const double t = static_cast<double>(i) / content::SAMPLE_RATE;
+        tone[i] =
+            static_cast<float>(0.15 * std::sin(2 * M_PI * 441.0 * t) + 0.1 * std::sin(2 * M_PI * 661.5 * t) +
+                               0.08 * std::sin(2 * M_PI * 882.0 * t + 1));
+    }
+    const content::SoundFile good = content::EncodeSound(loop, tone);
+    ASSERT_EQ(good.name, "test_loop.ogg");
+    for (const auto& p : content::CheckEncodedSound(loop, tone, good)) ADD_FAILURE() << p;
+
+    // a loop that drifts away from where it started: its end does not meet its start
+    std::vector<float> clicking = tone;
+    for (std::size_t i = 0; i < clicking.size(); ++i)
+        clicking[i] += 0.3f * static_cast<float>(i) / static_cast<float>(clicking.size());
+    std::vector<float> louder = tone;
+    for (float& v : louder) v *= 1.2f;
+    std::vector<float> longer = tone;
+    longer.resize(longer.size() + 500, 0.0f);
+    struct Case {
+        const char* name;
+        std::vector<float> drawn;    // what the file should hold
+        std::vector<float> encoded;  // what went into the file
+        const char* complaint;
+    };
+    const std::vector<Case> cases = {
+        {"a loop that jumps at its seam", clicking, clicking, "clicks at its seam"},
+        {"a level that moved", louder, tone, "level moved"},
+        {"samples lost", longer, tone, "were written"},
+    };
+    for (const auto& c : cases) {
+        content::SoundFile file = content::EncodeSound(loop, c.encoded);
+        std::string all;
+        for (const auto& p : content::CheckEncodedSound(loop, c.drawn, file)) all += p + "\n";
+        EXPECT_NE(all.find(c.complaint), std::string::npos) << c.name << ":\n" << all;
     }
 }
 

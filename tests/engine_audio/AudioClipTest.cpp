@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,32 @@ TEST(AudioClipTest, DecodesOggVorbis) {
     auto clip = AudioClip::FromBytes("vorbis", bytes);
     ASSERT_NE(clip, nullptr);
     EXPECT_NEAR(clip->Duration(), 0.25, 0.001);
+}
+
+// Music and ambiences load without decoding: the clip keeps the Ogg bytes and takes its length
+// from the stream; its samples are decoded only when a backend asks for them. Short clips decode.
+TEST(AudioClipTest, LongOggStreamsFromItsBytesAndDecodesOnlyWhenAsked) {
+    struct Case {
+        double seconds;
+        bool streamed;
+    };
+    for (const Case c : {Case{0.25, false}, Case{kStreamAfterSeconds - 0.5, false}, Case{6.0, true}}) {
+        SCOPED_TRACE(c.seconds);
+        auto bytes = audiotest::MakeOgg(22050, c.seconds);
+        auto clip = AudioClip::FromBytes("theme", bytes);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->Streamed(), c.streamed);
+        EXPECT_NEAR(clip->Duration(), c.seconds, 0.001);
+        if (c.streamed) {
+            EXPECT_EQ(clip->Encoded(), bytes);
+        }
+        // decoded on demand: the length the headers promised, and the tone itself
+        const auto& samples = clip->Samples();
+        ASSERT_EQ(samples.size(), clip->Frames() * kAudioChannels);
+        int peak = 0;
+        for (std::int16_t v : samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
+        EXPECT_GT(peak, 8000);
+    }
 }
 
 TEST(AudioClipTest, BadDataYieldsNoClipAndLogsTheName) {

@@ -63,4 +63,51 @@ TEST(SdlAudioBackendTest, PlaysAGeneratedWavToItsEndOnTheDummyDevice) {
     player.reset();
 }
 
+// A long clip plays from its Ogg bytes on the mixer's music stream; a second streamed clip while
+// the stream is taken is decoded and plays on its voice's channel; stopping frees the stream.
+TEST(SdlAudioBackendTest, StreamsALongOggAndFallsBackToDecodingWhenTheStreamIsTaken) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    audiotest::FrameDriver rt(std::make_unique<SystemTimeSource>());
+    std::string error;
+    auto backend = SdlAudioBackend::Open(rt.loop.Queue(), error);
+    if (!backend) GTEST_SKIP() << "no audio device: " << error;
+    SdlAudioBackend* sdl = backend.get();
+    AudioSystem audio(std::move(backend), rt.clock);
+    audio.Attach(rt.loop);
+    auto music = audio.CreatePlayer();
+    auto ambience = audio.CreatePlayer();
+    {
+        // the players hold the only references: the bytes must stay alive while they play
+        auto theme = AudioClip::FromBytes("theme", audiotest::MakeOgg(22050, 5.0));
+        auto wind = AudioClip::FromBytes("wind", audiotest::MakeOgg(22050, 5.0));
+        ASSERT_TRUE(theme && theme->Streamed() && wind && wind->Streamed());
+        music->SetClip(theme);
+        ambience->SetClip(wind);
+    }
+    music->SetLoop(true);
+    ambience->SetLoop(true);
+    rt.loop.RunFrame();
+    EXPECT_FALSE(sdl->Streaming());
+    music->Play();
+    EXPECT_TRUE(sdl->Streaming());
+    ambience->Play();
+    RunUntil(rt, 0.3, [] { return false; });
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_TRUE(ambience->IsPlaying());
+    EXPECT_TRUE(sdl->Streaming());
+    // seeking restarts the stream at the new place
+    music->SetTime(2.5);
+    RunUntil(rt, 0.1, [] { return false; });
+    EXPECT_TRUE(sdl->Streaming());
+    EXPECT_NEAR(music->Time(), 2.6, 0.1);
+    music->Stop();
+    EXPECT_FALSE(sdl->Streaming());
+    // the stream is free again: the next streamed start takes it
+    ambience->Play();
+    EXPECT_TRUE(sdl->Streaming());
+    ambience.reset();
+    EXPECT_FALSE(sdl->Streaming());
+    music.reset();
+}
+
 }  // namespace

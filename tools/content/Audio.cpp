@@ -1,5 +1,9 @@
 #include "tools/content/Audio.h"
 
+#include <ogg/ogg.h>
+#include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -567,7 +571,120 @@ Bytes WriteWav(const std::vector<float>& samples) {
     return out;
 }
 
-Bytes SynthesizeSound(const SoundSpec& sound, std::uint64_t seed) {
+namespace {
+
+void AppendPage(Bytes& out, const ogg_page& page) {
+    out.insert(out.end(), page.header, page.header + page.header_len);
+    out.insert(out.end(), page.body, page.body + page.body_len);
+}
+
+// Reads a stream held in memory through vorbisfile's callbacks.
+struct OggReader {
+    const Bytes& bytes;
+    std::size_t at = 0;
+    static size_t Read(void* ptr, size_t size, size_t count, void* self) {
+        auto& r = *static_cast<OggReader*>(self);
+        if (size == 0) return 0;
+        std::size_t n = std::min(count, (r.bytes.size() - r.at) / size);
+        std::memcpy(ptr, r.bytes.data() + r.at, n * size);
+        r.at += n * size;
+        return n;
+    }
+    static int Seek(void* self, ogg_int64_t offset, int whence) {
+        auto& r = *static_cast<OggReader*>(self);
+        ogg_int64_t base = whence == SEEK_CUR   ? static_cast<ogg_int64_t>(r.at)
+                           : whence == SEEK_END ? static_cast<ogg_int64_t>(r.bytes.size())
+                                                : 0;
+        ogg_int64_t to = base + offset;
+        if (to < 0 || to > static_cast<ogg_int64_t>(r.bytes.size())) return -1;
+        r.at = static_cast<std::size_t>(to);
+        return 0;
+    }
+    static long Tell(void* self) { return static_cast<long>(static_cast<OggReader*>(self)->at); }
+};
+
+}  // namespace
+
+Bytes WriteOgg(const std::vector<float>& samples, std::uint32_t serial) {
+    Bytes out;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, 1, SAMPLE_RATE, OGG_QUALITY) != 0) {
+        vorbis_info_clear(&info);
+        return out;
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_comment_add_tag(&comment, "ENCODER", "dovetide-content");
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, static_cast<int>(serial & 0x7FFFFFFF));
+    ogg_packet header, commentHeader, codebooks;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codebooks);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &commentHeader);
+    ogg_stream_packetin(&stream, &codebooks);
+    ogg_page page;
+    // the audio starts on a page of its own
+    while (ogg_stream_flush(&stream, &page) != 0) AppendPage(out, page);
+    auto drain = [&] {
+        ogg_packet packet;
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page) != 0) AppendPage(out, page);
+            }
+        }
+    };
+    constexpr std::size_t CHUNK = 4096;
+    for (std::size_t at = 0; at < samples.size(); at += CHUNK) {
+        std::size_t n = std::min(CHUNK, samples.size() - at);
+        float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
+        for (std::size_t i = 0; i < n; ++i) buffer[0][i] = std::clamp(samples[at + i], -1.0f, 1.0f);
+        vorbis_analysis_wrote(&dsp, static_cast<int>(n));
+        drain();
+    }
+    vorbis_analysis_wrote(&dsp, 0);  // the end: the last page carries the exact length
+    drain();
+    while (ogg_stream_flush(&stream, &page) != 0) AppendPage(out, page);
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+std::optional<std::vector<float>> ReadOgg(const Bytes& ogg) {
+    OggReader reader{ogg};
+    ov_callbacks callbacks{&OggReader::Read, &OggReader::Seek, nullptr, &OggReader::Tell};
+    OggVorbis_File file;
+    if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) return std::nullopt;
+    std::vector<float> out;
+    const vorbis_info* info = ov_info(&file, -1);
+    bool ok = info && info->channels == 1;
+    int section = 0;
+    while (ok) {
+        float** pcm = nullptr;
+        long got = ov_read_float(&file, &pcm, 4096, &section);
+        if (got == 0) break;
+        if (got < 0) {
+            ok = false;
+            break;
+        }
+        out.insert(out.end(), pcm[0], pcm[0] + got);
+    }
+    ov_clear(&file);
+    if (!ok) return std::nullopt;
+    return out;
+}
+
+std::vector<float> SynthesizeSamples(const SoundSpec& sound, std::uint64_t seed) {
     Rng rng = Rng::Derive(seed, sound.id);
     std::vector<float> buf(static_cast<std::size_t>(std::lround(sound.duration * SAMPLE_RATE)), 0.0f);
     if (sound.type == SoundCategory::SFX)
@@ -579,7 +696,63 @@ Bytes SynthesizeSound(const SoundSpec& sound, std::uint64_t seed) {
     if (peak > 0.95f)
         for (float& s : buf) s *= 0.95f / peak;
     // Loops are seamless by construction (what rings past the end was written at the start).
-    return WriteWav(buf);
+    return buf;
+}
+
+bool MustBeOgg(const SoundSpec& sound) {
+    return sound.loop || sound.duration > OGG_REQUIRED_AFTER_SECONDS;
+}
+
+SoundFile EncodeSound(const SoundSpec& sound, const std::vector<float>& samples) {
+    if (MustBeOgg(sound) || sound.duration > OGG_AFTER_SECONDS) {
+        SoundFile ogg{sound.id + ".ogg", WriteOgg(samples, static_cast<std::uint32_t>(IdHash(sound.id)))};
+        if (MustBeOgg(sound) || CheckEncodedSound(sound, samples, ogg).empty()) return ogg;
+    }
+    return {sound.id + ".wav", WriteWav(samples)};
+}
+
+SoundFile SynthesizeSound(const SoundSpec& sound, std::uint64_t seed) {
+    return EncodeSound(sound, SynthesizeSamples(sound, seed));
+}
+
+LoopSeam MeasureLoopSeam(const std::vector<float>& x) {
+    LoopSeam seam;
+    if (x.size() < 2) return seam;
+    for (std::size_t i = 0; i + 1 < x.size(); ++i)
+        seam.largestStep = std::max(seam.largestStep, static_cast<double>(std::abs(x[i + 1] - x[i])));
+    seam.seamStep = std::abs(static_cast<double>(x.front()) - x.back());
+    return seam;
+}
+
+double RmsDb(const std::vector<float>& x) {
+    double sum = 0;
+    for (float v : x) sum += static_cast<double>(v) * v;
+    double rms = x.empty() ? 0 : std::sqrt(sum / static_cast<double>(x.size()));
+    return rms > 1e-10 ? 20 * std::log10(rms) : -200;
+}
+
+std::vector<std::string> CheckEncodedSound(const SoundSpec& sound, const std::vector<float>& drawn,
+                                           const SoundFile& file) {
+    std::vector<std::string> problems;
+    auto fail = [&](const std::string& what) { problems.push_back(file.name + ": " + what); };
+    if (file.name.ends_with(".wav")) return problems;  // PCM: the drawn samples as they are
+    auto decoded = ReadOgg(file.bytes);
+    if (!decoded) {
+        fail("does not decode");
+        return problems;
+    }
+    if (decoded->size() != drawn.size())
+        fail("decodes to " + std::to_string(decoded->size()) + " samples, " + std::to_string(drawn.size()) +
+             " were written");
+    double change = RmsDb(*decoded) - RmsDb(drawn);
+    if (std::abs(change) > MAX_LEVEL_CHANGE_DB) fail("level moved by " + std::to_string(change) + " dB");
+    if (sound.loop) {
+        LoopSeam seam = MeasureLoopSeam(*decoded);
+        if (seam.Clicks())
+            fail("the loop clicks at its seam (step " + std::to_string(seam.seamStep) + ", largest inside " +
+                 std::to_string(seam.largestStep) + ")");
+    }
+    return problems;
 }
 
 }  // namespace content

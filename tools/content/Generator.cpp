@@ -1,6 +1,7 @@
 #include "tools/content/Generator.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <iostream>
@@ -170,10 +171,13 @@ std::string BuildFairnessReport(const std::vector<Picture>& pictures) {
         << "colour differences CIEDE2000. Limits: area >= " << MIN_VISIBLE_AREA_PX
         << ", side >= " << MIN_SMALLER_SIDE_PX << ", colour alone >= " << MIN_COLOUR_DELTA_E
         << " on objects >= " << MIN_COLOURED_OBJECT_PX << ", hidden <= " << MAX_HIDDEN_SHARE * 100
-        << "%, plain backdrop <= " << MAX_PLAIN_BACKDROP * 100 << "%.\n\n";
+        << "%, plain backdrop <= " << MAX_PLAIN_BACKDROP * 100 << "%;\n"
+        << "the same limits hold as seen with protanopia, deuteranopia and tritanopia (full-severity "
+           "simulations in linear RGB).\n\n";
     std::map<std::string, int> themes, kinds;
     std::map<int, int> counts, grades;
     std::vector<double> areas, sides, colourDeltas;
+    std::array<std::vector<double>, VISION_COUNT> seenAreas, seenSides, seenColours;
     double maxHidden = 0, maxPlain = 0;
     for (const auto& p : pictures) {
         out << p.resourceId << "  " << p.theme << (p.evening ? " (evening)" : "") << "  "
@@ -186,7 +190,20 @@ std::string BuildFairnessReport(const std::vector<Picture>& pictures) {
             out << "  " << d.id << " " << Pad(kDifficulty[d.type], 7) << Pad(d.kind, 10) << Pad(d.element, 15)
                 << "area " << Pad(Fixed(d.visibleArea, 0), 6) << "side " << Pad(Fixed(d.smallerSide, 0), 5)
                 << "dE " << Pad(Fixed(d.meanDeltaE, 1), 6) << "object " << Pad(Fixed(d.objectArea, 0), 6)
-                << "hidden " << Fixed(d.hiddenShare * 100, 0) << "%\n";
+                << "hidden " << Pad(Fixed(d.hiddenShare * 100, 0) + "%", 5);
+            // the vision that sees the least of it, when that is a dichromat's
+            std::size_t least = 0;
+            for (std::size_t v = 1; v < VISION_COUNT; ++v)
+                if (d.seen[v].visibleArea < d.seen[least].visibleArea) least = v;
+            if (least != 0)
+                out << "least seen with " << VisionName(VISIONS[least]) << ": area "
+                    << Fixed(d.seen[least].visibleArea, 0) << " dE " << Fixed(d.seen[least].meanDeltaE, 1);
+            out << "\n";
+            for (std::size_t v = 0; v < VISION_COUNT; ++v) {
+                seenAreas[v].push_back(d.seen[v].visibleArea);
+                seenSides[v].push_back(d.seen[v].smallerSide);
+                if (d.colourOnly) seenColours[v].push_back(d.seen[v].meanDeltaE);
+            }
             ++kinds[d.kind];
             ++grades[d.type];
             areas.push_back(d.visibleArea);
@@ -217,6 +234,15 @@ std::string BuildFairnessReport(const std::vector<Picture>& pictures) {
     out << "\n  visible area (px^2): " << spread(areas) << "\n";
     out << "  smaller side (px): " << spread(sides) << "\n";
     out << "  colour changes (CIEDE2000): " << spread(colourDeltas) << "\n";
+    out << "  as each vision sees the differences (the same limits for all four):\n";
+    for (std::size_t v = 0; v < VISION_COUNT; ++v) {
+        auto least = [](const std::vector<double>& x) {
+            return x.empty() ? std::string("none") : Fixed(*std::min_element(x.begin(), x.end()), 1);
+        };
+        out << "    " << Pad(VisionName(VISIONS[v]), 14) << "smallest visible area "
+            << Pad(least(seenAreas[v]), 7) << "smallest side " << Pad(least(seenSides[v]), 6)
+            << "smallest colour change " << least(seenColours[v]) << "\n";
+    }
     out << "  largest hidden share: " << Fixed(maxHidden * 100, 0)
         << "%, largest plain backdrop: " << Fixed(maxPlain * 100, 1) << "%\n";
     return out.str();
@@ -300,24 +326,27 @@ int RunGenerator(const GeneratorOptions& o) {
             engine::WriteFileBytes(packaged / "Atlases" / (a.name + ".atlas.json"), a.json);
         }
     }
-    // Sounds.
+    // Sounds: drawn and encoded on worker threads, each encoded file decoded again and checked.
     auto sounds = SoundList();
     engine::BundleArchiveWriter soundBundle;
-    std::vector<Bytes> wavs(sounds.size());
+    std::vector<SoundFile> soundFiles(sounds.size());
     std::atomic<std::size_t> nextSound{0};
     std::vector<std::thread> synths;
     for (int t = 0; t < std::max(1, o.threads); ++t)
         synths.emplace_back([&] {
-            for (std::size_t i = nextSound++; i < sounds.size(); i = nextSound++)
-                wavs[i] = SynthesizeSound(sounds[i], o.seed);
+            for (std::size_t i = nextSound++; i < sounds.size(); i = nextSound++) {
+                std::vector<float> samples = SynthesizeSamples(sounds[i], o.seed);
+                soundFiles[i] = EncodeSound(sounds[i], samples);
+                for (auto& p : CheckEncodedSound(sounds[i], samples, soundFiles[i])) report("sound " + p);
+            }
         });
     for (auto& t : synths) t.join();
     for (std::size_t i = 0; i < sounds.size(); ++i) {
         const auto& s = sounds[i];
-        const Bytes& wav = wavs[i];
-        soundBundle.Add(s.id + ".wav", wav);
+        const SoundFile& file = soundFiles[i];
+        soundBundle.Add(file.name, file.bytes);
         if (s.id == "loading_theme" || s.id == "tap_click")
-            engine::WriteFileBytes(packaged / "Sounds" / (s.id + ".wav"), wav);
+            engine::WriteFileBytes(packaged / "Sounds" / file.name, file.bytes);
     }
     // Data.
     Json content = BuildContent(summaries);

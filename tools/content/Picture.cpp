@@ -37,12 +37,19 @@ Rect AreaAround(const Bounds& b, int width, int height) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-int ColourDistanceOk(RGB a, RGB b) {
-    return DeltaE2000(ToLab(a), ToLab(b)) >= MIN_COLOUR_DELTA_E + 8;
+// The smallest CIEDE2000 between two colours over the four visions.
+double WorstDeltaE(RGB a, RGB b) {
+    double worst = 1e9;
+    for (Vision v : VISIONS) worst = std::min(worst, DeltaE2000(ToLab(a, v), ToLab(b, v)));
+    return worst;
 }
 
-// A colour for a slot that differs clearly from the old one (CIEDE2000, with a margin for the
-// shading that mixes into the drawn pixels).
+int ColourDistanceOk(RGB a, RGB b) {
+    return WorstDeltaE(a, b) >= MIN_COLOUR_DELTA_E + 8;
+}
+
+// A colour for a slot that differs clearly from the old one for every vision (CIEDE2000, with a
+// margin for the shading that mixes into the drawn pixels).
 bool NewColor(Rng& rng, RGB old, RGB& out) {
     std::vector<RGB> options;
     for (const auto& c : Palette())
@@ -166,6 +173,8 @@ bool Mutate(Scene& scene, Rng& rng, const std::vector<int>& usedIds, Change& c) 
         }
         default: {
             if (!d.pattern) return false;
+            // a pattern drawn in two colours that some eye cannot tell apart changes nothing for it
+            if (WorstDeltaE(e.colors[0], e.colors[1]) < MIN_COLOUR_DELTA_E) return false;
             int next = rng.Int(1, PATTERN_COUNT - 1);
             if (next == e.pattern) next = next % (PATTERN_COUNT - 1) + 1;
             e.pattern = next;
@@ -300,8 +309,37 @@ std::string PictureResourceId(int index) {
 
 namespace {
 
+// How two pixel colours differ, as one vision sees them.
+struct PixelChange {
+    bool lightness = false;  // CIE76 lightness change of MIN_LIGHTNESS_DELTA or more
+    double deltaE = 0;       // CIEDE2000, 0 when CIE76 shows it is below CHANGED_DELTA_E
+};
+
+PixelChange ChangeOf(std::uint32_t ca, std::uint32_t cb, Vision vision) {
+    // Scenes are drawn in flat colours: the same pair comes back over and over, so the last
+    // answers are kept (per thread) by pair and vision.
+    struct Slot {
+        std::uint32_t a = 0, b = 0;
+        Vision vision = Vision::Normal;
+        PixelChange change;
+    };
+    constexpr std::size_t SLOTS = 1 << 12;
+    thread_local std::vector<Slot> cache(SLOTS);
+    std::uint64_t key = (static_cast<std::uint64_t>(ca) << 32 | cb) * 0x9E3779B97F4A7C15ull;
+    Slot& slot = cache[(key >> 40 ^ static_cast<std::uint64_t>(vision) * 0x2545F491u) & (SLOTS - 1)];
+    if (slot.a == ca && slot.b == cb && slot.vision == vision && ca != cb) return slot.change;
+    Lab la = PixelToLab(ca, vision), lb = PixelToLab(cb, vision);
+    PixelChange c;
+    c.lightness = std::abs(la.L - lb.L) >= MIN_LIGHTNESS_DELTA;
+    // CIEDE2000 never exceeds 1.5 times CIE76 by much: small CIE76 changes stay below
+    if (DeltaE(la, lb) * 1.6 >= CHANGED_DELTA_E) c.deltaE = DeltaE2000(la, lb);
+    slot = {ca, cb, vision, c};
+    return c;
+}
+
 // Compares w x h pixels of a at (ax, ay) with those of b at (bx, by); bounds in a's coordinates.
-ChangeStats Compare(cairo_surface_t* a, int ax, int ay, cairo_surface_t* b, int bx, int by, int w, int h) {
+ChangeStats Compare(cairo_surface_t* a, int ax, int ay, cairo_surface_t* b, int bx, int by, int w, int h,
+                    Vision vision = Vision::Normal) {
     PixelView pa(a), pb(b);
     ChangeStats s;
     double sum = 0;
@@ -311,14 +349,11 @@ ChangeStats Compare(cairo_surface_t* a, int ax, int ay, cairo_surface_t* b, int 
             std::uint32_t ca = pa.At(ax + x, ay + y), cb = pb.At(bx + x, by + y);
             if (ca == cb) continue;
             ++s.changedPixels;
-            Lab la = PixelToLab(ca), lb = PixelToLab(cb);
-            if (std::abs(la.L - lb.L) >= MIN_LIGHTNESS_DELTA) ++s.lightnessPixels;
-            // CIEDE2000 never exceeds 1.5 times CIE76 by much: small CIE76 changes stay below
-            if (DeltaE(la, lb) * 1.6 < CHANGED_DELTA_E) continue;
-            double d = DeltaE2000(la, lb);
-            if (d < CHANGED_DELTA_E) continue;
+            PixelChange c = ChangeOf(ca, cb, vision);
+            if (c.lightness) ++s.lightnessPixels;
+            if (c.deltaE < CHANGED_DELTA_E) continue;
             ++s.visiblePixels;
-            sum += d;
+            sum += c.deltaE;
             x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
         }
     s.meanDeltaE = s.visiblePixels ? sum / s.visiblePixels : 0;
@@ -328,8 +363,23 @@ ChangeStats Compare(cairo_surface_t* a, int ax, int ay, cairo_surface_t* b, int 
 
 }  // namespace
 
-ChangeStats MeasureChange(cairo_surface_t* a, cairo_surface_t* b, const Rect& r) {
-    return Compare(a, r.x, r.y, b, r.x, r.y, r.w, r.h);
+ChangeStats MeasureChange(cairo_surface_t* a, cairo_surface_t* b, const Rect& r, Vision vision) {
+    return Compare(a, r.x, r.y, b, r.x, r.y, r.w, r.h, vision);
+}
+
+AsSeen ToScreen(const ChangeStats& s) {
+    const DisplaySize& screen = GAME_SCREEN_COPY;
+    return {screen.Area(s.visiblePixels), screen.Length(std::min(s.visibleBounds.w, s.visibleBounds.h)),
+            s.meanDeltaE};
+}
+
+std::vector<const char*> Unfair(const AsSeen& seen, bool colourOnly, double objectArea) {
+    std::vector<const char*> missed;
+    if (seen.visibleArea < MIN_VISIBLE_AREA_PX) missed.push_back("not visible enough on the game screen");
+    if (seen.smallerSide < MIN_SMALLER_SIDE_PX) missed.push_back("too thin on the game screen");
+    if (colourOnly && seen.meanDeltaE < MIN_COLOUR_DELTA_E) missed.push_back("colour change too faint");
+    if (colourOnly && objectArea < MIN_COLOURED_OBJECT_PX) missed.push_back("colour change on a tiny object");
+    return missed;
 }
 
 namespace {
@@ -371,6 +421,7 @@ bool Evaluate(const Scene& base, cairo_surface_t* baseImage, const Scene& change
                            : RenderRegion(changed, ToIntRect(r));
     ChangeStats s = Compare(baseImage, r.x, r.y, patch.get(), 0, 0, r.w, r.h);
     const DisplaySize& screen = GAME_SCREEN_COPY;
+    d.seen[static_cast<std::size_t>(Vision::Normal)] = ToScreen(s);
     d.rect = r;
     d.frame = FrameFor(r, base.width, base.height);
     d.visiblePixels = s.visiblePixels;
@@ -381,6 +432,13 @@ bool Evaluate(const Scene& base, cairo_surface_t* baseImage, const Scene& change
     d.colourOnly = c.colourOnly;
     if (d.visibleArea < MIN_VISIBLE_AREA_PX || d.smallerSide < MIN_SMALLER_SIDE_PX) return false;
     if (c.colourOnly && d.meanDeltaE < MIN_COLOUR_DELTA_E) return false;
+    // The same floors as each kind of dichromat sees the change (before the costlier measures).
+    for (Vision v : VISIONS) {
+        if (v == Vision::Normal) continue;
+        AsSeen& seen = d.seen[static_cast<std::size_t>(v)];
+        seen = ToScreen(Compare(baseImage, r.x, r.y, patch.get(), 0, 0, r.w, r.h, v));
+        if (!Unfair(seen, c.colourOnly, MIN_COLOURED_OBJECT_PX).empty()) return false;
+    }
     // How much of the object shows, before and after the change.
     d.hiddenShare = 0;
     d.objectArea = 0;
@@ -400,6 +458,9 @@ bool Evaluate(const Scene& base, cairo_surface_t* baseImage, const Scene& change
     }
     if (d.hiddenShare > MAX_HIDDEN_SHARE) return false;
     if (c.colourOnly && d.objectArea < MIN_COLOURED_OBJECT_PX) return false;
+    // The same floors for the object's size as each kind of dichromat sees the change.
+    for (Vision v : VISIONS)
+        if (!Unfair(d.seen[static_cast<std::size_t>(v)], c.colourOnly, d.objectArea).empty()) return false;
     return true;
 }
 
@@ -613,15 +674,18 @@ std::vector<std::string> CheckPictureBundle(engine::AssetBundle& bundle, int exp
         inside += s.changedPixels;
         std::string tag = "difference " + std::to_string(i + 1);
         const auto& d = list[i];
-        const DisplaySize& screen = GAME_SCREEN_COPY;
-        if (screen.Area(s.visiblePixels) < MIN_VISIBLE_AREA_PX)
-            fail(tag + ": not visible enough on the game screen");
-        if (screen.Length(std::min(s.visibleBounds.w, s.visibleBounds.h)) < MIN_SMALLER_SIDE_PX)
-            fail(tag + ": too thin on the game screen");
-        if (d.value("colour_only", false)) {
-            if (s.meanDeltaE < MIN_COLOUR_DELTA_E) fail(tag + ": colour change too faint");
-            if (d.value("object_area_px", 0.0) < MIN_COLOURED_OBJECT_PX)
-                fail(tag + ": colour change on a tiny object");
+        const bool colourOnly = d.value("colour_only", false);
+        const double objectArea = d.value("object_area_px", 0.0);
+        // Judged as each vision sees it; one unfair to every eye is told once.
+        auto missed = Unfair(ToScreen(s), colourOnly, objectArea);
+        for (const char* why : missed) fail(tag + ": " + why);
+        if (missed.empty()) {
+            for (Vision v : VISIONS) {
+                if (v == Vision::Normal) continue;
+                ChangeStats seen = MeasureChange(base.get(), composite.get(), rects[i], v);
+                for (const char* why : Unfair(ToScreen(seen), colourOnly, objectArea))
+                    fail(tag + ": " + why + " for " + VisionName(v));
+            }
         }
         if (d.value("hidden_share", 1.0) > MAX_HIDDEN_SHARE) fail(tag + ": changed object mostly hidden");
         ++perElement[d.value("element", std::string())];

@@ -31,6 +31,9 @@
 // CheckPictureBundle on the written bundle (from the pixels and the recorded figures):
 // - the two copies differ only inside the difference rectangles; rectangles do not overlap and
 //   each is at least MIN_AREA_SIDE reference pixels in both directions;
+// - the floors below on what a difference shows hold for normal vision and, with the same
+//   figures, for each kind of dichromat (protanopia, deuteranopia, tritanopia; ColourVision.h):
+//   a change a colour-blind player cannot see is not fair;
 // - on the game screen the visibly changed pixels of a difference (CIEDE2000 of CHANGED_DELTA_E
 //   or more; what is hidden behind other objects does not change and so does not count) cover
 //   at least MIN_VISIBLE_AREA_PX, and their bounding box's smaller side is MIN_SMALLER_SIDE_PX;
@@ -42,12 +45,14 @@
 //   objects of one kind, at most MAX_PER_CELL in one cell of a 3 x 2 grid over the frame, and
 //   shows at most MAX_PLAIN_BACKDROP of plain sky, water or wall.
 
+#include <array>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/bundle/AssetBundle.h"
+#include "tools/content/ColourVision.h"
 #include "tools/content/Raster.h"
 
 namespace content {
@@ -91,6 +96,13 @@ struct Rect {
     }
 };
 
+// What a difference shows to one kind of vision, at the game screen's size.
+struct AsSeen {
+    double visibleArea = 0;  // window px²
+    double smallerSide = 0;  // window px
+    double meanDeltaE = 0;   // CIEDE2000 of the visibly changed pixels
+};
+
 struct DifferenceArea {
     int id = 0;
     int type = 0;         // EASY 0, MEDIUM 1, HARD 2
@@ -106,6 +118,7 @@ struct DifferenceArea {
     double objectArea = 0;   // window px², visible area of the changed object
     double hiddenShare = 0;  // of the changed object
     bool colourOnly = false;
+    std::array<AsSeen, VISION_COUNT> seen;  // by Vision; [Normal] repeats the figures above
     Bytes patchPng;
 };
 
@@ -137,7 +150,12 @@ struct ChangeStats {
     double meanDeltaE = 0;  // CIEDE2000 over the visible pixels
     Rect visibleBounds;     // of the visible pixels (empty when there are none)
 };
-ChangeStats MeasureChange(cairo_surface_t* a, cairo_surface_t* b, const Rect& r);
+ChangeStats MeasureChange(cairo_surface_t* a, cairo_surface_t* b, const Rect& r,
+                          Vision vision = Vision::Normal);
+AsSeen ToScreen(const ChangeStats& s);
+// Every floor a change that shows `seen` misses (a colour change alone: on an object whose
+// visible area is `objectArea`); empty when it is fair.
+std::vector<const char*> Unfair(const AsSeen& seen, bool colourOnly, double objectArea);
 
 // Problems found in a picture bundle (empty when it keeps every guarantee). `expectedCount` is
 // the length of the picture's difference list in the content (-1: not checked).

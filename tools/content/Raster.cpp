@@ -27,9 +27,12 @@ namespace {
 double Linear(double c) {
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
+const std::array<double, 256>& LinearTable();
 double LabF(double t) {
     return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0;
 }
+
+}  // namespace
 
 Lab LinearToLab(double r, double g, double b) {
     double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
@@ -38,6 +41,8 @@ Lab LinearToLab(double r, double g, double b) {
     double fx = LabF(x), fy = LabF(y), fz = LabF(z);
     return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
 }
+
+namespace {
 
 const std::array<double, 256>& LinearTable() {
     static const std::array<double, 256> table = [] {
@@ -68,6 +73,13 @@ cairo_status_t ReadPng(void* closure, unsigned char* data, unsigned int length) 
 }
 
 }  // namespace
+
+double ToLinear(double c) {
+    return Linear(c);
+}
+double ByteToLinear(std::uint32_t byte) {
+    return LinearTable()[byte & 255];
+}
 
 Lab ToLab(RGB c) {
     return LinearToLab(Linear(c.r), Linear(c.g), Linear(c.b));

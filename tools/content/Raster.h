@@ -27,6 +27,11 @@ struct Lab {
 };
 Lab ToLab(RGB c);
 Lab PixelToLab(std::uint32_t argb);
+// An sRGB channel (0 to 1, or one byte) in linear light.
+double ToLinear(double c);
+double ByteToLinear(std::uint32_t byte);
+// CIELAB of a colour in linear RGB (0 to 1 per channel).
+Lab LinearToLab(double r, double g, double b);
 // CIE76 colour difference.
 double DeltaE(const Lab& x, const Lab& y);
 // CIEDE2000 colour difference (kL = kC = kH = 1).
