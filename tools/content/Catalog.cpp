@@ -91,11 +91,17 @@ const std::vector<std::array<const char*, 3>>& CodeTexts() {
         {"you_label", "You", "Вы"},
         {"league_title", "League", "Лига"},
         {"league_change_success", "Promotion!", "Повышение!"},
-        {"league_change_fail", "Relegation", "Понижение"},
-        {"league_change_description_success", "You have moved up to a new league!",
-         "Ты перешёл в новую лигу!"},
-        {"league_change_description_fail", "You dropped to a lower league. Fight back!",
-         "Ты опустился в лигу ниже. Отыграйся!"},
+        {"league_change_fail", "No promotion", "Без повышения"},
+        {"league_change_top", "Top of the ladder", "Вершина лестницы"},
+        {"league_change_description_success", "Place {0}! You have moved up to league {1}.",
+         "Место {0}! Ты перешёл в лигу {1}."},
+        {"league_change_description_fail",
+         "Place {0} in league {1}. The top three move up: you were {2} medals short.",
+         "Место {0} в лиге {1}. Тройка лучших переходит выше, не хватило медалей: {2}."},
+        {"league_change_description_stay", "Place {0} in league {1}. The top three move up: try again!",
+         "Место {0} в лиге {1}. Тройка лучших переходит выше: попробуй снова!"},
+        {"league_change_description_top", "Place {0} in league {1}, the highest league. Stay on top!",
+         "Место {0} в лиге {1}, самой высокой. Держись на вершине!"},
         {"day", "Day", "День"},
         {"play", "Play", "Играть"},
         {"login_facebook", "Social sign-in", "Через соцсеть"},
@@ -324,6 +330,10 @@ std::string BuildLocalization(const Json& content, const Json& tutorials, bool u
     AddText(texts, "daily_bonus_label", "Daily bonus", "Ежедневный бонус");
     AddText(texts, "quests_today_label", "Today's tasks", "Задания на сегодня");
     AddText(texts, "buy_label", "Buy", "Купить");
+    AddText(texts, "shop_discount_badge", "+{0}%\\ncoins", "+{0}%\\nмонет");
+    AddText(texts, "purchase_confirm_title", "Buy coins?", "Купить монеты?");
+    AddText(texts, "purchase_confirm_message", "{0} coins will be added to your balance.",
+            "На счёт поступит монет: {0}.");
     AddText(texts, "users_choice_label", "Popular", "Популярный");
     AddText(texts, "league_tooltip",
             "Win matches to earn medals. The top three of the period move up a league.",
