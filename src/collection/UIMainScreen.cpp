@@ -649,11 +649,12 @@ void BuildMainScreen(Node& root) {
 
     Node& level = Child(root, "Level", {250, 160}, {-36, -44}, {1, 1}, {1, 1});
     AddImage(level, {"panel_blue", engine::Color::White(), {0.51f, 0.83f, 0.98f, 1}, true}, false);
-    Node& caption = Child(level, "Caption", {226, 50}, {0, -16}, {0.5f, 1}, {0.5f, 1});
+    // The caption above, the number below: one under the other, apart.
+    Node& caption = Child(level, "Caption", {226, 48}, {0, -10}, {0.5f, 1}, {0.5f, 1});
     engine::Text& levelCaption = AddText(caption, 38, {0.05f, 0.28f, 0.63f, 1});
     levelCaption.SetCase(engine::TextCase::Upper);
     UIServices::Localized(levelCaption, "level_label");
-    Node& levelValue = Child(level, "Value", {226, 94}, {0, 13}, {0.5f, 0}, {0.5f, 0});
+    Node& levelValue = Child(level, "Value", {226, 90}, {0, 8}, {0.5f, 0}, {0.5f, 0});
     engine::Text& currentLevel = AddText(levelValue, 72, {0.05f, 0.28f, 0.63f, 1}, "0");
 
     UIMainScreen::Buttons b;

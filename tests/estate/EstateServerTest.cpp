@@ -242,7 +242,7 @@ TEST_F(EstateServer, TappingTheHouseOffersItsNextGradeAndTheServerChargesTheUpgr
     EXPECT_EQ(screen->MapPosition(), house->MapOffset);
     EXPECT_EQ(house->DrawOrder(), house->baseDrawOrder + UIMainScreen::HIGHLIGHT_ORDER);
     EXPECT_EQ(popup->GetParts().stars->GetText(), "5");
-    EXPECT_EQ(popup->GetParts().level->GetText(), "2 level");
+    EXPECT_EQ(popup->GetParts().level->GetText(), "Level 2");
     Screenshot("vanity_popup_en");
 
     popup->GetParts().buy->OnClick();
