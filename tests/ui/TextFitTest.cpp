@@ -95,6 +95,17 @@ std::string PathOf(const engine::Node& node, const engine::Node& root) {
     return path;
 }
 
+struct Written {
+    const char* path;
+    const char* node;
+    const char* key;
+    const char* value;
+};
+const Written WRITTEN[] = {
+    {"Prefabs/Popups/DuelPopup", "Body/StartsIn", "starts_in_label", ": 00:03"},    // the duel's countdown
+    {"Prefabs/Popups/VanityPopup", "Body/Name", "vanity_2_grade_1_title", " 1/3"},  // the item and its count
+};
+
 class TextFit : public UIFixture {
   protected:
     TextFit() {
@@ -114,6 +125,12 @@ class TextFit : public UIFixture {
         holder.Stretch();
         engine::Node* root = templates.Instantiate(path, holder);
         if (!root) return {path + ": does not build"};
+        // Captions the popups write from their data, with a value of the widest kind.
+        for (const Written& w : WRITTEN)
+            if (path == w.path)
+                if (engine::Node* node = root->Find(w.node))
+                    if (auto* text = node->GetComponent<engine::Text>())
+                        text->SetText(locale.Get(w.key) + w.value);
         scene.UpdateLayout();
         std::vector<engine::Text*> captions;
         for (engine::Text* text : root->GetComponentsInChildren<engine::Text>())
