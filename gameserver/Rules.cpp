@@ -266,8 +266,11 @@ void Rules::UnlockVanity(PlayerState& s) const {
     }
 }
 
+// The client replays its first-match tutorial until it has reported it (a player who quit after
+// the first win replays it at level 2), so its hint is free for as long as the tutorial is not
+// done, whatever the level.
 bool Rules::TutorialFirstMatch(const PlayerState& s) const {
-    return s.level <= 1 && !Contains(s.tutorSteps, kTutorialFirstMatch);
+    return !Contains(s.tutorSteps, kTutorialFirstMatch);
 }
 
 ServerProfile Rules::Profile(const PlayerState& s, double now) const {

@@ -11,6 +11,7 @@
 #include "data/ProfileData.h"
 #include "data/ShopPackInfo.h"
 #include "server/ServerManager.h"
+#include "ui/UIServices.h"
 
 namespace {
 
@@ -39,7 +40,23 @@ void LocalTestStore::Buy(const ShopPackInfo& pack) {
     if (pack.Items)
         for (const ServerShopItem& item : *pack.Items)
             if (item.type == ServerShopItemType::Coins) coins.push_back(item.count);
+    int total = 0;
+    for (int count : coins) total += count;
+    // A purchase is asked for first: one tap on a card must not spend anything.
+    InformPopupData question;
+    question.panelType = InformPanel::Choice;
+    question.titleKey = CONFIRM_TITLE_KEY;
+    question.messageText =
+        UIServices::Format(UIServices::Localize(CONFIRM_MESSAGE_KEY), {std::to_string(total)});
+    IUIPopupManager* popups = Entry::Popups();
+    if (!popups) return;
     const int id = pack.Id;
+    popups->ShowPopup(UIpopupType::INFORM, question, 2, [id, coins](UIBasePopup*) { Grant(id, coins); });
+}
+
+void LocalTestStore::Grant(int id, const std::vector<int>& coins) {
+    ServerManager* server = Entry::Server();
+    if (!server) return;
     server->GrantShopPack(id, [id, coins](bool granted) {
         if (!granted) {
             Entry::Log(LogErrorType::Warning,

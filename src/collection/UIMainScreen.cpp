@@ -79,6 +79,17 @@ UIBasePopup* Open(UIpopupType type, std::any data, int weight, IUIPopupManager::
     return popup;
 }
 
+// The coins of every waiting reward of `type` (each one's first coin position): the hand-out takes
+// them all, so it shows them all. None when no such reward pays coins.
+std::optional<int> WaitingCoins(const ProfileData& profile, RewardType type) {
+    std::optional<int> sum;
+    if (profile.Rewards)
+        for (const auto& r : *profile.Rewards)
+            if (r && r->Type == type)
+                if (const std::optional<int> coins = Coins(*r)) sum = sum.value_or(0) + *coins;
+    return sum;
+}
+
 }  // namespace
 
 UIMainScreen::~UIMainScreen() = default;
@@ -195,7 +206,9 @@ void UIMainScreen::ShowChangeLeaguePopup() {
     if (ITutorialManager* tutorial = Entry::Tutorial(); tutorial && !tutorial->IsTutorialFullComplete())
         return;
     // LeagueChangePanelType: ChangeSuccess 1, ChangeFail 2.
-    Open(UIpopupType::CHANGE_LEAGUE, std::any(previous->LeagueChanged ? 1 : 2), 1);
+    // The server hears "seen" only for a popup the player has in front of them: one that could
+    // not be opened is offered again next time.
+    if (!Open(UIpopupType::CHANGE_LEAGUE, std::any(previous->LeagueChanged ? 1 : 2), 1)) return;
     if (ServerManager* server = Entry::Server()) server->ShowChangeLeaguePopup({});
 }
 
@@ -259,8 +272,7 @@ engine::Routine UIMainScreen::RewardCheck() {
     const bool league = FirstReward(profile, RewardType::LeagueReward) != nullptr;
     int weight = QUEST_REWARD_WEIGHT;
     if (quest) {
-        const auto reward = FirstReward(profile, RewardType::QuestReward);
-        const std::optional<int> coins = Coins(*reward);
+        const std::optional<int> coins = WaitingCoins(profile, RewardType::QuestReward);
         if (coins && *coins > 0) {
             HandOut(Open(UIpopupType::QUESTS, {}, weight--), *coins, RewardType::QuestReward);
             co_await engine::Wait::NextFrame();
@@ -269,8 +281,7 @@ engine::Routine UIMainScreen::RewardCheck() {
     if (daily) {
         for (IShopManager* shop = Entry::Shop(); shop && !shop->IsInited(); shop = Entry::Shop())
             co_await engine::Wait::NextFrame();
-        const auto reward = FirstReward(*content->Profile, RewardType::DailyReward);
-        const std::optional<int> coins = reward ? Coins(*reward) : std::nullopt;
+        const std::optional<int> coins = WaitingCoins(*content->Profile, RewardType::DailyReward);
         const auto& bonus =
             content->Balance ? content->Balance->DailyBonus : decltype(content->Balance->DailyBonus){};
         const int lastDay = bonus.empty() ? 0 : bonus.rbegin()->first;
@@ -638,11 +649,12 @@ void BuildMainScreen(Node& root) {
 
     Node& level = Child(root, "Level", {250, 160}, {-36, -44}, {1, 1}, {1, 1});
     AddImage(level, {"panel_blue", engine::Color::White(), {0.51f, 0.83f, 0.98f, 1}, true}, false);
-    Node& caption = Child(level, "Caption", {226, 50}, {0, -16}, {0.5f, 1}, {0.5f, 1});
+    // The caption above, the number below: one under the other, apart.
+    Node& caption = Child(level, "Caption", {226, 48}, {0, -10}, {0.5f, 1}, {0.5f, 1});
     engine::Text& levelCaption = AddText(caption, 38, {0.05f, 0.28f, 0.63f, 1});
     levelCaption.SetCase(engine::TextCase::Upper);
     UIServices::Localized(levelCaption, "level_label");
-    Node& levelValue = Child(level, "Value", {226, 94}, {0, 13}, {0.5f, 0}, {0.5f, 0});
+    Node& levelValue = Child(level, "Value", {226, 90}, {0, 8}, {0.5f, 0}, {0.5f, 0});
     engine::Text& currentLevel = AddText(levelValue, 72, {0.05f, 0.28f, 0.63f, 1}, "0");
 
     UIMainScreen::Buttons b;

@@ -11,6 +11,7 @@
 #include "engine/scene/Text.h"
 #include "ui/SimpleButton.h"
 #include "ui/UILook.h"
+#include "ui/UIServices.h"
 
 int UIShopElement::PackCount(const ShopPackInfo& pack) {
     return pack.Items && !pack.Items->empty() ? pack.Items->back().count : 0;
@@ -25,6 +26,13 @@ int UIShopElement::PileFor(int count, std::vector<int> counts) {
     return 1 + static_cast<int>(std::min<long>(rank, last) * (PILES - 1) / last);
 }
 
+int UIShopElement::ExtraPercent(int discountPercent) {
+    // A pack whose coins are `discountPercent` % free pays 100 / (100 - discountPercent) times the
+    // coins of its price: 50 % free is twice the coins, +100 %.
+    const int percent = std::clamp(discountPercent, 0, 99);
+    return (percent * 100 + (100 - percent) / 2) / (100 - percent);
+}
+
 void UIShopElement::Init(std::shared_ptr<ShopPackInfo> pack, std::shared_ptr<PromoInfo> promo,
                          std::function<void(const ShopPackInfo&)> onBuy) {
     _pack = std::move(pack);
@@ -35,7 +43,9 @@ void UIShopElement::Init(std::shared_ptr<ShopPackInfo> pack, std::shared_ptr<Pro
         if (auto sprite = UILookBuild::FindSprite(_parts.discountIcon->GetNode(),
                                                   std::to_string(percent) + "_discount"))
             _parts.discountIcon->SetSprite(sprite);
-    if (_parts.discountText) _parts.discountText->SetText(std::to_string(percent) + "%\nFREE");
+    if (_parts.discountText)
+        _parts.discountText->SetText(UIServices::Format(UIServices::Localize(DISCOUNT_BADGE_KEY),
+                                                        {std::to_string(ExtraPercent(percent))}));
     if (_parts.discountBadge) _parts.discountBadge->SetActive(percent > 0);
     if (_parts.usersChoiceBadge) _parts.usersChoiceBadge->SetActive(_pack->UsersChoise);
     if (_parts.pile) {

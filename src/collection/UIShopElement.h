@@ -50,6 +50,9 @@ class UIShopElement : public engine::Component {
     const Parts& GetParts() const { return _parts; }
     // The pack's coins: the last item's count.
     static int PackCount(const ShopPackInfo& pack);
+    // The badge of a discounted pack: the coins it pays over the price's own, "+{0}%".
+    static constexpr const char* DISCOUNT_BADGE_KEY = "shop_discount_badge";
+    static int ExtraPercent(int discountPercent);
     // The pile (1 to PILES) for a pack of `count` coins among packs of `counts`.
     static int PileFor(int count, std::vector<int> counts);
 

@@ -79,7 +79,8 @@ UIVanityItem& BuildCard(Node& parent, int index) {
     for (const auto& p : panels) {
         Node& panel = card.CreateChild(p.name);
         panel.Stretch();
-        AddImage(panel, p.look, false);
+        // The card's face takes the touch: a tap selects the card, a drag over it moves the list.
+        AddImage(panel, p.look, true);
         if (p.type == VanityItemPanelType::Lock) {
             Node& lock = Child(panel, "LockIcon", {70, 70}, {-10, -10}, {1, 1}, {1, 1});
             AddImage(lock, {"icon_lock", engine::Color::White(), {0.3f, 0.3f, 0.3f, 1}, false, true}, false);
@@ -125,7 +126,7 @@ UIVanityItemUpgrade& BuildRow(Node& parent, int index) {
     for (const auto& p : panels) {
         Node& panel = row.CreateChild(p.name);
         panel.Stretch();
-        AddImage(panel, p.look, false);
+        AddImage(panel, p.look, true);  // a drag over the row moves the list of grades
         VanityItemUpgradePanel entry{&panel, p.type, nullptr, nullptr};
         entry.icon = &Icon(panel, "Icon", {200, 200}, {0, 80});
         Node& level = Child(panel, "Level", {240, 50}, {0, -50});
@@ -294,6 +295,8 @@ namespace {
 engine::ScrollView& HorizontalView(Node& body, const char* name, Vec2 size, Vec2 position, Node*& content) {
     Node& view = Child(body, name, size, position);
     view.AddComponent<engine::RectMask>();
+    // The gaps between the cards drag the list too.
+    AddImage(view, {"white", {0, 0, 0, 0}, {0, 0, 0, 0}, false}, true);
     content = &view.CreateChild("Content");
     content->SetRect({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {0, 0});
     auto& scroll = view.AddComponent<engine::ScrollView>();

@@ -43,6 +43,7 @@ class UIVanityListPopup : public UIBasePopup {
     void Refresh() override;
     void Select(VanityType type);
 
+    const Parts& GetParts() const { return _parts; }
     UIVanityItem* Selected() const { return _selected; }
     UIVanityItem* Item(VanityType type) const;
     const std::vector<UIVanityItemUpgrade*>& Rows() const { return _rows; }

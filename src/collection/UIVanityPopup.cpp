@@ -53,18 +53,21 @@ void UIVanityPopup::Init(int weight, std::any data, Callback confirmCallback, Ca
     if (_parts.name)
         _parts.name->SetText((current ? UIServices::Localize(current->Title) : std::string()) + " " +
                              std::to_string(owned) + "/" + std::to_string(total));
-    const std::string levelLabel = UIServices::Localize("level_label");
+    // "Level 2" / "Уровень 2": the language's own word order.
+    const auto levelText = [](int level) {
+        return UIServices::Format(UIServices::Localize(LEVEL_FORMAT_KEY), {std::to_string(level)});
+    };
     if (!next) {
         if (_parts.upgradeBlock) _parts.upgradeBlock->SetActive(false);
         if (_parts.maxUpgrade) _parts.maxUpgrade->SetActive(true);
-        if (_parts.level) _parts.level->SetText(std::to_string(owned) + " " + levelLabel);
+        if (_parts.level) _parts.level->SetText(levelText(owned));
         if (_parts.secondCondition) _parts.secondCondition->SetActive(false);
         setIcon(current);
         return;
     }
     if (_parts.upgradeBlock) _parts.upgradeBlock->SetActive(true);
     if (_parts.maxUpgrade) _parts.maxUpgrade->SetActive(false);
-    if (_parts.level) _parts.level->SetText(std::to_string(owned + 1) + " " + levelLabel);
+    if (_parts.level) _parts.level->SetText(levelText(owned + 1));
     setIcon(next);
     if (_parts.stars) _parts.stars->SetText(VanityGrades::StarsText(*next));
     const std::size_t costs = next->GradeCosts ? next->GradeCosts->size() : 0;
@@ -116,7 +119,8 @@ void BuildVanityPopup(Node& root) {
     Node& body = Child(root, "Body", {620, 520}, {});
     p.body = &body;
     AddImage(body, {"popup_background", engine::Color::White(), {1, 0.97f, 0.88f, 1}, true}, true);
-    p.name = &Label(Child(body, "Name", {470, 70}, {-30, -50}, {0.5f, 1}), 40, BROWN);
+    // The name with its count ("Transport, level 1 1/3") ends clear of the close button.
+    p.name = &Label(Child(body, "Name", {500, 70}, {-40, -50}, {0.5f, 1}), 32, BROWN);
     Node& icon = Child(body, "Icon", {190, 190}, {-150, 40});
     p.icon = &AddImage(icon, {"", engine::Color::White(), {1, 1, 1, 0}, false, true}, false);
     p.level = &Label(Child(body, "Level", {300, 60}, {120, 100}), 44, {0.05f, 0.28f, 0.63f, 1});

@@ -20,6 +20,7 @@ class Vanity;
 
 class UIVanityPopup : public UIBasePopup {
   public:
+    static constexpr const char* LEVEL_FORMAT_KEY = "vanity_level_format";
     struct Parts {
         engine::Node* body = nullptr;
         engine::Image* icon = nullptr;

@@ -237,6 +237,11 @@ void Vanity::OnPointerDown(const engine::PointerEvent& event) {
     SimpleButton::OnPointerDown(event);
 }
 
+void Vanity::OnPointerClick(const engine::PointerEvent& event) {
+    if (Now() - _pressTime > TIME_TO_CLICK + 1e-9) return;
+    SimpleButton::OnPointerClick(event);
+}
+
 void Vanity::OnClick() {
     if (Now() - _pressTime > TIME_TO_CLICK + 1e-9) return;
     Tap();

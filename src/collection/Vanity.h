@@ -100,6 +100,9 @@ class Vanity : public SimpleButton {
 
     void OnClick() override;
     void OnPointerDown(const engine::PointerEvent& event) override;
+    // A press held past TIME_TO_CLICK is no tap: the click is dropped before anything hears it
+    // (whoever watches OnClickEvent, the tutorial's element among them, acts only on a tap).
+    void OnPointerClick(const engine::PointerEvent& event) override;
 
   private:
     double Now() const;

@@ -436,8 +436,9 @@ void BuildDuelPopup(Node& root) {
     Node& clock = Child(body, "Clock", {96, 96}, {-250, -480});
     AddImage(clock, Sprite("timer_clock", BROWN, false, true), false);
     parts.clock = &clock;
-    Node& startsIn = Child(body, "StartsIn", {520, 90}, {40, -480});
-    parts.startsInLabel = &AddText(startsIn, 54, BROWN, true);
+    // The countdown starts right of the clock and has room for the longer languages.
+    Node& startsIn = Child(body, "StartsIn", {600, 90}, {100, -480});
+    parts.startsInLabel = &AddText(startsIn, 48, BROWN, true, {}, engine::TextAnchor::MiddleLeft);
     parts.textsToColor.push_back(parts.startsInLabel);
     root.AddComponent<UIDuelPopup>().Setup(std::move(parts));
 }

@@ -16,6 +16,7 @@
 #include "match/UIResultScoreView.h"
 #include "match/UISceneFigure.h"
 #include "match/UIWinPanel.h"
+#include "ui/AdsOffer.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIAnimation.h"
 #include "ui/UILook.h"
@@ -207,6 +208,8 @@ void BuildResultPopup(Node& root) {
     parts.adsOffer = &offer;
     parts.adsBonusButton = &Button(offer, "Watch", {360, 120}, {0, 0}, "button_orange",
                                    {0.95f, 0.6f, 0.15f, 1}, nullptr, "watch_video_label", 40);
+    // The popup wires the button itself (it tells the match first); the offer shows and animates.
+    offer.AddComponent<AdsOffer>().Setup(parts.adsBonusButton, nullptr, nullptr, false);
     Node& close = Child(root, "Close", {110, 110}, {-80, -180}, {1, 1}, {0.5f, 0.5f});
     AddImage(close, Sprite("button_grey", {0.62f, 0.62f, 0.62f, 1}, true));
     Node& closeIcon = Child(close, "Icon", {64, 64});

@@ -16,6 +16,7 @@
 #include "match/UIResultScoreView.h"
 #include "match/UIWinPanel.h"
 #include "platform/AdsRewardType.h"
+#include "ui/AdsOffer.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIData.h"
 #include "ui/UIServices.h"
@@ -172,16 +173,26 @@ void UIGameResultPopup::ShowAdsOffer() {
         Entry::Log(LogErrorType::Warning, NO_ADS_MESSAGE);
         return;
     }
+    AdsOffer* offer = _parts.adsOffer ? _parts.adsOffer->GetComponent<AdsOffer>() : nullptr;
     if (_parts.adsBonusButton)
         _parts.adsBonusButton->Initialize([this] {
             UIServices::PlaySound("tap_click");
             if (_result.OnAdsBonusClicked) _result.OnAdsBonusClicked();
-            const ::Content* content = Entry::Content();
-            SetShown(_parts.adsOffer, content && content->Profile && content->Profile->RewardedAdsCount > 0);
             if (IAdsManager* ads = Entry::Ads())
                 ads->ShowRewardedVideo(static_cast<std::int32_t>(AdsRewardType::COINS));
+            Refresh();
         });
-    if (_parts.adsOffer) PopIn(*_parts.adsOffer, 0, 0.4, engine::Ease::OutBack);
+    _offerShown = true;
+    // The offer appears only while the server still pays for a video today.
+    if (offer)
+        offer->PlayAppearAnimation();
+    else
+        SetShown(_parts.adsOffer, false);
+}
+
+void UIGameResultPopup::Refresh() {
+    if (!_offerShown || !_parts.adsOffer) return;
+    if (AdsOffer* offer = _parts.adsOffer->GetComponent<AdsOffer>()) offer->Refresh();
 }
 
 void UIGameResultPopup::PlayLeagueBonus() {

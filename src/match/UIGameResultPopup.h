@@ -76,6 +76,8 @@ class UIGameResultPopup : public UIBasePopup {
     const UIGameResultPopupData& ResultData() const { return _result; }
     // The scores have been listed and the continue button is shown.
     bool IsFinished() const { return _finished; }
+    // A new profile (a video paid for) may leave no video for today: the offer goes.
+    void Refresh() override;
 
   private:
     void OnPanelComplete();
@@ -87,4 +89,5 @@ class UIGameResultPopup : public UIBasePopup {
     Parts _parts;
     UIGameResultPopupData _result;
     bool _finished = false;
+    bool _offerShown = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/AdsManager.h"
 
 #include "core/Entry.h"
+#include "core/IQuestManager.h"
 #include "platform/CloudAnalytics.h"
 #include "platform/LocalRewardedVideo.h"
 
@@ -71,9 +72,11 @@ std::string AdsManager::GetVideoRewardPlacement(std::int32_t type) {
 }
 
 void AdsManager::RewardForAds(AdsRewardType rewardType) {
-    if (_services.advanceQuest) {
-        _services.advanceQuest(WATCH_VIDEO_ADS_GOAL, 1);
-        _services.advanceQuest(COLLECT_COINS_GOAL, 3);
+    // The daily quests count the video and its coins; they are reached through the entry like
+    // every other caller of theirs, so no composition has to remember to connect them.
+    if (IQuestManager* quests = Entry::Quests()) {
+        quests->IncrementGoal(QuestGoalType::WatchVideoAds, 1);
+        quests->IncrementGoal(QuestGoalType::CollectCoins, 3);
     }
     if (_services.takeVideoReward) _services.takeVideoReward(rewardType);
     if (_services.reportAdFinish)

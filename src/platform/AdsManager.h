@@ -36,16 +36,12 @@ class AdsManager : public IAdsManager {
     static constexpr const char* NOT_READY_KEY = "ads_is_not_ready";
     static constexpr float NOT_READY_SECONDS = 5;
     static constexpr const char* STARTED_EVENT = "rewarded_video_started";
-    // Quest goal types advanced by a rewarded video.
-    static constexpr std::int32_t WATCH_VIDEO_ADS_GOAL = 7;
-    static constexpr std::int32_t COLLECT_COINS_GOAL = 8;
 
     struct Services {
         std::function<void(AdsRewardType type)> takeVideoReward;
         std::function<void(std::int32_t coins)> reportAdFinish;
         std::function<void(bool locked)> lockInterface;
         std::function<void(const std::string& localizationKey, float seconds)> showMessage;
-        std::function<void(std::int32_t goalType, std::int32_t amount)> advanceQuest;
         std::function<std::int32_t()> coinsForVideo;
         std::function<bool()> online;
     };

@@ -52,8 +52,9 @@ void UIProfileIconChanger::Init(int weight, std::any data, Callback confirmCallb
     _nickname = info.Nickname;
     if (UIInputField* field = _parts.nicknameField) {
         field->characterLimit = 0;
-        field->SetText(Blank(_nickname) ? _nickname + " (" + UIServices::Localize("you_label") + ")"
-                                        : _nickname);
+        // A player without a name finds the field empty, under its placeholder ("Your name"): a
+        // suggestion written into the field would be taken as the name the moment the field is left.
+        field->SetText(Blank(_nickname) ? std::string() : _nickname);
         field->onSubmit = [this](const std::string& entry) { OnNicknameEntered(entry); };
         field->onEndEdit = [this](const std::string& entry) { OnNicknameEntered(entry); };
     }

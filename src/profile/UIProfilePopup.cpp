@@ -141,8 +141,10 @@ void UIProfilePopup::ShowFinishedPeriod() {
     IUIPopupManager* popups = Entry::Popups();
     if (!popups) return;
     // LeagueChangePanelType: ChangeSuccess 1, ChangeFail 2.
-    popups->ShowPopup(UIpopupType::CHANGE_LEAGUE, std::any(profile->League->Previous->LeagueChanged ? 1 : 2),
-                      1);
+    // "Seen" only for a popup that opened.
+    if (!popups->ShowPopup(UIpopupType::CHANGE_LEAGUE,
+                           std::any(profile->League->Previous->LeagueChanged ? 1 : 2), 1))
+        return;
     if (ServerManager* server = Entry::Server()) server->ShowChangeLeaguePopup({});
 }
 

@@ -471,7 +471,7 @@ void BuildLeagueChangePopup(Node& root) {
     Node& ok = Child(body, "Close", {420, 150}, {0, 50}, {0.5f, 0}, {0.5f, 0});
     AddImage(ok, Sprite("button_green", GREEN, true));
     Node& okText = Child(ok, "Text", {380, 110}, {0, 6});
-    UIServices::Localized(AddText(okText, 60, Color::White(), true), "continue_label");
+    UIServices::Localized(AddText(okText, 52, Color::White(), true), "continue_label");
     parts.closeButton = &ok.AddComponent<SimpleButton>();
     root.AddComponent<UILeagueChangePopup>().Setup(std::move(parts));
 }

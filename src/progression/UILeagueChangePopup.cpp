@@ -7,9 +7,18 @@
 #include "data/Content.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
+#include "progression/LeagueInfo.h"
 #include "progression/UILeagueReward.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIServices.h"
+
+bool UILeagueChangePopup::IsHighestLeague(const Content& content, const ProfileData& profile) {
+    const auto league = LeagueInfo::League(content, LeagueInfo::CurrentLeagueId(profile));
+    if (!league || !content.League) return false;
+    for (const auto& other : *content.League)
+        if (other && other->Order > league->Order) return false;
+    return true;
+}
 
 std::string UILeagueChangePopup::MissingMedals(const ProfileData& profile) {
     if (!profile.League || !profile.League->Previous || !profile.League->Previous->Rivals) return {};
@@ -33,23 +42,30 @@ void UILeagueChangePopup::Init(int weight, std::any data, Callback confirmCallba
     const bool fail = _data.panelType == LeagueChangePanelType::ChangeFail;
     for (auto& p : _parts.panels)
         if (p.panel) p.panel->SetActive(p.type == _data.panelType);
-    if (_parts.resultTitle)
-        _parts.resultTitle->SetText(
-            UIServices::Localize(fail ? "league_change_fail" : "league_change_success"));
     const ::Content* content = Entry::Content();
     const ProfileData* profile = content && content->Profile ? content->Profile.get() : nullptr;
     const auto* league = profile && profile->League ? profile->League.get() : nullptr;
     const std::string place = league && league->Previous ? std::to_string(league->Previous->Place) : "";
     const std::string current = league && league->Current ? std::to_string(league->Current->LeagueId) : "";
-    if (_parts.resultDescription) {
-        if (fail)
-            _parts.resultDescription->SetText(
-                UIServices::Format(UIServices::Localize("league_change_description_fail"),
-                                   {place, current, profile ? MissingMedals(*profile) : std::string{}}));
-        else
-            _parts.resultDescription->SetText(UIServices::Format(
-                UIServices::Localize("league_change_description_success"), {place, current}));
+    // Nobody moves down. Without a promotion the player either stood in the top three of the
+    // highest league (there is nowhere higher to go) or missed the top three by some medals.
+    const bool onTop = fail && content && profile && league && league->Previous &&
+                       league->Previous->Place >= 1 && league->Previous->Place <= PROMOTED_PLACES &&
+                       IsHighestLeague(*content, *profile);
+    const std::string shortfall = profile ? MissingMedals(*profile) : std::string{};
+    std::string title = "league_change_success";
+    std::string description = "league_change_description_success";
+    if (onTop) {
+        title = "league_change_top";
+        description = "league_change_description_top";
+    } else if (fail) {
+        title = "league_change_fail";
+        description = shortfall.empty() ? "league_change_description_stay" : "league_change_description_fail";
     }
+    if (_parts.resultTitle) _parts.resultTitle->SetText(UIServices::Localize(title));
+    if (_parts.resultDescription)
+        _parts.resultDescription->SetText(
+            UIServices::Format(UIServices::Localize(description), {place, current, shortfall}));
     const LeagueRewardState state = fail ? LeagueRewardState::Fail : LeagueRewardState::Grade;
     if (_parts.rewardTemplate && _parts.rewardsTransform) {
         _vanityReward = &_parts.rewardTemplate(*_parts.rewardsTransform);

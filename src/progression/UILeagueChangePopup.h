@@ -21,6 +21,7 @@ class Text;
 }  // namespace engine
 class SimpleButton;
 class UILeagueReward;
+class Content;
 class ProfileData;
 
 class UILeagueChangePopup : public UIBasePopup {
@@ -38,8 +39,12 @@ class UILeagueChangePopup : public UIBasePopup {
     void Init(int weight, std::any data, Callback confirmCallback, Callback cancelCallback,
               int orderInLayer = 0) override;
 
+    // The places that move up a league at the end of a period (nobody moves down).
+    static constexpr int PROMOTED_PLACES = 3;
     // The description's {2} for a missed promotion: empty without four previous rivals.
     static std::string MissingMedals(const ProfileData& profile);
+    // The player's current league is the highest rung of the ladder.
+    static bool IsHighestLeague(const Content& content, const ProfileData& profile);
 
     UILeagueReward* VanityReward() const { return _vanityReward; }
     UILeagueReward* StarsReward() const { return _starsReward; }

@@ -6,6 +6,7 @@
 #include "core/IUIPopupManager.h"
 #include "data/Content.h"
 #include "data/IResourceManager.h"
+#include "data/VanityType.h"
 #include "engine/log/PlatformLog.h"
 #include "engine/scene/Templates.h"
 #include "platform/AttributionService.h"
@@ -153,8 +154,42 @@ void TutorialManager::LoadCurrentUncompletedTutorial() {
         }
     engine::PlatformLog::Info("Try to load uncompleted tutorial");
     if (!first) return;
-    engine::PlatformLog::Warning("Load uncompleted tutorial " + ToString(first->Type));
-    LoadTutorial(first->Type);
+    // A tutorial that begins on a screen the player is not on (LeagueRating begins on the league
+    // screen, which League opens) is resumed by playing the tutorial that leads to it again: the
+    // chain then arrives at it with its screen open. The replayed one is reported again when it
+    // ends (the server keeps one entry per tutorial).
+    std::shared_ptr<Tutorial> resumed = first;
+    for (std::size_t guard = 0; guard < _tutorials.size() && !CanBeginHere(*resumed); ++guard) {
+        std::shared_ptr<Tutorial> before;
+        for (const auto& tutorial : _tutorials)
+            if (tutorial->NextTutorial == resumed->Type && tutorial != resumed) before = tutorial;
+        if (!before) break;
+        resumed = before;
+    }
+    if (resumed != first) {
+        engine::PlatformLog::Warning("Tutorial " + ToString(first->Type) +
+                                     " begins on a screen that is not open: " + ToString(resumed->Type) +
+                                     " is played again to lead to it");
+        resumed->IsComplete = false;
+    }
+    engine::PlatformLog::Warning("Load uncompleted tutorial " + ToString(resumed->Type));
+    LoadTutorial(resumed->Type);
+}
+
+bool TutorialManager::VanityLessonDone() {
+    ::Content* content = Entry::Content();
+    if (!content) return false;
+    const auto house = content->GetVanity(static_cast<std::int32_t>(VanityType::House));
+    if (!house || !house->Grades) return false;
+    int owned = 0;
+    for (const auto& grade : *house->Grades) owned += grade && grade->IsOwned;
+    return owned > 1;
+}
+
+bool TutorialManager::CanBeginHere(const Tutorial& tutorial) const {
+    const auto first = tutorial.StageWithOrder(0);
+    if (!first || !StageHasControl(first->Id)) return true;
+    return IsStageControlShown(first->Id);
 }
 
 void TutorialManager::LoadTutorial(TutorialType type) {
@@ -169,6 +204,24 @@ void TutorialManager::LoadTutorial(TutorialType type) {
         }
         case TutorialType::FirstMatch:
             _isFirstMatch = true;
+            StartTutorial(type);
+            return;
+        case TutorialType::Vanity:
+            // The lesson is the house's first upgrade. A player who made it and left before the
+            // tutorial ended cannot make it again (the next grade costs more stars than the
+            // lesson gives): the tutorial counts as done and the chain goes on.
+            if (VanityLessonDone()) {
+                if (std::shared_ptr<Tutorial> tutorial = GetTutorial(type);
+                    tutorial && !tutorial->IsComplete) {
+                    engine::PlatformLog::Warning(
+                        "The house is upgraded already: the vanity tutorial is skipped");
+                    _queue.clear();
+                    _isTutorialActive = true;
+                    _currentTutorial = tutorial;
+                    EndTutorial();
+                    return;
+                }
+            }
             StartTutorial(type);
             return;
         default:
@@ -270,6 +323,10 @@ void TutorialManager::NextTutorialStage() {
     if (!_currentTutorial || !_isTutorialActive) return;
     // A stage (or the tutorial's first one) is on its way: the stage before it has already ended.
     if (_stageTimer.IsAlive() || _tutorialTimer.IsAlive()) return;
+    // A stage ends once: a stage that has ended and waits for its trigger stays current, and a
+    // second call for it (two triggers of one popup, say) must neither end it again nor end the
+    // tutorial.
+    if (_currentStage && !_currentStageRunning) return;
     if (_currentStage) {
         const std::shared_ptr<TutorialStage> ended = _currentStage;
         _currentStageRunning = false;

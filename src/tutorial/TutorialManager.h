@@ -139,6 +139,11 @@ class TutorialManager : public ITutorialManager {
   private:
     void SendFullComplete();
     std::vector<std::shared_ptr<Tutorial>> ByOrder() const;
+    // Whether `tutorial` can begin where the player stands: its first stage lifts no control, or
+    // that control is on a screen that is shown.
+    bool CanBeginHere(const Tutorial& tutorial) const;
+    // The vanity tutorial's upgrade has been made: the house owns more than its first grade.
+    static bool VanityLessonDone();
     void ShowStep(const std::shared_ptr<TutorialStage>& stage);
     void StartTutorial(TutorialType type, int depth);
     void Lock(bool locked);

@@ -130,7 +130,7 @@ void BuildWaitPopup(Node& root, const UILook& look) {
     row.childAlignment = engine::TextAnchor::MiddleCenter;
     Node& icon = Child(timerRow, "Icon", {120, 120});
     AddImage(icon, look.timerIcon, false);
-    Node& timerNode = Child(timerRow, "Timer", {340, 150});
+    Node& timerNode = Child(timerRow, "Timer", {400, 150});
     engine::Text& timer = AddText(timerNode, look, look.timer, "00:00", false);
 
     Node& buy = Child(body, "Buy", look.buyButton.size, {0, 70}, {0.5f, 0}, {0.5f, 0});

@@ -242,7 +242,7 @@ TEST_F(EstateServer, TappingTheHouseOffersItsNextGradeAndTheServerChargesTheUpgr
     EXPECT_EQ(screen->MapPosition(), house->MapOffset);
     EXPECT_EQ(house->DrawOrder(), house->baseDrawOrder + UIMainScreen::HIGHLIGHT_ORDER);
     EXPECT_EQ(popup->GetParts().stars->GetText(), "5");
-    EXPECT_EQ(popup->GetParts().level->GetText(), "2 level");
+    EXPECT_EQ(popup->GetParts().level->GetText(), "Level 2");
     Screenshot("vanity_popup_en");
 
     popup->GetParts().buy->OnClick();
@@ -318,6 +318,43 @@ TEST_F(EstateServer, TheListUpgradesOnTheMapAndPicksAnOwnedGrade) {
     EXPECT_EQ(house->Picture()->GetSprite()->name, "vanity_1_1");
     ASSERT_EQ(list->Rows().size(), 3u);
     EXPECT_EQ(list->Rows()[0]->Panel(), VanityItemUpgradePanelType::Current) << "the list refreshed";
+}
+
+TEST_F(EstateServer, EveryCardOfTheListAnswersATapAndADragReachesTheLastOne) {
+    UIMainScreen* screen = Show();
+    ASSERT_NE(screen, nullptr);
+    screen->GetButtons().vanity->OnClick();
+    RunFor(0.1);
+    auto* list = OpenPopup<UIVanityListPopup>();
+    ASSERT_NE(list, nullptr);
+    engine::Node& view = list->GetParts().itemsView->GetNode();
+    const engine::Rect port = view.WorldRect();
+    std::vector<UIVanityItem*> cards;
+    for (int id = 1; id <= 30; ++id)
+        if (UIVanityItem* item = list->Item(static_cast<VanityType>(id))) cards.push_back(item);
+    ASSERT_GT(cards.size(), 4u) << "more cards than the view shows at once";
+    // A drag of `dx` across the middle of the list, through the input.
+    const auto drag = [&](float dx) {
+        const engine::Vec2 from{port.x + port.w / 2, port.y + port.h / 2};
+        input->InjectPointerDown(input->ReferenceToScreen(from));
+        for (int i = 1; i <= 8; ++i) {
+            input->InjectPointerMove(input->ReferenceToScreen(from + engine::Vec2{dx * i / 8, 0}));
+            RunFor(0.02);
+        }
+        input->InjectPointerUp(input->ReferenceToScreen(from + engine::Vec2{dx, 0}));
+        RunFor(0.3);
+    };
+    for (UIVanityItem* card : cards) {
+        const auto right = [&] { return card->GetNode().WorldRect().x + card->GetNode().WorldRect().w; };
+        for (int i = 0; i < 20 && right() > port.x + port.w + 1; ++i) drag(-200);
+        ASSERT_LE(right(), port.x + port.w + 1)
+            << "card " << card->Data()->Id << " cannot be dragged into view";
+        Tap(card->GetNode());
+        if (card->Data()->IsAvailable)
+            EXPECT_EQ(list->Selected(), card) << "card " << card->Data()->Id << " ignored the tap";
+        else
+            EXPECT_NE(list->Selected(), card) << "locked card " << card->Data()->Id;
+    }
 }
 
 TEST_F(EstateServer, RussianScreenshots) {

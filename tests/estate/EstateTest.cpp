@@ -266,14 +266,19 @@ TEST_F(VanityTest, DrawsTheCurrentGradeAndRedrawsOnlyWhenTheLevelChanges) {
 TEST_F(VanityTest, AClickCountsOnlySoonAfterThePressAndALockedVanityDoesNotCall) {
     content.Vanity->push_back(House(0, 1));
     vanity->Initialize([&](Vanity*) { ++taps; });
+    // What watches the click (the tutorial's element) hears exactly the taps that open the popup.
+    int heard = 0;
+    vanity->OnClickEvent.Subscribe([&] { ++heard; });
     vanity->OnPointerDown({});
     Step(0.1);
-    vanity->OnClick();
+    vanity->OnPointerClick({});
     EXPECT_EQ(taps, 1);
+    EXPECT_EQ(heard, 1);
     vanity->OnPointerDown({});
     Step(0.5);
-    vanity->OnClick();
+    vanity->OnPointerClick({});
     EXPECT_EQ(taps, 1) << "a press held longer than the tap time is a drag";
+    EXPECT_EQ(heard, 1) << "nor does the long press end the tutorial's stage";
 
     content.Vanity->clear();
     content.Vanity->push_back(House(0, 1, false));

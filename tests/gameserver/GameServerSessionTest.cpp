@@ -231,30 +231,42 @@ TEST_P(ServerTest, WholePlayerSession) {
 }
 
 TEST_P(ServerTest, OnlyTheTutorialsHintOfAnUncompletedFirstMatchIsFree) {
+    // The client shows the hint free while its first-match tutorial is at the hint stage, and that
+    // tutorial is replayed until the server has it complete, also after the first win.
     struct Case {
         const char* name;
+        bool wonFirst;  // a match won before: level 2
         bool firstMatchDone;
         bool tutorialHint;
-        int coinsAfter;  // from 100, a hint costs 10
+        int cost;  // a hint costs 10
     };
     const Case cases[] = {
-        {"the tutorial's hint", false, true, 100},
-        {"another hint of the first match", false, false, 90},
-        {"a tutorial's hint asked for once the tutorial is done", true, true, 90},
+        {"the tutorial's hint", false, false, true, 0},
+        {"another hint of the first match", false, false, false, 10},
+        {"the replayed first match's hint, after the first win", true, false, true, 0},
+        {"a hint at level 2 outside the tutorial", true, false, false, 10},
+        {"a tutorial's hint asked for once the tutorial is done", false, true, true, 10},
+        {"a tutorial's hint at level 2 once the tutorial is done", true, true, true, 10},
     };
     Start();
     int match = 0;
     for (const Case& c : cases) {
         Client client = SignIn();
-        const std::string id = MatchId(++match);
+        if (c.wonFirst) {
+            const auto won = PlayMatch(client, MatchId(++match), true);
+            ASSERT_EQ(won.Status(), 0) << c.name;
+            ASSERT_EQ(won.Profile()["current_level"], 2) << c.name;
+        }
         if (c.firstMatchDone) {
             ASSERT_EQ(client.Post("/api/complete_tutorial/", {{"tutorial_step_id", 100}}).Status(), 0);
         }
+        const std::string id = MatchId(++match);
         ASSERT_EQ(client.Post("/api/start_match/", {{"match_id", id}, {"is_special", false}}).Status(), 0);
+        const int before = Coins(client.Get("/api/profile/"));
         const auto reply =
             client.Post("/api/open_hint/", {{"match_id", id}, {"tutorial_hint", c.tutorialHint}});
         ASSERT_EQ(reply.Status(), 0) << c.name;
-        EXPECT_EQ(Coins(reply), c.coinsAfter) << c.name;
+        EXPECT_EQ(before - Coins(reply), c.cost) << c.name;
     }
 }
 

@@ -221,17 +221,35 @@ struct RecordingAds : IAdsManager {
 TEST_F(ResultWorld, AfterALossTheOfferAsksForAVideoForCoinsAndStaysWhileVideosAreLeft) {
     RecordingAds ads;
     entry.ads = &ads;
-    content.Profile->RewardedAdsCount = 0;
+    // One left: the offer grows in, its tap asks for a video for coins, and once the new profile
+    // has none left the offer goes.
+    content.Profile->RewardedAdsCount = 1;
     FillContent(2, {PictureWith(5)}, true);
     Lose();
     UntilFinished();
     const auto& parts = Result()->Layout();
     ASSERT_TRUE(Shown(parts.adsOffer));
-    StepFor(3.5);
+    StepFor(1);
+    EXPECT_FLOAT_EQ(parts.adsOffer->LocalScale().x, 1.0f) << "the offer's appear animation ran";
+    StepFor(2.5);
     Screenshot("result_lose_offer_en");
     TapNode(parts.adsBonusButton->GetNode());
     EXPECT_EQ(ads.shown, (std::vector<std::int32_t>{1}));
-    EXPECT_FALSE(Shown(parts.adsOffer)) << "no videos left";
+    EXPECT_TRUE(Shown(parts.adsOffer));
+    content.Profile->RewardedAdsCount = 0;
+    Result()->Refresh();
+    EXPECT_FALSE(Shown(parts.adsOffer));
+    entry.ads = nullptr;
+}
+
+TEST_F(ResultWorld, WithNoVideoLeftTodayTheLossOffersNone) {
+    RecordingAds ads;
+    entry.ads = &ads;
+    content.Profile->RewardedAdsCount = 0;  // the server would not pay for another
+    FillContent(2, {PictureWith(5)}, true);
+    Lose();
+    UntilFinished();
+    EXPECT_FALSE(Shown(Result()->Layout().adsOffer));
     entry.ads = nullptr;
 }
 

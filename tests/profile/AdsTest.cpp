@@ -5,9 +5,10 @@
 #include <fstream>
 
 #include "ProfileWorld.h"
+#include "core/IQuestManager.h"
 #include "engine/scene/Text.h"
-#include "profile/AdsOffer.h"
 #include "profile/UIAdsPopup.h"
+#include "ui/AdsOffer.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIFloatingTooltip.h"
 
@@ -15,8 +16,20 @@ namespace {
 
 using namespace profile_test;
 
+// The daily quests as the advertising reaches them (the client registers its quest manager in the
+// entry; nothing else connects the two).
+struct RecordingQuests : IQuestManager {
+    std::vector<std::pair<QuestGoalType, int>> raised;
+    void Init() override {}
+    bool IsInited() const override { return true; }
+    void IncrementGoal(QuestGoalType type, int progress) override { raised.emplace_back(type, progress); }
+};
+
 class AdsTest : public ProfileWorld {
   protected:
+    AdsTest() { entry.questManager = &quests; }
+    ~AdsTest() override { entry.questManager = nullptr; }
+    RecordingQuests quests;
     void InitAds() {
         ads->Init();
         RunFor(LocalRewardedVideo::LOAD_SECONDS + 0.1);
@@ -67,6 +80,9 @@ TEST_F(AdsTest, AVideoWatchedToTheEndPaysThroughTheServer) {
     Settle();
     EXPECT_EQ(content.Profile->Coins, coins + 25);
     EXPECT_EQ(content.Profile->RewardedAdsCount, left - 1);
+    const std::vector<std::pair<QuestGoalType, int>> raised = {{QuestGoalType::WatchVideoAds, 1},
+                                                               {QuestGoalType::CollectCoins, 3}};
+    EXPECT_EQ(quests.raised, raised) << "the video and its coins count for the daily quests";
     EXPECT_NE(Analytics().find("\"rewarded_video_started\""), std::string::npos);
     EXPECT_NE(Analytics().find("additionalcurrencyvideo"), std::string::npos);
     EXPECT_EQ(LogCount("Post fire /api/send_event/"), 1u) << "ad_finish";
@@ -86,6 +102,7 @@ TEST_F(AdsTest, AVideoClosedEarlyPaysNothing) {
     Settle();
     EXPECT_EQ(content.Profile->Coins, coins);
     EXPECT_EQ(content.Profile->RewardedAdsCount, 5);
+    EXPECT_TRUE(quests.raised.empty());
 }
 
 TEST_F(AdsTest, FiveVideosADayThenTheOfferHides) {

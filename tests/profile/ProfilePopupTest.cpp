@@ -111,6 +111,20 @@ TEST_F(ProfilePopupTest, NicknameAndAvatarChangedInTheEditorReachTheServer) {
     EXPECT_EQ(content.Profile->Icon, "icon_element_4");
 }
 
+TEST_F(ProfilePopupTest, WithoutANicknameTheFieldIsEmptyAndLeavingItKeepsNoName) {
+    SignIn();
+    auto* popup = dynamic_cast<UIProfileIconChanger*>(ui->PopupManager().ShowPopup(
+        UIpopupType::PROFILE_ICON_CHANGER, IconChangerPopupData{"", "icon_element_1"}, 2));
+    ASSERT_NE(popup, nullptr);
+    RunFor(0.2);
+    UIInputField& field = *popup->GetParts().nicknameField;
+    EXPECT_EQ(field.text(), "");
+    Tap(field.GetNode());
+    ASSERT_TRUE(field.IsFocused());
+    field.EndEdit();
+    EXPECT_EQ(popup->Nickname(), "") << "nothing typed, no name taken";
+}
+
 TEST_F(ProfilePopupTest, DraggingTheCarouselSettlesOnTheChosenAvatar) {
     SignIn();
     auto* popup = dynamic_cast<UIProfileIconChanger*>(ui->PopupManager().ShowPopup(

@@ -151,6 +151,45 @@ TEST_F(LeagueScreens, TheChangePopupShowsTheOutcomeWithTwoRewardCards) {
     }
 }
 
+TEST_F(LeagueScreens, AMissedPromotionSaysWhatHappenedWithItsNumbers) {
+    // Nobody moves down: the popup never speaks of a relegation, and the top three of the highest
+    // league are told they stand on top.
+    locale.texts["league_change_description_fail"] = "Place {0}, league {1}, {2} medals short";
+    locale.texts["league_change_description_stay"] = "Place {0}, league {1}, stays";
+    locale.texts["league_change_description_top"] = "Place {0}, league {1}, on top";
+    auto& league = *content.Profile->League;
+    struct Case {
+        int leagueId, place;
+        bool fourRivals;
+        const char* title;
+        const char* description;
+    };
+    const Case cases[] = {
+        {2, 5, true, "league_change_fail", "Place 5, league 2, 30 medals short"},
+        {2, 5, false, "league_change_fail", "Place 5, league 2, stays"},
+        {3, 2, true, "league_change_top", "Place 2, league 3, on top"},
+        {3, 4, true, "league_change_fail", "Place 4, league 3, 30 medals short"},
+        {1, 1, true, "league_change_fail", "Place 1, league 1, 30 medals short"},  // not the top rung
+    };
+    for (const Case& c : cases) {
+        league.Current->LeagueId = c.leagueId;
+        league.Previous = std::make_shared<PreviousLeague>();
+        league.Previous->Place = c.place;
+        league.Previous->Score = 120;
+        std::vector<LeagueBot> rivals{Rival("a", 150), Rival("b", 300), Rival("c", 200)};
+        if (c.fourRivals) rivals.push_back(Rival("d", 250));
+        league.Previous->Rivals = std::make_shared<std::vector<LeagueBot>>(rivals);
+        auto* popup = dynamic_cast<UILeagueChangePopup*>(Popups().ShowPopup(
+            UIpopupType::CHANGE_LEAGUE, LeagueChangeData{LeagueChangePanelType::ChangeFail}, 1));
+        Step();
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(popup->GetParts().resultTitle->GetText(), c.title) << c.description;
+        EXPECT_EQ(popup->GetParts().resultDescription->GetText(), c.description);
+        Popups().HideAll();
+        Step();
+    }
+}
+
 TEST_F(LeagueScreens, TheChangePopupTakesTheOutcomesNumberAsItsData) {
     for (auto [number, title] : {std::pair{1, "league_change_success"}, std::pair{2, "league_change_fail"}}) {
         auto* popup =

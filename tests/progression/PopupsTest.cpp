@@ -150,6 +150,7 @@ TEST_F(ProgressionPopups, ShortOfCoinsTryPurchaseOpensTheShop) {
 }
 
 TEST_F(ProgressionPopups, TheShopShowsThePromotionOnItsPacks) {
+    locale.texts[UIShopElement::DISCOUNT_BADGE_KEY] = "+{0}% coins";
     auto pack = [](int id, int count, int discount, bool available) {
         auto p = std::make_shared<ShopPackInfo>();
         p->Id = id;
@@ -179,7 +180,8 @@ TEST_F(ProgressionPopups, TheShopShowsThePromotionOnItsPacks) {
     EXPECT_FALSE(plain.discountBadge->ActiveSelf());
     const auto& discounted = popup->Packs()[1]->GetParts();
     EXPECT_TRUE(discounted.discountBadge->ActiveSelf());
-    EXPECT_EQ(discounted.discountText->GetText(), "30%\nFREE");
+    EXPECT_EQ(discounted.discountText->GetText(), "+43% coins")
+        << "500 coins, 30 % of them free: 350 paid for";
 
     // Without a promotion the banner hides and the cards show their plain amount.
     Popups().HideAll();
@@ -189,6 +191,11 @@ TEST_F(ProgressionPopups, TheShopShowsThePromotionOnItsPacks) {
     ASSERT_TRUE(popup);
     EXPECT_FALSE(popup->GetParts().promoBanner->GetNode().ActiveSelf());
     EXPECT_FALSE(popup->Packs()[0]->GetParts().oldAmount->GetNode().ActiveSelf());
+}
+
+TEST(ShopBadge, SaysHowManyMoreCoinsThePackPaysThanItsPrice) {
+    const std::pair<int, int> cases[] = {{0, 0}, {30, 43}, {50, 100}, {75, 300}, {100, 9900}, {-5, 0}};
+    for (auto [discount, extra] : cases) EXPECT_EQ(UIShopElement::ExtraPercent(discount), extra) << discount;
 }
 
 TEST(ShopPiles, GrowWithThePackAmongTheContentsPacks) {

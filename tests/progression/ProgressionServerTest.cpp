@@ -250,12 +250,25 @@ TEST_F(ProgressionClient, ATestUserBuysAPackAndTheShopShowsTheNewBalance) {
     ASSERT_GT(count, 0);
     const int before = Profile().Coins;
 
+    // The tap asks first; the cancelled question buys nothing.
     card.GetParts().buyButton->OnClick();
-    ASSERT_TRUE(RunUntil([&] { return Profile().Coins == before + count; }, 30)) << Profile().Coins;
     RunFor(0.2);
+    UIInformPopup* question = Open<UIInformPopup>();
+    ASSERT_TRUE(question) << "a purchase is confirmed before anything is spent";
+    question->OnCancel();
+    Settle();
+    RunFor(0.5);
+    EXPECT_EQ(Profile().Coins, before);
+    card.GetParts().buyButton->OnClick();
+    RunFor(0.2);
+    question = Open<UIInformPopup>();
+    ASSERT_TRUE(question);
+    question->OnConfirm();
+    ASSERT_TRUE(RunUntil([&] { return Profile().Coins == before + count; }, 30)) << Profile().Coins;
+    RunFor(0.5);
     EXPECT_EQ(shop->ShownBalance(), before + count);
     EXPECT_EQ(shop->GetParts().balance->GetText(), std::to_string(before + count));
-    EXPECT_FALSE(Open<UIInformPopup>()) << "nothing to tell a test user";
+    EXPECT_FALSE(Open<UIInformPopup>()) << "nothing more to tell a test user";
 
     // Anybody else is told purchases are not available, and the server is not asked.
     Profile().IsTestUser = false;
@@ -300,6 +313,32 @@ TEST_F(ProgressionClient, TheDebugMenuEndsTheLeaguePeriodAndThePromotionIsShownO
     ASSERT_TRUE(ui->GetWindowAt(UIControllers::MAIN_SCREEN_WINDOW));
     RunFor(0.5);
     EXPECT_FALSE(Open<UILeagueChangePopup>());
+}
+
+TEST_F(ProgressionClient, AChangePopupThatCannotOpenIsNotReportedSeenAndComesBack) {
+    PlayAndWin();
+    ASSERT_TRUE(Profile().League && Profile().League->Current);
+    bool moved = false;
+    server.IncrementServerTime(UIProfilePopup::LeaguePeriodShift(Profile().League->Current->SeconsToEnd),
+                               [&] { moved = true; });
+    ASSERT_TRUE(RunUntil([&] { return moved; }, 30));
+    ASSERT_TRUE(Profile().League->Previous && !Profile().League->Previous->Seen);
+
+    // A popup resource that builds no popup: nothing opens, so nothing was seen.
+    templates.Register(ProgressionTemplates::LEAGUE_CHANGE_POPUP, [](engine::Node&) {});
+    ASSERT_TRUE(ui->GetWindowAt(UIControllers::MAIN_SCREEN_WINDOW));
+    RunFor(0.5);
+    Settle();
+    EXPECT_FALSE(Open<UILeagueChangePopup>());
+    EXPECT_FALSE(Profile().League->Previous->Seen) << "the server was told of a popup nobody saw";
+
+    // With the popup back, the next main screen shows it and reports it.
+    ProgressionTemplates::Register(templates);
+    ui->HideAllWindows();
+    RunFor(UIBaseController::DESTROY_TIMEOUT + 1);
+    ASSERT_TRUE(ui->GetWindowAt(UIControllers::MAIN_SCREEN_WINDOW));
+    ASSERT_TRUE(RunUntil([&] { return Open<UILeagueChangePopup>() != nullptr; }, 30));
+    ASSERT_TRUE(RunUntil([&] { return Profile().League->Previous->Seen; }, 30));
 }
 
 TEST(LeaguePeriodShift, MovesJustPastTheEndWithinTheServersBounds) {

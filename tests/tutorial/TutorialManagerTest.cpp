@@ -6,6 +6,7 @@
 
 #include "core/InformPopupData.h"
 #include "data/Content.h"
+#include "data/VanityType.h"
 #include "tests/tutorial/TutorialFixture.h"
 #include "ui/UIPopupManager.h"
 
@@ -124,7 +125,11 @@ TEST_F(TutorialManagerTest, AfterATriggerStageTheNextWaitsForItsTriggerAndTheEnd
     log.clear();
     manager->NextTutorialStage();  // the Trigger stage ends; FirstMatch_3 waits
     Step(1);
+    // A second call for the stage that has ended (two triggers of one popup) changes nothing.
+    manager->NextTutorialStage();
+    Step(1);
     EXPECT_EQ(log, std::vector<std::string>({"stage- 1001"}));
+    EXPECT_TRUE(manager->IsTutorialActive());
     EXPECT_EQ(manager->CurrentStage()->Id, S::FirstMatch_2);
     EXPECT_EQ(manager->CurrentStageType(), S::FirstMatch_2);
     ASSERT_NE(manager->NextTriggeredStage(), nullptr);
@@ -259,6 +264,68 @@ TEST_F(TutorialManagerTest, TheLeagueTutorialWaitsForACurrentLeagueAndThenCloses
     manager->LoadCurrentUncompletedTutorial();
     EXPECT_EQ(manager->CurrentTutorialType(), T::League);
     EXPECT_TRUE(Popups().CurrentPopups().empty());
+    entry.content = nullptr;
+}
+
+TEST_F(TutorialManagerTest, ATutorialThatBeginsOnAClosedScreenIsReachedThroughTheOneLeadingToIt) {
+    // The rating's first stage lifts the league screen's leaderboard; the main screen resumes.
+    std::string chain = CHAIN;
+    chain.insert(chain.rfind('}'),
+                 R"(, "Elements": [{"Stage": 1300, "Screen": "Prefabs/UI/Screens/UILeagueScreen",
+        "Path": "Leaderboard", "TriggerButtonType": 0}])");
+    Load(chain);
+    Content content;
+    content.Profile->League = std::make_shared<League>();
+    content.Profile->League->Current = std::make_shared<CurrentLeague>();
+    entry.content = &content;
+    Record();
+    CompleteAllBut({T::LeagueRating});
+    test::LogCapture capture;
+    manager->LoadCurrentUncompletedTutorial();
+    EXPECT_EQ(manager->CurrentTutorialType(), T::League) << "the league tutorial opens the league screen";
+    EXPECT_TRUE(capture.Contains("League is played again"));
+    RunToStage(S::League_0);
+    manager->NextTutorialStage();
+    EXPECT_EQ(manager->CurrentTutorialType(), T::LeagueRating);
+    EXPECT_EQ(reported, std::vector<T>({T::League}));
+
+    // A tutorial whose first stage lifts nothing begins where it is.
+    Load(chain);
+    CompleteAllBut({T::Vanity});
+    manager->LoadCurrentUncompletedTutorial();
+    EXPECT_EQ(manager->CurrentTutorialType(), T::Vanity);
+    entry.content = nullptr;
+}
+
+TEST_F(TutorialManagerTest, TheVanityTutorialResumedAfterItsUpgradeIsSkipped) {
+    // The house with two grades; the player owns the first, or both once the lesson's upgrade is made.
+    Content content;
+    auto house = std::make_shared<VanityData>();
+    house->Id = static_cast<std::int32_t>(VanityType::House);
+    house->Grades = MakeDataList<std::shared_ptr<VanityGrade>>();
+    for (int index : {0, 1}) {
+        auto grade = std::make_shared<VanityGrade>();
+        grade->GradeIndex = index;
+        house->Grades->push_back(grade);
+    }
+    content.Vanity->push_back(house);
+    entry.content = &content;
+    for (bool upgraded : {false, true}) {
+        SCOPED_TRACE(upgraded);
+        Load();
+        reported.clear();
+        house->Grades->at(0)->IsOwned = true;
+        house->Grades->at(1)->IsOwned = upgraded;
+        CompleteAllBut({T::Vanity, T::PreLeague});
+        manager->LoadCurrentUncompletedTutorial();
+        if (upgraded) {
+            EXPECT_EQ(reported, std::vector<T>({T::Vanity})) << "the lesson was learned";
+            EXPECT_EQ(manager->CurrentTutorialType(), T::PreLeague);
+        } else {
+            EXPECT_TRUE(reported.empty());
+            EXPECT_EQ(manager->CurrentTutorialType(), T::Vanity) << "the upgrade is still to make";
+        }
+    }
     entry.content = nullptr;
 }
 

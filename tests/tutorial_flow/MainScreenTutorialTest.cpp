@@ -12,6 +12,7 @@
 #include "collection/UIMainScreen.h"
 #include "collection/UIMainScreenController.h"
 #include "core/IGameplayManager.h"
+#include "core/ITakeRewardView.h"
 #include "data/Content.h"
 #include "data/League.h"
 #include "data/RewardData.h"
@@ -146,6 +147,41 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EarlierTutorialLeftButNotRunning", false, false, true, false, false, true, false, false, false},
         Case{"InstantMatchWithNoTutorialRunning", false, false, true, true, false, true, true, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The quests popup as the hand-out sees it: the coins it is asked to fly in.
+class HandOutPopup : public UIBasePopup, public ITakeRewardView {
+  public:
+    std::vector<int> flown;
+    void TakeRewardAnimation(int rewardAmount, std::function<void()> onComplete) override {
+        flown.push_back(rewardAmount);
+        if (onComplete) onComplete();
+    }
+};
+
+TEST_F(TutorialMainScreen, TheQuestHandOutShowsTheCoinsOfEveryRewardItTakes) {
+    // Two quest rewards wait (two days' quests): both are taken, so both are shown.
+    auto second = std::make_shared<RewardData>(*content.Profile->Rewards->front());
+    second->Id = 2;
+    second->Positions = MakeDataList<std::shared_ptr<RewardPosition>>();
+    auto coins = std::make_shared<RewardPosition>();
+    coins->Type = RewardPositionType::Coins;
+    coins->Value = 70;
+    second->Positions->push_back(coins);
+    content.Profile->Rewards->push_back(second);
+    for (const UIPopupInfo& info : UIPopupManager::DefaultPopupsData())
+        if (info.Type == UIpopupType::QUESTS)
+            templates.Register(info.templatePath, [](engine::Node& root) {
+                root.Stretch();
+                root.AddComponent<HandOutPopup>();
+            });
+    resuming.fullComplete = true;
+    ASSERT_TRUE(Open(false));
+    HandOutPopup* popup = nullptr;
+    for (UIBasePopup* p : Popups().CurrentPopups())
+        if (auto* found = dynamic_cast<HandOutPopup*>(p)) popup = found;
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->flown, std::vector<int>{50 + 70});
+}
 
 TEST_F(TutorialMainScreen, TheMapReturnsHomeWhenTheVanityTutorialEndsAndTheClosedWindowHearsNothing) {
     UIMainScreen* screen = Open(false);

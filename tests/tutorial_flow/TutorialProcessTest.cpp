@@ -105,13 +105,40 @@ class TutorialProcess : public ::testing::Test {
     std::vector<std::string> Arguments(const std::string& exitOn) const {
         return {DOVETIDE_CLIENT,   "--headless",
                 "--autostart",     "--autoplay",
-                "--autoplay-pace", "0.4",
+                "--autoplay-pace", pace,
                 "--autoplay-miss", "0.1",
                 "--exit-on",       exitOn,
                 "--timeout",       "1500",
                 "--data-dir",      (dir / "data").string()};
     }
     fs::path LogFile() const { return dir / "data" / "dovetide.log"; }
+
+    // One run of the client per stage of `stages`, in turn: each run is killed as soon as its stage
+    // has started, and the next run resumes after the kill. The logs of the runs, in order (the
+    // log of a run is moved aside before the next).
+    std::vector<std::string> KillAtEachInTurn(const std::vector<int>& stages) {
+        std::vector<std::string> logs;
+        for (int stage : stages) {
+            const bool killed = RunUntilThenKill("(" + std::to_string(stage) + ") started");
+            logs.push_back(ReadText(LogFile()));
+            fs::rename(LogFile(), dir / ("run-" + std::to_string(logs.size()) + ".log"));
+            EXPECT_TRUE(killed) << "stage " << stage << " never started:\n" << Tail(logs.back());
+            if (!killed) break;
+            EXPECT_EQ(Started(logs.back()).back(), stage);
+        }
+        return logs;
+    }
+    static std::string Joined(const std::vector<std::string>& logs) {
+        std::string all;
+        for (const auto& log : logs) all += log;
+        return all;
+    }
+    // Nothing the tutorial asked of the server was refused: the replayed first match's hint is
+    // free, the replayed vanity lesson does not buy a grade the stars cannot pay.
+    static void ExpectNothingRefused(const std::string& log) {
+        EXPECT_EQ(log.find("refused: not enough"), std::string::npos) << "a tutorial's step was refused";
+        EXPECT_EQ(log.find("Autoplay is stuck"), std::string::npos);
+    }
 
     // Runs the client to its end; its exit status.
     int Run(const std::string& exitOn) {
@@ -180,6 +207,7 @@ class TutorialProcess : public ::testing::Test {
     std::vector<int> StoredTutorials(const std::string& log) { return StoredPlayer(log).tutorSteps; }
 
     fs::path dir;
+    std::string pace = "0.4";
 };
 
 TEST_F(TutorialProcess, ANewPlayerIsLedThroughTheWholeChainAndEachTutorialIsReported) {
@@ -225,6 +253,61 @@ TEST_F(TutorialProcess, KilledDuringTheVanityTutorialItResumesAtTheVanitysFirstS
     EXPECT_NE(second.find("Load uncompleted tutorial Vanity"), std::string::npos);
     EXPECT_EQ(NumbersAfter(second, "\"tutorial_step_id\":"), (std::vector<int>{110, 119, 180}));
     EXPECT_EQ(StoredTutorials(first + second), (std::vector<int>{100, 110, 119, 180}));
+}
+
+TEST_F(TutorialProcess, KilledAtEveryStageOfTheFirstMatchItReplaysTheFirstMatchWithItsFreeHint) {
+    pace = "0.25";  // nine runs, most of them into the match: the simulated player taps faster
+    // The last run is killed at the vanity's first stage: the first match was completed after all.
+    const std::vector<int> stages = Join({FIRST_MATCH, Ids({S::Vanity_1})});
+    const std::vector<std::string> logs = KillAtEachInTurn(stages);
+    ASSERT_EQ(logs.size(), stages.size());
+    for (std::size_t i = 1; i < logs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(logs[i].find("Load uncompleted tutorial FirstMatch"), std::string::npos);
+        EXPECT_EQ(Started(logs[i]).front(), static_cast<int>(S::FirstMatch_0_1)) << "from its first stage";
+    }
+    ExpectNothingRefused(Joined(logs));
+    EXPECT_EQ(StoredTutorials(Joined(logs)), std::vector<int>{100});
+}
+
+TEST_F(TutorialProcess, KilledAtEveryStageOfTheVanityAndTheClosingWordsTheChainGoesOn) {
+    const std::vector<int> stages = Join({VANITY, PRE_LEAGUE, FINISH});
+    const std::vector<std::string> logs = KillAtEachInTurn(stages);
+    ASSERT_EQ(logs.size(), stages.size());
+    // Killed after the upgrade (at Vanity_4), the vanity's lesson is done: the chain goes on.
+    EXPECT_NE(logs[4].find("the vanity tutorial is skipped"), std::string::npos) << Tail(logs[4]);
+    EXPECT_NE(logs[5].find("Load uncompleted tutorial PreLeague"), std::string::npos);
+
+    const int status = Run("matches:1");
+    const std::string last = ReadText(LogFile());
+    ASSERT_TRUE(WIFEXITED(status)) << Tail(last);
+    ASSERT_EQ(WEXITSTATUS(status), 0) << Tail(last);
+    EXPECT_EQ(Started(last), FINISH);
+    ExpectNothingRefused(Joined(logs) + last);
+    EXPECT_EQ(StoredTutorials(Joined(logs) + last), (std::vector<int>{100, 110, 119, 180}));
+}
+
+TEST_F(TutorialProcess, KilledAtEveryStageOfTheLeagueTutorialsEachResumesWithItsScreenOpen) {
+    pace = "0.25";  // the way to the leagues is long: the matches before them go faster
+    const std::vector<int> stages = Join({LEAGUE, LEAGUE_RATING});
+    const std::vector<std::string> logs = KillAtEachInTurn(stages);
+    ASSERT_EQ(logs.size(), stages.size());
+    for (std::size_t i = 1; i < logs.size(); ++i) {
+        SCOPED_TRACE(i);
+        // The rating begins on the league screen: the league tutorial, which opens it, comes first.
+        EXPECT_NE(logs[i].find("Load uncompleted tutorial League"), std::string::npos);
+        EXPECT_EQ(Started(logs[i]).front(), static_cast<int>(S::League_0));
+    }
+    for (std::size_t i = LEAGUE.size() + 1; i < logs.size(); ++i)
+        EXPECT_NE(logs[i].find("League is played again"), std::string::npos) << i;
+
+    const int status = Run("tutorial");
+    const std::string last = ReadText(LogFile());
+    ASSERT_TRUE(WIFEXITED(status)) << Tail(last);
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "4: the simulated player was stuck\n" << Tail(last);
+    EXPECT_EQ(Started(last), Join({LEAGUE, LEAGUE_RATING}));
+    ExpectNothingRefused(Joined(logs) + last);
+    EXPECT_EQ(StoredTutorials(Joined(logs) + last), (std::vector<int>{100, 110, 119, 180, 120, 130}));
 }
 
 }  // namespace

@@ -97,17 +97,24 @@ const std::vector<std::array<const char*, 3>>& CodeTexts() {
         {"you_label", "You", "Вы"},
         {"league_title", "League", "Лига"},
         {"league_change_success", "Promotion!", "Повышение!"},
-        {"league_change_fail", "Relegation", "Понижение"},
-        {"league_change_description_success", "You have moved up to a new league!",
-         "Ты перешёл в новую лигу!"},
-        {"league_change_description_fail", "You dropped to a lower league. Fight back!",
-         "Ты опустился в лигу ниже. Отыграйся!"},
+        {"league_change_fail", "No promotion", "Без повышения"},
+        {"league_change_top", "Top of the ladder", "Вершина лестницы"},
+        {"league_change_description_success", "Place {0}! You have moved up to league {1}.",
+         "Место {0}! Ты перешёл в лигу {1}."},
+        {"league_change_description_fail",
+         "Place {0} in league {1}. The top three move up: you were {2} medals short.",
+         "Место {0} в лиге {1}. Тройка лучших переходит выше, не хватило медалей: {2}."},
+        {"league_change_description_stay", "Place {0} in league {1}. The top three move up: try again!",
+         "Место {0} в лиге {1}. Тройка лучших переходит выше: попробуй снова!"},
+        {"league_change_description_top", "Place {0} in league {1}, the highest league. Stay on top!",
+         "Место {0} в лиге {1}, самой высокой. Держись на вершине!"},
         {"day", "Day", "День"},
         {"play", "Play", "Играть"},
         {"login_facebook", "Social sign-in", "Через соцсеть"},
         {"vanity_locked", "Matches left to unlock: {0}", "Матчей до открытия: {0}"},
         {"vanity_not_available", "Opens in league {0}", "Откроется в лиге {0}"},
         {"level_label", "level", "уровень"},
+        {"vanity_level_format", "Level {0}", "Уровень {0}"},
         {"rate_me", "Do you enjoy the game? Rate us!", "Нравится игра? Оцени нас!"},
         {"rate_me_bad", "What can we do better? Tell us.", "Что нам улучшить? Напиши нам."},
         {"english_label", "English", "English"},
@@ -118,7 +125,7 @@ const std::vector<std::array<const char*, 3>>& CodeTexts() {
         {"leave_game_label", "Leave game", "Выйти из игры"},
         {"play_label", "Play", "Играть"},
         {"shop_label", "Shop", "Магазин"},
-        {"quests_label", "Daily quests", "Ежедневные задания"},
+        {"quests_label", "Daily quests", "Задания дня"},
         {"profile_label", "Profile", "Профиль"},
         {"settings_label", "Settings", "Настройки"},
         {"free_label", "Free", "Бесплатно"},
@@ -330,6 +337,10 @@ std::string BuildLocalization(const Json& content, const Json& tutorials, bool u
     AddText(texts, "daily_bonus_label", "Daily bonus", "Ежедневный бонус");
     AddText(texts, "quests_today_label", "Today's tasks", "Задания на сегодня");
     AddText(texts, "buy_label", "Buy", "Купить");
+    AddText(texts, "shop_discount_badge", "+{0}%\\ncoins", "+{0}%\\nмонет");
+    AddText(texts, "purchase_confirm_title", "Buy coins?", "Купить монеты?");
+    AddText(texts, "purchase_confirm_message", "{0} coins will be added to your balance.",
+            "На счёт поступит монет: {0}.");
     AddText(texts, "users_choice_label", "Popular", "Популярный");
     AddText(texts, "league_tooltip",
             "Win matches to earn medals. The top three of the period move up a league.",

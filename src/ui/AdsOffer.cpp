@@ -1,4 +1,4 @@
-#include "profile/AdsOffer.h"
+#include "ui/AdsOffer.h"
 
 #include "core/ColorUtil.h"
 #include "core/Entry.h"
