@@ -8,17 +8,37 @@
 
 namespace engine {
 
-AudioPlayer::AudioPlayer(AudioSystem& system) : _system(system), _voice(system.Backend().CreateVoice()) {
-    _system.Register(this);
+namespace {
+// The voice of a player whose system is gone: the backend's voice is released with the system.
+class SilentVoice final : public AudioVoice {
+  public:
+    void Start(std::shared_ptr<const AudioClip>, double, bool) override {}
+    void Stop() override {}
+    void Pause() override {}
+    void Resume() override {}
+    void SetGain(float) override {}
+};
+}  // namespace
+
+AudioPlayer::AudioPlayer(AudioSystem& system) : _system(&system), _voice(system.Backend().CreateVoice()) {
+    _system->Register(this);
 }
 
 AudioPlayer::~AudioPlayer() {
-    _system.Unregister(this);
+    if (!_system) return;
+    _system->Unregister(this);
     if (_voiceState == VoiceState::Started) _voice->Stop();
 }
 
+void AudioPlayer::Orphan() {
+    Stop();
+    _voice = std::make_unique<SilentVoice>();
+    _system = nullptr;
+    _onFinished = nullptr;
+}
+
 double AudioPlayer::Now() const {
-    return _system.GetClock().Frame().realTime;
+    return _system ? _system->GetClock().Frame().realTime : 0.0;  // stopped for good: no time runs
 }
 
 double AudioPlayer::Duration() const {
@@ -72,6 +92,10 @@ void AudioPlayer::Play() {
 void AudioPlayer::PlayDelayed(double seconds) {
     if (!_clip) {
         PlatformLog::Warning("Audio player asked to play without a clip");
+        return;
+    }
+    if (!_system) {
+        PlatformLog::Warning("Audio player asked to play after its audio system was destroyed");
         return;
     }
     const double now = Now();

@@ -1,6 +1,7 @@
 #pragma once
 // One audio player: a clip, a loop switch, a volume and a mute switch over one voice of the
-// backend. Created by an AudioSystem, which advances it once per frame; the system must outlive it.
+// backend. Created by an AudioSystem, which advances it once per frame. A player that outlives its
+// system is silent and stopped for good: Play() warns and does nothing, the rest does nothing.
 //
 // Time: a player follows real (unscaled) frame time, read from the system's clock, so its state is
 // exact at any moment of a hand-stepped frame:
@@ -71,6 +72,8 @@ class AudioPlayer {
     enum class VoiceState { Idle, Pending, Started };
 
     void Update();
+    // The system is going away: stop, give the voice back, and never reach the system again.
+    void Orphan();
     double Now() const;
     double Duration() const;
     // Seconds since position 0 of the current play (negative while a delayed start waits).
@@ -81,7 +84,7 @@ class AudioPlayer {
     void StartVoiceIfDue(double now);
     void ApplyGain();
 
-    AudioSystem& _system;
+    AudioSystem* _system;  // null once the system is gone
     std::unique_ptr<AudioVoice> _voice;
     std::shared_ptr<const AudioClip> _clip;
     State _state = State::Stopped;

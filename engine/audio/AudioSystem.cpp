@@ -1,13 +1,25 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <string>
+
+#include "engine/log/PlatformLog.h"
 
 namespace engine {
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend, const Clock& clock)
     : _backend(std::move(backend)), _clock(clock) {}
 
-AudioSystem::~AudioSystem() = default;
+AudioSystem::~AudioSystem() {
+    _subscription.Reset();
+    std::erase(_players, nullptr);
+    if (_players.empty()) return;
+    PlatformLog::Warning("Audio system destroyed with " + std::to_string(_players.size()) +
+                         " player(s) still alive; they are silenced");
+    // The players let go of their voices now, while the backend that made them still exists.
+    for (AudioPlayer* player : _players) player->Orphan();
+    _players.clear();
+}
 
 void AudioSystem::Update() {
     if (_updating) return;

@@ -2,8 +2,10 @@
 // The audio service of the engine: one backend, the frame clock, and the players made on them.
 // Update() advances every player once per frame (Attach() subscribes it to a frame loop phase).
 // A player created during an update is first advanced in the next one; a player destroyed during
-// an update (from a finished callback) is not advanced again. Players must be destroyed before
-// the system.
+// an update (from a finished callback) is not advanced again. Players should be destroyed before
+// the system; one still alive when the system goes (a player held by a scene that outlives the
+// audio) is silenced and cut loose: it releases its voice while the backend is still there, plays
+// nothing from then on, and its own destruction later touches nothing of the system.
 //
 //   AudioSystem audio(std::make_unique<NullAudioBackend>(), runtime.GetClock());
 //   audio.Attach(runtime.Loop());

@@ -188,6 +188,7 @@ class BootTest : public BootWorld {
         entry.loading = &loading;
     }
     void TearDown() override {
+        entry.soundManager = nullptr;
         entry.loading = nullptr;
         entry.loader = nullptr;
         boot.reset();
@@ -236,6 +237,11 @@ class BootTest : public BootWorld {
     engine::NullRenderer renderer{{540, 960}};
     engine::SpriteRegistry sprites{renderer};
     engine::TemplateRegistry templates;
+    // The audio, and the sound manager on it, outlive the scene, whose nodes hold players made on
+    // them (the curtain's sound source, the splash's sounds).
+    engine::NullAudioBackend* audioBackend = new engine::NullAudioBackend;
+    engine::AudioSystem audio{std::unique_ptr<engine::AudioBackend>(audioBackend), rt.GetClock()};
+    std::unique_ptr<SoundManager> sound;
     engine::Scene scene{engine::SceneOptions{{1080, 1920}, &fonts, &sprites}};
     engine::ScenePresenter presenter{rt.Loop(), scene, renderer};
     UIManager* ui = nullptr;
@@ -248,7 +254,6 @@ class BootTest : public BootWorld {
 
 // The curtain as the client builds it: its own sound source, and clips that arrive later.
 TEST_F(BootTest, TheCurtainPlaysItsShowAndHideSoundsAndLocksTheInterfaceMeanwhile) {
-    engine::AudioSystem audio{std::make_unique<engine::NullAudioBackend>(), rt.GetClock()};
     auto animation =
         engine::AnimationAsset::Load(dir / "content" / "packaged" / "Animations" / "loading_curtain.json");
     UILoadingScreen* curtain =
@@ -496,14 +501,13 @@ TEST_F(BootTest, NoNetworkDuringTheBundleDownloadShowsOneWarningAndTheDownloadGo
 // The splash is heard before the boot has completed: its theme as soon as it opens, a click on
 // Play, both from the sound records the application carries.
 TEST_F(BootTest, TheSplashPlaysTheLoadingThemeAndThePlayClick) {
-    auto* backend = new engine::NullAudioBackend;
-    engine::AudioSystem audio{std::unique_ptr<engine::AudioBackend>(backend), rt.GetClock()};
     audio.Attach(rt.Loop());
-    SoundManager sound{rt, audio};
-    entry.soundManager = &sound;
+    sound = std::make_unique<SoundManager>(rt, audio);
+    entry.soundManager = sound.get();
     const auto sounding = [&](const std::string& clip) {
-        for (std::size_t i = 0; i < backend->VoiceCount(); ++i)
-            if (backend->Voice(i).sounding && backend->Voice(i).clip.find(clip) != std::string::npos)
+        for (std::size_t i = 0; i < audioBackend->VoiceCount(); ++i)
+            if (audioBackend->Voice(i).sounding &&
+                audioBackend->Voice(i).clip.find(clip) != std::string::npos)
                 return true;
         return false;
     };

@@ -92,6 +92,38 @@ TEST_F(BundleManagerTest, ChangedBundleIsEvictedAndDownloadedTheOthersComeFromTh
     EXPECT_TRUE(manager->GetAsset("sounds", "changed", engine::AssetKind::Text));
 }
 
+// A bundle the new manifest no longer lists goes from the cache; a cached one it still lists
+// unchanged stays.
+TEST_F(BundleManagerTest, ABundleRemovedFromTheManifestIsEvicted) {
+    Boot();
+    bool preloaded = false;
+    manager->PreloadLevel(
+        Level({"picture_001", "picture_002"}), [&](const std::vector<std::string>&) { preloaded = true; },
+        nullptr);
+    ASSERT_TRUE(StepUntil([&] { return preloaded; }));
+    ASSERT_FALSE(loader->CachedVersions("picture_001").empty());
+    const auto kept = loader->CachedVersions("picture_002");
+    ASSERT_FALSE(kept.empty());
+
+    auto platform = engine::BundleLoader::LoadFromFile("android", bundlesDir / "android");
+    const auto served = engine::BundleManifest::Parse(
+        platform->LoadText(engine::BundleManifest::ASSET_NAME)->Text(), "android");
+    engine::BundleManifest without;
+    for (const auto& name : served->GetAllAssetBundles())
+        if (name != "picture_001") without.Set(name, *served->GetAssetBundleHash(name));
+    engine::BundleArchiveWriter writer;
+    writer.Add("assetbundlemanifest.json", without.ToJson());
+    ASSERT_TRUE(engine::WriteFileBytes(bundlesDir / "android", *writer.Finish()));
+
+    NewManager();
+    manager->Initialize("ZZ");
+    ASSERT_TRUE(StepUntil([this] { return MainBundlesLoaded(); }));
+    EXPECT_EQ(log.Count("picture_001 was cleaned"), 1);
+    EXPECT_TRUE(loader->CachedVersions("picture_001").empty());
+    EXPECT_EQ(log.Count("picture_002 was cleaned"), 0);
+    EXPECT_EQ(loader->CachedVersions("picture_002"), kept);
+}
+
 TEST_F(BundleManagerTest, DamagedCachedBundleIsFetchedAgain) {
     Boot();
     const auto versions = loader->CachedVersions("main");

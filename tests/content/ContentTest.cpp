@@ -269,6 +269,114 @@ TEST(ColourVision, GreysStayAndEachDichromatConfusesItsOwnPair) {
                 EXPECT_GT(d, content::MIN_COLOUR_DELTA_E) << p.name << ", " << content::VisionName(v);
             }
         }
+
+// The checker's thresholds, each tried just inside and just outside with the first difference of
+// a real picture repainted: a change of colour alone that is faint (mean CIEDE2000 about 10) and a
+// small visible blob (100-250 window px²) are refused; a blob just over the visible area is not.
+TEST_F(ContentSet, CheckerThresholdsRefuseAFaintColourChangeAndASmallBlob) {
+    json c = Content();
+    const std::string id = c["pictures"][1]["id"];
+    const int count = static_cast<int>(c["pictures"][1]["differences"].size());
+    auto bundle = Open(id);
+    ASSERT_TRUE(bundle);
+    const json original = bundle->LoadTemplate(id)->json;
+    const auto& r = original["differences"][0]["rect"];
+    const int rx = r["x"], ry = r["y"], rw = r["w"], rh = r["h"];
+    auto base = content::DecodePng(bundle->LoadTexture(original["image"].get<std::string>())->bytes);
+    ASSERT_TRUE(base);
+    auto argb = [](int red, int green, int blue) {
+        return 0xFF000000u | static_cast<std::uint32_t>(red) << 16 | static_cast<std::uint32_t>(green) << 8 |
+               static_cast<std::uint32_t>(blue);
+    };
+    // Repaints the base's pixels of the rectangle: `paint(x, y, pixel)` gives each new pixel.
+    auto repaint = [&](const std::function<std::uint32_t(int, int, std::uint32_t)>& paint) {
+        content::Surface patch = content::Crop(base.get(), rx, ry, rw, rh);
+        cairo_surface_flush(patch.get());
+        auto* data = cairo_image_surface_get_data(patch.get());
+        const int stride = cairo_image_surface_get_stride(patch.get());
+        for (int y = 0; y < rh; ++y)
+            for (int x = 0; x < rw; ++x) {
+                auto* pixel = reinterpret_cast<std::uint32_t*>(data + y * stride + x * 4);
+                *pixel = paint(x, y, *pixel);
+            }
+        cairo_surface_mark_dirty(patch.get());
+        return patch;
+    };
+    // Each pixel moved to the first colour nearby at a CIEDE2000 of 10 to 12 from it.
+    auto faint = [&](int, int, std::uint32_t pixel) {
+        const int red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
+        const content::Lab from = content::PixelToLab(pixel);
+        const int directions[][3] = {{1, 0, -1}, {-1, 0, 1}, {0, 1, 0}, {0, -1, 0}, {1, 1, 1}, {-1, -1, -1}};
+        for (int k = 1; k < 120; ++k)
+            for (const auto& d : directions) {
+                const int nr = red + k * d[0], ng = green + k * d[1], nb = blue + k * d[2];
+                if (nr < 0 || nr > 255 || ng < 0 || ng > 255 || nb < 0 || nb > 255) continue;
+                const double e = content::DeltaE2000(from, content::PixelToLab(argb(nr, ng, nb)));
+                if (e >= 10 && e <= 12) return argb(nr, ng, nb);
+            }
+        return pixel;
+    };
+    // A square of `side` picture pixels in the middle, black on light pixels and white on dark.
+    auto blob = [&](int side) {
+        return [&, side](int x, int y, std::uint32_t pixel) {
+            const int x0 = (rw - side) / 2, y0 = (rh - side) / 2;
+            if (x < x0 || x >= x0 + side || y < y0 || y >= y0 + side) return pixel;
+            return content::PixelToLab(pixel).L > 50 ? argb(0, 0, 0) : argb(255, 255, 255);
+        };
+    };
+    const auto& screen = content::GAME_SCREEN_COPY;
+    struct Case {
+        const char* name;
+        content::Surface patch;
+        bool colourOnly;
+        const char* complaint;
+        bool refused;
+        double minArea, maxArea;  // the visible window px² the fixture must have
+    };
+    Case cases[] = {
+        {"faint colour-only change", repaint(faint), true, "colour change too faint", true, 300, 1e9},
+        {"blob of about 180 px²", repaint(blob(26)), false, "not visible enough", true, 100, 250},
+        {"blob of about 330 px²", repaint(blob(35)), false, "not visible enough", false, 300, 400},
+    };
+    for (auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        // The fixture is what it claims: its visible area and, for the colour change, its mean CIEDE2000.
+        content::Surface composite =
+            content::Crop(base.get(), 0, 0, cairo_image_surface_get_width(base.get()),
+                          cairo_image_surface_get_height(base.get()));
+        {
+            cairo_t* cr = cairo_create(composite.get());
+            cairo_set_source_surface(cr, test.patch.get(), rx, ry);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+        }
+        const auto stats = content::MeasureChange(base.get(), composite.get(), {rx, ry, rw, rh});
+        const double area = screen.Area(stats.visiblePixels);
+        ASSERT_GE(area, test.minArea);
+        ASSERT_LE(area, test.maxArea);
+        ASSERT_GE(screen.Length(std::min(stats.visibleBounds.w, stats.visibleBounds.h)),
+                  content::MIN_SMALLER_SIDE_PX);
+        if (test.colourOnly) {
+            ASSERT_GT(stats.meanDeltaE, 9);
+            ASSERT_LT(stats.meanDeltaE, 13);
+        }
+
+        engine::BundleArchiveWriter w;
+        for (const auto& name : bundle->GetAllAssetNames()) w.Add(name, *bundle->Archive().Find(name));
+        json layout = original;
+        layout["differences"][0]["colour_only"] = test.colourOnly;
+        layout["differences"][0]["object_area_px"] = 5000.0;
+        layout["differences"][0]["hidden_share"] = 0.0;
+        w.Add(layout["differences"][0]["image"].get<std::string>() + ".png",
+              content::EncodePng(test.patch.get()));
+        w.Add(id + ".json", layout.dump());
+        auto tampered = engine::AssetBundle::FromBytes(id, *w.Finish());
+        ASSERT_TRUE(tampered);
+        std::string all;
+        for (auto& p : content::CheckPictureBundle(*tampered, count)) all += p + "\n";
+        EXPECT_EQ(all.find("difference 1: " + std::string(test.complaint)) != std::string::npos, test.refused)
+            << all;
+    }
 }
 
 TEST(FairnessReport, ListsEveryPictureWithItsDifferencesAndTheSetsDistributions) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "FrameDriver.h"
 #include "engine/audio/AudioSystem.h"
@@ -204,6 +206,63 @@ TEST_F(AudioPlayerTest, FinishedCallbackMayDestroyPlayers) {
     third->Play();
     rt.Step(1);
     EXPECT_FALSE(third->IsPlaying());
+}
+
+// Says in order when its voices and itself are destroyed.
+struct TracingBackend final : AudioBackend {
+    struct Voice final : AudioVoice {
+        explicit Voice(std::vector<std::string>& trace) : trace(trace) {}
+        ~Voice() override { trace.push_back("voice gone"); }
+        void Start(std::shared_ptr<const AudioClip>, double, bool) override { trace.push_back("start"); }
+        void Stop() override { trace.push_back("stop"); }
+        void Pause() override {}
+        void Resume() override {}
+        void SetGain(float) override {}
+        std::vector<std::string>& trace;
+    };
+    explicit TracingBackend(std::vector<std::string>& trace) : trace(trace) {}
+    ~TracingBackend() override { trace.push_back("backend gone"); }
+    std::string_view Name() const override { return "tracing"; }
+    std::unique_ptr<AudioVoice> CreateVoice() override { return std::make_unique<Voice>(trace); }
+    std::vector<std::string>& trace;
+};
+
+// A player kept by something that outlives the audio (a scene destroyed after it): the system's
+// end stops it and releases its voice while the backend still exists; the player then plays
+// nothing, and its own end, later, reaches nothing of the dead system.
+TEST(AudioSystemLifetimeTest, APlayerThatOutlivesItsSystemIsSilencedAndDiesSafely) {
+    audiotest::FrameDriver rt;
+    std::vector<std::string> trace;
+    auto system = std::make_unique<AudioSystem>(std::make_unique<TracingBackend>(trace), rt.clock);
+    system->Attach(rt.loop);
+    auto idle = system->CreatePlayer();
+    auto sounding = system->CreatePlayer();
+    sounding->SetClip(AudioClip::Silence("loop", 1.0));
+    sounding->SetLoop(true);
+    sounding->Play();
+    rt.Step(0.25);
+    std::vector<std::string> warnings;
+    ScopedLogListener listener([&](LogChannel channel, std::string_view message) {
+        if (channel == LogChannel::Warning) warnings.emplace_back(message);
+    });
+    system.reset();
+    EXPECT_EQ(trace, (std::vector<std::string>{"start", "voice gone", "stop", "voice gone", "backend gone"}));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("2 player(s) still alive"), std::string::npos) << warnings[0];
+    for (AudioPlayer* orphan : {idle.get(), sounding.get()}) {
+        orphan->SetVolume(0.5f);
+        orphan->Pause();
+        orphan->UnPause();
+        orphan->SetTime(0.5);
+        orphan->Play();
+        EXPECT_FALSE(orphan->IsPlaying());
+        EXPECT_EQ(orphan->Time(), 0);
+    }
+    EXPECT_EQ(warnings.size(), 3u) << "each late Play() warns (the idle player has no clip either)";
+    rt.Step(1);  // the frame loop no longer calls into the system
+    sounding.reset();
+    idle.reset();
+    EXPECT_EQ(trace.size(), 5u) << "nothing reached the device after the system's end";
 }
 
 }  // namespace

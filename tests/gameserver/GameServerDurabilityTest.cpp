@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -53,12 +55,28 @@ TEST_F(SqliteServerTest, AnsweredCompletionsSurviveAKill) {
         ASSERT_EQ(Connect(client, idToken).Status(), 0);
         tokens.push_back(client.token);
     }
+    // The kill comes once every player has had a few completions answered (or as soon as a player's
+    // loop has ended early, which the assertions below report), however fast this machine is.
+    constexpr std::size_t kAnsweredEach = 3;
     std::mutex mutex;
+    std::condition_variable progressed;
     std::vector<std::pair<int, std::string>> answered;  // player, match id
+    std::vector<std::size_t> answeredBy(kPlayers, 0);
+    int ended = 0;
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
     for (int p = 0; p < kPlayers; ++p) {
         threads.emplace_back([&, p] {
+            struct Ended {
+                std::mutex& mutex;
+                std::condition_variable& progressed;
+                int& ended;
+                ~Ended() {
+                    std::lock_guard lock(mutex);
+                    ++ended;
+                    progressed.notify_all();
+                }
+            } signal{mutex, progressed, ended};
             Client client(child.port);
             client.token = tokens[static_cast<std::size_t>(p)];
             for (int n = 0; !stop; ++n) {
@@ -77,15 +95,25 @@ TEST_F(SqliteServerTest, AnsweredCompletionsSurviveAKill) {
                 if (done.Status() != 0) return;
                 std::lock_guard lock(mutex);
                 answered.emplace_back(p, id);
+                ++answeredBy[static_cast<std::size_t>(p)];
+                progressed.notify_all();
             }
         });
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    {
+        std::unique_lock lock(mutex);
+        progressed.wait(lock, [&] {
+            return ended > 0 || std::all_of(answeredBy.begin(), answeredBy.end(),
+                                            [&](std::size_t n) { return n >= kAnsweredEach; });
+        });
+    }
     kill(child.pid, SIGKILL);
     waitpid(child.pid, nullptr, 0);
     stop = true;
     for (auto& thread : threads) thread.join();
-    ASSERT_GT(answered.size(), 10u) << "the load ran";
+    for (int p = 0; p < kPlayers; ++p)
+        ASSERT_GE(answeredBy[static_cast<std::size_t>(p)], kAnsweredEach)
+            << "the load of player " << p << " ran";
 
     Child again = Spawn(options.database, options.contentDir);
     ASSERT_GT(again.port, 0);

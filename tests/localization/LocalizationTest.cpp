@@ -178,6 +178,11 @@ TEST_F(LocalizationTest, TheLanguageComesFromTheSettingsOrTheDevice) {
         {"be", -1, LocalizationLanguage::Russian, 1, false},
         {"ru", 0, LocalizationLanguage::English, 0, true},
         {"en", 1, LocalizationLanguage::Russian, 1, true},
+        // With a region, in either spelling: the language decides, never the region.
+        {"ru-RU", -1, LocalizationLanguage::Russian, 1, false},
+        {"ru_RU", -1, LocalizationLanguage::Russian, 1, false},
+        {"uk-UA", -1, LocalizationLanguage::Russian, 1, false},
+        {"en-RU", -1, LocalizationLanguage::English, -1, false},
     };
     WritePackaged("KEY\tEN\tRU\ngreet\tHello\tПривет\n");
     for (const Case& c : cases) {

@@ -265,10 +265,29 @@ TEST_F(ResultWorld, RussianPopupsWithAndWithoutLeagues) {
 }
 
 TEST_F(ResultWorld, RussianWinWithLeagues) {
+    const auto english = locale.texts;
     UseRussian();
     FillContent(1, {}, true);
     Win();
     UntilFinished();
+    const auto& parts = Result()->Layout();
+    const auto& view = parts.resultScoreView->Layout();
+    ASSERT_TRUE(Shown(view.elements[0]));
+    ASSERT_TRUE(Shown(view.elements[1]));
+    EXPECT_EQ(view.elements[0]->PictureLabel()->GetText(), "Картинка 1: ");
+    EXPECT_EQ(view.elements[1]->PictureLabel()->GetText(), "Картинка 2: ");
+    EXPECT_EQ(view.totalScoreLabel->GetText(),
+              "Итого очков: " + std::to_string(Match()->User().TotalScore()));
+    EXPECT_EQ(parts.resultLabel->GetText(), "Продолжить");
+    // Nothing on the popup is left in English (texts the two languages share aside).
+    for (const auto* text : Result()->GetNode().GetComponentsInChildren<engine::Text>()) {
+        for (const auto& [key, value] : english) {
+            if (value.size() > 1 && value != locale.texts[key] &&
+                text->GetText().find(value) != std::string::npos)
+                ADD_FAILURE() << text->GetNode().Name() << " shows the English \"" << value << "\" (" << key
+                              << ")";
+        }
+    }
     Screenshot("result_win_leagues_ru");
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bundles/AssetBundleManagerDovetide.h"
@@ -52,19 +53,24 @@ inline engine::Bytes Png(int w, int h, const std::filesystem::path& scratch) {
     return *engine::ReadFileBytes(scratch);
 }
 
-// A WAV of silence: 16-bit stereo at 44 100 Hz.
+// A WAV of silence: 16-bit stereo at 44 100 Hz. The bytes are sized once and the header written in
+// place: growing the vector a few bytes at a time from empty makes g++ 12 at -O2 report a false
+// -Wstringop-overflow inside std::vector's insert.
 inline engine::Bytes Wav(double seconds) {
     const std::uint32_t frames = static_cast<std::uint32_t>(seconds * 44100);
     const std::uint32_t data = frames * 4;
-    engine::Bytes out;
+    engine::Bytes out(44 + std::size_t{data}, 0);
+    std::size_t at = 0;
     auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i) out[at++] = static_cast<std::uint8_t>(v >> (8 * i));
     };
     auto u16 = [&](std::uint16_t v) {
-        out.push_back(static_cast<std::uint8_t>(v));
-        out.push_back(static_cast<std::uint8_t>(v >> 8));
+        out[at++] = static_cast<std::uint8_t>(v);
+        out[at++] = static_cast<std::uint8_t>(v >> 8);
     };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](std::string_view t) {
+        for (char c : t) out[at++] = static_cast<std::uint8_t>(c);
+    };
     tag("RIFF");
     u32(36 + data);
     tag("WAVE");
@@ -78,7 +84,6 @@ inline engine::Bytes Wav(double seconds) {
     u16(16);
     tag("data");
     u32(data);
-    out.resize(out.size() + data, 0);
     return out;
 }
 
