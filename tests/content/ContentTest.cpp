@@ -269,6 +269,7 @@ TEST(ColourVision, GreysStayAndEachDichromatConfusesItsOwnPair) {
                 EXPECT_GT(d, content::MIN_COLOUR_DELTA_E) << p.name << ", " << content::VisionName(v);
             }
         }
+}
 
 // The checker's thresholds, each tried just inside and just outside with the first difference of
 // a real picture repainted: a change of colour alone that is faint (mean CIEDE2000 about 10) and a
