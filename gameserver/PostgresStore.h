@@ -64,6 +64,7 @@ class PostgresStore final : public Store {
 
   private:
     class Lease;
+    class Pipeline;
     class Result;
     pg_conn* Connect(std::string& error);
     pg_conn* Acquire();
