@@ -52,6 +52,14 @@ const Prepared kStatements[] = {
      " ON CONFLICT (player_id) DO UPDATE SET state = excluded.state"},
     {"insert_token", "INSERT INTO tokens(token_hash, player_id, expires) VALUES($1, $2::int4, $3::float8)"},
     {"token", "SELECT player_id, expires FROM tokens WHERE token_hash = $1"},
+    {"revoke_tokens",
+     "DELETE FROM tokens WHERE player_id = $1::int4 AND token_hash NOT IN"
+     " (SELECT token_hash FROM tokens WHERE player_id = $1::int4 ORDER BY expires DESC LIMIT $2::int4)"
+     " RETURNING token_hash"},
+    {"emails",
+     "SELECT COUNT(*) FILTER (WHERE at >= $2::float8),"
+     " COALESCE(SUM(COALESCE(length(subject), 0) + COALESCE(length(body), 0)), 0)"
+     " FROM emails WHERE player_id = $1::int4"},
     {"insert_match",
      "INSERT INTO matches(match_id, player_id, level, started) VALUES($1, $2::int4, $3::int4, $4::float8)"},
     {"complete_match",
@@ -124,10 +132,13 @@ class PostgresStore::Result {
         return state && std::strcmp(state, sqlState) == 0;
     }
     bool IsNull(int column) const { return PQgetisnull(_r, 0, column) != 0; }
-    std::string Text(int column) const {
-        return std::string(PQgetvalue(_r, 0, column), static_cast<std::size_t>(PQgetlength(_r, 0, column)));
+    int Rows() const { return Ok() ? PQntuples(_r) : 0; }
+    std::string Text(int column, int row = 0) const {
+        return std::string(PQgetvalue(_r, row, column),
+                           static_cast<std::size_t>(PQgetlength(_r, row, column)));
     }
     int Int(int column) const { return std::atoi(PQgetvalue(_r, 0, column)); }
+    std::int64_t Int64(int column) const { return std::strtoll(PQgetvalue(_r, 0, column), nullptr, 10); }
     double Double(int column) const { return std::strtod(PQgetvalue(_r, 0, column), nullptr); }
     std::string Error() const {
         std::string text = PQresultErrorMessage(_r);
@@ -404,6 +415,9 @@ bool PostgresStore::Migrate(pg_conn* connection, std::string& error) {
         " type BYTEA, ep BYTEA, at DOUBLE PRECISION NOT NULL);"
         "CREATE TABLE IF NOT EXISTS rate_budgets(key TEXT PRIMARY KEY, tokens DOUBLE PRECISION NOT NULL,"
         " last DOUBLE PRECISION NOT NULL);"
+        // A sign-in revokes the player's oldest tokens; an e-mail counts the player's e-mails.
+        "CREATE INDEX IF NOT EXISTS tokens_by_player ON tokens(player_id);"
+        "CREATE INDEX IF NOT EXISTS emails_by_player ON emails(player_id, at);"
         "DELETE FROM schema_version;"
         "INSERT INTO schema_version(version) VALUES(1);"
         "COMMIT");
@@ -517,6 +531,24 @@ std::optional<std::pair<int, double>> PostgresStore::Token(const std::string& to
     const auto r = c.Run("token", {tokenHash});
     if (!r.HasRow()) return std::nullopt;
     return std::make_pair(r.Int(0), r.Double(1));
+}
+
+std::vector<std::string> PostgresStore::RevokeOldTokens(int playerId, int keep) {
+    std::vector<std::string> revoked;
+    Lease c(*this);
+    if (!c) return revoked;
+    const auto r = c.Run("revoke_tokens", {std::to_string(playerId), std::to_string(keep)});
+    if (!r.Ok()) engine::PlatformLog::Error("gameserver: old tokens not revoked: " + r.Error());
+    for (int row = 0; row < r.Rows(); ++row) revoked.push_back(r.Text(0, row));
+    return revoked;
+}
+
+std::optional<Store::EmailTotals> PostgresStore::Emails(int playerId, double since) {
+    Lease c(*this);
+    if (!c) return std::nullopt;
+    const auto r = c.Run("emails", {std::to_string(playerId), Number(since)});
+    if (!r.HasRow()) return std::nullopt;
+    return EmailTotals{r.Int(0), r.Int64(1)};
 }
 
 std::optional<MatchRow> PostgresStore::Match(const std::string& matchId) {
