@@ -81,6 +81,9 @@ constexpr const char* kLogSizeLimit = "PRAGMA journal_size_limit=8388608";
 // Pages kept in memory by the connections that serve requests (16 MB each, not SQLite's 2 MB):
 // the players' rows and the match index stay there rather than be read again at every commit.
 constexpr const char* kCacheSize = "PRAGMA cache_size=-16384";
+// The read connections are as many as the threads reading at once: 4 MB each (the system's file
+// cache holds the pages they share).
+constexpr const char* kReaderCacheSize = "PRAGMA cache_size=-4096";
 }  // namespace
 
 SqliteStore::~SqliteStore() {
@@ -317,7 +320,7 @@ SqliteStore::Reader* SqliteStore::OpenReader() {
         sqlite3_open_v2(_path.c_str(), &reader->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
             SQLITE_OK &&
         sqlite3_exec(reader->db, "PRAGMA query_only=1", nullptr, nullptr, nullptr) == SQLITE_OK &&
-        sqlite3_exec(reader->db, kCacheSize, nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_exec(reader->db, kReaderCacheSize, nullptr, nullptr, nullptr) == SQLITE_OK;
     if (opened) {
         sqlite3_busy_timeout(reader->db, 5000);
         reader->identityByCredential = prepare("SELECT uid FROM identities WHERE credential_hash = ?");
