@@ -104,8 +104,9 @@ std::string Authentication::IssueToken(int playerId) {
     const Digest digest = Sha256(token);
     const double now = _time.Unix();
     const double expires = now + _bearerLifetime;
-    if (!_store.InsertToken(ToHex(digest.data(), digest.size()), playerId, expires)) return {};
-    const auto revoked = _tokensPerPlayer > 0 ? _store.RevokeOldTokens(playerId, _tokensPerPlayer)
+    const std::string hash = ToHex(digest.data(), digest.size());
+    if (!_store.InsertToken(hash, playerId, expires)) return {};
+    const auto revoked = _tokensPerPlayer > 0 ? _store.RevokeOldTokens(playerId, hash, _tokensPerPlayer)
                                               : std::vector<std::string>{};
     std::lock_guard lock(_mutex);
     if (!revoked.empty()) {

@@ -53,9 +53,9 @@ const Prepared kStatements[] = {
     {"insert_token", "INSERT INTO tokens(token_hash, player_id, expires) VALUES($1, $2::int4, $3::float8)"},
     {"token", "SELECT player_id, expires FROM tokens WHERE token_hash = $1"},
     {"revoke_tokens",
-     "DELETE FROM tokens WHERE player_id = $1::int4 AND token_hash NOT IN"
-     " (SELECT token_hash FROM tokens WHERE player_id = $1::int4 ORDER BY expires DESC LIMIT $2::int4)"
-     " RETURNING token_hash"},
+     "DELETE FROM tokens WHERE player_id = $1::int4 AND token_hash <> $2 AND token_hash NOT IN"
+     " (SELECT token_hash FROM tokens WHERE player_id = $1::int4 AND token_hash <> $2 ORDER BY expires DESC"
+     " LIMIT $3::int4 - 1) RETURNING token_hash"},
     {"emails",
      "SELECT COUNT(*) FILTER (WHERE at >= $2::float8),"
      " COALESCE(SUM(COALESCE(length(subject), 0) + COALESCE(length(body), 0)), 0)"
@@ -533,11 +533,11 @@ std::optional<std::pair<int, double>> PostgresStore::Token(const std::string& to
     return std::make_pair(r.Int(0), r.Double(1));
 }
 
-std::vector<std::string> PostgresStore::RevokeOldTokens(int playerId, int keep) {
+std::vector<std::string> PostgresStore::RevokeOldTokens(int playerId, const std::string& newest, int keep) {
     std::vector<std::string> revoked;
     Lease c(*this);
     if (!c) return revoked;
-    const auto r = c.Run("revoke_tokens", {std::to_string(playerId), std::to_string(keep)});
+    const auto r = c.Run("revoke_tokens", {std::to_string(playerId), newest, std::to_string(keep)});
     if (!r.Ok()) engine::PlatformLog::Error("gameserver: old tokens not revoked: " + r.Error());
     for (int row = 0; row < r.Rows(); ++row) revoked.push_back(r.Text(0, row));
     return revoked;

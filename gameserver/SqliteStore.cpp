@@ -255,9 +255,9 @@ bool SqliteStore::Open(const std::string& path, std::string& error) {
         " ON CONFLICT(player_id) DO UPDATE SET state = excluded.state");
     _insertToken = Prepare("INSERT INTO tokens(token_hash, player_id, expires) VALUES(?, ?, ?)");
     _revokeTokens = Prepare(
-        "DELETE FROM tokens WHERE player_id = ?1 AND token_hash NOT IN"
-        " (SELECT token_hash FROM tokens WHERE player_id = ?1 ORDER BY expires DESC LIMIT ?2)"
-        " RETURNING token_hash");
+        "DELETE FROM tokens WHERE player_id = ?1 AND token_hash <> ?2 AND token_hash NOT IN"
+        " (SELECT token_hash FROM tokens WHERE player_id = ?1 AND token_hash <> ?2 ORDER BY expires DESC"
+        " LIMIT ?3 - 1) RETURNING token_hash");
     _insertMatch = Prepare("INSERT INTO matches(match_id, player_id, level, started) VALUES(?, ?, ?, ?)");
     _completeMatch =
         Prepare("UPDATE matches SET completed = 1, result = ? WHERE match_id = ? AND completed = 0");
@@ -491,11 +491,11 @@ std::optional<std::pair<int, double>> SqliteStore::Token(const std::string& toke
     return std::make_pair(static_cast<int>(s.Int(0)), s.Double(1));
 }
 
-std::vector<std::string> SqliteStore::RevokeOldTokens(int playerId, int keep) {
+std::vector<std::string> SqliteStore::RevokeOldTokens(int playerId, const std::string& newest, int keep) {
     std::lock_guard lock(_writeMutex);
     std::vector<std::string> revoked;
     Statement s(_revokeTokens);
-    s.Bind(playerId).Bind(keep);
+    s.Bind(playerId).Bind(newest).Bind(keep);
     int rc;
     while ((rc = s.Step()) == SQLITE_ROW) revoked.push_back(s.Text(0));
     if (rc != SQLITE_DONE)

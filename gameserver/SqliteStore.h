@@ -59,7 +59,7 @@ class SqliteStore final : public Store {
 
     bool InsertToken(const std::string& tokenHash, int playerId, double expires) override;
     std::optional<std::pair<int, double>> Token(const std::string& tokenHash) override;
-    std::vector<std::string> RevokeOldTokens(int playerId, int keep) override;
+    std::vector<std::string> RevokeOldTokens(int playerId, const std::string& newest, int keep) override;
     std::optional<EmailTotals> Emails(int playerId, double since) override;
 
     // Reads the last commit; does not wait for a commit being written.

@@ -92,9 +92,9 @@ class Store {
     // Bearer tokens, stored as their hashes.
     virtual bool InsertToken(const std::string& tokenHash, int playerId, double expires) = 0;
     virtual std::optional<std::pair<int, double>> Token(const std::string& tokenHash) = 0;
-    // Keeps the `keep` bearer tokens of the player that expire last and deletes the others;
-    // answers the hashes deleted.
-    virtual std::vector<std::string> RevokeOldTokens(int playerId, int keep) = 0;
+    // Keeps `keep` bearer tokens of the player, `newest` (the one just issued) and those that
+    // expire last, and deletes the others; answers the hashes deleted.
+    virtual std::vector<std::string> RevokeOldTokens(int playerId, const std::string& newest, int keep) = 0;
 
     // The player's e-mails: how many were stored at `since` or later, and the bytes of all of them
     // (subjects and bodies). Called inside a player's request, it reads in that request's

@@ -57,12 +57,18 @@ TEST_P(Budgets, ASignInRevokesThePlayersOldestTokens) {
         const auto reply = devices[static_cast<std::size_t>(i)].Get("/api/profile/");
         EXPECT_EQ(reply.http, i < 2 ? 401 : 200) << "token " << i;
     }
+    // Sign-ins within one second (tokens of the same expiry): the one just made is always kept.
+    for (int i = 0; i < 4; ++i) {
+        Client device = NewClient();
+        ASSERT_EQ(SignInAgain(idToken, device).Status(), 0);
+        EXPECT_EQ(device.Get("/api/profile/").http, 200) << "sign-in " << i << " within the second";
+    }
     // Revoked in the store too, not only in the process's memory.
     Restart();
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 2; ++i) {
         Client again(server->Port());
         again.token = devices[static_cast<std::size_t>(i)].token;
-        EXPECT_EQ(again.Get("/api/profile/").http, i < 2 ? 401 : 200) << "token " << i << " after a restart";
+        EXPECT_EQ(again.Get("/api/profile/").http, 401) << "token " << i << " after a restart";
     }
 }
 

@@ -202,6 +202,7 @@ TEST_P(ServerTest, BadBytesInABodyAreRefusedCleanly) {
 }
 
 TEST_P(ServerTest, ParallelFirstSignInsMakeOnePlayerWithItsState) {
+    options.tokensPerPlayer = 8;  // eight devices at once: none of their tokens is revoked
     Start();
     const std::string idToken = NewClient().Post("/identity/anonymous", json::object()).body["id_token"];
     constexpr int kThreads = 8;
