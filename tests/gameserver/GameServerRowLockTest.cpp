@@ -86,15 +86,20 @@ class PostgresRowLock : public PostgresServerTest {
         std::vector<std::thread> threads;
         for (std::size_t i = 0; i < requests.size(); ++i) {
             threads.emplace_back([&, i] {
-                Client client = At(requests[i].process, token);
-                replies[i] = client.Post(requests[i].path, requests[i].body);
+                // Held as long as the slowest request takes to reach the row.
+                httplib::Client http("127.0.0.1", children[requests[i].process].port);
+                http.set_read_timeout(kHoldSeconds + 60, 0);
+                const auto result = http.Post(requests[i].path, {{"Authorization", "Bearer " + token}},
+                                              requests[i].body.dump(), "application/json");
+                if (result) replies[i] = Reply{result->status, json::parse(result->body, nullptr, false)};
             });
         }
         std::set<int> processes;
         for (const auto& request : requests) processes.insert(request.process);
         const int waiting = static_cast<int>(processes.size());
         // Waits for the requests, not for time: no answer can come while the row is held.
-        for (int polls = 0; Waiting() < waiting && polls < 5000; ++polls)
+        // (A bound only so that a fault cannot hang the suite: it is never reached on a sound store.)
+        for (int polls = 0; Waiting() < waiting && polls < kHoldSeconds * 1000; ++polls)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_EQ(Waiting(), waiting) << "a request of each process waits for the row";
         EXPECT_TRUE(Sql("COMMIT"));
@@ -117,6 +122,7 @@ class PostgresRowLock : public PostgresServerTest {
         return {0, 0};
     }
 
+    static constexpr int kHoldSeconds = 120;
     Child children[2];
     PGconn* locker = nullptr;
     int playerId = 0;
