@@ -1,5 +1,6 @@
 #include "gameserver/ApiRoutes.h"
 
+#include <cmath>
 #include <type_traits>
 
 #include "gameserver/HttpAnswers.h"
@@ -168,15 +169,27 @@ void ApiRoutes::Register(httplib::Server& http) {
                 [&rules](PlayerState& s, const ChangeProfileDataRequest& r, double, int) {
                     return rules.UpdateProfile(s, r.icon.value_or(""), r.nickname.value_or(""));
                 });
-    ServePlayer(http, E::SEND_EMAIL, [](PlayerState&, const ServerSendEmailRequest& r, double, int) {
-        const std::string subject = r.subject.value_or("");
-        const std::string body = r.body.value_or("");
-        if (subject.size() > 1000 || body.empty() || body.size() > 16000)
-            return Outcome::Refused(kBadRequest, "subject up to 1000 bytes and a body of 1 to 16000 bytes");
-        Outcome outcome;
-        outcome.write.email = std::make_pair(subject, body);
-        return outcome;
-    });
+    ServePlayer(http, E::SEND_EMAIL,
+                [this, &store](PlayerState& s, const ServerSendEmailRequest& r, double now, int player) {
+                    const std::string subject = r.subject.value_or("");
+                    const std::string body = r.body.value_or("");
+                    if (subject.size() > 1000 || body.empty() || body.size() > 16000)
+                        return Outcome::Refused(kBadRequest,
+                                                "subject up to 1000 bytes and a body of 1 to 16000 bytes");
+                    // The day of the real clock: a test user's moves of the clock do not refill it.
+                    const double real = now - static_cast<double>(s.timeModifier);
+                    const auto sent = store.Emails(player, std::floor(real / 86400) * 86400);
+                    if (!sent) return Outcome::Refused(kNotAllowed, "the e-mails sent cannot be counted now");
+                    if (sent->since >= _p.options.emailsPerDay)
+                        return Outcome::Refused(kNotAllowed, "no e-mail left today");
+                    if (sent->bytes + static_cast<std::int64_t>(subject.size() + body.size()) >
+                        _p.options.emailBytesPerPlayer)
+                        return Outcome::Refused(kNotAllowed,
+                                                "the player's e-mails take all the room they may");
+                    Outcome outcome;
+                    outcome.write.email = std::make_pair(subject, body);
+                    return outcome;
+                });
     ServePlayer(http, E::INCREMENT_SERVER_TIME,
                 [&rules](PlayerState& s, const IncrementServerTimeRequest& r, double, int) {
                     return rules.IncrementServerTime(s, r.seconds);
@@ -229,6 +242,7 @@ void ApiRoutes::SignIn(const httplib::Request& req, httplib::Response& res) {
         Answer(res, 401, 401, "the identity token is missing, forged or expired");
         return;
     }
+    if (!_p.auth.AllowSignIn(*uid, req, res)) return;
     const auto player = _p.players.PlayerOf(*uid);
     if (!player) {
         Answer(res, 500, 500, "the player could not be stored");

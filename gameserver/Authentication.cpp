@@ -15,14 +15,37 @@ Authentication::Authentication(Store& store, const engine::TimeSource& time, con
       _players(time, options.rateLimitPerSecond, options.rateLimitBurst, &store, "player:"),
       _addresses(time, options.addressRateLimitPerSecond, options.addressRateLimitBurst, &store, "address:"),
       _identities(time, options.identityRateLimitPerSecond, options.identityRateLimitBurst, &store,
-                  "identity:") {}
+                  "identity:"),
+      _signIns(time, options.signInsPerMinute / 60, options.signInsPerMinute, &store, "sign-in:"),
+      _tokensPerPlayer(std::max(0, options.tokensPerPlayer)) {}
 
 bool Authentication::Limit(RateLimiter& limiter, const std::string& key, const httplib::Request& req,
                            httplib::Response& res, const char* what) {
     if (!_limited || limiter.Allow(key)) return true;
-    Warn(req.path + ": rate limit of " + what);
+    // A client over its budget sends on: one line a minute per address tells as much as a line
+    // per request.
+    const double now = _time.Monotonic();
+    bool log = false;
+    {
+        std::lock_guard lock(_mutex);
+        if (_refusalsLogged.size() >= 4096) {
+            std::erase_if(_refusalsLogged,
+                          [&](const auto& entry) { return now - entry.second >= kRefusalLogSeconds; });
+        }
+        const auto [it, fresh] = _refusalsLogged.try_emplace(req.remote_addr, now);
+        if (fresh || now - it->second >= kRefusalLogSeconds) {
+            it->second = now;
+            log = true;
+        }
+    }
+    if (log) Warn(req.path + ": rate limit of " + what + " (logged once a minute per address)");
     Answer(res, 429, 429, "too many requests");
     return false;
+}
+
+bool Authentication::AllowSignIn(const std::string& uid, const httplib::Request& req,
+                                 httplib::Response& res) {
+    return Limit(_signIns, uid, req, res, "sign-ins of an identity");
 }
 
 bool Authentication::AllowAddress(const httplib::Request& req, httplib::Response& res) {
@@ -49,18 +72,20 @@ int Authentication::Authorize(const httplib::Request& req, httplib::Response& re
     {
         std::lock_guard lock(_mutex);
         const auto it = _sessions.find(digest);
-        if (it != _sessions.end()) {
+        // Another process sharing the store may have revoked it: read again now and then.
+        if (it != _sessions.end() && (!_store.Shared() || now - it->second.checked < kSessionCheckSeconds)) {
             it->second.used = now;
             session = it->second;
         }
     }
     if (session.playerId == 0) {
-        if (const auto row = _store.Token(ToHex(digest.data(), digest.size()))) {
-            session = Session{row->first, row->second, now};
-            if (session.expires > now) {
-                std::lock_guard lock(_mutex);
-                Keep(digest, session, now);
-            }
+        const auto row = _store.Token(ToHex(digest.data(), digest.size()));
+        std::lock_guard lock(_mutex);
+        if (row) {
+            session = Session{row->first, row->second, now, now};
+            if (session.expires > now) Keep(digest, session, now);
+        } else {
+            _sessions.erase(digest);
         }
     }
     if (session.playerId == 0 || session.expires <= now) {
@@ -79,9 +104,19 @@ std::string Authentication::IssueToken(int playerId) {
     const Digest digest = Sha256(token);
     const double now = _time.Unix();
     const double expires = now + _bearerLifetime;
-    if (!_store.InsertToken(ToHex(digest.data(), digest.size()), playerId, expires)) return {};
+    const std::string hash = ToHex(digest.data(), digest.size());
+    if (!_store.InsertToken(hash, playerId, expires)) return {};
+    const auto revoked = _tokensPerPlayer > 0 ? _store.RevokeOldTokens(playerId, hash, _tokensPerPlayer)
+                                              : std::vector<std::string>{};
     std::lock_guard lock(_mutex);
-    Keep(digest, Session{playerId, expires, now}, now);
+    if (!revoked.empty()) {
+        std::erase_if(_sessions, [&](const auto& entry) {
+            return entry.second.playerId == playerId &&
+                   std::find(revoked.begin(), revoked.end(), ToHex(entry.first.data(), entry.first.size())) !=
+                       revoked.end();
+        });
+    }
+    Keep(digest, Session{playerId, expires, now, now}, now);
     return token;
 }
 

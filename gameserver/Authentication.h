@@ -7,7 +7,9 @@
 // dropped; a dropped session that has not expired is read from the store again when it comes back. A request
 // spends from three budgets: its source address's (every route), its player's (every token of the player
 // together) and, for the identity routes that make users, the address's budget of new identities. Over a
-// budget: HTTP 429.
+// budget: HTTP 429, logged at most once a minute per address. A sign-in spends from the budget of its
+// identity (a handful a minute) and keeps only the player's newest few tokens: the older ones are
+// revoked, here and in the store.
 
 #include <httplib.h>
 
@@ -37,10 +39,18 @@ class Authentication {
     // False (with the answer written) when the address has made too many identities of late.
     bool AllowNewIdentity(const httplib::Request& req, httplib::Response& res);
 
-    // A new bearer token of the player, valid for the bearer lifetime; empty when it cannot be stored.
+    // False (with the answer written) when the identity `uid` has signed in too often of late.
+    bool AllowSignIn(const std::string& uid, const httplib::Request& req, httplib::Response& res);
+    // A new bearer token of the player, valid for the bearer lifetime; empty when it cannot be
+    // stored. The player's tokens past the newest few are revoked.
     std::string IssueToken(int playerId);
 
+    static constexpr double kRefusalLogSeconds = 60;
+
     static constexpr double kSessionIdleSeconds = 3600;
+    // On a store shared with other processes, a kept session is read again this often (a sign-in
+    // at another process may have revoked it).
+    static constexpr double kSessionCheckSeconds = 60;
     // Sessions held in memory (for tests and tools).
     std::size_t SessionCount();
 
@@ -57,7 +67,8 @@ class Authentication {
     struct Session {
         int playerId = 0;
         double expires = 0;
-        double used = 0;  // server clock of the last request
+        double used = 0;     // server clock of the last request
+        double checked = 0;  // server clock of the last read from the store
     };
     // Keeps `session` under `digest`; called with the lock held.
     void Keep(const Digest& digest, const Session& session, double now);
@@ -71,7 +82,11 @@ class Authentication {
     RateLimiter _players;
     RateLimiter _addresses;
     RateLimiter _identities;
+    RateLimiter _signIns;
+    int _tokensPerPlayer;
     std::mutex _mutex;
+    // Monotonic time of the last 429 logged per address.
+    std::unordered_map<std::string, double> _refusalsLogged;
     std::unordered_map<Digest, Session, DigestHash> _sessions;  // by token hash
     std::size_t _pruneAt = 4096;
 };

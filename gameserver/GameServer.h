@@ -64,6 +64,16 @@ struct GameServerOptions {
     // New identities (anonymous users, social logins) per second per source address, with a burst.
     double identityRateLimitPerSecond = 1;
     double identityRateLimitBurst = 30;
+    // Sign-ins (bearer tokens issued) per identity a minute, as many at once; 0 lets every sign-in
+    // through (tests that start the client again and again). Off too when rateLimitPerSecond is 0.
+    double signInsPerMinute = 6;
+    // A sign-in keeps this many of the player's bearer tokens (the newest) and revokes the others;
+    // 0 keeps them all.
+    int tokensPerPlayer = 5;
+    // E-mails a player may send a day (of the real clock), and the bytes all of a player's
+    // e-mails may take together; past either the e-mail is refused with status 5.
+    int emailsPerDay = 10;
+    std::int64_t emailBytesPerPlayer = 1 << 20;
     // Connections open at once from one source address; more are refused with HTTP 503.
     int connectionsPerAddress = 16;
     // A whole request, head and body, must arrive within this time of its first byte.

@@ -32,23 +32,39 @@ const Prepared kStatements[] = {
     {"social_token", "SELECT account, expires FROM social_tokens WHERE token_hash = $1"},
     {"player_by_uid", "SELECT id, state FROM players WHERE uid = $1"},
     {"player_state", kPlayerState},
-    {"lock_player",
-     "SELECT p.state, r.state FROM players p LEFT JOIN player_rare_states r ON r.player_id = p.id"
-     " WHERE p.id = $1::int4 FOR UPDATE OF p"},
+    // A request locks the player's row and only then reads the seldom part, in a statement of its
+    // own: under READ COMMITTED a statement that waited for a lock sees the newest version of the
+    // locked row alone, so a join would bring the seldom part as it was before the wait.
+    {"lock_player", "SELECT state FROM players WHERE id = $1::int4 FOR UPDATE"},
+    {"rare_state", "SELECT state FROM player_rare_states WHERE player_id = $1::int4"},
     // A sign-in racing this one (in any process) makes the row first: nothing is inserted then.
     {"insert_player",
      "INSERT INTO players(uid, state, updated) VALUES($1, '{}', $2::float8) ON CONFLICT (uid) DO NOTHING"
      " RETURNING id"},
     {"update_player", "UPDATE players SET state = $1, updated = $2::float8 WHERE id = $3::int4"},
+    // The writes of a request go out with its commit in one round trip: a write that finds no row
+    // fails (a division by zero) so that the commit behind it is skipped.
+    {"write_player",
+     "WITH w AS (UPDATE players SET state = $1, updated = $2::float8 WHERE id = $3::int4 RETURNING 1)"
+     " SELECT 1 / COUNT(*) FROM w"},
     {"upsert_rare",
      "INSERT INTO player_rare_states(player_id, state) VALUES($1::int4, $2)"
      " ON CONFLICT (player_id) DO UPDATE SET state = excluded.state"},
     {"insert_token", "INSERT INTO tokens(token_hash, player_id, expires) VALUES($1, $2::int4, $3::float8)"},
     {"token", "SELECT player_id, expires FROM tokens WHERE token_hash = $1"},
+    {"revoke_tokens",
+     "DELETE FROM tokens WHERE player_id = $1::int4 AND token_hash <> $2 AND token_hash NOT IN"
+     " (SELECT token_hash FROM tokens WHERE player_id = $1::int4 AND token_hash <> $2 ORDER BY expires DESC"
+     " LIMIT $3::int4 - 1) RETURNING token_hash"},
+    {"emails",
+     "SELECT COUNT(*) FILTER (WHERE at >= $2::float8),"
+     " COALESCE(SUM(COALESCE(length(subject), 0) + COALESCE(length(body), 0)), 0)"
+     " FROM emails WHERE player_id = $1::int4"},
     {"insert_match",
      "INSERT INTO matches(match_id, player_id, level, started) VALUES($1, $2::int4, $3::int4, $4::float8)"},
     {"complete_match",
-     "UPDATE matches SET completed = 1, result = $1::int4 WHERE match_id = $2 AND completed = 0"},
+     "WITH m AS (UPDATE matches SET completed = 1, result = $1::int4 WHERE match_id = $2 AND completed = 0"
+     " RETURNING 1) SELECT 1 / COUNT(*) FROM m"},
     {"match", "SELECT match_id, player_id, level, completed, result FROM matches WHERE match_id = $1"},
     {"insert_email",
      "INSERT INTO emails(player_id, subject, body, at) VALUES($1::int4, $2::bytea, $3::bytea, $4::float8)"},
@@ -74,6 +90,7 @@ const Prepared kStatements[] = {
 };
 
 constexpr const char* kUniqueViolation = "23505";
+constexpr const char* kNoRowWritten = "22012";  // the division by zero of write_player, complete_match
 
 // The connection the calling thread's player request holds (see RunPlayer): store calls made
 // inside the request read in its transaction instead of taking a second connection.
@@ -115,10 +132,13 @@ class PostgresStore::Result {
         return state && std::strcmp(state, sqlState) == 0;
     }
     bool IsNull(int column) const { return PQgetisnull(_r, 0, column) != 0; }
-    std::string Text(int column) const {
-        return std::string(PQgetvalue(_r, 0, column), static_cast<std::size_t>(PQgetlength(_r, 0, column)));
+    int Rows() const { return Ok() ? PQntuples(_r) : 0; }
+    std::string Text(int column, int row = 0) const {
+        return std::string(PQgetvalue(_r, row, column),
+                           static_cast<std::size_t>(PQgetlength(_r, row, column)));
     }
     int Int(int column) const { return std::atoi(PQgetvalue(_r, 0, column)); }
+    std::int64_t Int64(int column) const { return std::strtoll(PQgetvalue(_r, 0, column), nullptr, 10); }
     double Double(int column) const { return std::strtod(PQgetvalue(_r, 0, column), nullptr); }
     std::string Error() const {
         std::string text = PQresultErrorMessage(_r);
@@ -186,6 +206,77 @@ class PostgresStore::Lease {
     bool _owned = false;
 };
 
+// Statements sent together in libpq's pipeline mode and answered after one sync: one round trip
+// to the database for them all. They run one after the other, as if sent one by one; once one
+// fails the rest of the pipeline is skipped (their results say so), and an open transaction is
+// left failed for the caller to roll back.
+class PostgresStore::Pipeline {
+  public:
+    explicit Pipeline(pg_conn* connection) : _c(connection), _ok(PQenterPipelineMode(connection) == 1) {}
+    // A pipeline that was not read to its end leaves the connection in pipeline mode: Release
+    // closes it then.
+    ~Pipeline() {
+        for (auto* result : _results) PQclear(result);
+        if (_sent == 0 && PQpipelineStatus(_c) != PQ_PIPELINE_OFF) PQexitPipelineMode(_c);
+    }
+    Pipeline(const Pipeline&) = delete;
+    Pipeline& operator=(const Pipeline&) = delete;
+
+    // Transaction control, without values.
+    void Command(const char* sql) {
+        _ok = _ok && PQsendQueryParams(_c, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        ++_sent;
+    }
+    // The prepared statement `name`, its parameters as Lease::Run takes them.
+    void Send(const char* name, std::initializer_list<std::string> params, unsigned bytes = 0) {
+        const char* values[8];
+        int lengths[8];
+        int formats[8];
+        int n = 0;
+        for (const auto& p : params) {
+            formats[n] = (bytes >> n) & 1u;
+            if (!formats[n] && p.find('\0') != std::string::npos) {
+                engine::PlatformLog::Error(std::string("gameserver: ") + name +
+                                           ": a text with a zero byte cannot be stored");
+                _ok = false;
+            }
+            values[n] = p.c_str();
+            lengths[n] = static_cast<int>(p.size());
+            ++n;
+        }
+        _ok = _ok && PQsendQueryPrepared(_c, name, n, values, lengths, formats, 0) == 1;
+        ++_sent;
+    }
+    // Sends the sync and reads every answer. False when the pipeline could not be sent or read
+    // (the connection broke); the statements' own failures are in their results.
+    bool Finish() {
+        if (!_ok || PQpipelineSync(_c) != 1) return false;
+        for (int i = 0; i < _sent; ++i) {
+            PGresult* result = PQgetResult(_c);
+            if (!result) return false;
+            _results.push_back(result);
+            // Each statement's answer ends with a null result.
+            while (PGresult* more = PQgetResult(_c)) PQclear(more);
+        }
+        PGresult* sync = PQgetResult(_c);
+        const bool synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+        PQclear(sync);
+        return synced && PQexitPipelineMode(_c) == 1;
+    }
+    // The answer of the statement sent `index`th (counting from 0), taken from the pipeline.
+    Result At(std::size_t index) {
+        PGresult* result = nullptr;
+        if (index < _results.size()) std::swap(result, _results[index]);
+        return Result(result);
+    }
+
+  private:
+    pg_conn* _c;
+    bool _ok;
+    int _sent = 0;
+    std::vector<PGresult*> _results;
+};
+
 PostgresStore::PostgresStore(int connections) : _max(connections < 1 ? 1 : connections) {}
 
 PostgresStore::~PostgresStore() {
@@ -234,8 +325,9 @@ pg_conn* PostgresStore::Acquire() {
 void PostgresStore::Release(pg_conn* connection) {
     // A connection that broke (the database restarted, the network dropped) or was left inside a
     // transaction is closed; the next request opens a new one.
-    const bool broken =
-        PQstatus(connection) != CONNECTION_OK || PQtransactionStatus(connection) != PQTRANS_IDLE;
+    const bool broken = PQstatus(connection) != CONNECTION_OK ||
+                        PQpipelineStatus(connection) != PQ_PIPELINE_OFF ||
+                        PQtransactionStatus(connection) != PQTRANS_IDLE;
     if (broken) PQfinish(connection);
     {
         std::lock_guard lock(_mutex);
@@ -323,6 +415,9 @@ bool PostgresStore::Migrate(pg_conn* connection, std::string& error) {
         " type BYTEA, ep BYTEA, at DOUBLE PRECISION NOT NULL);"
         "CREATE TABLE IF NOT EXISTS rate_budgets(key TEXT PRIMARY KEY, tokens DOUBLE PRECISION NOT NULL,"
         " last DOUBLE PRECISION NOT NULL);"
+        // A sign-in revokes the player's oldest tokens; an e-mail counts the player's e-mails.
+        "CREATE INDEX IF NOT EXISTS tokens_by_player ON tokens(player_id);"
+        "CREATE INDEX IF NOT EXISTS emails_by_player ON emails(player_id, at);"
         "DELETE FROM schema_version;"
         "INSERT INTO schema_version(version) VALUES(1);"
         "COMMIT");
@@ -438,6 +533,24 @@ std::optional<std::pair<int, double>> PostgresStore::Token(const std::string& to
     return std::make_pair(r.Int(0), r.Double(1));
 }
 
+std::vector<std::string> PostgresStore::RevokeOldTokens(int playerId, const std::string& newest, int keep) {
+    std::vector<std::string> revoked;
+    Lease c(*this);
+    if (!c) return revoked;
+    const auto r = c.Run("revoke_tokens", {std::to_string(playerId), newest, std::to_string(keep)});
+    if (!r.Ok()) engine::PlatformLog::Error("gameserver: old tokens not revoked: " + r.Error());
+    for (int row = 0; row < r.Rows(); ++row) revoked.push_back(r.Text(0, row));
+    return revoked;
+}
+
+std::optional<Store::EmailTotals> PostgresStore::Emails(int playerId, double since) {
+    Lease c(*this);
+    if (!c) return std::nullopt;
+    const auto r = c.Run("emails", {std::to_string(playerId), Number(since)});
+    if (!r.HasRow()) return std::nullopt;
+    return EmailTotals{r.Int(0), r.Int64(1)};
+}
+
 std::optional<MatchRow> PostgresStore::Match(const std::string& matchId) {
     Lease c(*this);
     if (!c) return std::nullopt;
@@ -446,22 +559,34 @@ std::optional<MatchRow> PostgresStore::Match(const std::string& matchId) {
     return MatchRow{r.Text(0), r.Int(1), r.Int(2), r.Int(3) != 0, r.Int(4)};
 }
 
+// Two round trips to the database: the transaction's start, the lock and the read of both parts
+// go out together, and so do the writes and the commit (or the commit alone). The rules' look-ups
+// of other rows (a match that is not the running one) add one each.
 Store::Commit PostgresStore::RunPlayer(int playerId, bool, double now, const PlayerBody& body) {
     Lease c(*this);
-    if (!c || !c.Exec("BEGIN")) return Commit::Failed;
+    if (!c) return Commit::Failed;
     const std::string id = std::to_string(playerId);
     const std::string at = Number(now);
     auto fail = [&](const std::string& why) {
         if (!why.empty()) engine::PlatformLog::Error("gameserver: player write rolled back: " + why);
-        c.Exec("ROLLBACK");
+        if (PQpipelineStatus(c.get()) == PQ_PIPELINE_OFF) c.Exec("ROLLBACK");
         return Commit::Failed;
     };
     std::optional<StoredState> stored;
     {
-        const auto r = c.Run("lock_player", {id});
-        if (!r.HasRow()) return fail(r.Ok() ? "no player " + id : r.Error());
-        stored = StoredState{r.Text(0), std::nullopt};
-        if (!r.IsNull(1)) stored->rare = r.Text(1);
+        Pipeline read(c.get());
+        read.Command("BEGIN");
+        read.Send("lock_player", {id});
+        read.Send("rare_state", {id});
+        if (!read.Finish()) return fail("the database did not answer: " + Message(c.get()));
+        const auto begun = read.At(0);
+        const auto locked = read.At(1);
+        const auto rare = read.At(2);
+        if (!begun.Ok()) return fail(begun.Error());
+        if (!locked.HasRow()) return fail(locked.Ok() ? "no player " + id : locked.Error());
+        if (!rare.Ok()) return fail(rare.Error());
+        stored = StoredState{locked.Text(0), std::nullopt};
+        if (rare.HasRow()) stored->rare = rare.Text(0);
     }
     std::optional<PlayerCommit> commit;
     {
@@ -478,42 +603,49 @@ Store::Commit PostgresStore::RunPlayer(int playerId, bool, double now, const Pla
         } scope(this, c.get());
         commit = body(&*stored);
     }
-    if (!commit) return c.Exec("COMMIT") ? Commit::Done : Commit::Failed;
-    const PlayerWrite& write = *commit->write;
-    {
-        const auto r = c.Run("update_player", {*commit->state, at, id});
-        if (!r.Ok() || r.Changed() != 1) return fail(r.Ok() ? "no player " + id : r.Error());
+    // What was sent, in order, to tell the answers apart.
+    enum class Sent { Player, Rare, NewMatch, Completion, Email, Event, Commit };
+    std::vector<Sent> sent;
+    Pipeline write(c.get());
+    if (commit) {
+        const PlayerWrite& w = *commit->write;
+        write.Send("write_player", {*commit->state, at, id});
+        sent.push_back(Sent::Player);
+        if (commit->rare) {
+            write.Send("upsert_rare", {id, *commit->rare});
+            sent.push_back(Sent::Rare);
+        }
+        if (w.newMatch) {
+            write.Send("insert_match", {w.newMatch->matchId, id, std::to_string(w.newMatch->level), at});
+            sent.push_back(Sent::NewMatch);
+        }
+        if (w.completedMatch) {
+            write.Send("complete_match", {std::to_string(w.completedResult), *w.completedMatch});
+            sent.push_back(Sent::Completion);
+        }
+        if (w.email) {
+            write.Send("insert_email", {id, w.email->first, w.email->second, at}, 0b0110);
+            sent.push_back(Sent::Email);
+        }
+        if (w.event) {
+            write.Send("insert_event", {id, w.event->first, w.event->second, at}, 0b0110);
+            sent.push_back(Sent::Event);
+        }
     }
-    if (commit->rare) {
-        const auto r = c.Run("upsert_rare", {id, *commit->rare});
-        if (!r.Ok()) return fail(r.Error());
-    }
-    if (write.newMatch) {
-        const auto r =
-            c.Run("insert_match", {write.newMatch->matchId, id, std::to_string(write.newMatch->level), at});
-        if (r.Is(kUniqueViolation)) {
-            c.Exec("ROLLBACK");
+    write.Command("COMMIT");
+    sent.push_back(Sent::Commit);
+    if (!write.Finish()) return fail("the database did not answer: " + Message(c.get()));
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        const auto r = write.At(i);
+        if (r.Ok()) continue;
+        if (sent[i] == Sent::NewMatch && r.Is(kUniqueViolation)) {
+            fail({});
             return Commit::MatchIdTaken;
         }
-        if (!r.Ok()) return fail(r.Error());
-    }
-    if (write.completedMatch) {
-        const auto r =
-            c.Run("complete_match", {std::to_string(write.completedResult), *write.completedMatch});
-        if (!r.Ok() || r.Changed() != 1) return fail(r.Ok() ? "the match was completed already" : r.Error());
-    }
-    if (write.email) {
-        const auto r = c.Run("insert_email", {id, write.email->first, write.email->second, at}, 0b0110);
-        if (!r.Ok()) return fail(r.Error());
-    }
-    if (write.event) {
-        const auto r = c.Run("insert_event", {id, write.event->first, write.event->second, at}, 0b0110);
-        if (!r.Ok()) return fail(r.Error());
-    }
-    {
-        const Result done(PQexec(c.get(), "COMMIT"));
+        if (r.Is(kNoRowWritten))
+            return fail(sent[i] == Sent::Completion ? "the match was completed already" : "no player " + id);
         // A commit that fails (the connection dropped, the database refused it) keeps nothing.
-        if (!done.Ok()) return fail(done.Error());
+        return fail(r.Error());
     }
     return Commit::Done;
 }

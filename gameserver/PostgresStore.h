@@ -56,6 +56,8 @@ class PostgresStore final : public Store {
                      const std::function<std::pair<std::string, std::string>(int id)>& initialState) override;
     bool InsertToken(const std::string& tokenHash, int playerId, double expires) override;
     std::optional<std::pair<int, double>> Token(const std::string& tokenHash) override;
+    std::vector<std::string> RevokeOldTokens(int playerId, const std::string& newest, int keep) override;
+    std::optional<EmailTotals> Emails(int playerId, double since) override;
     std::optional<MatchRow> Match(const std::string& matchId) override;
     // Always reads the state, under the player's row lock, whatever `read` says.
     Commit RunPlayer(int playerId, bool read, double now, const PlayerBody& body) override;
@@ -64,6 +66,7 @@ class PostgresStore final : public Store {
 
   private:
     class Lease;
+    class Pipeline;
     class Result;
     pg_conn* Connect(std::string& error);
     pg_conn* Acquire();

@@ -6,6 +6,8 @@
 #include <limits>
 #include <set>
 
+#include "engine/log/PlatformLog.h"
+
 namespace gameserver {
 
 namespace {
@@ -117,13 +119,21 @@ void Rules::AddReward(PlayerState& s, int type, int coins, int quest) {
 bool Rules::Tick(PlayerState& s, double now) {
     const std::int64_t day = Day(now);
     bool changed = false;
-    if (s.adsDay != day) {
+    // The day keys only move forward: a clock that steps back (the player served by a server whose
+    // clock is behind the last one's) neither pays the day's budgets again nor wipes today's quest.
+    const std::int64_t stored = std::max({s.adsDay, s.questDay, s.dailyBonusDay});
+    if (day < stored) {
+        engine::PlatformLog::Warning("gameserver: player " + std::to_string(s.id) + ": day " +
+                                     std::to_string(day) + " is before the stored day " +
+                                     std::to_string(stored) + ": the day's budgets are left as they are");
+    }
+    if (day > s.adsDay) {
         changed = true;
         s.adsDay = day;
         s.adsLeft = _settings.rewardedVideosPerDay;
     }
     const auto& calendar = _content.QuestDays();
-    if (!calendar.empty() && s.questDay != day) {
+    if (!calendar.empty() && day > s.questDay) {
         changed = true;
         s.questDay = day;
         s.questFinished = false;
@@ -134,7 +144,7 @@ bool Rules::Tick(PlayerState& s, double now) {
     const auto& bonus = _content.DailyBonus();
     const bool dailyWaiting = std::any_of(s.rewards.begin(), s.rewards.end(),
                                           [](const Reward& r) { return r.type == kRewardDaily; });
-    if (!bonus.empty() && s.dailyBonusDay != day && !dailyWaiting) {
+    if (!bonus.empty() && day > s.dailyBonusDay && !dailyWaiting) {
         auto next = std::find_if(bonus.begin(), bonus.end(),
                                  [&](const auto& e) { return e.first > s.lastDailyBonus; });
         if (next == bonus.end()) next = bonus.begin();
@@ -680,6 +690,11 @@ Outcome Rules::ResetProgress(PlayerState& s, double realNow) {
     PlayerState fresh = NewPlayer(s.id, realNow + static_cast<double>(modifier));
     fresh.testUser = testUser;
     fresh.timeModifier = modifier;
+    // Reward ids go on from the old ones: a take of an old reward (sent before the reset, answered
+    // after it) must not take a new reward that happens to have the same id.
+    int next = std::max(s.nextRewardId, 1);
+    for (auto& reward : fresh.rewards) reward.id = next++;
+    fresh.nextRewardId = next;
     s = std::move(fresh);
     return {};
 }

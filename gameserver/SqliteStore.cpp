@@ -8,6 +8,7 @@
 #include <atomic>
 #include <climits>
 #include <filesystem>
+#include <memory>
 
 #include "engine/log/PlatformLog.h"
 
@@ -51,6 +52,23 @@ class SqliteStore::Statement {
     int _index = 0;
 };
 
+// A read connection of the pool for the scope.
+class SqliteStore::ReadLease {
+  public:
+    explicit ReadLease(SqliteStore& store) : _store(store), _r(store.TakeReader()) {}
+    ~ReadLease() {
+        if (_r) _store.ReturnReader(_r);
+    }
+    ReadLease(const ReadLease&) = delete;
+    ReadLease& operator=(const ReadLease&) = delete;
+    explicit operator bool() const { return _r != nullptr; }
+    Reader* operator->() const { return _r; }
+
+  private:
+    SqliteStore& _store;
+    Reader* _r;
+};
+
 namespace {
 // Pages in the log after which the checkpoint thread copies the log into the database (SQLite's
 // own default). Under a steady stream of commits that copy never catches up with the last one, so
@@ -63,6 +81,9 @@ constexpr const char* kLogSizeLimit = "PRAGMA journal_size_limit=8388608";
 // Pages kept in memory by the connections that serve requests (16 MB each, not SQLite's 2 MB):
 // the players' rows and the match index stay there rather than be read again at every commit.
 constexpr const char* kCacheSize = "PRAGMA cache_size=-16384";
+// The read connections are as many as the threads reading at once: 4 MB each (the system's file
+// cache holds the pages they share).
+constexpr const char* kReaderCacheSize = "PRAGMA cache_size=-4096";
 }  // namespace
 
 SqliteStore::~SqliteStore() {
@@ -73,8 +94,11 @@ SqliteStore::~SqliteStore() {
     _checkpointWake.notify_all();
     if (_checkpointer.joinable()) _checkpointer.join();
     if (_checkpointDb) sqlite3_close(_checkpointDb);
-    if (_readMatch) sqlite3_finalize(_readMatch);
-    if (_readDb) sqlite3_close(_readDb);
+    for (auto* reader : _readers) {
+        for (auto* statement : reader->all) sqlite3_finalize(statement);
+        sqlite3_close(reader->db);
+        delete reader;
+    }
     for (auto* statement : _statements) sqlite3_finalize(statement);
     // Closing the last connection checkpoints the log and removes it.
     if (_db) sqlite3_close(_db);
@@ -169,6 +193,9 @@ bool SqliteStore::Migrate(std::string& error) {
         " body TEXT, at REAL NOT NULL);"
         "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY, player_id INTEGER NOT NULL, type TEXT,"
         " ep TEXT, at REAL NOT NULL);"
+        // A sign-in revokes the player's oldest tokens; an e-mail counts the player's e-mails.
+        "CREATE INDEX IF NOT EXISTS tokens_by_player ON tokens(player_id);"
+        "CREATE INDEX IF NOT EXISTS emails_by_player ON emails(player_id, at);"
         "PRAGMA user_version=1;"
         "COMMIT;");
     if (!ok) {
@@ -200,9 +227,8 @@ sqlite3_stmt* SqliteStore::Prepare(const char* sql) {
 }
 
 bool SqliteStore::Open(const std::string& path, std::string& error) {
-    std::lock_guard lock(_mutex);
-    if (sqlite3_open_v2(path.c_str(), &_db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    std::lock_guard lock(_writeMutex);
+    if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         error = _db ? sqlite3_errmsg(_db) : "cannot open the database";
         return false;
@@ -218,24 +244,20 @@ bool SqliteStore::Open(const std::string& path, std::string& error) {
     }
     if (!Migrate(error)) return false;
     _insertIdentity = Prepare("INSERT INTO identities(uid, credential_hash, created) VALUES(?, ?, ?)");
-    _identityByCredential = Prepare("SELECT uid FROM identities WHERE credential_hash = ?");
-    _identityBySocial = Prepare("SELECT uid FROM identities WHERE social_account = ?");
-    _identityExists = Prepare("SELECT 1 FROM identities WHERE uid = ?");
     _linkSocial =
         Prepare("UPDATE identities SET social_account = ? WHERE uid = ? AND social_account IS NULL");
     _insertSocialToken = Prepare("INSERT INTO social_tokens(token_hash, account, expires) VALUES(?, ?, ?)");
-    _socialToken = Prepare("SELECT account, expires FROM social_tokens WHERE token_hash = ?");
     _playerByUid = Prepare("SELECT id, state FROM players WHERE uid = ?");
-    _playerState = Prepare(
-        "SELECT p.state, r.state FROM players p LEFT JOIN player_rare_states r ON r.player_id = p.id"
-        " WHERE p.id = ?");
     _insertPlayer = Prepare("INSERT INTO players(uid, state, updated) VALUES(?, '{}', ?)");
     _updatePlayer = Prepare("UPDATE players SET state = ?, updated = ? WHERE id = ?");
     _upsertRare = Prepare(
         "INSERT INTO player_rare_states(player_id, state) VALUES(?, ?)"
         " ON CONFLICT(player_id) DO UPDATE SET state = excluded.state");
     _insertToken = Prepare("INSERT INTO tokens(token_hash, player_id, expires) VALUES(?, ?, ?)");
-    _token = Prepare("SELECT player_id, expires FROM tokens WHERE token_hash = ?");
+    _revokeTokens = Prepare(
+        "DELETE FROM tokens WHERE player_id = ?1 AND token_hash <> ?2 AND token_hash NOT IN"
+        " (SELECT token_hash FROM tokens WHERE player_id = ?1 AND token_hash <> ?2 ORDER BY expires DESC"
+        " LIMIT ?3 - 1) RETURNING token_hash");
     _insertMatch = Prepare("INSERT INTO matches(match_id, player_id, level, started) VALUES(?, ?, ?, ?)");
     _completeMatch =
         Prepare("UPDATE matches SET completed = 1, result = ? WHERE match_id = ? AND completed = 0");
@@ -253,7 +275,7 @@ bool SqliteStore::Open(const std::string& path, std::string& error) {
             return false;
         }
     }
-    if (_statements.size() != 24) {
+    if (_statements.size() != 19) {
         error = "cannot prepare the statements";
         return false;
     }
@@ -271,55 +293,117 @@ bool SqliteStore::Open(const std::string& path, std::string& error) {
         error = sqlite3_errmsg(_checkpointDb);
         return false;
     }
-    // Match look-ups read the last commit on a connection of their own, so they never wait for the
-    // transaction being written.
-    if (sqlite3_open_v2(path.c_str(), &_readDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-            SQLITE_OK ||
-        sqlite3_exec(_readDb, "PRAGMA query_only=1", nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_exec(_readDb, kCacheSize, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v3(
-            _readDb, "SELECT match_id, player_id, level, completed, result FROM matches WHERE match_id = ?",
-            -1, SQLITE_PREPARE_PERSISTENT, &_readMatch, nullptr) != SQLITE_OK) {
-        error = _readDb ? sqlite3_errmsg(_readDb) : "cannot open the database";
+    // One reader at least: a database that cannot be read fails at start, not at the first request.
+    Reader* first = OpenReader();
+    if (!first) {
+        error = "cannot open a read connection";
         return false;
     }
-    sqlite3_busy_timeout(_readDb, 5000);
+    ReturnReader(first);
     // Replaces SQLite's checkpoint in the committing thread.
     sqlite3_wal_hook(_db, &SqliteStore::OnLogWritten, this);
     _checkpointer = std::thread([this] { Checkpoints(); });
     return true;
 }
 
+SqliteStore::Reader* SqliteStore::OpenReader() {
+    auto reader = std::make_unique<Reader>();
+    auto prepare = [&](const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v3(reader->db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
+            SQLITE_OK)
+            return static_cast<sqlite3_stmt*>(nullptr);
+        reader->all.push_back(statement);
+        return statement;
+    };
+    const bool opened =
+        sqlite3_open_v2(_path.c_str(), &reader->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_exec(reader->db, "PRAGMA query_only=1", nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_exec(reader->db, kReaderCacheSize, nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (opened) {
+        sqlite3_busy_timeout(reader->db, 5000);
+        reader->identityByCredential = prepare("SELECT uid FROM identities WHERE credential_hash = ?");
+        reader->identityBySocial = prepare("SELECT uid FROM identities WHERE social_account = ?");
+        reader->identityExists = prepare("SELECT 1 FROM identities WHERE uid = ?");
+        reader->socialToken = prepare("SELECT account, expires FROM social_tokens WHERE token_hash = ?");
+        reader->playerByUid = prepare("SELECT id, state FROM players WHERE uid = ?");
+        // One statement reads both parts: a reader's statement sees one commit whole.
+        reader->playerState = prepare(
+            "SELECT p.state, r.state FROM players p LEFT JOIN player_rare_states r ON r.player_id = p.id"
+            " WHERE p.id = ?");
+        reader->token = prepare("SELECT player_id, expires FROM tokens WHERE token_hash = ?");
+        reader->match =
+            prepare("SELECT match_id, player_id, level, completed, result FROM matches WHERE match_id = ?");
+        reader->emails = prepare(
+            "SELECT COALESCE(SUM(at >= ?2), 0),"
+            " COALESCE(SUM(length(CAST(subject AS BLOB)) + length(CAST(body AS BLOB))), 0)"
+            " FROM emails WHERE player_id = ?1");
+    }
+    if (!opened || reader->all.size() != 9) {
+        engine::PlatformLog::Error(std::string("gameserver: cannot open a read connection: ") +
+                                   (reader->db ? sqlite3_errmsg(reader->db) : "out of memory"));
+        for (auto* statement : reader->all) sqlite3_finalize(statement);
+        sqlite3_close(reader->db);
+        return nullptr;
+    }
+    std::lock_guard lock(_readersMutex);
+    _readers.push_back(reader.get());
+    return reader.release();
+}
+
+// A thread takes an idle reader or opens another: there are never more than threads reading at
+// once.
+SqliteStore::Reader* SqliteStore::TakeReader() {
+    {
+        std::lock_guard lock(_readersMutex);
+        if (!_idleReaders.empty()) {
+            Reader* reader = _idleReaders.back();
+            _idleReaders.pop_back();
+            return reader;
+        }
+    }
+    return OpenReader();
+}
+
+void SqliteStore::ReturnReader(Reader* reader) {
+    std::lock_guard lock(_readersMutex);
+    _idleReaders.push_back(reader);
+}
+
 bool SqliteStore::InsertIdentity(const std::string& uid, const std::string& credentialHash, double now) {
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_writeMutex);
     return Statement(_insertIdentity).Bind(uid).Bind(credentialHash).Bind(now).Run();
 }
 
 std::optional<std::string> SqliteStore::IdentityByCredential(const std::string& credentialHash) {
-    std::lock_guard lock(_mutex);
-    Statement s(_identityByCredential);
+    ReadLease r(*this);
+    if (!r) return std::nullopt;
+    Statement s(r->identityByCredential);
     s.Bind(credentialHash);
     if (s.Step() != SQLITE_ROW) return std::nullopt;
     return s.Text(0);
 }
 
 std::optional<std::string> SqliteStore::IdentityBySocial(const std::string& account) {
-    std::lock_guard lock(_mutex);
-    Statement s(_identityBySocial);
+    ReadLease r(*this);
+    if (!r) return std::nullopt;
+    Statement s(r->identityBySocial);
     s.Bind(account);
     if (s.Step() != SQLITE_ROW) return std::nullopt;
     return s.Text(0);
 }
 
 bool SqliteStore::IdentityExists(const std::string& uid) {
-    std::lock_guard lock(_mutex);
-    Statement s(_identityExists);
+    ReadLease r(*this);
+    if (!r) return false;
+    Statement s(r->identityExists);
     s.Bind(uid);
     return s.Step() == SQLITE_ROW;
 }
 
 bool SqliteStore::LinkSocial(const std::string& uid, const std::string& account) {
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_writeMutex);
     Statement s(_linkSocial);
     s.Bind(account).Bind(uid);
     return s.Run() && sqlite3_changes(_db) == 1;
@@ -327,29 +411,32 @@ bool SqliteStore::LinkSocial(const std::string& uid, const std::string& account)
 
 bool SqliteStore::InsertSocialToken(const std::string& tokenHash, const std::string& account,
                                     double expires) {
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_writeMutex);
     return Statement(_insertSocialToken).Bind(tokenHash).Bind(account).Bind(expires).Run();
 }
 
 std::optional<std::pair<std::string, double>> SqliteStore::SocialToken(const std::string& tokenHash) {
-    std::lock_guard lock(_mutex);
-    Statement s(_socialToken);
+    ReadLease r(*this);
+    if (!r) return std::nullopt;
+    Statement s(r->socialToken);
     s.Bind(tokenHash);
     if (s.Step() != SQLITE_ROW) return std::nullopt;
     return std::make_pair(s.Text(0), s.Double(1));
 }
 
 std::optional<Store::PlayerRow> SqliteStore::PlayerByUid(const std::string& uid) {
-    std::lock_guard lock(_mutex);
-    Statement s(_playerByUid);
+    ReadLease r(*this);
+    if (!r) return std::nullopt;
+    Statement s(r->playerByUid);
     s.Bind(uid);
     if (s.Step() != SQLITE_ROW) return std::nullopt;
     return PlayerRow{static_cast<int>(s.Int(0)), s.Text(1)};
 }
 
 std::optional<Store::StoredState> SqliteStore::PlayerState(int id) {
-    std::lock_guard lock(_mutex);
-    Statement s(_playerState);
+    ReadLease r(*this);
+    if (!r) return std::nullopt;
+    Statement s(r->playerState);
     s.Bind(id);
     if (s.Step() != SQLITE_ROW) return std::nullopt;
     StoredState stored{s.Text(0), std::nullopt};
@@ -360,7 +447,7 @@ std::optional<Store::StoredState> SqliteStore::PlayerState(int id) {
 int SqliteStore::CreatePlayer(
     const std::string& uid, double now,
     const std::function<std::pair<std::string, std::string>(int id)>& initialState) {
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_writeMutex);
     auto existing = [&]() -> int {
         Statement s(_playerByUid);
         s.Bind(uid);
@@ -391,21 +478,44 @@ int SqliteStore::CreatePlayer(
 }
 
 bool SqliteStore::InsertToken(const std::string& tokenHash, int playerId, double expires) {
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_writeMutex);
     return Statement(_insertToken).Bind(tokenHash).Bind(playerId).Bind(expires).Run();
 }
 
 std::optional<std::pair<int, double>> SqliteStore::Token(const std::string& tokenHash) {
-    std::lock_guard lock(_mutex);
-    Statement s(_token);
+    ReadLease r(*this);
+    if (!r) return std::nullopt;
+    Statement s(r->token);
     s.Bind(tokenHash);
     if (s.Step() != SQLITE_ROW) return std::nullopt;
     return std::make_pair(static_cast<int>(s.Int(0)), s.Double(1));
 }
 
+std::vector<std::string> SqliteStore::RevokeOldTokens(int playerId, const std::string& newest, int keep) {
+    std::lock_guard lock(_writeMutex);
+    std::vector<std::string> revoked;
+    Statement s(_revokeTokens);
+    s.Bind(playerId).Bind(newest).Bind(keep);
+    int rc;
+    while ((rc = s.Step()) == SQLITE_ROW) revoked.push_back(s.Text(0));
+    if (rc != SQLITE_DONE)
+        engine::PlatformLog::Error(std::string("gameserver: old tokens not revoked: ") + sqlite3_errmsg(_db));
+    return revoked;
+}
+
+std::optional<Store::EmailTotals> SqliteStore::Emails(int playerId, double since) {
+    ReadLease r(*this);
+    if (!r) return std::nullopt;
+    Statement s(r->emails);
+    s.Bind(playerId).Bind(since);
+    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    return EmailTotals{static_cast<int>(s.Int(0)), s.Int(1)};
+}
+
 std::optional<MatchRow> SqliteStore::Match(const std::string& matchId) {
-    std::lock_guard lock(_readMutex);
-    Statement s(_readMatch);
+    ReadLease r(*this);
+    if (!r) return std::nullopt;
+    Statement s(r->match);
     s.Bind(matchId);
     if (s.Step() != SQLITE_ROW) return std::nullopt;
     return MatchRow{s.Text(0), static_cast<int>(s.Int(1)), static_cast<int>(s.Int(2)), s.Int(3) != 0,
@@ -503,7 +613,7 @@ Store::Commit SqliteStore::CommitPlayer(int playerId, const std::string& state, 
     ++_nextBatch;
     queue.unlock();
     {
-        std::lock_guard lock(_mutex);
+        std::lock_guard lock(_writeMutex);
         bool began = Statement(_begin).Run();
         if (!began)
             engine::PlatformLog::Error(std::string("gameserver: cannot begin a transaction: ") +
@@ -528,7 +638,8 @@ Store::Commit SqliteStore::CommitPlayer(int playerId, const std::string& state, 
 }
 
 int SqliteStore::CountRows(const std::string& table) {
-    std::lock_guard lock(_mutex);
+    ReadLease r(*this);
+    if (!r) return -1;
     // Table names cannot be bound as parameters: only the fixed statements below are used.
     static const std::pair<const char*, const char*> kCounts[] = {
         {"identities", "SELECT COUNT(*) FROM identities"}, {"players", "SELECT COUNT(*) FROM players"},
@@ -540,7 +651,7 @@ int SqliteStore::CountRows(const std::string& table) {
     }
     if (!sql) return -1;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(_db, sql, -1, &statement, nullptr) != SQLITE_OK) return -1;
+    if (sqlite3_prepare_v2(r->db, sql, -1, &statement, nullptr) != SQLITE_OK) return -1;
     int count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
     sqlite3_finalize(statement);
     return count;

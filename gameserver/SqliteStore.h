@@ -1,9 +1,11 @@
 #pragma once
-// The server's state in one SQLite database (WAL). Every statement is prepared once with bound
-// parameters; one connection serves all threads behind a lock, and match look-ups have a read
-// connection of their own. A player's change is written with
-// CommitPlayer in one transaction together with what the same request adds to the side tables, so
-// an answered request is on disk before its answer leaves.
+// The server's state in one SQLite database (WAL). Every statement is prepared once per connection
+// with bound parameters. Reads run on a pool of read-only connections, one per thread at a time:
+// in WAL mode a reader sees the last commit and waits neither for the writer nor for other readers,
+// so a request that only reads takes no write lock. Writes have one connection, taken by one
+// thread at a time (the group commit's leader, or a sign-in's write). A player's change is
+// written with CommitPlayer in one transaction together with what the same request adds to the
+// side tables, so an answered request is on disk before its answer leaves.
 //
 // Commits do not wait for the disk (synchronous=NORMAL): a committed transaction is in the log
 // file, which survives a kill of the process (not a power loss). Copying the log into the database
@@ -57,8 +59,10 @@ class SqliteStore final : public Store {
 
     bool InsertToken(const std::string& tokenHash, int playerId, double expires) override;
     std::optional<std::pair<int, double>> Token(const std::string& tokenHash) override;
+    std::vector<std::string> RevokeOldTokens(int playerId, const std::string& newest, int keep) override;
+    std::optional<EmailTotals> Emails(int playerId, double since) override;
 
-    // Reads the last commit on a connection of its own; does not wait for a commit being written.
+    // Reads the last commit; does not wait for a commit being written.
     std::optional<MatchRow> Match(const std::string& matchId) override;
 
     // The process's lock of the player is the caller's: the state is read (when asked) and the
@@ -77,6 +81,25 @@ class SqliteStore final : public Store {
 
   private:
     class Statement;
+    class ReadLease;
+    // A read-only connection of the pool with its statements.
+    struct Reader {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* identityByCredential = nullptr;
+        sqlite3_stmt* identityBySocial = nullptr;
+        sqlite3_stmt* identityExists = nullptr;
+        sqlite3_stmt* socialToken = nullptr;
+        sqlite3_stmt* playerByUid = nullptr;
+        sqlite3_stmt* playerState = nullptr;
+        sqlite3_stmt* token = nullptr;
+        sqlite3_stmt* match = nullptr;
+        sqlite3_stmt* emails = nullptr;
+        std::vector<sqlite3_stmt*> all;
+    };
+    // A new reader, or null (logged) when it cannot be opened.
+    Reader* OpenReader();
+    Reader* TakeReader();
+    void ReturnReader(Reader* reader);
     struct Pending {
         int playerId;
         const std::string* state;
@@ -99,7 +122,9 @@ class SqliteStore final : public Store {
     sqlite3_stmt* Prepare(const char* sql);
 
     std::string _path;
-    std::mutex _mutex;
+    // The write connection's: held by the thread that writes on it (the group commit's leader, a
+    // write outside a player's request).
+    std::mutex _writeMutex;
     // The group commit. Under _queueMutex: the writes waiting for the next batch, whether a thread
     // is committing (or has been chosen to commit next) and the serial the next batch will get.
     std::mutex _queueMutex;
@@ -112,9 +137,10 @@ class SqliteStore final : public Store {
     alignas(4) std::uint32_t _finished[2] = {0, ~0u};
     sqlite3* _db = nullptr;
 
-    std::mutex _readMutex;
-    sqlite3* _readDb = nullptr;
-    sqlite3_stmt* _readMatch = nullptr;
+    // The read connections: every one made (closed with the store) and those no thread uses.
+    std::mutex _readersMutex;
+    std::vector<Reader*> _readers;
+    std::vector<Reader*> _idleReaders;
 
     sqlite3* _checkpointDb = nullptr;
     std::thread _checkpointer;
@@ -125,19 +151,14 @@ class SqliteStore final : public Store {
     bool _closing = false;
     std::vector<sqlite3_stmt*> _statements;
     sqlite3_stmt* _insertIdentity = nullptr;
-    sqlite3_stmt* _identityByCredential = nullptr;
-    sqlite3_stmt* _identityBySocial = nullptr;
-    sqlite3_stmt* _identityExists = nullptr;
     sqlite3_stmt* _linkSocial = nullptr;
     sqlite3_stmt* _insertSocialToken = nullptr;
-    sqlite3_stmt* _socialToken = nullptr;
     sqlite3_stmt* _playerByUid = nullptr;
-    sqlite3_stmt* _playerState = nullptr;
     sqlite3_stmt* _insertPlayer = nullptr;
     sqlite3_stmt* _updatePlayer = nullptr;
     sqlite3_stmt* _upsertRare = nullptr;
     sqlite3_stmt* _insertToken = nullptr;
-    sqlite3_stmt* _token = nullptr;
+    sqlite3_stmt* _revokeTokens = nullptr;
     sqlite3_stmt* _insertMatch = nullptr;
     sqlite3_stmt* _completeMatch = nullptr;
     sqlite3_stmt* _insertEmail = nullptr;

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace gameserver {
 
@@ -91,6 +92,18 @@ class Store {
     // Bearer tokens, stored as their hashes.
     virtual bool InsertToken(const std::string& tokenHash, int playerId, double expires) = 0;
     virtual std::optional<std::pair<int, double>> Token(const std::string& tokenHash) = 0;
+    // Keeps `keep` bearer tokens of the player, `newest` (the one just issued) and those that
+    // expire last, and deletes the others; answers the hashes deleted.
+    virtual std::vector<std::string> RevokeOldTokens(int playerId, const std::string& newest, int keep) = 0;
+
+    // The player's e-mails: how many were stored at `since` or later, and the bytes of all of them
+    // (subjects and bodies). Called inside a player's request, it reads in that request's
+    // transaction (see Match). Empty when the database fails.
+    struct EmailTotals {
+        int since = 0;
+        std::int64_t bytes = 0;
+    };
+    virtual std::optional<EmailTotals> Emails(int playerId, double since) = 0;
 
     // The last committed row of a match. Called inside a player's request (see RunPlayer), it reads
     // in that request's transaction.

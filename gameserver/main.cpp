@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
     app.add_option("--rate-limit", options.rateLimitPerSecond,
                    "requests per second per player; 0 switches every rate limit off")
         ->check(CLI::Range(0.0, 1e6));
+    app.add_option("--sign-ins-per-minute", options.signInsPerMinute,
+                   "sign-ins per identity a minute; 0 lets every sign-in through")
+        ->check(CLI::Range(0.0, 1e6));
     app.add_option("--threads", options.threads)->check(CLI::Range(4, 1024));
     app.add_option("--connections-per-address", options.connectionsPerAddress,
                    "connections one source address may hold at once")

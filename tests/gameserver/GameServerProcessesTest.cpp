@@ -12,47 +12,11 @@
 #include <thread>
 
 #include "ServerFixture.h"
+#include "ServerProcess.h"
 #include "gameserver/Store.h"
 
 namespace gameserver::test {
 namespace {
-
-struct Child {
-    pid_t pid = -1;
-    int port = 0;
-};
-
-// Starts dovetide-server on `options`' database and reads its "listening on" line.
-Child Spawn(const GameServerOptions& options, const std::filesystem::path& adminToken) {
-    int out[2];
-    if (pipe(out) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        execl(DOVETIDE_SERVER_BINARY, DOVETIDE_SERVER_BINARY, "--host", "127.0.0.1", "--port", "0", "--db",
-              options.database.c_str(), "--content", options.contentDir.c_str(), "--secret",
-              options.secretFile.c_str(), "--admin-token", adminToken.c_str(), "--rate-limit", "0",
-              "--db-connections", "8", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    std::string line;
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    close(out[0]);
-    const auto colon = line.rfind(':');
-    if (line.rfind("listening on http://127.0.0.1:", 0) != 0 || colon == std::string::npos) return {pid, 0};
-    return {pid, std::stoi(line.substr(colon + 1))};
-}
-
-void Stop(Child& child) {
-    if (child.pid <= 0) return;
-    kill(child.pid, SIGTERM);
-    waitpid(child.pid, nullptr, 0);
-    child.pid = -1;
-}
 
 // One player's clients of both processes; each request goes to the next process that is up, so
 // a player's requests alternate between the two.

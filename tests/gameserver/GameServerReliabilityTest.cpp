@@ -81,6 +81,8 @@ std::uintmax_t FileSize(const std::filesystem::path& path) {
 }
 
 TEST_F(SqliteServerTest, TheLogStaysBoundedUnderLargeEmails) {
+    options.emailsPerDay = 1000;  // the e-mail budgets are tested on their own
+    options.emailBytesPerPlayer = std::int64_t{1} << 40;
     Start();
     // Several players at once, so commits follow each other without a pause: a checkpoint that
     // only copies what it can never sees the log all copied.
@@ -200,6 +202,7 @@ TEST_P(ServerTest, BadBytesInABodyAreRefusedCleanly) {
 }
 
 TEST_P(ServerTest, ParallelFirstSignInsMakeOnePlayerWithItsState) {
+    options.tokensPerPlayer = 8;  // eight devices at once: none of their tokens is revoked
     Start();
     const std::string idToken = NewClient().Post("/identity/anonymous", json::object()).body["id_token"];
     constexpr int kThreads = 8;
@@ -375,6 +378,7 @@ TEST(Sessions, ManySignInsKeepOnlyTheSessionsInUseInMemory) {
     ASSERT_TRUE(store.Open((dir.Path() / "state.db").string(), error)) << error;
     engine::ManualTimeSource time;
     GameServerOptions options;
+    options.tokensPerPlayer = 0;  // one player signs in thousands of times: every token kept
     Authentication auth(store, time, options);
     const int player = store.CreatePlayer(
         "uid", time.Unix(), [](int) { return std::make_pair(std::string("{}"), std::string("{}")); });

@@ -421,6 +421,7 @@ TEST_P(ServerTest, SocialAccountFindsTheSamePlayerFromAnyDevice) {
 
 TEST_P(ServerTest, ConcurrentRequestsOfOnePlayerLoseNothing) {
     options.rateLimitPerSecond = 0;
+    options.emailsPerDay = 1000;
     Start();
     Client client = SignIn();
     ASSERT_EQ(client.Post("/api/complete_tutorial/", {{"tutorial_step_id", 100}}).Status(), 0);
