@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 
+#include "gameserver/Transport.h"
 #include "gameserver/ContentCatalog.h"
 #include "gameserver/GameServer.h"
 
@@ -24,7 +25,7 @@ class CdnRoutes {
         : _content(content), _flags(flags), _adminToken(std::move(adminToken)) {}
 
     // `base` is the server's address, "http://HOST:PORT".
-    void Register(httplib::Server& http, std::string base);
+    void Register(Transport& http, std::string base);
 
     ConfigFlags Flags() const;
     void SetFlags(const ConfigFlags& flags);
