@@ -38,6 +38,8 @@ using ErrorCode = boost::system::error_code;
 namespace {
 
 constexpr std::size_t kReadChunk = 16 * 1024;
+// How often each loop looks for connections past their deadline (the deadlines' precision).
+constexpr auto kSweep = std::chrono::milliseconds(100);
 // After an answer that closes the connection, what the client still sends is read and dropped for
 // this long, so the close does not reset the connection before the client has read the answer.
 constexpr double kLingerSeconds = 1;
@@ -99,6 +101,9 @@ struct EventTransport::Loop {
     asio::io_context context{1};
     std::thread thread;
     std::unordered_set<Connection*> open;  // touched on the loop's thread only
+    // Walks the open connections for the deadlines passed, a tick at a time: one timer for all
+    // rather than one re-armed at every turn of every connection.
+    asio::steady_timer sweeper{context};
 };
 
 struct EventTransport::Impl {
@@ -145,6 +150,7 @@ struct EventTransport::Impl {
 
     void Accept();
     void Accepted(Loop& loop, tcp::socket socket);
+    void Sweep(Loop& loop);
 };
 
 class EventTransport::Connection final : public std::enable_shared_from_this<Connection>, public EventStream::Sink {
@@ -154,7 +160,6 @@ class EventTransport::Connection final : public std::enable_shared_from_this<Con
           _loop(loop),
           _limits(impl.owner._limits),
           _socket(std::move(socket)),
-          _timer(loop.context),
           _address(std::move(address)),
           _port(port),
           _buffer(_limits.maxHeadBytes + _limits.maxBody + kReadChunk) {}
@@ -180,7 +185,6 @@ class EventTransport::Connection final : public std::enable_shared_from_this<Con
         ErrorCode ec;
         _socket.shutdown(tcp::socket::shutdown_both, ec);
         _socket.close(ec);
-        _timer.cancel();
         _loop.open.erase(this);
         _impl.Release(_address);
     }
@@ -417,22 +421,12 @@ class EventTransport::Connection final : public std::enable_shared_from_this<Con
         WriteSome();
     }
 
-    // One timer per connection, re-armed only when its deadline comes sooner.
-    void Deadline(Clock::time_point when) {
-        _deadline = when;
-        if (_timerArmed && _timer.expiry() <= when) return;
-        _timerArmed = true;
-        _timer.expires_at(when);
-        _timer.async_wait([self = shared_from_this()](ErrorCode ec) { self->OnTimer(ec); });
-    }
+    void Deadline(Clock::time_point when) { _deadline = when; }
 
-    void OnTimer(ErrorCode ec) {
-        if (ec == asio::error::operation_aborted || _state == State::Closed) return;
-        _timerArmed = false;
-        if (Clock::now() < _deadline) {
-            Deadline(_deadline);
-            return;
-        }
+  public:
+    // Called by the loop's sweep: closes the connection once its deadline has passed.
+    void Sweep(Clock::time_point now) {
+        if (_state == State::Closed || now < _deadline) return;
         switch (_state) {
             case State::Reading:
                 _impl.owner.LogRefusal(_address, "request from " + _address + " cut: not whole within " +
@@ -448,11 +442,11 @@ class EventTransport::Connection final : public std::enable_shared_from_this<Con
         Close();
     }
 
+  private:
     Impl& _impl;
     Loop& _loop;
     const TransportLimits& _limits;
     tcp::socket _socket;
-    asio::steady_timer _timer;
     std::string _address;
     int _port;
     beast::flat_buffer _buffer;
@@ -460,7 +454,6 @@ class EventTransport::Connection final : public std::enable_shared_from_this<Con
     State _state = State::Idle;
     std::atomic<bool> _closed{false};
     Clock::time_point _deadline = Clock::time_point::max();
-    bool _timerArmed = false;
     bool _headChecked = false;
     bool _closeAfterWrite = false;
     bool _writing = false;
@@ -486,6 +479,17 @@ void EventTransport::Impl::Accept() {
         }
         Accepted(loop, std::move(socket));
         Accept();
+    });
+}
+
+void EventTransport::Impl::Sweep(Loop& loop) {
+    loop.sweeper.expires_after(kSweep);
+    loop.sweeper.async_wait([this, &loop](ErrorCode ec) {
+        if (ec || stopping) return;
+        const auto now = Clock::now();
+        for (Connection* connection : std::vector<Connection*>(loop.open.begin(), loop.open.end()))
+            connection->Sweep(now);
+        Sweep(loop);
     });
 }
 
@@ -548,6 +552,7 @@ void EventTransport::Start() {
     impl.workers.emplace(static_cast<std::size_t>(std::max(1, _limits.threads)));
     asio::post(impl.loops[0]->context, [&impl] { impl.Accept(); });
     for (auto& loop : impl.loops) {
+        asio::post(loop->context, [&impl, &loop = *loop] { impl.Sweep(loop); });
         loop->thread = std::thread([context = &loop->context] {
             const auto work = asio::make_work_guard(*context);
             context->run();
@@ -578,6 +583,7 @@ void EventTransport::Stop() {
         asio::post(loop->context, [&loop, context = &loop->context] {
             for (Connection* connection : std::vector<Connection*>(loop->open.begin(), loop->open.end()))
                 connection->Close();
+            loop->sweeper.cancel();
             context->stop();
         });
     }

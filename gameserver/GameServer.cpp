@@ -19,11 +19,7 @@
 #include "gameserver/IdentityRoutes.h"
 #include "gameserver/PlayerTransactions.h"
 #include "gameserver/Store.h"
-#include "gameserver/EventTransport.h"
 #include "gameserver/Transport.h"
-#ifdef DOVETIDE_HTTPLIB_TRANSPORT
-#include "gameserver/HttplibTransport.h"
-#endif
 
 namespace gameserver {
 
@@ -41,14 +37,6 @@ bool WritePrivateFile(const std::filesystem::path& path, const std::string& text
     bool ok = ::fchmod(fd, 0600) == 0;
     ok = ok && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     return ::close(fd) == 0 && ok;
-}
-
-std::unique_ptr<Transport> MakeTransport(const std::string& name, const TransportLimits& limits) {
-    if (name == "event") return std::make_unique<EventTransport>(limits);
-#ifdef DOVETIDE_HTTPLIB_TRANSPORT
-    if (name == "httplib") return std::make_unique<HttplibTransport>(limits);
-#endif
-    return nullptr;
 }
 
 }  // namespace

@@ -10,6 +10,13 @@
 #include <utility>
 
 #include "engine/log/PlatformLog.h"
+#include "gameserver/EventTransport.h"
+#ifdef DOVETIDE_HTTPLIB_TRANSPORT
+#include "gameserver/HttplibTransport.h"
+#endif
+#ifdef DOVETIDE_MICROHTTPD_TRANSPORT
+#include "gameserver/MicroHttpdTransport.h"
+#endif
 #include "gameserver/HttpAnswers.h"
 
 namespace gameserver {
@@ -118,6 +125,17 @@ void Transport::LogRefusal(const std::string& address, const std::string& messag
         }
     }
     Warn(message + " (further refusals of " + address + " are not logged for a minute)");
+}
+
+std::unique_ptr<Transport> MakeTransport(const std::string& name, const TransportLimits& limits) {
+    if (name == "event") return std::make_unique<EventTransport>(limits);
+#ifdef DOVETIDE_HTTPLIB_TRANSPORT
+    if (name == "httplib") return std::make_unique<HttplibTransport>(limits);
+#endif
+#ifdef DOVETIDE_MICROHTTPD_TRANSPORT
+    if (name == "microhttpd") return std::make_unique<MicroHttpdTransport>(limits);
+#endif
+    return nullptr;
 }
 
 void ErrorAnswer(httplib::Response& res, int status) {

@@ -131,6 +131,10 @@ class Transport {
     std::unordered_map<std::string, std::chrono::steady_clock::time_point> _logged;
 };
 
+// The transport of that name: "event" (EventTransport) or, when built with them, "httplib"
+// (HttplibTransport) and "microhttpd" (MicroHttpdTransport); null for another name.
+std::unique_ptr<Transport> MakeTransport(const std::string& name, const TransportLimits& limits);
+
 // The JSON error answer the transport gives for `status` (no route, head or body too large, …).
 void ErrorAnswer(httplib::Response& res, int status);
 // The reason phrase of an HTTP status.
