@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/loop/TimeSource.h"
-#include "gameserver/Transport.h"
 #include "gameserver/Authentication.h"
 #include "gameserver/ContentCatalog.h"
 #include "gameserver/GameServer.h"
@@ -18,6 +17,7 @@
 #include "gameserver/PlayerTransactions.h"
 #include "gameserver/Rules.h"
 #include "gameserver/Store.h"
+#include "gameserver/Transport.h"
 #include "protocol/ServerEndpoints.h"
 
 namespace gameserver {

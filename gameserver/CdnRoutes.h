@@ -13,9 +13,9 @@
 #include <mutex>
 #include <string>
 
-#include "gameserver/Transport.h"
 #include "gameserver/ContentCatalog.h"
 #include "gameserver/GameServer.h"
+#include "gameserver/Transport.h"
 
 namespace gameserver {
 

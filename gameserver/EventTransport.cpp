@@ -15,6 +15,7 @@
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -47,6 +48,12 @@ constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 constexpr std::string_view kStreamHead =
     "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-cache\r\n\r\n";
 
+std::string SecondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", seconds);
+    return text;
+}
+
 Clock::duration Seconds(double seconds) {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
@@ -77,8 +84,9 @@ void SplitTarget(std::string_view target, httplib::Request& req) {
         const auto item = rest.substr(0, amp);
         const auto eq = item.find('=');
         if (!item.empty()) {
-            req.params.emplace(DecodePath(item.substr(0, eq)),
-                               eq == std::string_view::npos ? std::string() : DecodePath(item.substr(eq + 1)));
+            req.params.emplace(DecodePath(item.substr(0, eq)), eq == std::string_view::npos
+                                                                   ? std::string()
+                                                                   : DecodePath(item.substr(eq + 1)));
         }
         if (amp == std::string_view::npos) break;
         rest.remove_prefix(amp + 1);
@@ -120,7 +128,10 @@ struct EventTransport::Impl {
     std::unordered_map<std::string, int> perAddress;
 
     Impl(EventTransport& o, int loopCount)
-        : owner(o), loops(MakeLoops(loopCount)), acceptor(loops[0]->context), acceptRetry(loops[0]->context) {}
+        : owner(o),
+          loops(MakeLoops(loopCount)),
+          acceptor(loops[0]->context),
+          acceptRetry(loops[0]->context) {}
 
     static std::vector<std::unique_ptr<Loop>> MakeLoops(int count) {
         std::vector<std::unique_ptr<Loop>> made;
@@ -153,7 +164,8 @@ struct EventTransport::Impl {
     void Sweep(Loop& loop);
 };
 
-class EventTransport::Connection final : public std::enable_shared_from_this<Connection>, public EventStream::Sink {
+class EventTransport::Connection final : public std::enable_shared_from_this<Connection>,
+                                         public EventStream::Sink {
   public:
     Connection(Impl& impl, Loop& loop, tcp::socket socket, std::string address, int port)
         : _impl(impl),
@@ -228,9 +240,9 @@ class EventTransport::Connection final : public std::enable_shared_from_this<Con
             Close();
             return;
         }
-        _socket.async_read_some(_buffer.prepare(room), [self = shared_from_this()](ErrorCode ec, std::size_t n) {
-            self->OnRead(ec, n);
-        });
+        _socket.async_read_some(
+            _buffer.prepare(room),
+            [self = shared_from_this()](ErrorCode ec, std::size_t n) { self->OnRead(ec, n); });
     }
 
     void OnRead(ErrorCode ec, std::size_t n) {
@@ -260,7 +272,9 @@ class EventTransport::Connection final : public std::enable_shared_from_this<Con
             _buffer.consume(used);
             if (ec == http::error::need_more) break;
             if (ec) {
-                Refuse(ec == http::error::header_limit ? 431 : ec == http::error::body_limit ? 413 : 400,
+                Refuse(ec == http::error::header_limit ? 431
+                       : ec == http::error::body_limit ? 413
+                                                       : 400,
                        ec.message());
                 return;
             }
@@ -294,8 +308,8 @@ class EventTransport::Connection final : public std::enable_shared_from_this<Con
     }
 
     void Refuse(int status, const std::string& why) {
-        _impl.owner.LogRefusal(_address, "request from " + _address + " refused with " + std::to_string(status) +
-                                             ": " + why);
+        _impl.owner.LogRefusal(
+            _address, "request from " + _address + " refused with " + std::to_string(status) + ": " + why);
         httplib::Response res;
         ErrorAnswer(res, status);
         Write(Serialize(res, true, false), true);
@@ -310,7 +324,8 @@ class EventTransport::Connection final : public std::enable_shared_from_this<Con
         req->target = std::string(message.target());
         req->version = message.version() == 10 ? "HTTP/1.0" : "HTTP/1.1";
         SplitTarget(std::string_view(message.target().data(), message.target().size()), *req);
-        for (const auto& field : message) req->headers.emplace(std::string(field.name_string()), std::string(field.value()));
+        for (const auto& field : message)
+            req->headers.emplace(std::string(field.name_string()), std::string(field.value()));
         req->body = std::move(message.body());
         req->remote_addr = _address;
         req->remote_port = _port;
@@ -332,24 +347,36 @@ class EventTransport::Connection final : public std::enable_shared_from_this<Con
             owner.Handle(*req, res);
             const bool close = !keepAlive || self->_impl.stopping;
             std::string bytes = Serialize(res, close, head);
-            asio::post(self->_loop.context, [self, bytes = std::move(bytes), close]() mutable {
-                if (self->_state == State::Working) self->Write(std::move(bytes), close);
+            // The answer leaves from the worker that made it when the socket takes it at once (the
+            // loop does not touch the socket while its request is answered): the client has it
+            // without waiting for the loop to wake; the loop sends what is left.
+            const ssize_t n = ::send(self->_socket.native_handle(), bytes.data(), bytes.size(),
+                                     MSG_NOSIGNAL | MSG_DONTWAIT);
+            const std::size_t sent = n > 0 ? static_cast<std::size_t>(n) : 0;
+            asio::post(self->_loop.context, [self, bytes = std::move(bytes), close, sent]() mutable {
+                if (self->_state == State::Working) self->Write(std::move(bytes), close, sent);
             });
         });
     }
 
-    void Write(std::string bytes, bool close) {
+    // Sends `bytes` from `sent` on (what went out already), then reads the next request or closes.
+    void Write(std::string bytes, bool close, std::size_t sent = 0) {
         _state = State::Writing;
         _closeAfterWrite = close;
         _out = std::move(bytes);
-        _sent = 0;
-        WriteSome();
+        _sent = sent;
+        if (_sent >= _out.size()) {
+            OnWrite({}, 0);
+        } else {
+            WriteSome();
+        }
     }
 
     void WriteSome() {
         Deadline(Clock::now() + Seconds(_limits.ioSeconds));
-        _socket.async_write_some(asio::buffer(_out.data() + _sent, _out.size() - _sent),
-                                 [self = shared_from_this()](ErrorCode ec, std::size_t n) { self->OnWrite(ec, n); });
+        _socket.async_write_some(
+            asio::buffer(_out.data() + _sent, _out.size() - _sent),
+            [self = shared_from_this()](ErrorCode ec, std::size_t n) { self->OnWrite(ec, n); });
     }
 
     void OnWrite(ErrorCode ec, std::size_t n) {
@@ -367,7 +394,9 @@ class EventTransport::Connection final : public std::enable_shared_from_this<Con
         if (_state == State::Streaming) {
             _writing = false;
             WriteEvents();
-        } else if (_closeAfterWrite || _impl.stopping) {
+        } else if (_impl.stopping) {
+            Close();
+        } else if (_closeAfterWrite) {
             Linger();
         } else {
             NextRequest();
@@ -398,7 +427,8 @@ class EventTransport::Connection final : public std::enable_shared_from_this<Con
         if (_state == State::Closed) return;
         _backlog += text.size();
         if (_backlog > _limits.maxStreamBacklog) {
-            _impl.owner.LogRefusal(_address, "event stream of " + _address + " closed: its client does not read");
+            _impl.owner.LogRefusal(_address,
+                                   "event stream of " + _address + " closed: its client does not read");
             Close();
             return;
         }
@@ -430,11 +460,12 @@ class EventTransport::Connection final : public std::enable_shared_from_this<Con
         switch (_state) {
             case State::Reading:
                 _impl.owner.LogRefusal(_address, "request from " + _address + " cut: not whole within " +
-                                                     std::to_string(_limits.requestSeconds) + " s");
+                                                     SecondsText(_limits.requestSeconds));
                 break;
             case State::Writing:
             case State::Streaming:
-                _impl.owner.LogRefusal(_address, "connection of " + _address + " cut: its answer is not read");
+                _impl.owner.LogRefusal(_address,
+                                       "connection of " + _address + " cut: its answer is not read");
                 break;
             default:
                 break;

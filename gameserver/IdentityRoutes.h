@@ -8,9 +8,9 @@
 
 #include <httplib.h>
 
-#include "gameserver/Transport.h"
 #include "gameserver/Authentication.h"
 #include "gameserver/Identity.h"
+#include "gameserver/Transport.h"
 
 namespace gameserver {
 

@@ -97,9 +97,10 @@ struct MicroHttpdTransport::Impl {
         }
         if (!call.answered) return MHD_YES;
         const bool head = call.req.method == "HEAD";
-        auto* response = MHD_create_response_from_buffer(head ? 0 : call.res.body.size(), call.res.body.data(),
-                                                         MHD_RESPMEM_MUST_COPY);
-        for (const auto& [name, value] : call.res.headers) MHD_add_response_header(response, name.c_str(), value.c_str());
+        auto* response = MHD_create_response_from_buffer(head ? 0 : call.res.body.size(),
+                                                         call.res.body.data(), MHD_RESPMEM_MUST_COPY);
+        for (const auto& [name, value] : call.res.headers)
+            MHD_add_response_header(response, name.c_str(), value.c_str());
         const MHD_Result queued =
             MHD_queue_response(connection, static_cast<unsigned>(call.res.status), response);
         MHD_destroy_response(response);
@@ -123,18 +124,20 @@ int MicroHttpdTransport::Bind(const std::string& host, int port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
-    if (inet_pton(AF_INET, host == "localhost" ? "127.0.0.1" : host.c_str(), &address.sin_addr) != 1) return -1;
+    if (inet_pton(AF_INET, host == "localhost" ? "127.0.0.1" : host.c_str(), &address.sin_addr) != 1)
+        return -1;
     _impl->workers.emplace(static_cast<std::size_t>(std::max(1, _limits.threads)));
     const int loops = _limits.eventLoops > 0 ? _limits.eventLoops : UsableCores();
     _impl->daemon = MHD_start_daemon(
         MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG, 0, nullptr, nullptr,
         &Impl::Access, _impl.get(), MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_THREAD_POOL_SIZE,
-        static_cast<unsigned>(loops), MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(_limits.maxConnections),
-        MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned>(_limits.connectionsPerAddress),
-        MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(std::max(1.0, _limits.idleSeconds)),
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(_limits.maxHeadBytes + 4096),
-        MHD_OPTION_LISTEN_BACKLOG_SIZE, static_cast<unsigned>(SOMAXCONN), MHD_OPTION_NOTIFY_COMPLETED,
-        &Impl::Completed, nullptr, MHD_OPTION_END);
+        static_cast<unsigned>(loops), MHD_OPTION_CONNECTION_LIMIT,
+        static_cast<unsigned>(_limits.maxConnections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+        static_cast<unsigned>(_limits.connectionsPerAddress), MHD_OPTION_CONNECTION_TIMEOUT,
+        static_cast<unsigned>(std::max(1.0, _limits.idleSeconds)), MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+        static_cast<size_t>(_limits.maxHeadBytes + 4096), MHD_OPTION_LISTEN_BACKLOG_SIZE,
+        static_cast<unsigned>(SOMAXCONN), MHD_OPTION_NOTIFY_COMPLETED, &Impl::Completed, nullptr,
+        MHD_OPTION_END);
     if (!_impl->daemon) return -1;
     const auto* info = MHD_get_daemon_info(_impl->daemon, MHD_DAEMON_INFO_BIND_PORT);
     return info ? info->port : -1;

@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
     app.add_option("--idle-seconds", options.idleSeconds,
                    "time a connection may wait with no request under way")
         ->check(CLI::Range(0.5, 3600.0));
-    app.add_option("--transport", options.transport, "event (the default) or httplib (a worker per connection)")
+    app.add_option("--transport", options.transport,
+                   "event (the default) or httplib (a worker per connection)")
         ->check(CLI::IsMember({"event", "httplib"}));
     app.add_option("--connections-per-address", options.connectionsPerAddress,
                    "connections one source address may hold at once")

@@ -4,7 +4,10 @@
 //   gameserver_load [--clients 50] [--seconds 30] [--dir /tmp/dovetide_load]
 //                   [--check full|status] [--only bare|match] [--postgres URI]
 //                   [--client-cpus LIST] [--transports event,httplib] [--idle 2000] [--drips 200]
+//                   [--workers N]
 // --transports: the transports measured, in turn (event, httplib, microhttpd: those built).
+// --workers: the route workers of the event and libmicrohttpd transports (default: the server's);
+//   the cpp-httplib transport has one per client and 16 more, as it needs a worker per connection.
 // --idle N (default 2000) and --drips N (default 200), after the transports: a dovetide-server
 //   process of the event transport plays the match cycle alone, then beside N idle connections
 //   (from many 127.x addresses), then beside N connections that send a byte of a head every 0.9 s
@@ -22,12 +25,12 @@
 // the servers (the game server and the bare route, whose threads start on the process's cores)
 // and the clients never share a core; the server's CPU per request is then its own.
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -361,6 +364,7 @@ int main(int argc, char** argv) {
     std::string transports = "event,httplib";
     int idle = 2000;
     int drips = 200;
+    int workerCount = gameserver::GameServerOptions{}.threads;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--clients") clients = std::stoi(argv[i + 1]);
@@ -372,6 +376,7 @@ int main(int argc, char** argv) {
         if (flag == "--transports") transports = argv[i + 1];
         if (flag == "--idle") idle = std::stoi(argv[i + 1]);
         if (flag == "--drips") drips = std::stoi(argv[i + 1]);
+        if (flag == "--workers") workerCount = std::stoi(argv[i + 1]);
         if (flag == "--client-cpus") {
             gClientCpus = ParseCpus(argv[i + 1]);
             if (gClientCpus.empty()) {
@@ -390,7 +395,7 @@ int main(int argc, char** argv) {
     for (const auto& name : Items(transports)) {
         // The thread-per-connection transport needs a worker for each client; the others keep
         // their default pool (their workers only run routes).
-        const int workers = name == "httplib" ? clients + 16 : gameserver::GameServerOptions{}.threads;
+        const int workers = name == "httplib" ? clients + 16 : workerCount;
         gameserver::TransportLimits limits;
         limits.threads = workers;
         limits.connectionsPerAddress = clients + 16;  // every client comes from loopback
@@ -505,7 +510,8 @@ int main(int argc, char** argv) {
                         sock = ConnectFrom(child.port, Loopback(1000 + i));
                         if (sock >= 0) send(sock, start.data(), start.size(), MSG_NOSIGNAL);
                     }
-                    for (int i = 0; i < 9 && dripping; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    for (int i = 0; i < 9 && dripping; ++i)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 }
             });
             const Result beside = MatchCycle({child.port}, clients, matchSeconds, parseAll, count);

@@ -69,7 +69,8 @@ class Dripper {
         : _socks(std::move(socks)), _thread([this] {
               while (!_stop) {
                   for (const int sock : _socks) send(sock, "X", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-                  for (int i = 0; i < 10 && !_stop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                  for (int i = 0; i < 10 && !_stop; ++i)
+                      std::this_thread::sleep_for(std::chrono::milliseconds(50));
               }
           }) {}
     ~Dripper() {
@@ -103,7 +104,8 @@ TEST_F(TransportTest, SlowRequestsFromManyAddressesDoNotStarveTheOthers) {
         }
         Dripper dripper(std::move(drips));
         const auto answer = NewClient().Get("/api/version/");
-        EXPECT_EQ(answer.http, 200) << kind << ": a player is served while the slow clients hold their connections";
+        EXPECT_EQ(answer.http, 200) << kind
+                                    << ": a player is served while the slow clients hold their connections";
     }
 }
 
@@ -131,7 +133,8 @@ TEST_F(TransportTest, BusyKeepAliveClientsDoNotStarveEachOther) {
     }
     // Failure guard only: served clients keep their connections busy until every one has had its
     // share or a minute has passed.
-    for (int i = 0; i < 600 && done < kClients; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 600 && done < kClients; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     stop = true;
     for (auto& thread : clients) thread.join();
     int starved = 0;
@@ -144,7 +147,8 @@ TEST_F(TransportTest, BusyKeepAliveClientsDoNotStarveEachOther) {
 TEST_F(TransportTest, HeaderFloodsAreRefusedWith431) {
     Start();
     std::string lines;
-    for (int i = 0; i < 1000; ++i) lines += "X-Flood-" + std::to_string(i) + ": " + std::string(4000, 'f') + "\r\n";
+    for (int i = 0; i < 1000; ++i)
+        lines += "X-Flood-" + std::to_string(i) + ": " + std::string(4000, 'f') + "\r\n";
     std::string shortLines;
     for (int i = 0; i < 150; ++i) shortLines += "X-Line-" + std::to_string(i) + ": v\r\n";
     const std::vector<std::pair<const char*, std::string>> floods = {
@@ -154,7 +158,8 @@ TEST_F(TransportTest, HeaderFloodsAreRefusedWith431) {
     for (const auto& [flood, headers] : floods) {
         const int sock = Connection(server->Port(), "127.0.0.5");
         ASSERT_GE(sock, 0);
-        const std::string answer = SendUntilAnswered(sock, "GET /api/version/ HTTP/1.1\r\nHost: x\r\n" + headers + "\r\n");
+        const std::string answer =
+            SendUntilAnswered(sock, "GET /api/version/ HTTP/1.1\r\nHost: x\r\n" + headers + "\r\n");
         close(sock);
         EXPECT_TRUE(answer.starts_with("HTTP/1.1 431 ")) << flood << ": " << answer.substr(0, 200);
         EXPECT_NE(answer.find("\"status\":1"), std::string::npos) << flood << ": a JSON refusal";
@@ -231,9 +236,10 @@ TEST_F(TransportTest, AnnouncedBodiesAreRefusedOrAskedFor) {
     for (const auto& [length, expected] : cases) {
         const int sock = Connection(server->Port(), "127.0.0.7");
         ASSERT_GE(sock, 0);
-        const std::string head = "POST /identity/anonymous HTTP/1.1\r\nContent-Type: application/json\r\n"
-                                 "Expect: 100-continue\r\nContent-Length: " +
-                                 std::to_string(length) + "\r\n\r\n";
+        const std::string head =
+            "POST /identity/anonymous HTTP/1.1\r\nContent-Type: application/json\r\n"
+            "Expect: 100-continue\r\nContent-Length: " +
+            std::to_string(length) + "\r\n\r\n";
         send(sock, head.data(), head.size(), MSG_NOSIGNAL);
         timeval timeout{30, 0};
         setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
@@ -312,7 +318,8 @@ TEST_F(EventTransportTest, HoldsAThousandEventStreamsWithoutWorkers) {
         send(sock, request.data(), request.size(), MSG_NOSIGNAL);
         socks.push_back(sock);
     }
-    for (int i = 0; i < 600 && StreamCount() < kStreams; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 600 && StreamCount() < kStreams; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_EQ(StreamCount(), static_cast<std::size_t>(kStreams));
     httplib::Client plain("127.0.0.1", port);
     const auto answer = plain.Get("/plain");
