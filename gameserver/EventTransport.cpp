@@ -345,6 +345,7 @@ class EventTransport::Connection final : public std::enable_shared_from_this<Con
             }
             httplib::Response res;
             owner.Handle(*req, res);
+            CompressIfAccepted(*req, res);
             const bool close = !keepAlive || self->_impl.stopping;
             std::string bytes = Serialize(res, close, head);
             // The answer leaves from the worker that made it when the socket takes it at once (the

@@ -89,6 +89,7 @@ struct MicroHttpdTransport::Impl {
                 MHD_suspend_connection(connection);
                 boost::asio::post(*impl.workers, [&impl, &call, connection] {
                     impl.owner.Handle(call.req, call.res);
+                    CompressIfAccepted(call.req, call.res);
                     call.answered = true;
                     MHD_resume_connection(connection);
                 });

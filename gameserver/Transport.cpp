@@ -5,6 +5,8 @@
 
 #include "gameserver/Transport.h"
 
+#include <zlib.h>
+
 #include <cctype>
 #include <exception>
 #include <utility>
@@ -147,6 +149,33 @@ void ErrorAnswer(httplib::Response& res, int status) {
     const int code = status == 413 || status == 431 || status == 400 ? kBadRequest : status;
     res.headers.clear();
     Answer(res, status, code, message);
+}
+
+void CompressIfAccepted(const httplib::Request& req, httplib::Response& res) {
+    constexpr std::size_t kSmallest = 1024;
+    if (res.body.size() < kSmallest || res.has_header("Content-Encoding")) return;
+    const std::string type = res.get_header_value("Content-Type");
+    if (!type.starts_with("application/json") && !type.starts_with("text/")) return;
+    if (type.starts_with("text/event-stream")) return;
+    std::string accepted = req.get_header_value("Accept-Encoding");
+    for (char& c : accepted) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto gzip = accepted.find("gzip");
+    if (gzip == std::string::npos) return;
+    const std::string weight = accepted.substr(gzip + 4, 5);
+    if (weight.starts_with(";q=0") && !weight.starts_with(";q=0.")) return;
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+    std::string out(deflateBound(&stream, static_cast<uLong>(res.body.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(res.body.data());
+    stream.avail_in = static_cast<uInt>(res.body.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int rc = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (rc != Z_STREAM_END) return;
+    res.body = std::move(out);
+    res.set_header("Content-Encoding", "gzip");
 }
 
 const char* StatusText(int status) {

@@ -137,6 +137,9 @@ std::unique_ptr<Transport> MakeTransport(const std::string& name, const Transpor
 
 // The JSON error answer the transport gives for `status` (no route, head or body too large, …).
 void ErrorAnswer(httplib::Response& res, int status);
+// Compresses the body of `res` with gzip when the request accepts it and the body is text or JSON
+// of 1 KiB or more (the client's HTTP library accepts compressed answers).
+void CompressIfAccepted(const httplib::Request& req, httplib::Response& res);
 // The reason phrase of an HTTP status.
 const char* StatusText(int status);
 // The bytes of `res` on the wire: its status line, headers, Content-Length and (unless `head`)

@@ -274,6 +274,31 @@ TEST_F(TransportTest, RefusalsAreLoggedOncePerAddress) {
     close(held);
 }
 
+// A client that accepts gzip gets the answer compressed, and the same text once decompressed.
+TEST_F(TransportTest, AnswersAreCompressedForClientsThatAcceptIt) {
+    Start();
+    Client player = SignIn();
+    const httplib::Headers bearer = {{"Authorization", "Bearer " + player.token}};
+    httplib::Client plain("127.0.0.1", server->Port());
+    plain.set_decompress(false);
+    const auto uncompressed = plain.Get("/api/content/", bearer);
+    ASSERT_TRUE(uncompressed);
+    ASSERT_GE(uncompressed->body.size(), 1024u) << "an answer large enough to be compressed";
+    EXPECT_FALSE(uncompressed->has_header("Content-Encoding"));
+
+    auto gzip = bearer;
+    gzip.emplace("Accept-Encoding", "gzip");
+    const auto raw = plain.Get("/api/content/", gzip);
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(raw->get_header_value("Content-Encoding"), "gzip");
+    EXPECT_LT(raw->body.size(), uncompressed->body.size());
+
+    httplib::Client decoding("127.0.0.1", server->Port());
+    const auto decoded = decoding.Get("/api/content/", gzip);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->body, uncompressed->body);
+}
+
 // The transport alone, with two workers: routes of its own.
 class EventTransportTest : public ::testing::Test {
   protected:
