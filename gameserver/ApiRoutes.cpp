@@ -33,7 +33,7 @@ bool Complete(const CompleteMatchRequest& r, httplib::Response& res) {
 ApiRoutes::ApiRoutes(Parts parts) : _p(parts), _contentText(RecordText(parts.content.Wire())) {}
 
 template <class Request, class Response, class Handler>
-void ApiRoutes::Serve(httplib::Server& http, const Endpoint<Request, Response>& endpoint, Handler handler) {
+void ApiRoutes::Serve(Transport& http, const Endpoint<Request, Response>& endpoint, Handler handler) {
     const std::string path(endpoint.Path);
     if (endpoint.Method == HttpMethod::Get) {
         http.Get(path, handler);
@@ -58,7 +58,7 @@ void ApiRoutes::AnswerPlayer(int player, httplib::Response& res, const PlayerTra
 // A route of a signed-in player whose body is the endpoint's request record (none for a GET):
 // `op(state, record, now, player)` or, for a record without fields, `op(state, now)`.
 template <class Request, class Response, class Op>
-void ApiRoutes::ServePlayer(httplib::Server& http, const Endpoint<Request, Response>& endpoint, Op op) {
+void ApiRoutes::ServePlayer(Transport& http, const Endpoint<Request, Response>& endpoint, Op op) {
     Serve(http, endpoint, [this, op](const httplib::Request& req, httplib::Response& res) {
         const int player = _p.auth.Authorize(req, res);
         if (!player) return;
@@ -77,7 +77,7 @@ void ApiRoutes::ServePlayer(httplib::Server& http, const Endpoint<Request, Respo
     });
 }
 
-void ApiRoutes::Register(httplib::Server& http) {
+void ApiRoutes::Register(Transport& http) {
     namespace E = ServerEndpoints;
     Rules& rules = _p.rules;
     Store& store = _p.store;

@@ -17,6 +17,7 @@
 #include "gameserver/PlayerTransactions.h"
 #include "gameserver/Rules.h"
 #include "gameserver/Store.h"
+#include "gameserver/Transport.h"
 #include "protocol/ServerEndpoints.h"
 
 namespace gameserver {
@@ -36,15 +37,15 @@ class ApiRoutes {
     explicit ApiRoutes(Parts parts);
 
     // Registers every endpoint on `http`.
-    void Register(httplib::Server& http);
+    void Register(Transport& http);
     // The endpoints registered, in the order of registration.
     const std::vector<EndpointInfo>& Served() const { return _served; }
 
   private:
     template <class Request, class Response, class Handler>
-    void Serve(httplib::Server& http, const Endpoint<Request, Response>& endpoint, Handler handler);
+    void Serve(Transport& http, const Endpoint<Request, Response>& endpoint, Handler handler);
     template <class Request, class Response, class Op>
-    void ServePlayer(httplib::Server& http, const Endpoint<Request, Response>& endpoint, Op op);
+    void ServePlayer(Transport& http, const Endpoint<Request, Response>& endpoint, Op op);
     template <class Response>
     void AnswerPlayer(int player, httplib::Response& res, const PlayerTransactions::Operation& op,
                       Response response = {});

@@ -118,7 +118,7 @@ void CdnRoutes::Bundle(const httplib::Request& req, httplib::Response& res) cons
     res.set_content(data.str(), "application/octet-stream");
 }
 
-void CdnRoutes::Register(httplib::Server& http, std::string base) {
+void CdnRoutes::Register(Transport& http, std::string base) {
     _base = std::move(base);
     http.Get(
         R"(/Configs/Production/DovetideAndroid/([0-9A-Za-z._-]{1,40})/main_config\.json)",

@@ -15,6 +15,7 @@
 
 #include "gameserver/ContentCatalog.h"
 #include "gameserver/GameServer.h"
+#include "gameserver/Transport.h"
 
 namespace gameserver {
 
@@ -24,7 +25,7 @@ class CdnRoutes {
         : _content(content), _flags(flags), _adminToken(std::move(adminToken)) {}
 
     // `base` is the server's address, "http://HOST:PORT".
-    void Register(httplib::Server& http, std::string base);
+    void Register(Transport& http, std::string base);
 
     ConfigFlags Flags() const;
     void SetFlags(const ConfigFlags& flags);

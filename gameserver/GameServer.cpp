@@ -55,7 +55,6 @@ struct GameServer::Impl {
     std::unique_ptr<IdentityRoutes> identityRoutes;
     std::unique_ptr<CdnRoutes> cdn;
     std::unique_ptr<Transport> http;
-    std::thread thread;
     std::string adminToken;
     int port = 0;
     bool running = false;
@@ -110,18 +109,23 @@ bool GameServer::Start(std::string* error) {
 
     TransportLimits limits;
     limits.threads = o.threads;
+    limits.eventLoops = o.eventLoops;
+    limits.maxConnections = o.maxConnections;
     limits.connectionsPerAddress = o.connectionsPerAddress;
+    limits.maxHeadBytes = o.maxHeadBytes;
+    limits.maxHeaderCount = o.maxHeaderCount;
     limits.requestSeconds = o.requestSeconds;
+    limits.idleSeconds = o.idleSeconds;
     limits.maxBody = kMaxBody;
-    impl.http = std::make_unique<Transport>(limits);
+    impl.http = MakeTransport(o.transport, limits);
+    if (!impl.http) return fail("no transport \"" + o.transport + "\" in this build");
     auto& http = *impl.http;
     impl.port = http.Bind(o.host, o.port);
     if (impl.port <= 0) return fail("cannot bind " + o.host + ":" + std::to_string(o.port));
     impl.api->Register(http);
     impl.identityRoutes->Register(http);
     impl.cdn->Register(http, impl.Base());
-    impl.thread = std::thread([&http] { http.listen_after_bind(); });
-    while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    http.Start();
     impl.running = true;
     Log("listening on " + impl.Base());
     return true;
@@ -130,8 +134,7 @@ bool GameServer::Start(std::string* error) {
 void GameServer::Stop() {
     auto& impl = *_impl;
     if (!impl.running) return;
-    impl.http->stop();
-    if (impl.thread.joinable()) impl.thread.join();
+    impl.http->Stop();
     impl.running = false;
 }
 

@@ -15,6 +15,7 @@
 // background thread; it returns once the server accepts connections. Stop closes idle connections
 // and requests still arriving at once (within 50 ms) and waits for the requests being answered.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -76,14 +77,26 @@ struct GameServerOptions {
     std::int64_t emailBytesPerPlayer = 1 << 20;
     // Connections open at once from one source address; more are refused with HTTP 503.
     int connectionsPerAddress = 16;
+    // Connections open at once in all; more are refused with HTTP 503.
+    int maxConnections = 10000;
+    // A request head larger than this, or of more header lines, is refused with HTTP 431.
+    std::size_t maxHeadBytes = 16 * 1024;
+    int maxHeaderCount = 100;
     // A whole request, head and body, must arrive within this time of its first byte.
     double requestSeconds = 10;
+    // A connection with no request under way is closed after this time.
+    double idleSeconds = 30;
+    // Event loops of the transport; 0 runs one per core the process may use.
+    int eventLoops = 0;
+    // "event" (the event loops) or "httplib" (a worker per connection, when built with it).
+    std::string transport = "event";
     // The admin route's token, made anew at every start and written to this file (mode 0600).
     // Default: the database path followed by ".admin-token".
     std::filesystem::path adminTokenFile;
     double bearerLifetimeSeconds = 30 * 86400.0;
     double identityTokenLifetimeSeconds = 3600;
-    int threads = 64;
+    // Workers that run the routes (the store's work).
+    int threads = 16;
 };
 
 class GameServer {

@@ -56,7 +56,7 @@ void WriteJson(engine::JsonWriter& writer, const SocialLoginAnswer& record) {
 
 }  // namespace
 
-void IdentityRoutes::Register(httplib::Server& http) {
+void IdentityRoutes::Register(Transport& http) {
     http.Post("/identity/anonymous", [this](const httplib::Request& req, httplib::Response& res) {
         SignInBody body;
         if (!_auth.AllowAddress(req, res) || !ParseBody(req, res, body)) return;

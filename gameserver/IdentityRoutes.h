@@ -10,6 +10,7 @@
 
 #include "gameserver/Authentication.h"
 #include "gameserver/Identity.h"
+#include "gameserver/Transport.h"
 
 namespace gameserver {
 
@@ -17,7 +18,7 @@ class IdentityRoutes {
   public:
     IdentityRoutes(Identity& identity, Authentication& auth) : _identity(identity), _auth(auth) {}
 
-    void Register(httplib::Server& http);
+    void Register(Transport& http);
 
   private:
     Identity& _identity;

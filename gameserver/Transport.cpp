@@ -1,287 +1,269 @@
+// g++ 12 warns of uninitialised members inside its own <regex> when optimising with the
+// sanitizers on (a false alarm in the library's automaton); the route table compiles its patterns
+// here.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include "gameserver/Transport.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <zlib.h>
 
-#include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <chrono>
-#include <cmath>
-#include <cstring>
-#include <string>
-#include <string_view>
+#include <cctype>
+#include <exception>
 #include <utility>
 
 #include "engine/log/PlatformLog.h"
+#include "gameserver/EventTransport.h"
+#ifdef DOVETIDE_HTTPLIB_TRANSPORT
+#include "gameserver/HttplibTransport.h"
+#endif
+#ifdef DOVETIDE_MICROHTTPD_TRANSPORT
+#include "gameserver/MicroHttpdTransport.h"
+#endif
 #include "gameserver/HttpAnswers.h"
 
 namespace gameserver {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+constexpr auto kLogEvery = std::chrono::minutes(1);
+// Addresses remembered for the log; past this the ones quiet for a minute are forgotten.
+constexpr std::size_t kLoggedAddresses = 4096;
 
-std::string AddressOf(const sockaddr_storage& address) {
-    char text[INET6_ADDRSTRLEN] = {};
-    if (address.ss_family == AF_INET) {
-        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(address).sin_addr, text, sizeof text);
-    } else if (address.ss_family == AF_INET6) {
-        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(address).sin6_addr, text, sizeof text);
-    }
-    return text;
-}
-
-int PortOf(const sockaddr_storage& address) {
-    if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
-    if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
-void Endpoint(int sock, bool peer, std::string& ip, int& port) {
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    const int rc = peer ? getpeername(sock, reinterpret_cast<sockaddr*>(&address), &length)
-                        : getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length);
-    if (rc != 0) {
-        ip.clear();
-        port = -1;
-        return;
-    }
-    ip = AddressOf(address);
-    port = PortOf(address);
-}
-
-// Waits until the socket is ready for `events` or `seconds` pass; false on time-out or error. With
-// `listening`, it also gives up once the server stops (its listening socket is closed).
-bool WaitFor(int sock, short events, double seconds, const std::atomic<socket_t>* listening = nullptr) {
-    constexpr double kSlice = 0.05;
-    while (seconds > 0) {
-        const double wait = listening ? std::min(seconds, kSlice) : seconds;
-        pollfd fd{sock, events, 0};
-        const int rc = poll(&fd, 1, static_cast<int>(std::ceil(wait * 1000)));
-        if (rc > 0) return true;
-        if (rc < 0 && errno != EINTR) return false;
-        if (listening && *listening == INVALID_SOCKET) return false;
-        seconds -= wait;
-    }
-    return false;
-}
-
-double SecondsUntil(Clock::time_point deadline) {
-    return std::chrono::duration<double>(deadline - Clock::now()).count();
-}
-
-// True for a whole response head whose Content-Length is more than 0.
-bool HeadBeforeBody(std::string_view data) {
-    if (!data.starts_with("HTTP/1.") || !data.ends_with("\r\n\r\n")) return false;
-    constexpr std::string_view kLength = "\r\nContent-Length: ";
-    const auto at = data.find(kLength);
-    if (at == std::string_view::npos) return false;
-    const char first = data[at + kLength.size()];
-    return first >= '1' && first <= '9';
-}
-
-// A socket read through a buffer (the parser reads a request head byte by byte) with a deadline for
-// the whole request besides the time-out of each read.
-class BoundedStream final : public httplib::Stream {
-  public:
-    // `remoteIp` and `remotePort`: the peer, read once when the connection was accepted.
-    BoundedStream(int sock, const TransportLimits& limits, const std::atomic<socket_t>& listening,
-                  std::string remoteIp, int remotePort)
-        : _sock(sock),
-          _limits(limits),
-          _listening(listening),
-          _remoteIp(std::move(remoteIp)),
-          _remotePort(remotePort) {}
-
-    bool HasBuffered() const { return _position < _size; }
-    void StartRequest() { _deadline = Clock::now() + DurationOf(_limits.requestSeconds); }
-
-    bool is_readable() const override {
-        return HasBuffered() || WaitFor(_sock, POLLIN, ReadWindow(), &_listening);
-    }
-    bool is_writable() const override { return WaitFor(_sock, POLLOUT, _limits.ioSeconds); }
-
-    ssize_t read(char* ptr, size_t size) override {
-        // The request's head is read a byte at a time.
-        if (size == 1 && HasBuffered()) {
-            *ptr = _buffer[_position++];
-            return 1;
-        }
-        if (!HasBuffered()) {
-            // What has arrived is taken at once; only an empty socket is waited for (the
-            // whole-request deadline holds either way).
-            if (SecondsUntil(_deadline) <= 0) return -1;
-            char* into = size >= sizeof _buffer ? ptr : _buffer;
-            const std::size_t room = size >= sizeof _buffer ? size : sizeof _buffer;
-            ssize_t n = Receive(into, room, MSG_DONTWAIT);
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                if (!WaitFor(_sock, POLLIN, ReadWindow(), &_listening)) return -1;
-                n = Receive(into, room, 0);
-            }
-            if (n <= 0 || into == ptr) return n;
-            _position = 0;
-            _size = static_cast<std::size_t>(n);
-        }
-        const std::size_t n = std::min(size, _size - _position);
-        std::memcpy(ptr, _buffer + _position, n);
-        _position += n;
-        return static_cast<ssize_t>(n);
-    }
-
-    // Sends what the socket takes at once (the caller sends the rest); waits only when it takes
-    // nothing. A response's head that announces a body waits in the kernel for it (the library
-    // writes the two apart), so both leave together.
-    ssize_t write(const char* ptr, size_t size) override {
-        const int more = HeadBeforeBody(std::string_view(ptr, size)) ? MSG_MORE : 0;
-        ssize_t n = Send(ptr, size, MSG_DONTWAIT | more);
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!is_writable()) return -1;
-            n = Send(ptr, size, more);
-        }
-        return n;
-    }
-
-    // Asked for at every request of the connection; neither end changes while it is open.
-    void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        ip = _remoteIp;
-        port = _remotePort;
-    }
-    void get_local_ip_and_port(std::string& ip, int& port) const override {
-        if (_localPort == 0) Endpoint(_sock, false, _localIp, _localPort);
-        ip = _localIp;
-        port = _localPort;
-    }
-    socket_t socket() const override { return _sock; }
-
-  private:
-    static Clock::duration DurationOf(double seconds) {
-        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    }
-    double ReadWindow() const { return std::min(_limits.ioSeconds, SecondsUntil(_deadline)); }
-    ssize_t Send(const char* ptr, std::size_t size, int flags) {
-        ssize_t n = 0;
-        do {
-            n = send(_sock, ptr, size, MSG_NOSIGNAL | flags);
-        } while (n < 0 && errno == EINTR);
-        return n;
-    }
-    ssize_t Receive(char* ptr, std::size_t size, int flags) {
-        ssize_t n = 0;
-        do {
-            n = recv(_sock, ptr, size, flags);
-        } while (n < 0 && errno == EINTR);
-        return n;
-    }
-
-    int _sock;
-    const TransportLimits& _limits;
-    const std::atomic<socket_t>& _listening;
-    Clock::time_point _deadline = Clock::now();
-    std::string _remoteIp;
-    int _remotePort;
-    mutable std::string _localIp;
-    mutable int _localPort = 0;
-    char _buffer[4096];
-    std::size_t _position = 0;
-    std::size_t _size = 0;
-};
-
-void Close(int sock) {
-    shutdown(sock, SHUT_RDWR);
-    close(sock);
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
 }
 
 }  // namespace
 
-Transport::Transport(TransportLimits limits) : _limits(limits) {
-    const auto threads = static_cast<std::size_t>(std::max(4, _limits.threads));
-    new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    set_tcp_nodelay(true);
-    set_keep_alive_max_count(100000);
-    set_payload_max_length(_limits.maxBody);
-    set_error_handler(HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
-        if (!res.body.empty()) return HandlerResponse::Unhandled;
-        const std::string message = res.status == 404   ? "no such route"
-                                    : res.status == 413 ? "body too large"
-                                                        : "request refused";
-        if (res.status != 404) Warn(req.path + ": " + message);
-        Answer(res, res.status, res.status == 413 ? kBadRequest : res.status, message);
-        return HandlerResponse::Handled;
-    }));
-    set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-        std::string what = "unknown error";
-        try {
-            if (ep) std::rethrow_exception(ep);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        engine::PlatformLog::Error("gameserver: " + req.path + " failed: " + what);
-        Answer(res, 500, 500, "internal error");
-    });
-}
-
-int Transport::Bind(const std::string& host, int port) {
-    const int bound = port == 0 ? bind_to_any_port(host) : (bind_to_port(host, port) ? port : -1);
-    if (bound > 0) ::listen(svr_sock_, SOMAXCONN);
-    return bound;
-}
-
-bool Transport::Admit(const std::string& address) {
-    std::lock_guard lock(_mutex);
-    int& open = _open[address];
-    if (open >= _limits.connectionsPerAddress) {
-        if (open == 0) _open.erase(address);
-        return false;
+bool EventStream::Send(std::string_view data) {
+    const auto sink = _sink.lock();
+    if (!sink) return false;
+    std::string text;
+    text.reserve(data.size() + 16);
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t end = data.find('\n', at);
+        text += "data: ";
+        text.append(data.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+        text += '\n';
+        if (end == std::string_view::npos) break;
+        at = end + 1;
     }
-    ++open;
+    text += '\n';
+    sink->SendEvent(std::move(text));
     return true;
 }
 
-void Transport::Release(const std::string& address) {
-    std::lock_guard lock(_mutex);
-    const auto it = _open.find(address);
-    if (it != _open.end() && --it->second <= 0) _open.erase(it);
+void EventStream::Close() {
+    if (const auto sink = _sink.lock()) sink->CloseStream();
 }
 
-bool Transport::process_and_close_socket(socket_t sock) {
-    std::string address;
-    int port = -1;
-    Endpoint(sock, true, address, port);
-    if (!Admit(address)) {
-        Warn("connection from " + address + " refused: " + std::to_string(_limits.connectionsPerAddress) +
-             " are open");
-        httplib::Response busy;
-        Answer(busy, 503, 503, "too many connections from this address");
-        const std::string reply =
-            "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\n"
-            "Content-Length: " +
-            std::to_string(busy.body.size()) + "\r\nConnection: close\r\n\r\n" + busy.body;
-        send(sock, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        Close(sock);
-        return true;
+void Transport::Get(const std::string& pattern, Handler handler) {
+    _get.push_back(Route{std::regex(pattern), std::move(handler), {}});
+}
+
+void Transport::Post(const std::string& pattern, Handler handler) {
+    _post.push_back(Route{std::regex(pattern), std::move(handler), {}});
+}
+
+void Transport::Stream(const std::string& pattern, StreamHandler handler) {
+    _get.push_back(Route{std::regex(pattern), {}, std::move(handler)});
+}
+
+const Transport::Route* Transport::Find(const std::string& method, httplib::Request& req) const {
+    const auto& routes = method == "GET" || method == "HEAD" ? _get : method == "POST" ? _post : _get;
+    if (method != "GET" && method != "HEAD" && method != "POST") return nullptr;
+    for (const auto& route : routes)
+        if (std::regex_match(req.path, req.matches, route.pattern)) return &route;
+    return nullptr;
+}
+
+void Transport::Handle(httplib::Request& req, httplib::Response& res) const {
+    const Route* route = Find(req.method, req);
+    if (!route || !route->handler) {
+        ErrorAnswer(res, 404);
+        return;
     }
-    BoundedStream stream(sock, _limits, svr_sock_, address, port);
-    bool ok = true;
-    for (std::size_t left = keep_alive_max_count_; left > 0 && ok; --left) {
-        // The next request of the connection: its first byte within the idle time.
-        const auto idleEnd = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                std::chrono::duration<double>(_limits.idleSeconds));
-        const bool ready = stream.HasBuffered() || WaitFor(sock, POLLIN, SecondsUntil(idleEnd), &svr_sock_);
-        if (!ready || Stopping()) break;
-        stream.StartRequest();
-        bool closed = false;
-        ok = process_request(stream, left == 1, closed, [](httplib::Request&) {});
-        if (closed) break;
+    try {
+        route->handler(req, res);
+    } catch (const std::exception& e) {
+        engine::PlatformLog::Error("gameserver: " + req.path + " failed: " + e.what());
+        res = httplib::Response{};
+        Answer(res, 500, 500, "internal error");
+    } catch (...) {
+        engine::PlatformLog::Error("gameserver: " + req.path + " failed: unknown error");
+        res = httplib::Response{};
+        Answer(res, 500, 500, "internal error");
     }
-    Release(address);
-    Close(sock);
-    return ok;
+    if (res.status == -1) res.status = 200;
+    if (res.status >= 400 && res.body.empty()) {
+        Warn(req.path + ": request refused");
+        ErrorAnswer(res, res.status);
+    }
+}
+
+void Transport::LogRefusal(const std::string& address, const std::string& message) {
+    const auto now = std::chrono::steady_clock::now();
+    {
+        std::lock_guard lock(_logMutex);
+        if (_logged.size() >= kLoggedAddresses) {
+            std::erase_if(_logged, [&](const auto& entry) { return now - entry.second >= kLogEvery; });
+        }
+        const auto [it, fresh] = _logged.try_emplace(address, now);
+        if (!fresh) {
+            if (now - it->second < kLogEvery) return;
+            it->second = now;
+        }
+    }
+    Warn(message + " (further refusals of " + address + " are not logged for a minute)");
+}
+
+std::unique_ptr<Transport> MakeTransport(const std::string& name, const TransportLimits& limits) {
+    if (name == "event") return std::make_unique<EventTransport>(limits);
+#ifdef DOVETIDE_HTTPLIB_TRANSPORT
+    if (name == "httplib") return std::make_unique<HttplibTransport>(limits);
+#endif
+#ifdef DOVETIDE_MICROHTTPD_TRANSPORT
+    if (name == "microhttpd") return std::make_unique<MicroHttpdTransport>(limits);
+#endif
+    return nullptr;
+}
+
+void ErrorAnswer(httplib::Response& res, int status) {
+    const char* message = status == 404   ? "no such route"
+                          : status == 413 ? "body too large"
+                          : status == 431 ? "request head too large"
+                          : status == 503 ? "too many connections"
+                                          : "request refused";
+    const int code = status == 413 || status == 431 || status == 400 ? kBadRequest : status;
+    res.headers.clear();
+    Answer(res, status, code, message);
+}
+
+void CompressIfAccepted(const httplib::Request& req, httplib::Response& res) {
+    constexpr std::size_t kSmallest = 1024;
+    if (res.body.size() < kSmallest || res.has_header("Content-Encoding")) return;
+    const std::string type = res.get_header_value("Content-Type");
+    if (!type.starts_with("application/json") && !type.starts_with("text/")) return;
+    if (type.starts_with("text/event-stream")) return;
+    std::string accepted = req.get_header_value("Accept-Encoding");
+    for (char& c : accepted) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto gzip = accepted.find("gzip");
+    if (gzip == std::string::npos) return;
+    const std::string weight = accepted.substr(gzip + 4, 5);
+    if (weight.starts_with(";q=0") && !weight.starts_with(";q=0.")) return;
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+    std::string out(deflateBound(&stream, static_cast<uLong>(res.body.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(res.body.data());
+    stream.avail_in = static_cast<uInt>(res.body.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int rc = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (rc != Z_STREAM_END) return;
+    res.body = std::move(out);
+    res.set_header("Content-Encoding", "gzip");
+}
+
+const char* StatusText(int status) {
+    switch (status) {
+        case 100:
+            return "Continue";
+        case 200:
+            return "OK";
+        case 204:
+            return "No Content";
+        case 206:
+            return "Partial Content";
+        case 304:
+            return "Not Modified";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 408:
+            return "Request Timeout";
+        case 413:
+            return "Payload Too Large";
+        case 415:
+            return "Unsupported Media Type";
+        case 429:
+            return "Too Many Requests";
+        case 431:
+            return "Request Header Fields Too Large";
+        case 500:
+            return "Internal Server Error";
+        case 501:
+            return "Not Implemented";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "Unknown";
+    }
+}
+
+std::string Serialize(const httplib::Response& res, bool close, bool head) {
+    std::string out;
+    out.reserve(res.body.size() + 160);
+    out += "HTTP/1.1 ";
+    out += std::to_string(res.status);
+    out += ' ';
+    out += StatusText(res.status);
+    out += "\r\n";
+    bool typed = false;
+    for (const auto& [name, value] : res.headers) {
+        if (EqualNoCase(name, "Content-Length") || EqualNoCase(name, "Connection")) continue;
+        typed = typed || EqualNoCase(name, "Content-Type");
+        out += name;
+        out += ": ";
+        out += value;
+        out += "\r\n";
+    }
+    if (!typed && !res.body.empty()) out += "Content-Type: text/plain\r\n";
+    out += "Content-Length: ";
+    out += std::to_string(res.body.size());
+    out += "\r\n";
+    if (close) out += "Connection: close\r\n";
+    out += "\r\n";
+    if (!head) out += res.body;
+    return out;
+}
+
+std::string DecodePath(std::string_view path) {
+    std::string out;
+    out.reserve(path.size());
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '%' && i + 2 < path.size()) {
+            const int high = HexDigit(path[i + 1]);
+            const int low = HexDigit(path[i + 2]);
+            if (high >= 0 && low >= 0) {
+                out += static_cast<char>(high * 16 + low);
+                i += 2;
+                continue;
+            }
+        }
+        out += path[i];
+    }
+    return out;
 }
 
 }  // namespace gameserver

@@ -60,7 +60,22 @@ int main(int argc, char** argv) {
     app.add_option("--sign-ins-per-minute", options.signInsPerMinute,
                    "sign-ins per identity a minute; 0 lets every sign-in through")
         ->check(CLI::Range(0.0, 1e6));
-    app.add_option("--threads", options.threads)->check(CLI::Range(4, 1024));
+    app.add_option("--threads", options.threads, "workers that run the routes (the store's work)")
+        ->check(CLI::Range(4, 1024));
+    app.add_option("--event-loops", options.eventLoops, "event loops (0: one per core this process may use)")
+        ->check(CLI::Range(0, 256));
+    app.add_option("--max-connections", options.maxConnections, "connections open at once in all")
+        ->check(CLI::Range(1, 1000000));
+    app.add_option("--max-head-bytes", options.maxHeadBytes, "bytes of a request head (431 past them)")
+        ->check(CLI::Range(1024, 1024 * 1024));
+    app.add_option("--max-headers", options.maxHeaderCount, "header lines of a request (431 past them)")
+        ->check(CLI::Range(8, 10000));
+    app.add_option("--idle-seconds", options.idleSeconds,
+                   "time a connection may wait with no request under way")
+        ->check(CLI::Range(0.5, 3600.0));
+    app.add_option("--transport", options.transport,
+                   "event (the default) or httplib (a worker per connection)")
+        ->check(CLI::IsMember({"event", "httplib"}));
     app.add_option("--connections-per-address", options.connectionsPerAddress,
                    "connections one source address may hold at once")
         ->check(CLI::Range(1, 100000));

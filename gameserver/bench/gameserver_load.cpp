@@ -1,9 +1,18 @@
 // Load tool for the local game server: N clients play the match cycle (start, two picture reports,
 // completion, profile) for a while over loopback, and the same number of clients fetch a fixed body
-// from a bare cpp-httplib route in the same run, for the ratio.
+// from a bare route of the same transport in the same run, for the ratio; once for each transport.
 //   gameserver_load [--clients 50] [--seconds 30] [--dir /tmp/dovetide_load]
 //                   [--check full|status] [--only bare|match] [--postgres URI]
-//                   [--client-cpus LIST]
+//                   [--client-cpus LIST] [--transports event,httplib] [--idle 2000] [--drips 200]
+//                   [--workers N]
+// --transports: the transports measured, in turn (event, httplib, microhttpd: those built).
+// --workers: the route workers of the event and libmicrohttpd transports (default: the server's);
+//   the cpp-httplib transport has one per client and 16 more, as it needs a worker per connection.
+// --idle N (default 2000) and --drips N (default 200), after the transports: a dovetide-server
+//   process of the event transport plays the match cycle alone, then beside N idle connections
+//   (from many 127.x addresses), then beside N connections that send a byte of a head every 0.9 s
+//   (each from an address of its own); the rows give the p99 of each and the server's memory.
+//   0 leaves the part out.
 // --postgres runs the match cycle three times in the run: against the SQLite server in this
 // process, then against one and against two dovetide-server processes on the PostgreSQL database
 // of URI, each client sending its requests to the processes in turn (nothing sticky).
@@ -16,11 +25,14 @@
 // the servers (the game server and the bare route, whose threads start on the process's cores)
 // and the clients never share a core; the server's CPU per request is then its own.
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +49,7 @@
 #include <vector>
 
 #include "gameserver/GameServer.h"
+#include "gameserver/Transport.h"
 
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
@@ -173,12 +186,12 @@ bool Timed(Result& result, Call call) {
 }
 
 void Print(const char* name, const Result& r, double seconds) {
-    std::printf("%-12s requests %8ld  failures %ld  %9.0f req/s  p50 %.3f ms  p99 %.3f ms\n", name,
+    std::printf("%-16s requests %8ld  failures %ld  %9.0f req/s  p50 %.3f ms  p99 %.3f ms\n", name,
                 r.requests, r.failures, static_cast<double>(r.requests) / seconds,
                 Percentile(r.latencies, 0.5), Percentile(r.latencies, 0.99));
     // The clients share the machine with the server: their CPU is part of what limits the figure.
     const double perRequest = 1e6 / static_cast<double>(std::max(1L, r.requests));
-    std::printf("%-12s cpu: clients %.1f s (%.1f us/request), server %.1f s (%.1f us/request)\n", "",
+    std::printf("%-16s cpu: clients %.1f s (%.1f us/request), server %.1f s (%.1f us/request)\n", "",
                 r.clientCpu, r.clientCpu * perRequest, r.processCpu - r.clientCpu,
                 (r.processCpu - r.clientCpu) * perRequest);
 }
@@ -188,7 +201,8 @@ struct Child {
     pid_t pid = -1;
     int port = 0;
 };
-Child Spawn(const std::string& database, const std::filesystem::path& dir, int index, int threads) {
+Child Spawn(const std::string& database, const std::filesystem::path& dir, int index, int threads,
+            int perAddress = 0) {
     int out[2];
     if (pipe(out) != 0) return {};
     const std::string content = (dir / "content").string();
@@ -196,6 +210,7 @@ Child Spawn(const std::string& database, const std::filesystem::path& dir, int i
     const std::string admin = (dir / ("admin-token-" + std::to_string(index))).string();
     const std::string threadCount = std::to_string(threads);
     const std::string connections = std::to_string(std::min(threads, 32));
+    const std::string addressCap = std::to_string(perAddress > 0 ? perAddress : threads);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], STDOUT_FILENO);
@@ -204,7 +219,7 @@ Child Spawn(const std::string& database, const std::filesystem::path& dir, int i
         execl(DOVETIDE_SERVER_BINARY, DOVETIDE_SERVER_BINARY, "--host", "127.0.0.1", "--port", "0", "--db",
               database.c_str(), "--content", content.c_str(), "--secret", secret.c_str(), "--admin-token",
               admin.c_str(), "--rate-limit", "0", "--threads", threadCount.c_str(),
-              "--connections-per-address", threadCount.c_str(), "--db-connections", connections.c_str(),
+              "--connections-per-address", addressCap.c_str(), "--db-connections", connections.c_str(),
               static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -289,6 +304,54 @@ Result MatchCycle(const std::vector<int>& ports, int clients, double seconds, bo
     });
 }
 
+// A connection to `port` from the loopback address `source`; -1 when it cannot be made.
+int ConnectFrom(int port, const std::string& source) {
+    const int sock = socket(AF_INET, SOCK_STREAM, 0);
+    if (sock < 0) return -1;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, source.c_str(), &local.sin_addr);
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
+    const int one = 1;
+    setsockopt(sock, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &one, sizeof one);
+    if (bind(sock, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        connect(sock, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+        close(sock);
+        return -1;
+    }
+    return sock;
+}
+
+// The loopback address of number `n`: 127.2.0.1, 127.2.0.2, …
+std::string Loopback(int n) {
+    return "127.2." + std::to_string(n / 250) + "." + std::to_string(1 + n % 250);
+}
+
+// A memory figure of process `pid` ("VmRSS", "VmHWM") in MB.
+double MemoryMb(pid_t pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) / 1024.0;
+    }
+    return 0;
+}
+
+// The list "a,b,c" as its items.
+std::vector<std::string> Items(const std::string& list) {
+    std::vector<std::string> items;
+    std::size_t at = 0;
+    while (at <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', at), list.size());
+        if (comma > at) items.push_back(list.substr(at, comma - at));
+        at = comma + 1;
+    }
+    return items;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -298,6 +361,10 @@ int main(int argc, char** argv) {
     bool parseAll = true;
     std::string only;
     std::string postgres;
+    std::string transports = "event,httplib";
+    int idle = 2000;
+    int drips = 200;
+    int workerCount = gameserver::GameServerOptions{}.threads;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--clients") clients = std::stoi(argv[i + 1]);
@@ -306,6 +373,10 @@ int main(int argc, char** argv) {
         if (flag == "--check") parseAll = std::string(argv[i + 1]) != "status";
         if (flag == "--only") only = argv[i + 1];
         if (flag == "--postgres") postgres = argv[i + 1];
+        if (flag == "--transports") transports = argv[i + 1];
+        if (flag == "--idle") idle = std::stoi(argv[i + 1]);
+        if (flag == "--drips") drips = std::stoi(argv[i + 1]);
+        if (flag == "--workers") workerCount = std::stoi(argv[i + 1]);
         if (flag == "--client-cpus") {
             gClientCpus = ParseCpus(argv[i + 1]);
             if (gClientCpus.empty()) {
@@ -316,74 +387,143 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(dir);
     WriteContent(dir / "content");
-
-    gameserver::GameServerOptions options;
-    options.database = dir / "state.db";
-    options.contentDir = dir / "content";
-    options.rateLimitPerSecond = 0;
-    options.threads = clients + 16;
-    options.connectionsPerAddress = clients + 16;  // every client comes from loopback
-    gameserver::GameServer server(options);
-    std::string error;
-    if (!server.Start(&error)) {
-        std::fprintf(stderr, "cannot start the server: %s\n", error.c_str());
-        return 1;
-    }
-
-    httplib::Server bare;
-    const int threads = clients + 16;
-    bare.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    bare.set_keep_alive_timeout(1);
-    bare.set_tcp_nodelay(true);
-    bare.set_keep_alive_max_count(1000000);
-    const std::string fixed = R"({"status":0,"error_message":"","profile":null})";
-    bare.Get("/bare", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_content(fixed, "application/json");
-    });
-    const int barePort = bare.bind_to_any_port("127.0.0.1");
-    std::thread bareThread([&] { bare.listen_after_bind(); });
-    while (!bare.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-
     const double bareSeconds = only == "match" ? 0.0 : seconds;
     const double matchSeconds = only == "bare" ? 0.0 : seconds;
-    const Result bareResult = Run(clients, bareSeconds, [&](int, Clock::time_point end, Result& result) {
-        httplib::Client http("127.0.0.1", barePort);
-        http.set_keep_alive(true);
-        http.set_tcp_nodelay(true);
-        while (Clock::now() < end) {
-            Timed(result, [&] {
-                const auto r = http.Get("/bare");
-                return r && r->status == 200;
-            });
-        }
-    });
-    if (bareSeconds > 0) Print("bare route", bareResult, bareSeconds);
+    const std::string fixed = R"({"status":0,"error_message":"","profile":null})";
+    std::vector<std::pair<std::string, double>> cycles;  // match cycles a second, by transport
 
-    // The size of the database's log, sampled through the match cycle.
-    std::atomic<bool> sampling{matchSeconds > 0};
-    std::atomic<std::uintmax_t> largestLog{0};
-    std::thread sampler([&] {
-        const auto log = std::filesystem::path(options.database.string() + "-wal");
-        while (sampling) {
-            std::error_code ec;
-            const auto size = std::filesystem::file_size(log, ec);
-            if (!ec && size > largestLog) largestLog = size;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (const auto& name : Items(transports)) {
+        // The thread-per-connection transport needs a worker for each client; the others keep
+        // their default pool (their workers only run routes).
+        const int workers = name == "httplib" ? clients + 16 : workerCount;
+        gameserver::TransportLimits limits;
+        limits.threads = workers;
+        limits.connectionsPerAddress = clients + 16;  // every client comes from loopback
+        auto bare = gameserver::MakeTransport(name, limits);
+        if (!bare) {
+            std::fprintf(stderr, "no transport %s in this build\n", name.c_str());
+            continue;
         }
-    });
-    std::atomic<long> matches{0};
-    const Result gameResult = MatchCycle({server.Port()}, clients, matchSeconds, parseAll, matches);
-    sampling = false;
-    sampler.join();
-    if (matchSeconds > 0) {
-        Print("match cycle", gameResult, matchSeconds);
-        std::printf("%-12s database log at most %.1f MB\n", "", static_cast<double>(largestLog.load()) / 1e6);
+        bare->Get("/bare", [&](const httplib::Request&, httplib::Response& res) {
+            res.set_content(fixed, "application/json");
+        });
+        const int barePort = bare->Bind("127.0.0.1", 0);
+        bare->Start();
+        const Result bareResult = Run(clients, bareSeconds, [&](int, Clock::time_point end, Result& result) {
+            httplib::Client http("127.0.0.1", barePort);
+            http.set_keep_alive(true);
+            http.set_tcp_nodelay(true);
+            while (Clock::now() < end) {
+                Timed(result, [&] {
+                    const auto r = http.Get("/bare");
+                    return r && r->status == 200;
+                });
+            }
+        });
+        bare->Stop();
+        bare.reset();
+        if (bareSeconds > 0) Print((name + " bare").c_str(), bareResult, bareSeconds);
+
+        gameserver::GameServerOptions options;
+        options.database = dir / (name + ".db");
+        options.contentDir = dir / "content";
+        options.rateLimitPerSecond = 0;
+        options.threads = workers;
+        options.connectionsPerAddress = clients + 16;
+        options.transport = name;
+        gameserver::GameServer server(options);
+        std::string error;
+        if (!server.Start(&error)) {
+            std::fprintf(stderr, "cannot start the server: %s\n", error.c_str());
+            return 1;
+        }
+        // The size of the database's log, sampled through the match cycle.
+        std::atomic<bool> sampling{matchSeconds > 0};
+        std::atomic<std::uintmax_t> largestLog{0};
+        std::thread sampler([&] {
+            const auto log = std::filesystem::path(options.database.string() + "-wal");
+            while (sampling) {
+                std::error_code ec;
+                const auto size = std::filesystem::file_size(log, ec);
+                if (!ec && size > largestLog) largestLog = size;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        std::atomic<long> matches{0};
+        const Result gameResult = MatchCycle({server.Port()}, clients, matchSeconds, parseAll, matches);
+        sampling = false;
+        sampler.join();
+        server.Stop();
+        if (matchSeconds > 0) {
+            Print((name + " match").c_str(), gameResult, matchSeconds);
+            std::printf("%-16s database log at most %.1f MB\n", "",
+                        static_cast<double>(largestLog.load()) / 1e6);
+            cycles.emplace_back(name, static_cast<double>(gameResult.requests) / matchSeconds);
+        }
+        std::printf(
+            "%s: matches %ld; throughput ratio %.2f; p99 ratio %.2f\n", name.c_str(), matches.load(),
+            static_cast<double>(gameResult.requests) / static_cast<double>(std::max(1L, bareResult.requests)),
+            Percentile(gameResult.latencies, 0.99) / std::max(1e-9, Percentile(bareResult.latencies, 0.99)));
     }
-    std::printf(
-        "matches %ld; throughput ratio %.2f; p99 ratio %.2f\n", matches.load(),
-        static_cast<double>(gameResult.requests) / static_cast<double>(std::max(1L, bareResult.requests)),
-        Percentile(gameResult.latencies, 0.99) / std::max(1e-9, Percentile(bareResult.latencies, 0.99)));
-    server.Stop();
+    for (std::size_t i = 1; i < cycles.size(); ++i) {
+        std::printf("match cycle %s / %s: %.2f\n", cycles[0].first.c_str(), cycles[i].first.c_str(),
+                    cycles[0].second / std::max(1e-9, cycles[i].second));
+    }
+
+    if ((idle > 0 || drips > 0) && matchSeconds > 0) {
+        // A server process of its own, so that its memory is its own.
+        Child child = Spawn((dir / "abuse.db").string(), dir, 9, clients + 16);
+        if (child.port <= 0) {
+            std::fprintf(stderr, "dovetide-server did not start\n");
+            if (child.pid > 0) kill(child.pid, SIGTERM);
+            return 1;
+        }
+        std::atomic<long> count{0};
+        const Result alone = MatchCycle({child.port}, clients, matchSeconds, parseAll, count);
+        Print("alone match", alone, matchSeconds);
+        std::printf("%-16s server memory %.1f MB (peak %.1f MB)\n", "", MemoryMb(child.pid, "VmRSS"),
+                    MemoryMb(child.pid, "VmHWM"));
+        if (idle > 0) {
+            // Ten connections an address, as many addresses as that takes.
+            std::vector<int> open;
+            for (int i = 0; i < idle; ++i) {
+                const int sock = ConnectFrom(child.port, Loopback(i / 10));
+                if (sock >= 0) open.push_back(sock);
+            }
+            const Result beside = MatchCycle({child.port}, clients, matchSeconds, parseAll, count);
+            Print("idle match", beside, matchSeconds);
+            std::printf("%-16s %zu idle connections open; server memory %.1f MB (peak %.1f MB)\n", "",
+                        open.size(), MemoryMb(child.pid, "VmRSS"), MemoryMb(child.pid, "VmHWM"));
+            for (const int sock : open) close(sock);
+        }
+        if (drips > 0) {
+            // Each drip from an address of its own; one cut at the request deadline comes back.
+            const std::string start = "GET /api/version/ HTTP/1.1\r\nX-Drip: ";
+            std::vector<int> socks(static_cast<std::size_t>(drips), -1);
+            std::atomic<bool> dripping{true};
+            std::thread dripper([&] {
+                while (dripping) {
+                    for (int i = 0; i < drips; ++i) {
+                        int& sock = socks[static_cast<std::size_t>(i)];
+                        if (sock >= 0 && send(sock, "d", 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1) continue;
+                        if (sock >= 0) close(sock);
+                        sock = ConnectFrom(child.port, Loopback(1000 + i));
+                        if (sock >= 0) send(sock, start.data(), start.size(), MSG_NOSIGNAL);
+                    }
+                    for (int i = 0; i < 9 && dripping; ++i)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                }
+            });
+            const Result beside = MatchCycle({child.port}, clients, matchSeconds, parseAll, count);
+            dripping = false;
+            dripper.join();
+            Print("drips match", beside, matchSeconds);
+            for (const int sock : socks)
+                if (sock >= 0) close(sock);
+        }
+        kill(child.pid, SIGTERM);
+        waitpid(child.pid, nullptr, 0);
+    }
 
     if (!postgres.empty() && matchSeconds > 0) {
         std::printf("PostgreSQL (match cycle, %d clients)\n", clients);
@@ -401,7 +541,7 @@ int main(int argc, char** argv) {
                 const std::string name = std::to_string(processes) + " process" + (processes > 1 ? "es" : "");
                 Print(name.c_str(), r, matchSeconds);
                 std::printf(
-                    "%-12s matches %ld (the cpu figures are the tool's: the servers are processes "
+                    "%-16s matches %ld (the cpu figures are the tool's: the servers are processes "
                     "of their own)\n",
                     "", count.load());
             } else {
@@ -414,8 +554,6 @@ int main(int argc, char** argv) {
             if (!started) return 1;
         }
     }
-    bare.stop();
-    bareThread.join();
     std::filesystem::remove_all(dir);
     return 0;
 }
