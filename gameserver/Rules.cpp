@@ -415,9 +415,10 @@ void Rules::CountCompletion(PlayerState& s, double now) {
 }
 
 void Rules::AbandonMatch(PlayerState& s, double now) {
+    // The tutorial's first match is played again from its start when the game comes back: no wait.
+    if (!TutorialFirstMatch(s)) s.lastMatchTime = static_cast<std::int64_t>(now);
     CountCompletion(s, now);
     s.winstreak = 0;
-    s.lastMatchTime = static_cast<std::int64_t>(now);
     s.abandonedMatch = s.match.id;
     s.hasMatch = false;
     s.match = {};

@@ -28,6 +28,9 @@
 //   settled (answered or given up), so the server never judges a win without its last picture;
 //   and the match's requests (hints, penalty, reports, completion) go out once its start has
 //   settled, so none reaches the server before the match it names.
+//   The finds of the local player ("found_difference" events) are the server's record of the
+//   match: they are sent again like the reports, go out after the match's start and after the
+//   report of the picture before theirs, and a picture's report goes out after its finds.
 //   A completion that is not counted (given up, refused, dropped from the queue) is told: an error
 //   line and a warning popup.
 // - Loading after the sign-in (LoadContent) stops at a content or profile answer with a non-zero
@@ -71,6 +74,7 @@
 #include "protocol/BaseAnalyticEvent.h"
 #include "protocol/ConnectResponse.h"
 #include "protocol/ProtocolJson.h"
+#include "protocol/ServerAnalyticRequest.h"
 #include "protocol/VideoRewardType.h"
 #include "server/QueueResolver.h"
 #include "server/ServerDataOld.h"
@@ -180,6 +184,13 @@ class ServerManager {
     static bool NeedsAccessToken(std::string_view path);
     // Whether `path` is a match report (sent again on failure, see the rules above).
     static bool IsMatchReport(std::string_view path);
+    // The finds of a match (its "found_difference" events) are part of the server's record of it,
+    // so they travel as its reports do.
+    template <class Req>
+    static bool IsMatchFind(const Req&) {
+        return false;
+    }
+    static bool IsMatchFind(const ServerAnalyticRequest& request);
 
     // --- game operations (callback kind after each) ---
     void StartMatch(bool isSpecial, Callback callback);  // always
@@ -330,6 +341,8 @@ class ServerManager {
     // The running match's start and the reports of its pictures, for its later requests to follow.
     std::shared_ptr<ProcessQueueData> _matchStart;
     std::vector<std::shared_ptr<ProcessQueueData>> _pictureReports;
+    // The finds sent since the last picture report: the next report follows them.
+    std::vector<std::shared_ptr<ProcessQueueData>> _pictureFinds;
     // Declared last: destroyed first, so no routine outlives the members it touches.
     engine::RoutineHost _host;
 };
@@ -439,7 +452,7 @@ engine::Routine ServerManager::ServerGetExchange(std::string path, std::function
 template <class Req, class Res>
 engine::Routine ServerManager::ServerPostExchange(Req request, std::string path,
                                                   std::function<void(const Res&)> callback) {
-    const bool report = IsMatchReport(path);
+    const bool report = IsMatchReport(path) || IsMatchFind(request);
     for (int attempt = 0;; ++attempt) {
         if (attempt > 0) co_await engine::Wait::RealSeconds(GetRetryPause(attempt));
         co_await WaitForSignIn(path);

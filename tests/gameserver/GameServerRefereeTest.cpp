@@ -307,10 +307,13 @@ TEST_P(ServerTest, RetriedReportsAreAcceptedOnceWithTheSameAnswer) {
 TEST_P(ServerTest, AMatchLeftOpenCountsAsLostOnce) {
     Start();
     Client client = SignIn();
-    ASSERT_EQ(client.Post("/api/complete_tutorial/", {{"tutorial_step_id", 100}}).Status(), 0);
-    // A win first, for a streak to lose.
+    // The tutorial's first match, left and started again, is lost without a wait.
+    ASSERT_EQ(client.Post("/api/start_match/", {{"match_id", MatchId(10)}, {"is_special", false}}).Status(),
+              0);
     ASSERT_EQ(client.Post("/api/start_match/", {{"match_id", MatchId(1)}, {"is_special", false}}).Status(),
               0);
+    ASSERT_EQ(client.Post("/api/complete_tutorial/", {{"tutorial_step_id", 100}}).Status(), 0);
+    // A win first, for a streak to lose.
     for (const auto& picture : Pictures(client))
         ASSERT_EQ(PlayPicture(client, MatchId(1), picture, 0, &clock).Status(), 0);
     ASSERT_EQ(client.Post("/api/complete_match/", Completion(MatchId(1), true, 0)).Status(), 0);
