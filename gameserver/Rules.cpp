@@ -479,7 +479,8 @@ Outcome Rules::Find(PlayerState& s, const std::string& matchId, const std::strin
         return refused(kUnknownReference, "no such difference");
     const double real = RealNow(s, now);
     const auto k = static_cast<double>(s.match.finds.size() + 1);
-    if (real < s.match.startedAt + k * _settings.findFloorSeconds) return refused(kBadRequest, "too early");
+    if (real < s.match.startedAt + k * _settings.findFloorSeconds - _settings.startSlackSeconds)
+        return refused(kBadRequest, "too early");
     s.match.finds.push_back(MatchFind{pictureId, difference, real});
     Outcome outcome;
     outcome.profileKept = true;
@@ -560,6 +561,7 @@ Outcome Rules::FinishPicture(PlayerState& s, const std::string& matchId, const s
     if (!missing.empty()) {
         // Find events lost on the way: the report's own arrival is judged by the same floors, for
         // the match (every find of it so far) and for the picture (since the one before it).
+        // The report comes at the end of its picture, after its finds: it has no slack.
         const double floor = _settings.findFloorSeconds;
         const auto total = static_cast<double>(s.match.finds.size() + missing.size());
         if (real < s.match.startedAt + total * floor ||

@@ -36,6 +36,10 @@ struct RulesSettings {
     // after the match's start (judged on the server's real clock, cumulatively, so finds that
     // arrive bunched are not refused).
     double findFloorSeconds = 0.3;
+    // The start itself may wait in the client's queue while the match already runs (a request
+    // holds the queue up to 2 s): the floors of the finds are counted from this much before its
+    // arrival (not those of a report that carries finds the record lacks).
+    double startSlackSeconds = 2.0;
     // A match against the bot open this long (real seconds) is lost when the player is next seen:
     // the client's timers pause while the network is gone, so this allows hours.
     double abandonSeconds = 6 * 3600;

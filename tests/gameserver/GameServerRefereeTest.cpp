@@ -63,14 +63,12 @@ TEST_P(ServerTest, ACheatingScriptWinsNothingAndAHumanPaceIsAccepted) {
     Client cheat = SignIn();
     const json before = State(cheat);
     // Eight matches in a row, without waiting: every picture reported with the most its content
-    // gives, every win with the level's most, once with the finds claimed all at once.
+    // gives, every win with the level's most.
     for (int n = 0; n < 8; ++n) {
         const std::string id = MatchId(100 + n);
         cheat.Post("/api/start_match/", {{"match_id", id}, {"is_special", false}});
         int medals = 0;
         for (const auto& picture : Pictures(cheat)) {
-            if (n % 2 == 1)
-                for (int d = 0; d < 3; ++d) cheat.Post("/api/send_event/", FindEvent(id, picture, d));
             cheat.Post("/api/finish_picture/", PictureReport(id, picture, 60 + Timer(picture)));
             medals += 60 + Timer(picture);
         }
@@ -106,6 +104,7 @@ TEST_P(ServerTest, ACheatingScriptWinsNothingAndAHumanPaceIsAccepted) {
 }
 
 TEST_P(ServerTest, FindsArriveBunchedOrLostAndAreJudgedCumulatively) {
+    options.rules.findFloorSeconds = 1;  // and 2 s of slack for a start held in the client's queue
     Start();
     Client client = SignIn();
     const std::string id = MatchId(1);
@@ -113,14 +112,14 @@ TEST_P(ServerTest, FindsArriveBunchedOrLostAndAreJudgedCumulatively) {
     const auto pictures = Pictures(client);
     // A queue that held the finds of a fast player sends them in one burst: each is judged by its
     // place in the match, not by the gap to the one before.
-    clock.Advance(3 * options.rules.findFloorSeconds);
+    clock.Advance(1);
     for (int d = 0; d < 3; ++d)
         EXPECT_EQ(client.Post("/api/send_event/", FindEvent(id, pictures[0], d)).Status(), 0) << d;
     ASSERT_EQ(client.Post("/api/finish_picture/", PictureReport(id, pictures[0], 60)).Status(), 0);
     // Finds lost on the way: the report carries them and is judged by its own arrival.
-    clock.Advance(3 * options.rules.findFloorSeconds - 0.01);
+    clock.Advance(4.99);
     EXPECT_EQ(client.Post("/api/finish_picture/", PictureReport(id, pictures[1], 60)).Status(), kBadRequest)
-        << "six finds cannot be made in less than six floors";
+        << "six finds cannot be made in less than six floors (a report has no slack)";
     clock.Advance(0.02);
     ASSERT_EQ(client.Post("/api/finish_picture/", PictureReport(id, pictures[1], 60)).Status(), 0);
     const auto won = client.Post("/api/complete_match/", Completion(id, true, 120));
@@ -130,6 +129,7 @@ TEST_P(ServerTest, FindsArriveBunchedOrLostAndAreJudgedCumulatively) {
 
 TEST_P(ServerTest, RefusesWhatCouldNotHaveHappenedAndChangesNothing) {
     options.rules.newPlayersAreTestUsers = false;
+    options.rules.findFloorSeconds = 1;  // and 2 s of slack for the start
     Start();
     LogLines log;
     // Each row: what the player did first in a fresh match (its id, its pictures, its client),
@@ -175,9 +175,12 @@ TEST_P(ServerTest, RefusesWhatCouldNotHaveHappenedAndChangesNothing) {
          },
          kUnknownReference},
         {"a find sooner than its floor after the start", "/api/send_event/",
-         [&](Client&, const std::string& id, const auto& p) {
-             clock.Advance(options.rules.findFloorSeconds * 0.9);
-             return FindEvent(id, p[0], 0);
+         [&](Client& c, const std::string& id, const auto& p) {
+             // The third find 0.9 s after the start: three floors less the slack is 1 s.
+             clock.Advance(0.9);
+             c.Post("/api/send_event/", FindEvent(id, p[0], 0));
+             c.Post("/api/send_event/", FindEvent(id, p[0], 1));
+             return FindEvent(id, p[0], 2);
          },
          kBadRequest},
         {"a find of another match", "/api/send_event/",
@@ -222,7 +225,7 @@ TEST_P(ServerTest, RefusesWhatCouldNotHaveHappenedAndChangesNothing) {
          kBadRequest},
         {"finds the record lacks, reported sooner than their floors", "/api/finish_picture/",
          [&](Client&, const std::string& id, const auto& p) {
-             clock.Advance(2 * options.rules.findFloorSeconds);
+             clock.Advance(0.9);
              return PictureReport(id, p[0], 0);
          },
          kBadRequest},
