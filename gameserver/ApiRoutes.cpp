@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "gameserver/HttpAnswers.h"
+#include "protocol/AnalyticFoundDifferenceEvent.h"
 
 namespace gameserver {
 
@@ -111,11 +112,11 @@ void ApiRoutes::Register(Transport& http) {
                     return rules.PayMissPenalty(s, r.match_id.value_or(""));
                 });
     ServePlayer(http, E::FINISH_PICTURE,
-                [&rules](PlayerState& s, const FinishPictureRequest& r, double, int) {
+                [&rules](PlayerState& s, const FinishPictureRequest& r, double now, int) {
                     if (r.differences_id.size() > 256)
                         return Outcome::Refused(kBadRequest, "differences_id too long");
                     return rules.FinishPicture(s, r.match_id.value_or(""), r.picture_id.value_or(""),
-                                               r.g_medals, r.differences_id, r.hints, r.wrong_clicks);
+                                               r.g_medals, r.differences_id, r.hints, r.wrong_clicks, now);
                 });
     ServePlayer(
         http, E::COMPLETE_MATCH,
@@ -196,18 +197,29 @@ void ApiRoutes::Register(Transport& http) {
                 });
     ServePlayer(http, E::RESET_PROGRESS,
                 [this, &rules](PlayerState& s, double) { return rules.ResetProgress(s, _p.time.Unix()); });
-    ServePlayer(http, E::SEND_EVENT, [](PlayerState&, const ServerAnalyticRequest& r, double, int) {
-        if (!r.type || !ParseAnalyticEventType(*r.type))
-            return Outcome::Refused(kBadRequest, "unknown event type");
-        if (!r.ep) return Outcome::Refused(kBadRequest, "ep is required");
-        engine::JsonWriter writer;
-        writer.BeginObject();
-        r.ep->WriteFields(writer);
-        writer.EndObject();
-        Outcome outcome;
-        outcome.write.event = std::make_pair(*r.type, writer.Take());
-        return outcome;
-    });
+    ServePlayer(http, E::SEND_EVENT,
+                [&rules](PlayerState& s, const ServerAnalyticRequest& r, double now, int) {
+                    const auto type = r.type ? ParseAnalyticEventType(*r.type) : std::nullopt;
+                    if (!type) return Outcome::Refused(kBadRequest, "unknown event type");
+                    if (!r.ep) return Outcome::Refused(kBadRequest, "ep is required");
+                    Outcome outcome;
+                    // A find of the running match: the referee's record takes it (or refuses it, and the
+                    // event is not kept either: a refused find counts for nothing).
+                    if (*type == AnalyticEventType::found_difference) {
+                        const auto* find = dynamic_cast<const AnalyticFoundDifferenceEvent*>(r.ep.get());
+                        if (!find)
+                            return Outcome::Refused(kBadRequest, "a found_difference event needs its record");
+                        outcome = rules.Find(s, find->match_id.value_or(""), find->picture_id.value_or(""),
+                                             find->difference_id, now);
+                        if (outcome.status != kOk) return outcome;
+                    }
+                    engine::JsonWriter writer;
+                    writer.BeginObject();
+                    r.ep->WriteFields(writer);
+                    writer.EndObject();
+                    outcome.write.event = std::make_pair(*r.type, writer.Take());
+                    return outcome;
+                });
     ServePlayer(http, E::GRANT_SHOP_PACK,
                 [&rules](PlayerState& s, const GrantShopPackRequest& r, double, int) {
                     return rules.GrantShopPack(s, r.pack_id);

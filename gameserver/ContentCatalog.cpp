@@ -67,12 +67,14 @@ bool ContentCatalog::Load(const std::filesystem::path& contentDir, std::string& 
 
     for (const auto& picture : ListOf(_wire.pictures)) {
         if (!picture.differences || picture.differences->empty() || picture.id.empty()) continue;
-        PictureInfo info{picture.id, picture.difficulty, {}, 0};
+        PictureInfo info{picture.id, picture.difficulty, {}, {}, 0, 0};
         for (int d : *picture.differences) {
             info.differences.push_back(d);
-            info.medalBound += std::max(0, At(_balance.scores_by_difficulty, d));
+            info.scores.push_back(std::max(0, At(_balance.scores_by_difficulty, d)));
+            info.medalBound += info.scores.back();
         }
-        info.medalBound += std::max(0, At(_balance.times_by_difficulty, picture.difficulty));
+        info.seconds = std::max(0, At(_balance.times_by_difficulty, picture.difficulty));
+        info.medalBound += info.seconds;
         _pictureIndex.emplace(info.id, _pictures.size());
         _pictures.push_back(std::move(info));
     }

@@ -18,6 +18,8 @@ struct PictureInfo {
     std::string id;
     int difficulty = 0;
     std::vector<int> differences;  // difficulty of each difference
+    std::vector<int> scores;       // medals of each difference (multiplier 1)
+    int seconds = 0;               // the picture's timer: the most seconds of time bonus
     int medalBound = 0;            // the most medals one finish of this picture can give (multiplier 1)
 };
 

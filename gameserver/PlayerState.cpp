@@ -59,10 +59,23 @@ void PreviousPeriodFields(IO& io, R& r) {
 }
 
 template <class IO, class R>
+void MatchFindFields(IO& io, R& r) {
+    engine::json::Field(io, "at", r.at);
+    engine::json::Field(io, "difference", r.difference);
+    engine::json::Field(io, "picture", r.picture);
+}
+
+// "finishedPictures" (written first, by name order) is read and written apart.
+template <class IO, class R>
 void ActiveMatchFields(IO& io, R& r) {
+    engine::json::Field(io, "finds", r.finds);
+    engine::json::Field(io, "hints", r.hints);
     engine::json::Field(io, "id", r.id);
     engine::json::Field(io, "level", r.level);
+    engine::json::Field(io, "penalties", r.penalties);
+    engine::json::Field(io, "pictureStartedAt", r.pictureStartedAt);
     engine::json::Field(io, "special", r.special);
+    engine::json::Field(io, "startedAt", r.startedAt);
 }
 
 template <class IO, class R>
@@ -80,6 +93,7 @@ void VanityStateFields(IO& io, R& r) {
 // The members that change with nearly every request.
 template <class IO, class R>
 void FrequentFields(IO& io, R& r) {
+    engine::json::Field(io, "abandonedMatch", r.abandonedMatch);
     engine::json::Field(io, "activePromo", r.activePromo);
     engine::json::Field(io, "adsDay", r.adsDay);
     engine::json::Field(io, "adsLeft", r.adsLeft);
@@ -235,6 +249,14 @@ void ReadJson(engine::JsonReader& r, VanityState& v) {
 }
 void WriteJson(engine::JsonWriter& w, const VanityState& v) {
     VanityStateFields(w, v);
+}
+
+void ReadJson(engine::JsonReader& r, MatchFind& v) {
+    MatchFindFields(r, v);
+}
+
+void WriteJson(engine::JsonWriter& w, const MatchFind& v) {
+    MatchFindFields(w, v);
 }
 
 void ReadJson(engine::JsonReader& r, ActiveMatch& v) {

@@ -63,11 +63,29 @@ struct PreviousPeriod {
     bool operator==(const PreviousPeriod&) const = default;
 };
 
+// One difference the player found, as the server accepted it: its picture, its id (0-based) and
+// the server's real clock when it was accepted.
+struct MatchFind {
+    std::string picture;
+    int difference = 0;
+    double at = 0;
+    bool operator==(const MatchFind&) const = default;
+};
+
+// The server's own record of the running match: what it started with and every find, hint and
+// penalty it accepted. Medals and wins are judged from this record, never from the client's word.
 struct ActiveMatch {
     std::string id;
     int level = 0;
     bool special = false;
-    std::map<std::string, int> finishedPictures;  // picture id -> medals reported for it
+    std::map<std::string, int> finishedPictures;  // picture id -> medals accepted for it
+    double startedAt = 0;                         // real clock of the accepted start
+    // Real clock at which the picture being played began: the start, then the last find of each
+    // picture whose report completed it (the client's picture timer starts there).
+    double pictureStartedAt = 0;
+    std::vector<MatchFind> finds;  // in the order accepted
+    int hints = 0;
+    int penalties = 0;
     bool operator==(const ActiveMatch&) const = default;
 };
 
@@ -122,6 +140,9 @@ struct PlayerState {
     PreviousPeriod previous;
     bool hasMatch = false;
     ActiveMatch match;
+    // The last match that was left unfinished and counted as lost: its completion, still on its
+    // way from the client, is answered as already counted.
+    std::string abandonedMatch;
     bool operator==(const PlayerState&) const = default;
 };
 
@@ -138,6 +159,8 @@ void ReadJson(engine::JsonReader& r, RivalScore& v);
 void WriteJson(engine::JsonWriter& w, const RivalScore& v);
 void ReadJson(engine::JsonReader& r, PreviousPeriod& v);
 void WriteJson(engine::JsonWriter& w, const PreviousPeriod& v);
+void ReadJson(engine::JsonReader& r, MatchFind& v);
+void WriteJson(engine::JsonWriter& w, const MatchFind& v);
 void ReadJson(engine::JsonReader& r, ActiveMatch& v);
 void WriteJson(engine::JsonWriter& w, const ActiveMatch& v);
 void ReadJson(engine::JsonReader& r, QuestGoalProgress& v);

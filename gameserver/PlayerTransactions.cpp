@@ -121,7 +121,7 @@ bool PlayerTransactions::Run(int playerId, const Operation& op, BaseResponse& re
                              bool shown = changed;
                              if (op) {
                                  outcome = op(state, Rules::PlayerNow(state, real));
-                                 if (outcome.status == kOk) {
+                                 if (outcome.status == kOk || outcome.keepChanges) {
                                      changed = true;
                                      if (!outcome.profileKept) shown = true;
                                      if (_rules.Tick(state, Rules::PlayerNow(state, real))) shown = true;
@@ -170,7 +170,8 @@ bool PlayerTransactions::Run(int playerId, const Operation& op, BaseResponse& re
         slot->rareStored = true;
     }
     const PlayerState& current = slot->state;
-    if (outcome.status != kOk) Warn("player " + std::to_string(playerId) + " refused: " + outcome.error);
+    if (outcome.status != kOk && !outcome.quiet)
+        Warn("player " + std::to_string(playerId) + " refused: " + outcome.error);
     response.status = outcome.status;
     response.error_message = outcome.error;
     response.profile.reset();

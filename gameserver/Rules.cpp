@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <set>
 
@@ -126,6 +127,13 @@ bool Rules::Tick(PlayerState& s, double now) {
         engine::PlatformLog::Warning("gameserver: player " + std::to_string(s.id) + ": day " +
                                      std::to_string(day) + " is before the stored day " +
                                      std::to_string(stored) + ": the day's budgets are left as they are");
+    }
+    if (s.hasMatch && s.match.startedAt > 0 &&
+        RealNow(s, now) - s.match.startedAt > _settings.abandonSeconds) {
+        // Left unfinished for hours: lost when the player is next seen. Its row stays open; a
+        // completion of it that still arrives is answered as counted.
+        changed = true;
+        AbandonMatch(s, now);
     }
     if (day > s.adsDay) {
         changed = true;
@@ -402,17 +410,92 @@ ServerProfile Rules::Profile(const PlayerState& s, double now, const ProfileCloc
     return p;
 }
 
+std::string Rules::CurrentPicture(const PlayerState& s) const {
+    for (const auto& round : _content.LevelRounds(s.match.level))
+        for (const auto& id : round)
+            if (!s.match.finishedPictures.count(id)) return id;
+    return {};
+}
+
+bool Rules::FirstRefusal(const std::string& matchId) {
+    std::lock_guard lock(_refusalMutex);
+    if (_refusalsLogged.size() >= 100000) _refusalsLogged.clear();
+    return _refusalsLogged.insert(matchId).second;
+}
+
+void Rules::CountCompletion(PlayerState& s, double now) {
+    if (s.gamesToUnlockLeagues > 0 && --s.gamesToUnlockLeagues == 0) OpenLeagues(s, now);
+}
+
+void Rules::AbandonMatch(PlayerState& s, double now) {
+    // The tutorial's first match is played again from its start when the game comes back: no wait.
+    if (!TutorialFirstMatch(s)) s.lastMatchTime = static_cast<std::int64_t>(now);
+    CountCompletion(s, now);
+    s.winstreak = 0;
+    s.abandonedMatch = s.match.id;
+    s.hasMatch = false;
+    s.match = {};
+}
+
+namespace {
+std::string OfMatch(const std::string& matchId, const std::string& reason) {
+    return "match " + matchId + ": " + reason;
+}
+}  // namespace
+
 Outcome Rules::StartMatch(PlayerState& s, const std::string& matchId, bool special, double now) {
     if (!IsMatchId(matchId)) return Outcome::Refused(kBadRequest, "match_id is not a match id");
+    Outcome outcome;
+    if (s.hasMatch) {
+        // The player left that match unfinished (the game was closed, or the report of its end
+        // never came): it counts as lost, once.
+        outcome.write.completedMatch = s.match.id;
+        outcome.write.completedResult = 0;
+        AbandonMatch(s, now);
+    }
     const double waitEnds = static_cast<double>(s.lastMatchTime) + _content.Balance().time_between_matches;
-    if (s.lastMatchTime > 0 && now < waitEnds)
-        return Outcome::Refused(kWaitRunning, "the wait between matches is not over");
+    if (s.lastMatchTime > 0 && now < waitEnds) {
+        PlayerWrite abandoned = std::move(outcome.write);
+        outcome = Outcome::Refused(kWaitRunning, "the wait between matches is not over");
+        if (abandoned.completedMatch) {
+            outcome.write = std::move(abandoned);
+            outcome.keepChanges = true;
+        }
+        return outcome;
+    }
     s.hasMatch = true;
     // The client draws a rare match itself (only while leagues are open) and always sends
     // `is_special` false, so the medal bounds allow the rare multiplier whenever it could apply.
-    s.match = ActiveMatch{matchId, s.level, special || s.hasLeague, {}};
-    Outcome outcome;
+    const double real = RealNow(s, now);
+    s.match = ActiveMatch{matchId, s.level, special || s.hasLeague, {}, real, real, {}, 0, 0};
     outcome.write.newMatch = MatchRow{matchId, s.id, s.level, false, -1};
+    outcome.profileKept = !outcome.write.completedMatch;
+    return outcome;
+}
+
+Outcome Rules::Find(PlayerState& s, const std::string& matchId, const std::string& pictureId, int difference,
+                    double now) {
+    auto refused = [&](int status, const std::string& reason) {
+        Outcome outcome = Outcome::Refused(status, OfMatch(matchId, "find refused: " + reason));
+        outcome.quiet = !FirstRefusal(matchId);
+        return outcome;
+    };
+    if (!s.hasMatch || s.match.id != matchId) return refused(kUnknownReference, "the match is not running");
+    // A find sent again (its answer was lost) is one already made, whatever came since.
+    for (const auto& find : s.match.finds)
+        if (find.picture == pictureId && find.difference == difference)
+            return refused(kBadRequest, "the difference was found already");
+    const PictureInfo* picture = _content.Picture(pictureId);
+    if (!picture || pictureId != CurrentPicture(s))
+        return refused(kUnknownReference, "not the match's current picture");
+    if (difference < 0 || difference >= static_cast<int>(picture->differences.size()))
+        return refused(kUnknownReference, "no such difference");
+    const double real = RealNow(s, now);
+    const auto k = static_cast<double>(s.match.finds.size() + 1);
+    if (real < s.match.startedAt + k * _settings.findFloorSeconds - _settings.startSlackSeconds)
+        return refused(kBadRequest, "too early");
+    s.match.finds.push_back(MatchFind{pictureId, difference, real});
+    Outcome outcome;
     outcome.profileKept = true;
     return outcome;
 }
@@ -420,9 +503,11 @@ Outcome Rules::StartMatch(PlayerState& s, const std::string& matchId, bool speci
 Outcome Rules::OpenHint(PlayerState& s, const std::string& matchId, bool tutorialHint) {
     if (!s.hasMatch || s.match.id != matchId)
         return Outcome::Refused(kUnknownReference, "no such running match");
-    if (tutorialHint && TutorialFirstMatch(s)) return {};
-    if (s.coins < _content.HintCost()) return Outcome::Refused(kNotEnough, "not enough coins for a hint");
-    s.coins -= _content.HintCost();
+    if (!tutorialHint || !TutorialFirstMatch(s)) {
+        if (s.coins < _content.HintCost()) return Outcome::Refused(kNotEnough, "not enough coins for a hint");
+        s.coins -= _content.HintCost();
+    }
+    ++s.match.hints;
     return {};
 }
 
@@ -432,35 +517,89 @@ Outcome Rules::PayMissPenalty(PlayerState& s, const std::string& matchId) {
     if (s.coins < _content.MissPenaltyCost())
         return Outcome::Refused(kNotEnough, "not enough coins for the penalty");
     s.coins -= _content.MissPenaltyCost();
+    ++s.match.penalties;
     return {};
 }
 
 Outcome Rules::FinishPicture(PlayerState& s, const std::string& matchId, const std::string& pictureId,
-                             int medals, const std::vector<std::int32_t>& found, int hints, int wrongClicks) {
-    if (!s.hasMatch || s.match.id != matchId)
-        return Outcome::Refused(kUnknownReference, "no such running match");
+                             int medals, const std::vector<std::int32_t>& found, int hints, int wrongClicks,
+                             double now) {
+    auto refused = [&](int status, const std::string& reason) {
+        return Outcome::Refused(status, OfMatch(matchId, reason));
+    };
+    if (!s.hasMatch || s.match.id != matchId) return refused(kUnknownReference, "no such running match");
     const auto rounds = _content.LevelRounds(s.match.level);
     bool inLevel = false;
     for (const auto& round : rounds)
         inLevel = inLevel || std::find(round.begin(), round.end(), pictureId) != round.end();
     const PictureInfo* picture = _content.Picture(pictureId);
-    if (!inLevel || !picture)
-        return Outcome::Refused(kUnknownReference, "the picture is not in the match's level");
-    const int bound = picture->medalBound * (s.match.special ? _content.RareMultiplier() : 1);
-    if (medals < 0 || medals > bound)
-        return Outcome::Refused(kBadRequest, "g_medals is more than the picture gives");
-    if (hints < 0 || wrongClicks < 0) return Outcome::Refused(kBadRequest, "negative counts");
+    if (!inLevel || !picture) return refused(kUnknownReference, "the picture is not in the match's level");
+    if (medals < 0) return refused(kBadRequest, "g_medals is negative");
+    if (hints < 0 || wrongClicks < 0) return refused(kBadRequest, "negative counts");
     const auto differences = static_cast<std::int32_t>(picture->differences.size());
-    std::set<std::int32_t> positions;
-    for (auto entry : found) {
-        if (entry < 0 || entry > differences)
-            return Outcome::Refused(kBadRequest, "differences_id out of range");
-        if (entry > 0 && !positions.insert(entry).second)
-            return Outcome::Refused(kBadRequest, "differences_id repeats");
+    // The list has one entry per difference: 0 when not found, else the place in which it was.
+    std::set<std::int32_t> places;
+    std::set<int> reported;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const auto entry = found[i];
+        if (entry < 0 || entry > differences) return refused(kBadRequest, "differences_id out of range");
+        if (entry == 0) continue;
+        if (!places.insert(entry).second) return refused(kBadRequest, "differences_id repeats");
+        if (i >= picture->differences.size())
+            return refused(kBadRequest, "differences_id names no difference");
+        reported.insert(static_cast<int>(i));
     }
-    // A picture may be reported again when the match ends; the best report counts.
-    auto& reported = s.match.finishedPictures[pictureId];
-    reported = std::max(reported, medals);
+    std::set<int> recorded;
+    for (const auto& find : s.match.finds)
+        if (find.picture == pictureId) recorded.insert(find.difference);
+    const double mult = s.match.special ? _content.RareMultiplier() : 1;
+
+    if (const auto before = s.match.finishedPictures.find(pictureId);
+        before != s.match.finishedPictures.end()) {
+        // Reported before: the same report again (or one that claims less) is answered as the first
+        // was and changes nothing.
+        if (medals > before->second ||
+            !std::includes(recorded.begin(), recorded.end(), reported.begin(), reported.end()))
+            return refused(kBadRequest, "the picture was reported already");
+        Outcome outcome;
+        outcome.profileKept = true;
+        return outcome;
+    }
+    if (!std::includes(reported.begin(), reported.end(), recorded.begin(), recorded.end()))
+        return refused(kBadRequest, "the found list leaves out finds the match recorded");
+    const double real = RealNow(s, now);
+    std::vector<int> missing;
+    std::set_difference(reported.begin(), reported.end(), recorded.begin(), recorded.end(),
+                        std::back_inserter(missing));
+    if (!missing.empty()) {
+        // Find events lost on the way: the report's own arrival is judged by the same floors, for
+        // the match (every find of it so far) and for the picture (since the one before it).
+        // The report comes at the end of its picture, after its finds: it has no slack.
+        const double floor = _settings.findFloorSeconds;
+        const auto total = static_cast<double>(s.match.finds.size() + missing.size());
+        if (real < s.match.startedAt + total * floor ||
+            real < s.match.pictureStartedAt + static_cast<double>(reported.size()) * floor)
+            return refused(kBadRequest, "the picture's finds came sooner than the floors allow");
+    }
+    int bound = 0;
+    for (int d : reported) bound += picture->scores[static_cast<std::size_t>(d)];
+    // The time bonus (the seconds left on the picture's timer) comes only with a picture the
+    // player finished. How long the timer ran is not judged: the client pauses it (its popups,
+    // the picture's end) where the server cannot see.
+    const bool complete = static_cast<std::int32_t>(reported.size()) == differences;
+    if (complete) bound += picture->seconds;
+    bound = static_cast<int>(bound * mult);
+    if (medals > bound)
+        return refused(kBadRequest, "g_medals " + std::to_string(medals) +
+                                        " is more than the record allows (" + std::to_string(bound) + ")");
+    for (int d : missing) s.match.finds.push_back(MatchFind{pictureId, d, real});
+    if (complete) {
+        double lastFind = s.match.pictureStartedAt;
+        for (const auto& find : s.match.finds)
+            if (find.picture == pictureId) lastFind = std::max(lastFind, find.at);
+        s.match.pictureStartedAt = lastFind;
+    }
+    s.match.finishedPictures[pictureId] = medals;
     Outcome outcome;
     outcome.profileKept = true;
     return outcome;
@@ -469,30 +608,47 @@ Outcome Rules::FinishPicture(PlayerState& s, const std::string& matchId, const s
 Outcome Rules::CompleteMatch(PlayerState& s, const MatchRow& row, int medals, bool isWin, int result,
                              int totalDifferences, double now) {
     if (row.completed) return {};  // counted once: a repeated completion answers with the profile as it is
+    // Counted as lost when it was left (a start came first, or it stayed open too long).
+    if (!s.hasMatch && row.matchId == s.abandonedMatch) return {};
+    auto refused = [&](int status, const std::string& reason) {
+        return Outcome::Refused(status, OfMatch(row.matchId, reason));
+    };
     if (!s.hasMatch || s.match.id != row.matchId)
-        return Outcome::Refused(kUnknownReference, "the match is not running");
+        return refused(kUnknownReference, "the match is not running");
     if (result < 0 || result > 2 || isWin != (result == 1))
-        return Outcome::Refused(kBadRequest, "result and is_win disagree");
+        return refused(kBadRequest, "result and is_win disagree");
     const int bound = _content.LevelMedalBound(s.match.level, s.match.special);
     if (medals < 0 || medals > bound)
-        return Outcome::Refused(kBadRequest, "medals_count is more than the level gives");
+        return refused(kBadRequest, "medals_count is more than the level gives");
     int differences = 0;
-    std::size_t pictures = 0;
+    bool reported = true;
+    bool allFound = true;
+    int accepted = 0;
     for (const auto& round : _content.LevelRounds(s.match.level)) {
         for (const auto& id : round) {
-            differences += static_cast<int>(_content.Picture(id)->differences.size());
-            ++pictures;
+            const auto count = _content.Picture(id)->differences.size();
+            differences += static_cast<int>(count);
+            const auto report = s.match.finishedPictures.find(id);
+            if (report == s.match.finishedPictures.end()) {
+                reported = false;
+                continue;
+            }
+            accepted += report->second;
+            std::set<int> picture;
+            for (const auto& find : s.match.finds)
+                if (find.picture == id) picture.insert(find.difference);
+            allFound = allFound && picture.size() == count;
         }
     }
     if (totalDifferences < 0 || totalDifferences > differences) {
-        return Outcome::Refused(kBadRequest, "total_differences is more than the level has");
+        return refused(kBadRequest, "total_differences is more than the level has");
     }
-    if (isWin && s.match.finishedPictures.size() < pictures) {
-        return Outcome::Refused(kUnknownReference, "a win needs every picture of the level finished");
-    }
-    if (s.gamesToUnlockLeagues > 0 && --s.gamesToUnlockLeagues == 0) OpenLeagues(s, now);
+    if (isWin && !reported)
+        return refused(kUnknownReference, "a win needs every picture of the level finished");
+    if (isWin && !allFound) return refused(kBadRequest, "a win needs every difference of the level found");
+    CountCompletion(s, now);
     if (isWin) {
-        s.medals += medals;
+        s.medals += accepted;
         s.stars += 3 + (s.hasLeague ? LeagueModifier(s.league.leagueId) : 0);
         ++s.winCount;
         ++s.winstreak;

@@ -3,13 +3,18 @@
 // player's clock (days, quests, daily bonus, league periods) and changed by one operation per
 // endpoint. Operations never touch the database: they change the state they are given and say
 // what the request adds to the side tables; the caller commits both together. A refused operation
-// leaves the state as it was given (the caller changes the state it keeps in place).
+// leaves the state as it was given (the caller changes the state it keeps in place), but for what
+// its Outcome marks `keepChanges`.
+//
+// The server referees every match from its own record (ActiveMatch): the start on its clock, each
+// find it accepted, the pictures' reports it accepted. A refusal says the match and the reason.
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <string>
 
 #include "gameserver/ContentCatalog.h"
@@ -27,6 +32,17 @@ struct RulesSettings {
     int rewardedVideosPerDay = 5;
     int gamesToShowRateUs = 5;            // level at which the rate-us prompt is first offered
     bool newPlayersAreTestUsers = false;  // test users may move their clock
+    // The referee's floor: the k-th find of a match cannot have been made sooner than k floors
+    // after the match's start (judged on the server's real clock, cumulatively, so finds that
+    // arrive bunched are not refused).
+    double findFloorSeconds = 0.3;
+    // The start itself may wait in the client's queue while the match already runs (a request
+    // holds the queue up to 2 s): the floors of the finds are counted from this much before its
+    // arrival (not those of a report that carries finds the record lacks).
+    double startSlackSeconds = 2.0;
+    // A match against the bot open this long (real seconds) is lost when the player is next seen:
+    // the client's timers pause while the network is gone, so this allows hours.
+    double abandonSeconds = 6 * 3600;
 };
 
 // Non-zero statuses of refused operations.
@@ -49,6 +65,11 @@ struct Outcome {
     // The operation changed nothing a profile shows (only the running match), so a profile's text
     // made before it still holds.
     bool profileKept = false;
+    // A refused operation whose changes to the state are still to be kept (a start refused for
+    // the wait after the open match it found was counted as lost).
+    bool keepChanges = false;
+    // A refusal already logged for this match.
+    bool quiet = false;
     static Outcome Refused(int status, std::string error) {
         return Outcome{status, std::move(error), {}, false};
     }
@@ -97,14 +118,28 @@ class Rules {
     // The league of a state that has one, as its profile shows it with `clock`.
     ServerProfileLeague LeagueProfile(const PlayerState& state, const ProfileClock& clock) const;
 
+    // A start while another match of the player is open counts that one as lost first (the wait
+    // between matches then applies to this start).
     Outcome StartMatch(PlayerState& s, const std::string& matchId, bool special, double now);
+    // One find of the running match (a `found_difference` event): refused for a difference that
+    // does not exist, one already found, a picture that is not the match's current one, or when
+    // it comes sooner than its floor after the start.
+    Outcome Find(PlayerState& s, const std::string& matchId, const std::string& pictureId, int difference,
+                 double now);
     // A hint costs its price, except the one the client asks for as the first match's tutorial
     // hint (`tutorialHint`): that one is free while the first-match tutorial is not complete.
     Outcome OpenHint(PlayerState& s, const std::string& matchId, bool tutorialHint);
     Outcome PayMissPenalty(PlayerState& s, const std::string& matchId);
+    // A picture's report: its found list (one entry per difference, 0 = not found) must hold the
+    // finds recorded for it; finds the record lacks are judged by the floors at the report's own
+    // arrival. Its medals are at most the scores of the picture's recorded finds plus, for a
+    // picture the player finished, its timer's seconds of time bonus; times the rare multiplier.
     Outcome FinishPicture(PlayerState& s, const std::string& matchId, const std::string& pictureId,
-                          int medals, const std::vector<std::int32_t>& found, int hints, int wrongClicks);
+                          int medals, const std::vector<std::int32_t>& found, int hints, int wrongClicks,
+                          double now);
     // `row` is the stored match of that id; completing a match twice changes nothing the second time.
+    // A win needs every difference of every picture in the record; it credits the medals accepted
+    // for the pictures (`medals` is only checked against the level's bound).
     Outcome CompleteMatch(PlayerState& s, const MatchRow& row, int medals, bool isWin, int result,
                           int totalDifferences, double now);
     Outcome ResetLoseTimer(PlayerState& s, double now);
@@ -131,8 +166,20 @@ class Rules {
     static int Place(const std::vector<RivalScore>& rivals, int playerScore);
     int LeagueModifier(int leagueId) const;
 
+    // Real clock of a player clock `now`.
+    static double RealNow(const PlayerState& s, double now) {
+        return now - static_cast<double>(s.timeModifier);
+    }
+
   private:
     static std::int64_t Day(double now);
+    // Counts the running match as lost (streak reset, the wait between matches from `now`).
+    void AbandonMatch(PlayerState& s, double now);
+    void CountCompletion(PlayerState& s, double now);
+    // The picture a find may be of: the first of the level, in play order, not reported yet.
+    std::string CurrentPicture(const PlayerState& s) const;
+    // True the first time it is asked for `matchId` (refusals of finds are logged once a match).
+    bool FirstRefusal(const std::string& matchId);
     void OpenLeagues(PlayerState& s, double now);
     void StartPeriod(PlayerState& s, int leagueId, double start);
     void EndPeriod(PlayerState& s, bool grantEmpty);
@@ -147,6 +194,8 @@ class Rules {
     RulesSettings _settings;
     std::mutex _randomMutex;
     std::mt19937_64 _random;
+    std::mutex _refusalMutex;
+    std::set<std::string> _refusalsLogged;
 };
 
 bool IsMatchId(const std::string& text);

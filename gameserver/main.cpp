@@ -53,6 +53,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 1000));
     app.add_option("--league-period", options.rules.leaguePeriodSeconds, "league period in seconds")
         ->check(CLI::Range(60, 365 * 86400));
+    app.add_option("--find-floor", options.rules.findFloorSeconds,
+                   "seconds a find of a match needs at least, counted from the match's start")
+        ->check(CLI::Range(0.0, 60.0));
     app.add_option("--min-client-version", options.minClientVersion);
     app.add_option("--rate-limit", options.rateLimitPerSecond,
                    "requests per second per player; 0 switches every rate limit off")

@@ -1,7 +1,8 @@
-// Load tool for the local game server: N clients play the match cycle (start, two picture reports,
-// completion, profile) for a while over loopback, and the same number of clients fetch a fixed body
-// from a bare route of the same transport in the same run, for the ratio; once for each transport.
-//   gameserver_load [--clients 50] [--seconds 30] [--dir /tmp/dovetide_load]
+// Load tool for the local game server: N clients play the match cycle (start, five finds and a
+// report for each of two pictures, the finds PACE seconds apart as a player makes them, completion,
+// profile) for a while over loopback, and the same number of clients fetch a fixed body from a bare
+// route of the same transport in the same run, for the ratio; once for each transport.
+//   gameserver_load [--clients 50] [--seconds 30] [--pace 0.35] [--dir /tmp/dovetide_load]
 //                   [--check full|status] [--only bare|match] [--postgres URI]
 //                   [--client-cpus LIST] [--transports event,httplib] [--idle 2000] [--drips 200]
 //                   [--workers N]
@@ -246,7 +247,7 @@ std::string SignIn(int port) {
 }
 
 // The match cycle of `clients` players for `seconds`, each request sent to the next of `ports`.
-Result MatchCycle(const std::vector<int>& ports, int clients, double seconds, bool parseAll,
+Result MatchCycle(const std::vector<int>& ports, int clients, double seconds, bool parseAll, double pace,
                   std::atomic<long>& matches) {
     std::vector<std::string> tokens(static_cast<std::size_t>(clients));
     for (int c = 0; c < clients; ++c) tokens[static_cast<std::size_t>(c)] = SignIn(ports[0]);
@@ -281,13 +282,22 @@ Result MatchCycle(const std::vector<int>& ports, int clients, double seconds, bo
             post("/api/start_match/", {{"match_id", id}, {"is_special", false}});
             const std::string level = std::to_string(profile["current_level"].get<int>());
             const auto& round = profile["p_levels"][level]["rounds"][0];
+            // As an honest client plays: each find sent as it is made, at the player's pace (the
+            // server refuses finds sooner than its floor), then the picture's report.
             for (std::size_t i = 0; i < 2 && i < round.size(); ++i) {
+                for (int d = 0; d < 5; ++d) {
+                    std::this_thread::sleep_for(std::chrono::duration<double>(pace));
+                    post("/api/send_event/",
+                         {{"type", "found_difference"},
+                          {"ep", {{"picture_id", round[i]}, {"difference_id", d}, {"match_id", id}}}});
+                }
                 post("/api/finish_picture/", {{"match_id", id},
                                               {"picture_id", round[i]},
                                               {"g_medals", 30},
                                               {"differences_id", {1, 2, 3, 4, 5}}});
             }
-            // A lost match keeps the player on a level of two pictures, so every cycle is five requests.
+            // A lost match keeps the player on a level of two pictures, so every cycle is fifteen
+            // requests.
             post("/api/complete_match/", {{"match_id", id},
                                           {"medals_count", 60},
                                           {"is_win", false},
@@ -357,6 +367,7 @@ std::vector<std::string> Items(const std::string& list) {
 int main(int argc, char** argv) {
     int clients = 50;
     double seconds = 30;
+    double pace = 0.35;  // seconds between a player's finds: above the server's floor of 0.3
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "dovetide_load";
     bool parseAll = true;
     std::string only;
@@ -369,6 +380,7 @@ int main(int argc, char** argv) {
         const std::string flag = argv[i];
         if (flag == "--clients") clients = std::stoi(argv[i + 1]);
         if (flag == "--seconds") seconds = std::stod(argv[i + 1]);
+        if (flag == "--pace") pace = std::stod(argv[i + 1]);
         if (flag == "--dir") dir = argv[i + 1];
         if (flag == "--check") parseAll = std::string(argv[i + 1]) != "status";
         if (flag == "--only") only = argv[i + 1];
@@ -450,7 +462,7 @@ int main(int argc, char** argv) {
             }
         });
         std::atomic<long> matches{0};
-        const Result gameResult = MatchCycle({server.Port()}, clients, matchSeconds, parseAll, matches);
+        const Result gameResult = MatchCycle({server.Port()}, clients, matchSeconds, parseAll, pace, matches);
         sampling = false;
         sampler.join();
         server.Stop();
@@ -479,7 +491,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::atomic<long> count{0};
-        const Result alone = MatchCycle({child.port}, clients, matchSeconds, parseAll, count);
+        const Result alone = MatchCycle({child.port}, clients, matchSeconds, parseAll, pace, count);
         Print("alone match", alone, matchSeconds);
         std::printf("%-16s server memory %.1f MB (peak %.1f MB)\n", "", MemoryMb(child.pid, "VmRSS"),
                     MemoryMb(child.pid, "VmHWM"));
@@ -490,7 +502,7 @@ int main(int argc, char** argv) {
                 const int sock = ConnectFrom(child.port, Loopback(i / 10));
                 if (sock >= 0) open.push_back(sock);
             }
-            const Result beside = MatchCycle({child.port}, clients, matchSeconds, parseAll, count);
+            const Result beside = MatchCycle({child.port}, clients, matchSeconds, parseAll, pace, count);
             Print("idle match", beside, matchSeconds);
             std::printf("%-16s %zu idle connections open; server memory %.1f MB (peak %.1f MB)\n", "",
                         open.size(), MemoryMb(child.pid, "VmRSS"), MemoryMb(child.pid, "VmHWM"));
@@ -514,7 +526,7 @@ int main(int argc, char** argv) {
                         std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 }
             });
-            const Result beside = MatchCycle({child.port}, clients, matchSeconds, parseAll, count);
+            const Result beside = MatchCycle({child.port}, clients, matchSeconds, parseAll, pace, count);
             dripping = false;
             dripper.join();
             Print("drips match", beside, matchSeconds);
@@ -537,7 +549,7 @@ int main(int argc, char** argv) {
             const bool started = std::all_of(ports.begin(), ports.end(), [](int port) { return port > 0; });
             if (started) {
                 std::atomic<long> count{0};
-                const Result r = MatchCycle(ports, clients, matchSeconds, parseAll, count);
+                const Result r = MatchCycle(ports, clients, matchSeconds, parseAll, pace, count);
                 const std::string name = std::to_string(processes) + " process" + (processes > 1 ? "es" : "");
                 Print(name.c_str(), r, matchSeconds);
                 std::printf(

@@ -16,6 +16,8 @@
 #include "core/ITakeRewardView.h"
 #include "core/ITutorialManager.h"
 #include "core/IUIPopupManager.h"
+#include "core/InformPanel.h"
+#include "core/InformPopupData.h"
 #include "data/Content.h"
 #include "data/RewardData.h"
 #include "data/RewardPosition.h"
@@ -167,6 +169,7 @@ void UIMainScreen::Initialize(UIMainScreenController* controller) {
             tutorial->LoadCurrentUncompletedTutorial();
     }
     const bool tutorialActive = tutorial && tutorial->IsTutorialActive();
+    ReportMatchLeftUnfinished(!tutorialActive && !controller->InstantNewGame);
     if (controller->InstantNewGame && !tutorialActive) {
         controller->InstantNewGame = false;
         if (IGameplayManager* game = Entry::Game()) game->StartMatch();
@@ -210,6 +213,18 @@ void UIMainScreen::ShowChangeLeaguePopup() {
     // not be opened is offered again next time.
     if (!Open(UIpopupType::CHANGE_LEAGUE, std::any(previous->LeagueChanged ? 1 : 2), 1)) return;
     if (ServerManager* server = Entry::Server()) server->ShowChangeLeaguePopup({});
+}
+
+void UIMainScreen::ReportMatchLeftUnfinished(bool tell) {
+    IGameplayManager* game = Entry::Game();
+    ServerManager* server = Entry::Server();
+    if (!server || (game && game->IsActive()) || ServerManager::CurrentMatchId().empty()) return;
+    Entry::Log(LogErrorType::Warning, "The last match was left unfinished: reported as lost");
+    // The completion forgets the stored id, so this happens once.
+    server->CompleteMatch(false, 0, 0, 0, 0, 0, 0, 0, false, {});
+    if (tell)
+        Open(UIpopupType::INFORM,
+             InformPopupData{InformPanel::Warning, "warning_label", "match_left_unfinished_description"}, 1);
 }
 
 void UIMainScreen::StopCheckForRewards() {

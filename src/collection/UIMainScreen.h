@@ -82,6 +82,9 @@ class UIMainScreen : public UIBaseWindow<UIMainScreenController> {
     void OnImproveVanity(const VanityData& vanityData);
     void ShowChangeLeaguePopup();
     void CheckRewards();
+    // A match the game was closed in the middle of (its id is still stored) is lost: the server is
+    // told so, and, when `tell`, the player too, once.
+    void ReportMatchLeftUnfinished(bool tell);
     void StopCheckForRewards();
     void OnTutorialEnded(TutorialType tutorial);
 

@@ -307,6 +307,7 @@ void GameplayManager::StartGame(std::shared_ptr<LevelData> level) {
     }
     _userListner = std::make_unique<UserListner>(*this);
     auto data = std::make_shared<GameData>();
+    _reportedMedals.clear();
     data->CurrentLevel = level;
     auto rounds = RoundsInOrder(*level);
     data->CurrentRound = rounds.empty() ? nullptr : rounds.front();
@@ -399,7 +400,9 @@ void GameplayManager::UserListner::ReceivePictureFinished(int userID, int pictur
         data->UserAt(userID).AddScore(pictureID, bonus);
         return;
     }
-    GM.ReportCurrentPicture(*data);
+    // The report carries the medals the player will see: the time bonus the screen is about to
+    // count up and credit is in it already.
+    GM.ReportCurrentPicture(*data, PlayerGetsTimeBonus() ? bonus : 0);
     GM.IncrementGoal(QuestGoalType::CompletePictures, 1);
     int lastOrder = 0;
     if (data->CurrentRound && data->CurrentRound->Pictures)
@@ -427,17 +430,31 @@ void GameplayManager::UserListner::ReceiveRoundFinished(int userID, int) {
         continuation();
 }
 
-void GameplayManager::ReportCurrentPicture(GameData& data) {
-    ServerManager* server = Entry::Server();
-    if (!server || !data.UICurrentPicture || data.Users.empty()) return;
+bool GameplayManager::PlayerGetsTimeBonus() {
+    auto profile = Profile();
+    const BalanceData* balance = Balance();
+    return profile && profile->LeagueEnabled && balance && balance->TimesByDifficulty &&
+           !balance->TimesByDifficulty->empty();
+}
+
+void GameplayManager::ReportCurrentPicture(GameData& data, int timeBonus) {
+    if (!data.UICurrentPicture || data.Users.empty()) return;
     const IPictureHolder& picture = *data.UICurrentPicture;
     const GameUser& player = data.User();
     const auto& scores = player.PictureScores();
     auto score = scores.find(picture.Order());
+    int medals = score == scores.end() ? 0 : score->second;
+    if (timeBonus >= 0)
+        medals += timeBonus;
+    else if (auto reported = _reportedMedals.find(picture.Order()); reported != _reportedMedals.end())
+        medals = std::max(medals, reported->second);
+    _reportedMedals[picture.Order()] = medals;
+    ServerManager* server = Entry::Server();
+    if (!server) return;
     const std::vector<int>& found = picture.FoundedDifferences();
     _reportedPictures.insert(picture.Order());
-    server->FinishPicture(picture.ID(), score == scores.end() ? 0 : score->second, player.HintsUsed,
-                          player.SpendCoinsFines, player.SpendCoinsHints, player.MissClicksCount,
+    server->FinishPicture(picture.ID(), medals, player.HintsUsed, player.SpendCoinsFines, player.SpendCoinsHints,
+                          player.MissClicksCount,
                           std::vector<std::int32_t>(found.begin(), found.end()), {});
 }
 
@@ -535,7 +552,10 @@ void GameplayManager::CompleteGame(int winnderID) {
 
     auto profile = Profile();
     const BalanceData* balance = Balance();
-    const int medals = data->Users.empty() ? 0 : data->User().TotalScore();
+    // The medals reported for the pictures: the total the result shows once the last picture's
+    // time bonus has been counted up.
+    int medals = 0;
+    for (const auto& [order, reported] : _reportedMedals) medals += reported;
     int stars = 3;
     if (profile && profile->League && profile->League->Current) stars += profile->League->Current->StarsBonus;
     const int result = winnderID == -1 ? 2 : winnderID == 0 ? 1 : 0;
@@ -598,9 +618,9 @@ UIGameResultPopupData GameplayManager::MakeResultData(const std::shared_ptr<Game
         result.BonusScores = profile->League->Current->StarsBonus;
     if (data->CurrentRound && data->CurrentRound->Pictures)
         result.PicturesCount = static_cast<int>(data->CurrentRound->Pictures->size());
-    // A live view: it shares the match data, so a bonus credited later is read by the list.
-    if (!data->Users.empty())
-        result.Scores = std::shared_ptr<const std::map<int, int>>(data, &data->User().PictureScores());
+    // The medals reported for each picture, time bonuses included: what the server credits, even
+    // while the last bonus is still flying to the counter on the game screen.
+    result.Scores = std::make_shared<const std::map<int, int>>(_reportedMedals);
     return result;
 }
 

@@ -25,6 +25,7 @@
 // root's generator.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -93,7 +94,12 @@ class GameplayManager : public IGameplayManager {
     void CreateUsers(GameData& data, int bots);
     void DisposePreviousGameData(GameData* data);
     void CalculateFinishPicturesData();
-    void ReportCurrentPicture(GameData& data);
+    // Reports the local player's current picture. `timeBonus`: the bonus its finish earned, which
+    // the screen credits later as it animates it; -1 for a report that is not the picture's finish
+    // (it repeats the medals of a finished picture's first report).
+    void ReportCurrentPicture(GameData& data, int timeBonus = -1);
+    // True when the local player's time bonus is shown and credited (a timer is on screen).
+    static bool PlayerGetsTimeBonus();
     void LeaveMatch(std::shared_ptr<LevelData> level, bool playOn);
     UIGameResultPopupData MakeResultData(const std::shared_ptr<GameData>& data, bool isWin) const;
     void SetBotsTimescale(float timescale);
@@ -105,6 +111,9 @@ class GameplayManager : public IGameplayManager {
     engine::OwnedRoutine _firstMatchHints;
     std::unique_ptr<UserListner> _userListner;
     bool _isActive = false;
+    // Medals reported to the server per picture order in this match: what the player sees once
+    // every time bonus has arrived, and what the completion reports.
+    std::map<int, int> _reportedMedals;
     // From StartMatch until the game starts (or the set-up is given up).
     bool _settingUp = false;
     engine::OwnedRoutine _downloadRoutine;

@@ -356,35 +356,39 @@ void UIGameScreen::ReceivePictureFinished(int userID, int score, float timerValu
         UIServices::PlaySound("pic_done");
         if (timer) {
             GameData* m = Match();
-            if (IVFXManger* vfx = Entry::VFX(); vfx && _parts.pictureCounterWithTimer)
-                if (VisualEffect* effect = vfx->SpawnFX("medal_conversion_effect",
-                                                        _parts.pictureCounterWithTimer->Position() +
-                                                            engine::Vec3{0, -CONVERSION_DROP * WORLD_UNIT, 0},
-                                                        engine::Color::White())) {
-                    const int uid = effect->Uid;
-                    effect->GetNode().AddComponent<UIMedalConversionEffect>().Play(
-                        score, 3, {}, UIPictureHolder::MedalCounterPosition, [uid] {
-                            if (IVFXManger* v = Entry::VFX()) v->RemoveEffectByUid(uid);
-                        });
-                }
             const int multiplier = m ? m->ScoreMultiplier() : 1;
-            // The medal conversion: the timer runs down to 0 as the bonus is counted over 3 s,
-            // then the bonus is credited to the picture.
-            auto counted = std::make_shared<float>(0.0f);
-            UIServices::Tweens()
-                .To<float>([counted] { return *counted; },
-                           [this, counted, timerValueLeft, multiplier](float c) {
-                               *counted = c;
-                               if (_parts.matchTimer)
-                                   _parts.matchTimer->SetText(UIWaitPopup::FormatTime(
-                                       std::max(0.0f, timerValueLeft - c / static_cast<float>(multiplier))));
-                           },
-                           static_cast<float>(score), 3.0)
-                .SetOwner(engine::TweensOf(GetNode()))
-                .OnComplete([this, score, order] {
-                    GameData* m2 = Match();
-                    if (m2 && !m2->Users.empty()) m2->Users.front().AddScore(order, score);
-                });
+            // The medal conversion: the timer runs down as the bonus is counted up, the medal flies
+            // to the player's counter, and the bonus is credited to the picture when it arrives.
+            std::weak_ptr<GameData> matchRef;
+            if (::DynamicData* live = Entry::DynamicData()) matchRef = live->GameData;
+            auto credit = [matchRef, score, order] {
+                auto m2 = matchRef.lock();
+                if (m2 && !m2->Users.empty()) m2->Users.front().AddScore(order, score);
+            };
+            auto onTick = [this, alive = std::weak_ptr<bool>(_alive), timerValueLeft, multiplier](float c) {
+                if (!alive.expired() && _parts.matchTimer)
+                    _parts.matchTimer->SetText(UIWaitPopup::FormatTime(
+                        std::max(0.0f, timerValueLeft - c / static_cast<float>(multiplier))));
+            };
+            VisualEffect* effect = nullptr;
+            if (IVFXManger* vfx = Entry::VFX(); vfx && _parts.pictureCounterWithTimer)
+                effect = vfx->SpawnFX("medal_conversion_effect",
+                                      _parts.pictureCounterWithTimer->Position() +
+                                          engine::Vec3{0, -CONVERSION_DROP * WORLD_UNIT, 0},
+                                      engine::Color::White());
+            if (effect) {
+                const int uid = effect->Uid;
+                effect->GetNode().AddComponent<UIMedalConversionEffect>().Play(
+                    score, 3, onTick, UIPictureHolder::MedalCounterPosition, [uid, credit] {
+                        credit();
+                        UIPictureHolder::ShakeMedalCounter();
+                        if (IVFXManger* v = Entry::VFX()) v->RemoveEffectByUid(uid);
+                    });
+            } else {
+                // Nothing to animate it with: the bonus is credited at once.
+                onTick(static_cast<float>(score));
+                credit();
+            }
         }
         return !isLastPicture;
     };

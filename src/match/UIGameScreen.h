@@ -155,6 +155,8 @@ class UIGameScreen : public UIBaseWindow<UIGameScreenController>, public IGameSc
 
   private:
     GameData* Match() const;
+    // Expires with the screen: what outlives it (a medal still flying) checks it first.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     void UpdateTimer();
     void RaiseCompletePictureAnimationCompleted();
     engine::RoutineHost* Host();

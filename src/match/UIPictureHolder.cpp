@@ -10,8 +10,10 @@
 #include "data/IResourceManager.h"
 #include "data/TemplateResource.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/tween/NodeTweens.h"
 #include "match/UIDifference.h"
 #include "match/UIPicture.h"
+#include "ui/UIServices.h"
 #include "vfx/IVFXManger.h"
 
 void UIPictureHolder::Setup(engine::Node* withDifferencesSpawnPoint,
@@ -76,7 +78,8 @@ void UIPictureHolder::OnFound(UIDifference& area) {
         if (IVFXManger* vfx = Entry::VFX())
             if (VisualEffect* effect =
                     vfx->SpawnFX("medal_effect", area.GetNode().Position(), engine::Color::White()))
-                effect->GetNode().AddComponent<UIMedalEffect>().Play(score, MedalCounterPosition, {});
+                effect->GetNode().AddComponent<UIMedalEffect>().Play(score, MedalCounterPosition,
+                                                                     ShakeMedalCounter);
 
     if (_onDifferenceFound) _onDifferenceFound(_order, id - 1, area.Type());
     timeToNextTutorialHint = 0;
@@ -90,6 +93,14 @@ engine::Vec3 UIPictureHolder::MedalCounterPosition() {
         if (auto* view = dynamic_cast<engine::Component*>(match->User().View))
             return view->GetNode().Position();
     return {};
+}
+
+void UIPictureHolder::ShakeMedalCounter() {
+    ::DynamicData* live = Entry::DynamicData();
+    GameData* match = live ? live->GameData.get() : nullptr;
+    if (match && !match->Users.empty())
+        if (auto* view = dynamic_cast<engine::Component*>(match->User().View))
+            engine::ShakeScale(UIServices::Tweens(), view->GetNode(), 0.15, 0.05f, 10, 90, true);
 }
 
 bool UIPictureHolder::CanOpenHint() const {

@@ -69,6 +69,8 @@ class UIPictureHolder : public engine::Component, public IPictureHolder {
     bool CanOpenHint() const override;
     // Where a found difference's medal flies: the local player's score panel (world).
     static engine::Vec3 MedalCounterPosition();
+    // A medal's arrival at that counter: its scale shakes (0.15 s, strength 0.05).
+    static void ShakeMedalCounter();
     void OpenHint() override;
     void OpenTutorialHint() override;
     engine::Routine FirstMatchHints() override;

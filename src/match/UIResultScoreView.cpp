@@ -76,7 +76,6 @@ engine::Routine UIResultScoreView::Show(UIGameResultPopupData data) {
     }
     int total = 0;
     std::size_t line = 0;
-    // Read now, not when the popup opened: a time bonus may have been credited since.
     const std::map<int, int> scores = data.Scores ? *data.Scores : std::map<int, int>{};
     for (const auto& [order, score] : scores) {
         if (line < _parts.elements.size() && _parts.elements[line]) {
@@ -89,6 +88,7 @@ engine::Routine UIResultScoreView::Show(UIGameResultPopupData data) {
         total += score;
         co_await engine::Wait::RealSeconds(ANIMATION_TIME);
     }
+    Entry::LogFormat(LogErrorType::Info, "The result shows {0} medals", {std::to_string(total)});
     if (_parts.totalScoreLabel)
         _parts.totalScoreLabel->SetText(UIServices::Localize("total_score_label") + ": " +
                                         std::to_string(total));

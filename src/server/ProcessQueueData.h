@@ -22,6 +22,9 @@ class ProcessQueueData : public std::enable_shared_from_this<ProcessQueueData> {
     engine::RoutineHandle exchange;
     // Set by the queue when it fires the request.
     bool fired = false;
+    // One of the match's reports or finds, which the server counts once: kept when the server asks
+    // for the queue to be emptied (a 503).
+    bool matchReport = false;
     // Requests this one follows: the queue fires it only once every one of them has settled,
     // however they ended (it waits in its place; the requests behind it that follow nothing it
     // waits for go out past it, see QueueResolver).

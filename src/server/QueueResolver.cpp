@@ -34,7 +34,7 @@ void QueueResolver::Reset() {
 
 void QueueResolver::DropAllButMatchReports() {
     std::erase_if(mainQueue, [](const auto& data) {
-        if (ServerManager::IsMatchReport(data->path)) return false;
+        if (data->matchReport || ServerManager::IsMatchReport(data->path)) return false;
         data->Abandon();
         return true;
     });

@@ -132,6 +132,10 @@ bool ServerManager::IsMatchReport(std::string_view path) {
            path == ServerEndpoints::COMPLETE_MATCH.Path;
 }
 
+bool ServerManager::IsMatchFind(const ServerAnalyticRequest& request) {
+    return request.type && *request.type == ToString(AnalyticEventType::found_difference);
+}
+
 engine::Routine ServerManager::WaitForSignIn(std::string_view path) {
     if (!NeedsAccessToken(path)) co_return;
     while (IsSigningIn()) co_await engine::Wait::NextFrame();
@@ -374,6 +378,7 @@ void ServerManager::StartMatch(bool isSpecial, Callback callback) {
         prefs->Save();
     }
     _pictureReports.clear();
+    _pictureFinds.clear();
     StartMatchRequest request;
     request.match_id = matchId;
     request.is_special = isSpecial;
@@ -436,6 +441,10 @@ void ServerManager::FinishPicture(std::string picId, std::int32_t medals, std::i
             [onAnswer = OnSuccess(std::move(callback))](const VoidResponse& answer) { onAnswer(answer); });
         FollowMatchStart(queued.get());
         if (queued) {
+            // The server judges the report by the finds it recorded: they go first.
+            for (auto& find : _pictureFinds)
+                if (!find->IsSettled()) queued->after.push_back(std::move(find));
+            _pictureFinds.clear();
             // Reports that have settled are of no more use to the completion.
             std::erase_if(_pictureReports, [](const auto& report) { return report->IsSettled(); });
             _pictureReports.push_back(std::move(queued));
@@ -619,9 +628,16 @@ void ServerManager::GrantShopPack(std::int32_t packId, BoolCallback callback) {
 
 void ServerManager::SendEvent(AnalyticEventType type, std::shared_ptr<BaseAnalyticEvent> data,
                               Callback callback) {
-    AddPostToQueue<ServerAnalyticRequest, VoidResponse>(
+    auto queued = AddPostToQueue<ServerAnalyticRequest, VoidResponse>(
         ServerAnalyticRequest(type, std::move(data)), std::string(ServerEndpoints::SEND_EVENT.Path),
         [onAnswer = Always(std::move(callback))](const VoidResponse& answer) { onAnswer(answer); });
+    if (!queued || type != AnalyticEventType::found_difference) return;
+    // A find of the running match: after its start and the report of the picture before it.
+    FollowMatchStart(queued.get());
+    for (const auto& report : _pictureReports)
+        if (!report->IsSettled()) queued->after.push_back(report);
+    std::erase_if(_pictureFinds, [](const auto& find) { return find->IsSettled(); });
+    _pictureFinds.push_back(std::move(queued));
 }
 
 // --- transport ------------------------------------------------------------------------------------

@@ -33,6 +33,10 @@
 //   once the previous match's completion has settled, since the server keeps one running match
 //   per player and a start replaces it. Requests that name none of them are not held (see
 //   QueueResolver, also for a predecessor that failed or was given up).
+//   The finds of the local player ("found_difference" events) are the server's record of the
+//   match: they are match reports too (sent again, kept through a 503), go out after the match's
+//   start and after the report of the picture before theirs, and a picture's report goes out after
+//   its finds.
 //   A completion that is not counted (given up, refused, dropped without network) is told: an
 //   error line and a warning popup.
 // - Loading after the sign-in (LoadContent) stops at a content or profile answer with a non-zero
@@ -76,6 +80,7 @@
 #include "protocol/BaseAnalyticEvent.h"
 #include "protocol/ConnectResponse.h"
 #include "protocol/ProtocolJson.h"
+#include "protocol/ServerAnalyticRequest.h"
 #include "protocol/VideoRewardType.h"
 #include "server/QueueResolver.h"
 #include "server/ServerDataOld.h"
@@ -186,6 +191,13 @@ class ServerManager {
     static bool NeedsAccessToken(std::string_view path);
     // Whether `path` is a match report (sent again on failure, see the rules above).
     static bool IsMatchReport(std::string_view path);
+    // The finds of a match (its "found_difference" events) are part of the server's record of it,
+    // so they travel as its reports do.
+    template <class Req>
+    static bool IsMatchFind(const Req&) {
+        return false;
+    }
+    static bool IsMatchFind(const ServerAnalyticRequest& request);
 
     // --- game operations (callback kind after each) ---
     void StartMatch(bool isSpecial, Callback callback);  // always
@@ -340,6 +352,8 @@ class ServerManager {
     std::vector<std::shared_ptr<ProcessQueueData>> _pictureReports;
     // The last match's completion, for the next match's start to follow.
     std::shared_ptr<ProcessQueueData> _lastCompletion;
+    // The finds sent since the last picture report: the next report follows them.
+    std::vector<std::shared_ptr<ProcessQueueData>> _pictureFinds;
     // Declared last: destroyed first, so no routine outlives the members it touches.
     engine::RoutineHost _host;
 };
@@ -372,8 +386,10 @@ std::shared_ptr<ProcessQueueData> ServerManager::AddPostToQueue(Req request, std
                    "Request before the server client was initialised: " + path);
         return nullptr;
     }
+    const bool report = IsMatchReport(path) || IsMatchFind(request);
     auto queued = std::make_shared<ProcessQueueDataPost<Req, Res>>(std::move(request), std::move(path),
                                                                    std::move(callback));
+    queued->matchReport = report;
     queueResolver->AddToQueue(queued);
     return queued;
 }
@@ -449,7 +465,7 @@ engine::Routine ServerManager::ServerGetExchange(std::string path, std::function
 template <class Req, class Res>
 engine::Routine ServerManager::ServerPostExchange(Req request, std::string path,
                                                   std::function<void(const Res&)> callback) {
-    const bool report = IsMatchReport(path);
+    const bool report = IsMatchReport(path) || IsMatchFind(request);
     for (int attempt = 0;; ++attempt) {
         if (attempt > 0) co_await engine::Wait::RealSeconds(GetRetryPause(attempt));
         co_await WaitForSignIn(path);

@@ -70,6 +70,8 @@ class BootWorld : public ::testing::Test {
         options.contentDir = dir / "content";
         options.seed = 7;
         options.rateLimitPerSecond = 0;
+        // These worlds report a whole match within a few frames, the finds in the pictures' reports.
+        options.rules.findFloorSeconds = 0;
         options.threads = 16;
         options.flags = flags;
         options.minClientVersion = minClientVersion;

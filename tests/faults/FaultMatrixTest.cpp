@@ -136,8 +136,9 @@ class ServerProcess {
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         const std::string db = database.string(), folder = content.string();
-        std::vector<std::string> args = {DOVETIDE_SERVER, "--host", "127.0.0.1",    "--port", "0", "--db", db,
-                                         "--content",     folder,   "--rate-limit", "0"};
+        std::vector<std::string> args = {
+            DOVETIDE_SERVER, "--host",       "127.0.0.1", "--port",       "0", "--db", db, "--content",
+            folder,          "--rate-limit", "0",         "--find-floor", "0"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -368,6 +369,7 @@ class FaultMatrixTest : public BootWorld {
     // each picture (all but the last `held` of them now, see FinishRest) and the completion.
     struct MatchReports {
         std::vector<std::string> pictures;
+        std::vector<std::size_t> differences;  // of each picture: every one is found
         int started = 0, finished = 0, completed = 0;
     };
     std::unique_ptr<MatchReports> StartMatch() {
@@ -376,16 +378,23 @@ class FaultMatrixTest : public BootWorld {
         if (!level || !level->Rounds) return match;
         for (const auto& round : *level->Rounds)
             if (round && round->Pictures)
-                for (const PictureData& picture : *round->Pictures)
+                for (const PictureData& picture : *round->Pictures) {
                     match->pictures.push_back(picture.ResourceID);
+                    match->differences.push_back(picture.Differences ? picture.Differences->size() : 0);
+                }
         serverManager.StartMatch(false, [m = match.get()] { ++m->started; });
         return match;
     }
     void FinishPictures(MatchReports& match, std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to && i < match.pictures.size(); ++i)
-            serverManager.FinishPicture(match.pictures[i], 0, 0, 0, 0, 0, {},
+        for (std::size_t i = from; i < to && i < match.pictures.size(); ++i) {
+            std::vector<std::int32_t> found(match.differences[i]);
+            for (std::size_t d = 0; d < found.size(); ++d) found[d] = static_cast<std::int32_t>(d + 1);
+            serverManager.FinishPicture(match.pictures[i], kPictureMedals, 0, 0, 0, 0, found,
                                         [m = &match] { ++m->finished; });
+        }
     }
+    // The server credits a win with the medals it accepted for the pictures, not the completion's.
+    static constexpr std::int32_t kPictureMedals = 1;
     static constexpr std::int32_t kWinMedals = 3;
     void CompleteWin(MatchReports& match) {
         serverManager.CompleteMatch(true, kWinMedals, 1, 0, 0, 0, 0, 0, false,
@@ -689,8 +698,10 @@ TEST_P(HeldMatchRequestTest, StillCountsTheWinOnce) {
     EXPECT_EQ(match->started, 1);
     EXPECT_EQ(match->finished, static_cast<int>(match->pictures.size()));
     EXPECT_EQ(LostResults(), 0);
-    EXPECT_EQ(Read(), (Counters{before.wins + 1, before.streak + 1, before.medals + kWinMedals,
-                                before.stars + 3, before.level + 1}));
+    EXPECT_EQ(Read(),
+              (Counters{before.wins + 1, before.streak + 1,
+                        before.medals + kPictureMedals * static_cast<std::int32_t>(match->pictures.size()),
+                        before.stars + 3, before.level + 1}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, HeldMatchRequestTest,
@@ -737,8 +748,10 @@ TEST_F(FaultMatrixTest, TheServerKilledAndRestartedInTheMiddleOfAMatchCountsTheC
     ASSERT_GT(game->port, 0);
     Route(game->port, game->BaseUrl());
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(Read(), (Counters{before.wins + 1, before.streak + 1, before.medals + kWinMedals,
-                                before.stars + 3, before.level + 1}));
+    EXPECT_EQ(Read(),
+              (Counters{before.wins + 1, before.streak + 1,
+                        before.medals + kPictureMedals * static_cast<std::int32_t>(match->pictures.size()),
+                        before.stars + 3, before.level + 1}));
 }
 
 // A match's start that never answers: the start is given up after its attempts, the match's

@@ -31,7 +31,8 @@ Child Spawn(const std::filesystem::path& db, const std::filesystem::path& conten
         close(out[0]);
         close(out[1]);
         execl(DOVETIDE_SERVER_BINARY, DOVETIDE_SERVER_BINARY, "--host", "127.0.0.1", "--port", "0", "--db",
-              db.c_str(), "--content", content.c_str(), "--rate-limit", "0", static_cast<char*>(nullptr));
+              db.c_str(), "--content", content.c_str(), "--rate-limit", "0", "--find-floor", "0",
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -86,9 +87,7 @@ TEST_F(SqliteServerTest, AnsweredCompletionsSurviveAKill) {
                 if (profile.Status() != 0) return;
                 const auto level = std::to_string(profile.Profile()["current_level"].get<int>());
                 for (const auto& picture : profile.Profile()["p_levels"][level]["rounds"][0]) {
-                    if (client.Post("/api/finish_picture/", {{"match_id", id}, {"picture_id", picture}})
-                            .Status() != 0)
-                        return;
+                    if (PlayPicture(client, id, picture, 0, nullptr).Status() != 0) return;
                 }
                 const auto done =
                     client.Post("/api/complete_match/", {{"match_id", id}, {"is_win", true}, {"result", 1}});

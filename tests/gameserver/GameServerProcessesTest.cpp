@@ -63,6 +63,12 @@ class TwoProcesses : public PostgresServerTest {
     void SetUp() override {
         PostgresServerTest::SetUp();
         if (IsSkipped()) return;
+        // No wait between matches: a start whose answer the kill cut off may have been kept, and
+        // the next start counts that open match as lost.
+        const auto catalogue = options.contentDir / "server" / "content.json";
+        json content = json::parse(std::ifstream(catalogue));
+        content["balance"]["time_between_matches"] = 0;
+        std::ofstream(catalogue) << content.dump();
         for (int i = 0; i < 2; ++i) {
             children[i] = Spawn(options, dir / ("admin-token-" + std::to_string(i)));
             ASSERT_GT(children[i].port, 0) << "process " << i << " started";
@@ -148,10 +154,8 @@ TEST_F(TwoProcesses, AKilledProcessLosesNoCompletionAndCountsNoneTwice) {
                 const auto level = std::to_string(profile.Profile()["current_level"].get<int>());
                 bool reported = true;
                 for (const auto& picture : profile.Profile()["p_levels"][level]["rounds"][0]) {
-                    // A report may be repeated: the best one counts.
-                    reported = reported && player.Post("/api/finish_picture/",
-                                                       {{"match_id", id}, {"picture_id", picture}})
-                                                   .Status() == 0;
+                    // A find or a report may be repeated: it counts once.
+                    reported = reported && PlayPicture(player, id, picture, 0, nullptr).Status() == 0;
                 }
                 if (!reported) continue;
                 // A completion cut off by the kill is sent again to the other process: it counts

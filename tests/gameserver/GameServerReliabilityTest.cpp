@@ -193,12 +193,14 @@ TEST_P(ServerTest, RacingStartsOfOneMatchIdGetTheRulesRefusal) {
         ASSERT_EQ(b.http, 200) << b.body;
         EXPECT_EQ(std::min(a.Status(), b.Status()), 0) << "round " << round;
         EXPECT_EQ(std::max(a.Status(), b.Status()), kBadRequest) << "round " << round;
-        // Each finishes its match (or its refusal) so the next round starts without a wait.
+        // Each gives its match up (or its refusal) and waits the time between matches out, so the
+        // next round starts anew.
         for (Client* client : {&first, &second}) {
             client->Post(
                 "/api/complete_match/",
-                {{"match_id", MatchId(1000 + round)}, {"medals_count", 0}, {"is_win", true}, {"result", 1}});
+                {{"match_id", MatchId(1000 + round)}, {"medals_count", 0}, {"is_win", false}, {"result", 0}});
         }
+        clock.Advance(61);
     }
 }
 

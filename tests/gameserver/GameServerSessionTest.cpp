@@ -20,22 +20,20 @@ int Coins(const Reply& reply) {
     return reply.Profile()["resources"]["coins"].get<int>();
 }
 
-// Plays the current level: start, one report per picture, completion.
-Reply PlayMatch(Client& client, const std::string& id, bool win, int medalsPerPicture = 0) {
-    const auto start = client.Post("/api/start_match/", {{"match_id", id}, {"is_special", false}});
-    if (start.Status() != 0) return start;
+// Plays the running match of the current level as an honest client: the finds of each picture at a
+// human pace on `clock`, its report, then the completion.
+Reply FinishMatch(Client& client, engine::ManualTimeSource& clock, const std::string& id, bool win,
+                  int medalsPerPicture = 0) {
     const auto profile = client.Get("/api/profile/").Profile();
     const auto level = std::to_string(profile["current_level"].get<int>());
+    std::map<std::string, int> differences;
+    const auto content = client.Get("/api/content/");
+    for (const auto& picture : content.body["content"]["pictures"])
+        differences[picture["id"]] = static_cast<int>(picture["differences"].size());
     int medals = 0;
     for (const auto& picture : profile["p_levels"][level]["rounds"][0]) {
-        const auto reply = client.Post("/api/finish_picture/", {{"match_id", id},
-                                                                {"picture_id", picture},
-                                                                {"spent_coins_fines", 0},
-                                                                {"wrong_clicks", 1},
-                                                                {"spent_coins_hints", 0},
-                                                                {"g_medals", medalsPerPicture},
-                                                                {"hints", 0},
-                                                                {"differences_id", {1, 2, 3}}});
+        const auto reply = PlayPicture(client, id, picture, medalsPerPicture, &clock,
+                                       differences[picture.get<std::string>()]);
         if (reply.Status() != 0) return reply;
         medals += medalsPerPicture;
     }
@@ -49,6 +47,14 @@ Reply PlayMatch(Client& client, const std::string& id, bool win, int medalsPerPi
                                                 {"total_spent_coins_hints", 0},
                                                 {"total_spent_coins_fines", 0},
                                                 {"is_special", false}});
+}
+
+// Starts a match of the current level and plays it (see FinishMatch).
+Reply PlayMatch(Client& client, engine::ManualTimeSource& clock, const std::string& id, bool win,
+                int medalsPerPicture = 0) {
+    const auto start = client.Post("/api/start_match/", {{"match_id", id}, {"is_special", false}});
+    if (start.Status() != 0) return start;
+    return FinishMatch(client, clock, id, win, medalsPerPicture);
 }
 
 TEST_P(ServerTest, WholePlayerSession) {
@@ -95,7 +101,7 @@ TEST_P(ServerTest, WholePlayerSession) {
     reply = client.Post("/api/complete_match/",
                         {{"match_id", MatchId(1)}, {"medals_count", 0}, {"is_win", true}, {"result", 1}});
     EXPECT_EQ(reply.Status(), kUnknownReference) << "a win needs its pictures reported";
-    reply = PlayMatch(client, MatchId(2), true);  // the unfinished match is replaced by a new one
+    reply = FinishMatch(client, clock, MatchId(1), true);
     ASSERT_EQ(reply.Status(), 0) << reply.body["error_message"];
     EXPECT_EQ(reply.Profile()["current_level"], 2);
     EXPECT_EQ(reply.Profile()["resources"]["stars"], 8);
@@ -111,21 +117,19 @@ TEST_P(ServerTest, WholePlayerSession) {
     EXPECT_EQ(client.Post("/api/start_match/", {{"match_id", MatchId(3)}, {"is_special", false}}).Status(),
               kBadRequest)
         << "the match id was used before";
-    reply = PlayMatch(client, MatchId(4), true, 80);
-    EXPECT_EQ(reply.Status(), kBadRequest) << "80 medals is more than pic_3 gives";
-    reply = PlayMatch(client, MatchId(5), true, 20);
+    reply = FinishMatch(client, clock, MatchId(3), true, 20);
     ASSERT_EQ(reply.Status(), 0) << reply.body["error_message"];
     EXPECT_EQ(reply.Profile()["current_level"], 3);
     EXPECT_EQ(reply.Profile()["resources"]["medals"], 40);
     const auto again =
         client.Post("/api/complete_match/",
-                    {{"match_id", MatchId(5)}, {"medals_count", 40}, {"is_win", true}, {"result", 1}});
+                    {{"match_id", MatchId(3)}, {"medals_count", 40}, {"is_win", true}, {"result", 1}});
     EXPECT_EQ(again.Status(), 0);
     EXPECT_EQ(again.Profile()["current_level"], 3);
     EXPECT_EQ(again.Profile()["resources"]["medals"], 40);
 
     // A loss resets the streak and starts the wait; skipping it costs coins.
-    reply = PlayMatch(client, MatchId(6), false);
+    reply = PlayMatch(client, clock, MatchId(6), false);
     ASSERT_EQ(reply.Status(), 0);
     profile = reply.Profile();
     EXPECT_EQ(profile["winstreak_count"], 0);
@@ -217,11 +221,17 @@ TEST_P(ServerTest, WholePlayerSession) {
     EXPECT_EQ(
         client.Post("/api/send_email/", {{"subject", "zero"}, {"body", std::string("a\0b", 3)}}).Status(), 0);
     EXPECT_EQ(client
+                  .Post("/api/send_event/", {{"type", "ad_finish"},
+                                             {"ep", {{"placement", ""}, {"match_id", ""}, {"g_coins", 25}}}})
+                  .Status(),
+              0);
+    EXPECT_EQ(client
                   .Post("/api/send_event/",
                         {{"type", "found_difference"},
                          {"ep", {{"picture_id", "pic_1"}, {"difference_id", 1}, {"match_id", ""}}}})
                   .Status(),
-              0);
+              kUnknownReference)
+        << "a find outside a match counts for nothing";
 
     // Reset: the caller's own profile starts over.
     reply = client.Post("/api/reset_progress/", json::object());
@@ -276,7 +286,7 @@ TEST_P(ServerTest, WinningTopPlacePromotesToTheNextLeague) {
     Start();
     Client client = SignIn();
     ASSERT_EQ(client.Post("/api/complete_tutorial/", {{"tutorial_step_id", 100}}).Status(), 0);
-    const auto reply = PlayMatch(client, MatchId(1), true, 10);
+    const auto reply = PlayMatch(client, clock, MatchId(1), true, 10);
     ASSERT_EQ(reply.Status(), 0) << reply.body["error_message"];
     EXPECT_EQ(reply.Profile()["resources"]["stars"], 5 + 3 + 2);
     const auto profile = client.Post("/api/inc_server_time/", {{"seconds", 3 * 86400}}).Profile();
@@ -295,7 +305,7 @@ TEST_P(ServerTest, StateKeptAcrossRestart) {
     const auto first =
         client.Post("/api/profile_update/", {{"icon", "icon_element_2"}, {"nickname", "Keeper"}});
     ASSERT_EQ(first.Status(), 0);
-    ASSERT_EQ(PlayMatch(client, MatchId(1), true).Status(), 0);
+    ASSERT_EQ(PlayMatch(client, clock, MatchId(1), true).Status(), 0);
     const auto before = client.Get("/api/profile/").Profile();
 
     Restart();
@@ -358,7 +368,7 @@ TEST_F(SqliteServerTest, StateStoredWholeByAnOlderServerIsKept) {
     Start();
     Client client = SignIn();
     ASSERT_EQ(client.Post("/api/complete_tutorial/", {{"tutorial_step_id", 100}}).Status(), 0);
-    ASSERT_EQ(PlayMatch(client, MatchId(1), true, 10).Status(), 0);
+    ASSERT_EQ(PlayMatch(client, clock, MatchId(1), true, 10).Status(), 0);
     auto profile = [&] {
         Client same(server->Port());
         same.token = client.token;
@@ -468,7 +478,7 @@ TEST_P(ServerTest, PlaysTheGeneratedContent) {
     const auto bundle = NewClient().Raw("/bundles/android-" DOVETIDE_VERSION "/android");
     ASSERT_TRUE(bundle);
     EXPECT_EQ(bundle->status, 200);
-    const auto reply = PlayMatch(client, MatchId(1), true);
+    const auto reply = PlayMatch(client, clock, MatchId(1), true);
     EXPECT_EQ(reply.Status(), 0) << reply.body["error_message"];
     EXPECT_EQ(reply.Profile()["current_level"], 2);
 }
@@ -498,15 +508,7 @@ TEST_P(ServerTest, MedalsOfARareMatchAreAcceptedWhileLeaguesAreOpen) {
         const auto profile = client.Get("/api/profile/").Profile();
         const auto level = std::to_string(profile["current_level"].get<int>());
         const std::string picture = profile["p_levels"][level]["rounds"][0][0];
-        const auto reply =
-            client.Post("/api/finish_picture/", {{"match_id", id},
-                                                 {"picture_id", picture},
-                                                 {"spent_coins_fines", 0},
-                                                 {"wrong_clicks", 0},
-                                                 {"spent_coins_hints", 0},
-                                                 {"g_medals", bound(picture) * c.factor + c.extra},
-                                                 {"hints", 0},
-                                                 {"differences_id", {0, 1, 2}}});
+        const auto reply = PlayPicture(client, id, picture, bound(picture) * c.factor + c.extra, &clock);
         EXPECT_EQ(reply.Status() == 0, c.accepted)
             << "leagues after " << c.gamesToUnlockLeagues << " games, " << c.factor << "x the bound + "
             << c.extra << ": " << reply.body;

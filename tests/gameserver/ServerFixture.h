@@ -264,6 +264,41 @@ class PostgresServerTest : public ServerFixture {
     StoreKind Kind() const override { return StoreKind::Postgres; }
 };
 
+// The event an honest client sends for each difference it finds (0-based id).
+inline json FindEvent(const std::string& match, const std::string& picture, int difference) {
+    return {{"type", "found_difference"},
+            {"ep", {{"picture_id", picture}, {"difference_id", difference}, {"match_id", match}}}};
+}
+
+// A picture's report: `found` has one entry per difference, 0 = not found, k = found k-th.
+inline json PictureReport(const std::string& match, const std::string& picture, int medals,
+                          json found = {1, 2, 3}) {
+    return {{"match_id", match},
+            {"picture_id", picture},
+            {"spent_coins_fines", 0},
+            {"wrong_clicks", 0},
+            {"spent_coins_hints", 0},
+            {"g_medals", medals},
+            {"hints", 0},
+            {"differences_id", std::move(found)}};
+}
+
+// One picture of `differences` played as an honest client plays it: a find every `pace` seconds
+// of `clock` (none: a server on the real clock, whose floor the caller set to 0), then the report.
+// The report's answer, or the first refused find's.
+template <class C>
+Reply PlayPicture(C& client, const std::string& match, const std::string& picture, int medals,
+                  engine::ManualTimeSource* clock, int differences = 3, double pace = 2.0) {
+    json found = json::array();
+    for (int d = 0; d < differences; ++d) {
+        if (clock) clock->Advance(pace);
+        const Reply find = client.Post("/api/send_event/", FindEvent(match, picture, d));
+        if (find.Status() != 0) return find;
+        found.push_back(d + 1);
+    }
+    return client.Post("/api/finish_picture/", PictureReport(match, picture, medals, found));
+}
+
 // A fresh match id of the standard form.
 inline std::string MatchId(int n) {
     char text[40];

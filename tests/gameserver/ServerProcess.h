@@ -38,6 +38,8 @@ inline Child Spawn(const GameServerOptions& options, const std::filesystem::path
                                      adminToken.string(),
                                      "--rate-limit",
                                      "0",
+                                     "--find-floor",
+                                     "0",
                                      "--db-connections",
                                      "8"};
     args.insert(args.end(), extra.begin(), extra.end());

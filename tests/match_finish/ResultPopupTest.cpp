@@ -119,23 +119,26 @@ TEST_F(ResultWorld, AWinWithoutLeaguesShowsTheSceneTheStarsTheIconAndOnlyTheLeag
     EXPECT_TRUE(OpenPopup<UIDuelPopup>());
 }
 
-TEST_F(ResultWorld, AWinWithLeaguesListsTheLiveScoresIncludingALateBonus) {
+TEST_F(ResultWorld, AWinWithLeaguesListsTheMedalsOfEachPictureTheTimeBonusIncluded) {
     FillContent(1, {}, true);
     Win();
     ASSERT_TRUE(Result());
     EXPECT_FALSE(Result()->ResultData().BonusScores) << "no current league";
-    // A bonus credited after the completion, before the list runs.
-    GameUser& user = Match()->User();
-    const int first = user.PictureScores().at(1);
-    user.AddScore(1, 7);
     UntilFinished();
+    // Every time bonus has reached the player's counter on the game screen by now.
+    StepFor(8);
+    GameUser& user = Match()->User();
     const auto& parts = Result()->Layout();
     const auto& view = parts.resultScoreView->Layout();
     ASSERT_TRUE(Shown(view.elements[0]));
     ASSERT_TRUE(Shown(view.elements[1]));
     EXPECT_FALSE(Shown(view.elements[2]));
     EXPECT_EQ(view.elements[0]->PictureLabel()->GetText(), "Picture 1: ");
-    EXPECT_EQ(view.elements[0]->ScoreLabel()->GetText(), std::to_string(first + 7));
+    // What the list shows is what the player was credited, picture by picture.
+    for (int line = 0; line < 2; ++line)
+        EXPECT_EQ(view.elements[static_cast<std::size_t>(line)]->ScoreLabel()->GetText(),
+                  std::to_string(user.PictureScores().at(line + 1)))
+            << "picture " << line + 1;
     EXPECT_EQ(view.totalScoreLabel->GetText(), "Total score: " + std::to_string(user.TotalScore()));
     EXPECT_FALSE(Shown(view.leagueNotEnabledText));
     EXPECT_FLOAT_EQ(parts.icon->Alpha(), 1.0f);

@@ -22,6 +22,7 @@
 #include "progression/ProgressionTemplates.h"
 #include "progression/QuestManager.h"
 #include "progression/UILeagueChangePopup.h"
+#include "protocol/AnalyticFoundDifferenceEvent.h"
 #include "tests/server/CommsFixture.h"
 #include "tests/ui/UITestFixture.h"
 #include "ui/SimpleButton.h"
@@ -66,11 +67,22 @@ class ProgressionServer : public comms::CommsFixture {
         const auto pictures = *level->Rounds->front()->Pictures;
         bool completed = false;
         server.StartMatch(false, {});
+        const std::string matchId = ServerManager::CurrentMatchId();
         for (const auto& picture : pictures) {
-            for (std::size_t d = 0; d < picture.Differences->size(); ++d)
+            // Each find as the match sends it, at a player's pace: the server wins on its record.
+            std::vector<std::int32_t> found;
+            for (std::size_t d = 0; d < picture.Differences->size(); ++d) {
+                RunFor(0.4);
+                auto event = std::make_shared<AnalyticFoundDifferenceEvent>();
+                event->match_id = matchId;
+                event->picture_id = picture.ResourceID;
+                event->difference_id = static_cast<std::int32_t>(d);
+                server.SendEvent(AnalyticEventType::found_difference, event, {});
+                found.push_back(static_cast<std::int32_t>(d + 1));
                 quests.IncrementGoal(QuestGoalType::FindDifferences, 1);
+            }
             quests.IncrementGoal(QuestGoalType::CompletePictures, 1);
-            server.FinishPicture(picture.ResourceID, 10, 0, 0, 0, 2, {0, 1, 2}, {});
+            server.FinishPicture(picture.ResourceID, 10, 0, 0, 0, 2, found, {});
         }
         const int n = static_cast<int>(pictures.size());
         server.CompleteMatch(true, 10 * n, 1, 3 * n, 1, 0, 0, 2, false, [&] { completed = true; });

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "protocol/AnalyticAdFinishEvent.h"
 #include "protocol/AnalyticFoundDifferenceEvent.h"
 #include "tests/server/CommsFixture.h"
 
@@ -505,6 +506,41 @@ TEST_F(RequestQueue, MatchIdsFollowAllSixtyFourBitsOfTheSeed) {
     }
     EXPECT_NE(ids[0], ids[1]);
     EXPECT_EQ(ids[0], ids[2]);
+}
+
+// The finds of a match are the server's record of it: each is sent again while the server fails,
+// like the match's reports (another event is not), and the picture's report goes out only once
+// its finds have settled.
+TEST_F(RequestQueue, AFindIsSentAgainWhileTheServerFailsAndThePicturesReportFollowsIt) {
+    const std::string events(ServerEndpoints::SEND_EVENT.Path);
+    const std::string report(ServerEndpoints::FINISH_PICTURE.Path);
+    scripted.Script(std::string(ServerEndpoints::START_MATCH.Path), kOk);
+    scripted.Script(report, kOk);
+    scripted.ScriptSequence(events, {{.status = 500, .body = R"({"status":500})"},
+                                     {.status = 500, .body = R"({"status":500})"},
+                                     kOk,
+                                     {.status = 500, .body = R"({"status":500})"}});
+    server.StartMatch(false, {});
+    auto find = std::make_shared<AnalyticFoundDifferenceEvent>();
+    find->match_id = ServerManager::CurrentMatchId();
+    find->picture_id = "pic_1";
+    find->difference_id = 2;
+    server.SendEvent(AnalyticEventType::found_difference, find, {});
+    int finished = 0;
+    server.FinishPicture("pic_1", 30, 0, 0, 0, 0, {0, 0, 1}, [&] { ++finished; });
+    ASSERT_TRUE(RunUntil([&] { return finished == 1; }, 30));
+    // Two failures, then the find; the report after it.
+    std::vector<std::string> order;
+    for (const auto& request : scripted.Requests())
+        if (request.path == events || request.path == report) order.push_back(request.path);
+    EXPECT_EQ(order, (std::vector<std::string>{events, events, events, report}));
+    EXPECT_NE(scripted.Requests()[1].body.find("\"difference_id\":2"), std::string::npos);
+
+    // Any other event is not sent again.
+    scripted.ClearRequests();
+    server.SendEvent(AnalyticEventType::ad_finish, std::make_shared<AnalyticAdFinishEvent>(), {});
+    RunFor(20);
+    EXPECT_EQ(scripted.RequestCount(events), 1u);
 }
 
 }  // namespace

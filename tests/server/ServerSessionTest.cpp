@@ -202,8 +202,22 @@ TEST_F(ServerSession, AWholeMatchIsReportedAndEachAnswerAppliedToTheModel) {
     EXPECT_EQ(matchId.size(), 36u);
     EXPECT_EQ(matchId[14], '4');
     server.OpenHint([&](bool ok) { hint = ok; });
-    for (const auto& picture : pictures)
-        server.FinishPicture(picture.ResourceID, 10, 1, 0, 0, 2, {0, 1, 2}, [&] { ++finished; });
+    // The finds at a player's pace, each as its event, then the picture's report: the server wins
+    // the match only on the finds it recorded.
+    for (const auto& picture : pictures) {
+        std::vector<std::int32_t> found;
+        const int differences = picture.Differences ? static_cast<int>(picture.Differences->size()) : 0;
+        for (int d = 0; d < differences; ++d) {
+            RunFor(0.4);
+            auto event = std::make_shared<AnalyticFoundDifferenceEvent>();
+            event->match_id = matchId;
+            event->picture_id = picture.ResourceID;
+            event->difference_id = d;
+            server.SendEvent(AnalyticEventType::found_difference, event, {});
+            found.push_back(d + 1);
+        }
+        server.FinishPicture(picture.ResourceID, 10, 1, 0, 0, 2, found, [&] { ++finished; });
+    }
     server.CompleteMatch(true, 10 * static_cast<int>(pictures.size()), 1,
                          3 * static_cast<int>(pictures.size()), 1, 0, 0, 2, false, [&] { ++completed; });
     EXPECT_TRUE(ServerManager::CurrentMatchId().empty());

@@ -58,6 +58,8 @@ const std::vector<std::array<const char*, 3>>& CodeTexts() {
         {"warning_label", "Warning", "Внимание"},
         {"no_connection_description", "No connection. Please check your network.",
          "Нет соединения. Проверь сеть."},
+        {"match_left_unfinished_description", "The last match was left unfinished and counts as lost",
+         "Прошлый матч остался незавершённым и засчитан как поражение"},
         {"match_result_not_saved_description",
          "This match's result could not be saved on the server, so the match does not count.",
          "Результат этого матча не удалось сохранить на сервере, поэтому матч не засчитан."},
