@@ -205,14 +205,20 @@ TEST_F(BoundaryRules, APicturesMedalBoundMultipliesItsTimeBonusInARareMatch) {
         const std::string match = MatchId(special ? 2 : 3);
         ASSERT_EQ(rules->StartMatch(s, match, special, kNow).status, kOk);
         const auto rounds = catalog->LevelRounds(1);
+        double at = kNow;
         for (const auto& id : rounds.at(0)) {
             const PictureInfo* picture = catalog->Picture(id);
             ASSERT_TRUE(picture);
             int bound = times.at(static_cast<std::size_t>(picture->difficulty));
             for (int d : picture->differences) bound += scores.at(static_cast<std::size_t>(d));
             bound *= special ? 2 : 1;
-            EXPECT_EQ(rules->FinishPicture(s, match, id, bound + 1, {}, 0, 0).status, kBadRequest) << id;
-            EXPECT_EQ(rules->FinishPicture(s, match, id, bound, {}, 0, 0).status, kOk) << id;
+            // Every difference found, long after the floors allow.
+            std::vector<std::int32_t> found;
+            for (std::size_t k = 0; k < picture->differences.size(); ++k)
+                found.push_back(static_cast<std::int32_t>(k + 1));
+            at += 100;
+            EXPECT_EQ(rules->FinishPicture(s, match, id, bound + 1, found, 0, 0, at).status, kBadRequest) << id;
+            EXPECT_EQ(rules->FinishPicture(s, match, id, bound, found, 0, 0, at).status, kOk) << id;
         }
     }
 }

@@ -263,7 +263,7 @@ TEST_P(ServerTest, OnlyTheTutorialsHintOfAnUncompletedFirstMatchIsFree) {
     for (const Case& c : cases) {
         Client client = SignIn();
         if (c.wonFirst) {
-            const auto won = PlayMatch(client, MatchId(++match), true);
+            const auto won = PlayMatch(client, clock, MatchId(++match), true);
             ASSERT_EQ(won.Status(), 0) << c.name;
             ASSERT_EQ(won.Profile()["current_level"], 2) << c.name;
         }
