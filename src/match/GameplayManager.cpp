@@ -453,8 +453,8 @@ void GameplayManager::ReportCurrentPicture(GameData& data, int timeBonus) {
     if (!server) return;
     const std::vector<int>& found = picture.FoundedDifferences();
     _reportedPictures.insert(picture.Order());
-    server->FinishPicture(picture.ID(), medals, player.HintsUsed, player.SpendCoinsFines, player.SpendCoinsHints,
-                          player.MissClicksCount,
+    server->FinishPicture(picture.ID(), medals, player.HintsUsed, player.SpendCoinsFines,
+                          player.SpendCoinsHints, player.MissClicksCount,
                           std::vector<std::int32_t>(found.begin(), found.end()), {});
 }
 

@@ -217,7 +217,8 @@ TEST_F(BoundaryRules, APicturesMedalBoundMultipliesItsTimeBonusInARareMatch) {
             for (std::size_t k = 0; k < picture->differences.size(); ++k)
                 found.push_back(static_cast<std::int32_t>(k + 1));
             at += 100;
-            EXPECT_EQ(rules->FinishPicture(s, match, id, bound + 1, found, 0, 0, at).status, kBadRequest) << id;
+            EXPECT_EQ(rules->FinishPicture(s, match, id, bound + 1, found, 0, 0, at).status, kBadRequest)
+                << id;
             EXPECT_EQ(rules->FinishPicture(s, match, id, bound, found, 0, 0, at).status, kOk) << id;
         }
     }
