@@ -778,8 +778,10 @@ TEST_F(FaultMatrixTest, AStartThatNeverAnswersIsGivenUpTheLossToldAndTheNextMatc
     CompleteWin(*next);
     ASSERT_TRUE(Step([&] { return next->completed > 0; }, 60 * 30));
     EXPECT_EQ(LostResults(), 1);
-    EXPECT_EQ(Read(), (Counters{before.wins + 1, before.streak + 1, before.medals + kWinMedals,
-                                before.stars + 3, before.level + 1}));
+    EXPECT_EQ(Read(),
+              (Counters{before.wins + 1, before.streak + 1,
+                        before.medals + kPictureMedals * static_cast<std::int32_t>(next->pictures.size()),
+                        before.stars + 3, before.level + 1}));
 }
 
 // A 503 once, on a match's request or on the background profile read issued while the match's
@@ -807,8 +809,10 @@ TEST_P(UnavailableOnceTest, KeepsTheMatchsReportsAndCountsTheWinOnce) {
     EXPECT_EQ(match->finished, static_cast<int>(match->pictures.size()));
     EXPECT_EQ(LostResults(), 0);
     EXPECT_EQ(FrontPopup(), nullptr) << FrontMessage();
-    EXPECT_EQ(Read(), (Counters{before.wins + 1, before.streak + 1, before.medals + kWinMedals,
-                                before.stars + 3, before.level + 1}));
+    EXPECT_EQ(Read(),
+              (Counters{before.wins + 1, before.streak + 1,
+                        before.medals + kPictureMedals * static_cast<std::int32_t>(match->pictures.size()),
+                        before.stars + 3, before.level + 1}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, UnavailableOnceTest,

@@ -117,6 +117,31 @@ TEST_F(RequestQueue, A503DropsTheQueuedRequestsButTheMatchsReports) {
     EXPECT_EQ(scripted.RequestCount("/api/take_reward/"), 2u);
 }
 
+// The match's finds are the server's record of it: a 503 keeps them with the match's reports
+// while it drops the rest of the queue.
+TEST_F(RequestQueue, A503KeepsTheMatchsFindsWaitingBehindItsStart) {
+    const std::string events(ServerEndpoints::SEND_EVENT.Path);
+    scripted.ScriptSequence("/api/start_match/", {{.status = 503, .body = R"({"status":1})"}, kOk});
+    scripted.Script("/api/take_reward/", kOk);
+    scripted.Script(events, kOk);
+    int started = 0, taken = 0;
+    server.StartMatch(false, [&] { ++started; });
+    auto find = std::make_shared<AnalyticFoundDifferenceEvent>();
+    find->match_id = ServerManager::CurrentMatchId();
+    find->picture_id = "pic_1";
+    find->difference_id = 1;
+    server.SendEvent(AnalyticEventType::found_difference, find, {});
+    server.SendEvent(AnalyticEventType::ad_finish, std::make_shared<AnalyticAdFinishEvent>(), {});
+    server.TakeReward(1, [&] { ++taken; });
+    ASSERT_TRUE(RunUntil([&] { return started == 1; }));
+    RunFor(4);
+    EXPECT_EQ(scripted.RequestCount(events), 1u) << "the find went out, the other event was dropped";
+    EXPECT_EQ(scripted.RequestCount("/api/take_reward/"), 0u);
+    EXPECT_EQ(taken, 0);
+    ASSERT_FALSE(scripted.Requests().empty());
+    EXPECT_NE(scripted.Requests().back().body.find("\"difference_id\":1"), std::string::npos);
+}
+
 TEST_F(RequestQueue, AFailingGetIsRepeatedAfterAGrowingPauseAndReleasesItsSlot) {
     std::vector<double> attempts;
     std::mutex attemptsMutex;
