@@ -12,6 +12,7 @@
 #include "engine/scene/Node.h"
 #include "match/UIDifference.h"
 #include "match/UIPicture.h"
+#include "match/UIPictureZoom.h"
 #include "vfx/IVFXManger.h"
 
 void UIPictureHolder::Setup(engine::Node* withDifferencesSpawnPoint,
@@ -80,6 +81,7 @@ void UIPictureHolder::OnFound(UIDifference& area) {
 
     if (_onDifferenceFound) _onDifferenceFound(_order, id - 1, area.Type());
     timeToNextTutorialHint = 0;
+    if (!_inProgress && _zoom) _zoom->Reset();
 }
 
 engine::Vec3 UIPictureHolder::MedalCounterPosition() {
