@@ -216,10 +216,13 @@ TEST_F(ZoomWorld, TheWheelZoomsAboutThePicturePointUnderThePointer) {
         const Vec2 now = under->GetNode().WorldToLocal(pointer);
         EXPECT_NEAR(now.x, point.x, 0.05f);
         EXPECT_NEAR(now.y, point.y, 0.05f);
-        // The same picture point in the other copy stands at the same place of its frame.
-        const Vec2 otherNow = Frame(!c.overLower).WorldToLocal(other->GetNode().LocalToWorld(point));
-        EXPECT_NEAR(otherNow.x, c.fromCentre.x, 0.05f);
-        EXPECT_NEAR(otherNow.y, c.fromCentre.y, 0.05f);
+        // Any picture point stands at the same place of both frames: both copies moved alike.
+        for (const Vec2 elsewhere : {point + Vec2{120, -80}, Vec2{}}) {
+            const Vec2 here = Frame(c.overLower).WorldToLocal(under->GetNode().LocalToWorld(elsewhere));
+            const Vec2 there = Frame(!c.overLower).WorldToLocal(other->GetNode().LocalToWorld(elsewhere));
+            EXPECT_NEAR(here.x, there.x, 0.05f);
+            EXPECT_NEAR(here.y, there.y, 0.05f);
+        }
     }
     Wheel(FrameCentre(true), 20);
     EXPECT_EQ(Zoom().Zoom(), UIPictureZoom::MAX_ZOOM);
