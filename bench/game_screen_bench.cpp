@@ -2,7 +2,7 @@
 // content (its picture layouts, bundles and art): the whole frame (the match's routines and
 // timers, tweens, layout, drawing, present) in SDL's software renderer at 540x960, and the same
 // frame with the null renderer, which leaves our own code's share (logic, layout, tweens, the
-// draw list).
+// draw list). The software frame also runs with the pictures zoomed to 3x.
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +36,7 @@
 #include "match/UIDifference.h"
 #include "match/UIPicture.h"
 #include "match/UIPictureHolder.h"
+#include "match/UIPictureZoom.h"
 #include "ui/UIControllers.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopupManager.h"
@@ -178,8 +179,17 @@ struct GameScreenWorld {
     std::unique_ptr<GameplayManager> gameplay;
 };
 
-void RunFrames(benchmark::State& state, bool software, bool fastPaths = true) {
+void RunFrames(benchmark::State& state, bool software, bool fastPaths = true, float zoom = 1) {
     GameScreenWorld world(software, fastPaths);
+    if (zoom > 1) {
+        auto* holder = dynamic_cast<UIPictureHolder*>(Entry::DynamicData()->GameData->UICurrentPicture);
+        UIPictureZoom* z = holder ? holder->Zoom() : nullptr;
+        if (z) z->ZoomAt(zoom, {150, -80});
+        if (!z || z->Zoom() != zoom) {
+            state.SkipWithError("the pictures did not zoom");
+            return;
+        }
+    }
     for (auto _ : state) world.rt.Step(1.0 / 60);
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -195,7 +205,12 @@ void BM_GameScreenFrameOwnCode(benchmark::State& state) {
 void BM_GameScreenFrameSoftware_Reference(benchmark::State& state) {
     RunFrames(state, true, false);
 }
+// The same frame with the pictures at 3x (both copies scaled, clipped to their frames).
+void BM_GameScreenFrameSoftware_Zoom3(benchmark::State& state) {
+    RunFrames(state, true, true, 3);
+}
 BENCHMARK(BM_GameScreenFrameSoftware)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameScreenFrameSoftware_Zoom3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameScreenFrameSoftware_Reference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameScreenFrameOwnCode)->Unit(benchmark::kMicrosecond);
 

@@ -22,6 +22,7 @@
 #include "match/UIPenaltyPopup.h"
 #include "match/UIPicture.h"
 #include "match/UIPictureHolder.h"
+#include "match/UIPictureZoom.h"
 #include "tutorial/TutorialNames.h"
 #include "tutorial/TutorialTriggerButtonType.h"
 #include "tutorial/UITutorialElement.h"
@@ -206,6 +207,11 @@ bool Autoplay::Act() {
         for (UIDifference* d : copy->Differences())
             if (!d->WasFounded) open.push_back(d);
         if (open.empty()) return false;
+        // The frame that clips the copy: at a zoom only what lies inside it can be tapped.
+        const engine::Node* frame = nullptr;
+        for (const engine::Node* n = copy->GetNode().Parent(); n && !frame; n = n->Parent())
+            if (n->MaskComponent()) frame = n;
+        auto inView = [frame](engine::Vec2 world) { return !frame || frame->WorldRect().Contains(world); };
         if (std::bernoulli_distribution(_missRate)(_random) && copy->MissReceiver()) {
             // A point of the copy outside every area.
             engine::Node& image = copy->MissReceiver()->GetNode();
@@ -218,13 +224,28 @@ bool Autoplay::Act() {
                 for (UIDifference* d : copy->Differences())
                     if (auto* shape = d->GetNode().ShapeComponent(); shape && shape->ContainsWorld(world))
                         inside = true;
-                if (inside) continue;
+                if (inside || !inView(world)) continue;
                 TapReference(world);
                 ++_misses;
                 return true;
             }
         }
         UIDifference* target = open[std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(_random)];
+        const engine::Vec2 at = target->GetNode().LocalToWorld({0, 0});
+        if (UIPictureZoom* zoom = holder->Zoom(); zoom && frame) {
+            // Zoomed in with the difference out of view: the wheel back out, over the copy.
+            if (zoom->Zoom() > UIPictureZoom::MIN_ZOOM && !inView(at)) {
+                _input.InjectScroll(_input.ReferenceToScreen(frame->WorldRect().Center()), {0, -20});
+                return true;
+            }
+            // Now and then a closer look first: the wheel over the difference, which keeps it under
+            // the pointer for the tap that follows.
+            if (!tutorialRuns && zoom->Zoom() < UIPictureZoom::MAX_ZOOM &&
+                std::bernoulli_distribution(ZOOM_RATE)(_random)) {
+                _input.InjectScroll(_input.ReferenceToScreen(at), {0, 2});
+                return true;
+            }
+        }
         TapNode(target->GetNode());
         return true;
     }

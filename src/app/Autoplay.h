@@ -5,7 +5,9 @@
 // of the first match, a text over the match) is played through as a match. Otherwise, once a match
 // runs it taps a difference area that is not found yet, through the real input path (a press and a
 // release at the area's screen position), after a human-like pause; now and then it taps a copy
-// where there is no difference instead. It pays the miss penalty when asked, buys off the wait
+// where there is no difference instead, and now and then (ZOOM_RATE, not during a tutorial) it
+// turns the wheel over the difference it is about to tap to zoom in, and back out over the copy
+// when the next difference lies out of view. It pays the miss penalty when asked, buys off the wait
 // between matches when it has the coins, closes any other popup (a reward hand-out, a notice) as
 // the back key does, and presses Play on the main screen whenever no match runs, so it plays
 // match after match. While a tutorial runs it leaves unknown popups and the Play button to the
@@ -44,6 +46,7 @@ class Autoplay {
     static constexpr double MIN_PAUSE = 0.4;
     static constexpr double POPUP_PAUSE = 1.0;
     static constexpr double STUCK_AFTER = 45.0;
+    static constexpr double ZOOM_RATE = 0.15;
 
     Autoplay(engine::Runtime& runtime, engine::InputSystem& input, double pace, double missRate,
              std::uint32_t seed);

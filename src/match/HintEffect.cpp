@@ -1,5 +1,7 @@
 #include "match/HintEffect.h"
 
+#include <algorithm>
+
 #include "engine/anim/ParticleEmitter.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/tween/NodeTweens.h"
@@ -29,36 +31,62 @@ engine::Vec2 HintEffect::SideTimes() const {
     return {kx * cycledAnimationSpeed, ky * cycledAnimationSpeed};
 }
 
+void HintEffect::Follow(engine::Node& target) {
+    _target = target.Ref();
+}
+
+HintEffect::Area HintEffect::CurrentArea() {
+    if (const engine::Node* target = _target.Get()) _area = Of(*target);
+    return _area;
+}
+
 void HintEffect::Play(Area target) {
     engine::Node& node = GetNode();
     if (auto* effect = node.GetComponent<VisualEffect>(); effect && effect->ParticleSystem())
         effect->ParticleSystem()->MutableSettings().lifetime = PARTICLE_LIFETIME;
-    SetOffsets(target);
-    const engine::Vec2 corner = target.position + engine::Vec2{offset_x / 2, offset_y / 2};
-    const float z = node.Position().z;
-    node.SetPosition(engine::Vec3{corner.x, corner.y, z});
+    _area = target;
+    SetOffsets(CurrentArea());
+    Place({1, 1});
     _circling = true;
-    Circle(corner);
+    Circle();
 }
 
-void HintEffect::Circle(engine::Vec2 corner) {
+void HintEffect::Place(engine::Vec2 fraction) {
     engine::Node& node = GetNode();
-    const float z = node.Position().z;
+    const Area area = CurrentArea();
+    const engine::Vec2 marked = area.size * SIZE_FACTOR;
+    engine::Vec2 at = area.position + (fraction - engine::Vec2{0.5f, 0.5f}) * marked;
+    if (const engine::Node* target = _target.Get())
+        for (const engine::Node* n = target->Parent(); n; n = n->Parent())
+            if (n->MaskComponent()) {
+                const engine::Rect clip = n->WorldRect();
+                at = {std::clamp(at.x, clip.x, clip.x + clip.w), std::clamp(at.y, clip.y, clip.y + clip.h)};
+                break;
+            }
+    node.SetPosition(engine::Vec3{at.x, at.y, node.Position().z});
+}
+
+void HintEffect::Circle() {
+    engine::Node& node = GetNode();
     const engine::Vec2 t = SideTimes();
     engine::TweenManager& tweens = UIServices::Tweens();
-    auto to = [&](float x, float y, double time) {
-        return engine::TweenPosition(tweens, node, {x, y, z}, time).SetEase(engine::Ease::Linear);
+    // Counter-clockwise from the upper right corner; each side is placed on the area as it stands
+    // at that step, so the marker keeps to a difference that is zoomed or moved.
+    static constexpr engine::Vec2 CORNERS[] = {{1, 1}, {0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    auto side = [&](int i, double time) {
+        const engine::Vec2 a = CORNERS[i], b = CORNERS[i + 1];
+        return tweens.FromTo<float>([this, a, b](float k) { Place(a + (b - a) * k); }, 0.0f, 1.0f, time)
+            .SetEase(engine::Ease::Linear);
     };
-    const float left = corner.x - offset_x, bottom = corner.y - offset_y;
     // Each round starts afresh from the corner, so the loop never jumps between rounds.
     _sequence.Kill();
     _sequence = tweens.CreateSequence()
-                    .Append(to(left, corner.y, t.x))
-                    .Append(to(left, bottom, t.y))
-                    .Append(to(corner.x, bottom, t.x))
-                    .Append(to(corner.x, corner.y, t.y))
+                    .Append(side(0, t.x))
+                    .Append(side(1, t.y))
+                    .Append(side(2, t.x))
+                    .Append(side(3, t.y))
                     .SetOwner(engine::TweensOf(node))
-                    .OnComplete([this, corner] { Circle(corner); });
+                    .OnComplete([this] { Circle(); });
 }
 
 void HintEffect::Move(Area from, Area to) {

@@ -10,9 +10,16 @@
 // midpoint away from the target, and the target's upper right corner, in flightSpeed seconds.
 // Playing sets the effect's particle lifetime to PARTICLE_LIFETIME (a longer trail). The motion
 // belongs to the marker and stops when it is destroyed.
+//
+// A marker that follows a node (Follow) circles that node's rectangle as it stands at each step,
+// so it stays on its difference while the picture is zoomed or panned; the flight's arrival and
+// the circling use the node's rectangle of the moment, and the marker keeps inside the rectangle
+// that clips the node (its nearest RectMask), so a difference zoomed out of sight is pointed at
+// from the edge of its frame. Without the node (or once it is gone) the last rectangle is kept.
 
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
 
 class HintEffect : public engine::Component {
@@ -35,6 +42,7 @@ class HintEffect : public engine::Component {
     ~HintEffect() override;
     void Move(Area from, Area to);
     void Play(Area target);
+    void Follow(engine::Node& target);
 
     // The circling's side times: horizontal, vertical.
     engine::Vec2 SideTimes() const;
@@ -42,7 +50,12 @@ class HintEffect : public engine::Component {
 
   private:
     void SetOffsets(const Area& target);
-    void Circle(engine::Vec2 corner);
+    void Circle();
+    // Puts the marker at a point of the marked area: (0, 0) its lower left, (1, 1) its upper right.
+    void Place(engine::Vec2 fraction);
+    Area CurrentArea();
+    Area _area;
+    engine::NodeRef _target;
     engine::Sequence _sequence;
     engine::Tween _flight;
     bool _circling = false;

@@ -25,6 +25,8 @@
 #include "match/UIPenaltyPopup.h"
 #include "match/UIPictureAnimation.h"
 #include "match/UIPictureHolder.h"
+#include "match/UIPictureZoom.h"
+#include "match/UIPictureZoomBar.h"
 #include "match/UIRankManager.h"
 #include "match/UIStageProgress.h"
 #include "match/UIUserScoreElement.h"
@@ -167,16 +169,43 @@ T& BuildScorePanel(Node& parent, bool user) {
 
 // --- the picture holder --------------------------------------------------------------------------
 
+// Each copy lies in a "Picture" node inside its frame; the frame clips it, so the zoom can scale
+// and move both "Picture" nodes together (UIPictureZoom).
 UIPictureHolder& BuildHolder(Node& parent) {
+    const Vec2 size{PICTURE_WIDTH, PICTURE_HEIGHT};
     Node& root = Child(parent, "PictureHolder", {PICTURE_WIDTH, 2 * PICTURE_HEIGHT});
-    Node& without =
-        Child(root, "WithoutDifferences", {PICTURE_WIDTH, PICTURE_HEIGHT}, {0, PICTURE_HEIGHT / 2});
-    Node& with = Child(root, "WithDifferences", {PICTURE_WIDTH, PICTURE_HEIGHT}, {0, -PICTURE_HEIGHT / 2});
+    Node& without = Child(root, "WithoutDifferences", size, {0, PICTURE_HEIGHT / 2});
+    without.AddComponent<engine::RectMask>();
+    Node& withoutPicture = Child(without, "Picture", size);
+    Node& with = Child(root, "WithDifferences", size, {0, -PICTURE_HEIGHT / 2});
+    with.AddComponent<engine::RectMask>();
+    Node& withPicture = Child(with, "Picture", size);
     Node& divider = Child(root, "Divider", {PICTURE_WIDTH, 8});
     AddImage(divider, Sprite("white", {1, 1, 1, 1}), false).SetColor({0.36f, 0.25f, 0.22f, 1});
     auto& holder = root.AddComponent<UIPictureHolder>();
-    holder.Setup(&with, &without);
+    holder.Setup(&withPicture, &withoutPicture);
+    auto& zoom = root.AddComponent<UIPictureZoom>();
+    zoom.Setup({{&with, &withPicture}, {&without, &withoutPicture}});
+    zoom.CanZoom = [&holder] { return holder.InProgress(); };
+    holder.SetZoom(&zoom);
+    // The game screen's zoom indicator follows every holder made in its picture area.
+    if (Node* area = parent.Parent())
+        if (auto* bar = area->FindComponent<UIPictureZoomBar>("ZoomBar")) bar->Track(zoom);
     return holder;
+}
+
+// The zoom indicator over the pictures' upper left corner: "2.0×" and a button back to 1x.
+void BuildZoomBar(Node& area) {
+    Node& bar = Child(area, "ZoomBar", {300, 96}, {16, -16}, {0, 1}, {0, 1});
+    Node& labelNode = Child(bar, "Label", {180, 80}, {0, 0}, {0, 0.5f}, {0, 0.5f});
+    AddImage(labelNode, Sprite("panel_dark", {0.36f, 0.25f, 0.22f, 0.85f}, true), false);
+    engine::Text& label = AddText(labelNode, 44, Color::White(), true, "1.0\xc3\x97");
+    Node& reset = Child(bar, "Reset", {96, 96}, {0, 0}, {1, 0.5f}, {1, 0.5f});
+    AddImage(reset, Sprite("button_round_blue", {0.12f, 0.53f, 0.9f, 1}));
+    Node& resetText = Stretched(reset, "Text");
+    AddText(resetText, 40, Color::White(), true, "1\xc3\x97");
+    auto& button = reset.AddComponent<SimpleButton>();
+    bar.AddComponent<UIPictureZoomBar>().Setup(&label, &button);
 }
 
 // --- the game screen -----------------------------------------------------------------------------
@@ -215,6 +244,8 @@ void BuildGameScreen(Node& root) {
     Node& container = Child(area, "Container", {PICTURE_WIDTH, areaHeight});
     parts.pictureTransform = &container;
     parts.pictureHolder = BuildHolder;
+
+    BuildZoomBar(area);
 
     Node& idNode = Child(area, "PictureId", {420, 40}, {-14, 10}, {1, 0}, {1, 0});
     parts.pictureResKey = &AddText(idNode, 26, {1, 1, 1, 0.75f}, false, {}, engine::TextAnchor::MiddleRight);

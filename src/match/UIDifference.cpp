@@ -82,6 +82,7 @@ bool UIDifference::StartHint(bool fromHintButton) {
         _effectUid = _effect ? _effect->Uid : -1;
         if (_effect) {
             auto& hint = _effect->GetNode().GetOrAddComponent<HintEffect>();
+            hint.Follow(GetNode());
             if (button)
                 hint.Move(from, target);
             else

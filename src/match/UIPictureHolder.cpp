@@ -13,6 +13,7 @@
 #include "engine/scene/tween/NodeTweens.h"
 #include "match/UIDifference.h"
 #include "match/UIPicture.h"
+#include "match/UIPictureZoom.h"
 #include "ui/UIServices.h"
 #include "vfx/IVFXManger.h"
 
@@ -83,6 +84,7 @@ void UIPictureHolder::OnFound(UIDifference& area) {
 
     if (_onDifferenceFound) _onDifferenceFound(_order, id - 1, area.Type());
     timeToNextTutorialHint = 0;
+    if (!_inProgress && _zoom) _zoom->Reset();
 }
 
 engine::Vec3 UIPictureHolder::MedalCounterPosition() {

@@ -16,6 +16,9 @@
 //   first picture and it is not solved: after FIRST_MATCH_HINT_IDLE idle seconds a tutorial hint
 //   opens in both copies (and the count restarts). No idle time is counted while the tutorial's
 //   introduction is shown (IsIntroShown). When it ends it calls OnFirstMatchHintsEnded.
+// - With a zoom (SetZoom), the last find of the picture sets it back to 1x (after the find's
+//   effects have been placed where the player tapped), so the picture is shown whole when it is
+//   done.
 
 #include <functional>
 #include <string>
@@ -33,6 +36,7 @@ class Node;
 }
 class UIPicture;
 class UIDifference;
+class UIPictureZoom;
 
 class UIPictureHolder : public engine::Component, public IPictureHolder {
   public:
@@ -80,6 +84,8 @@ class UIPictureHolder : public engine::Component, public IPictureHolder {
     engine::Vec2 LastMissWorld() const { return _lastMissWorld; }
     UIPicture* PictureWithDifferences() const { return _picWithDifferences; }
     UIPicture* PictureWithoutDifferences() const { return _picWithoutDifferences; }
+    void SetZoom(UIPictureZoom* zoom) { _zoom = zoom; }
+    UIPictureZoom* Zoom() const { return _zoom; }
 
   private:
     void OnFound(UIDifference& area);
@@ -98,4 +104,5 @@ class UIPictureHolder : public engine::Component, public IPictureHolder {
     int _foundedDifferencesCount = 0;
     FoundCallback _onDifferenceFound;
     engine::Vec2 _lastMissWorld;
+    UIPictureZoom* _zoom = nullptr;
 };
