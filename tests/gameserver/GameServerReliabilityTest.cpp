@@ -295,8 +295,7 @@ TEST_P(ServerTest, TheClockMovesAreBounded) {
 }
 
 TEST(RulesClock, ALongMovePassesOverTheEmptyPeriodsAtOnce) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("dovetide_gs_rules_" + std::to_string(getpid()));
+    const ::test::TempDir dir("dovetide-gs-rules");
     WriteContent(dir);
     ContentCatalog content;
     std::string error;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #ifdef DOVETIDE_MATCH_SERVER_STORE
 #include "gameserver/Store.h"
 #endif
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -39,9 +41,7 @@ std::string LinesNaming(const std::string& log, const std::vector<std::string>& 
 }
 
 TEST(AutoplayProcess, ThreeMatchesPlayedToTheirEndAreCompletedOnTheServer) {
-    const fs::path dir = fs::temp_directory_path() / ("dovetide-autoplay-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const test::TempDir dir("dovetide-autoplay");
     const fs::path log = dir / "client.log";
     // The time-out only guards against a hang; the test asserts nothing about how long it took.
     const std::string command = std::string(DOVETIDE_CLIENT) +
@@ -94,7 +94,6 @@ TEST(AutoplayProcess, ThreeMatchesPlayedToTheirEndAreCompletedOnTheServer) {
         level = row->level;
     }
 #endif
-    fs::remove_all(dir);
 }
 
 #ifdef DOVETIDE_SERVER
@@ -102,9 +101,7 @@ TEST(AutoplayProcess, ThreeMatchesPlayedToTheirEndAreCompletedOnTheServer) {
 // simulated player leaves every second result through its close button, and back on the main
 // screen the client opens the prompt (which tells the server it was shown).
 TEST(AutoplayProcess, LeavingAResultForTheMainScreenOffersTheRateUsPrompt) {
-    const fs::path dir = fs::temp_directory_path() / ("dovetide-rateus-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const test::TempDir dir("dovetide-rateus");
     const fs::path serverOut = dir / "server.out";
     const std::string server = std::string(DOVETIDE_SERVER) + " --host 127.0.0.1 --port 0 --db " +
                                (dir / "state.db").string() + " --content " + DOVETIDE_CONTENT_DIR +
@@ -112,8 +109,14 @@ TEST(AutoplayProcess, LeavingAResultForTheMainScreenOffersTheRateUsPrompt) {
     FILE* started = ::popen(server.c_str(), "r");
     ASSERT_TRUE(started);
     int pid = 0;
-    ASSERT_EQ(std::fscanf(started, "%d", &pid), 1);
+    const bool read = std::fscanf(started, "%d", &pid) == 1;
     ::pclose(started);
+    ASSERT_TRUE(read);
+    // The server is stopped however the test ends.
+    const std::unique_ptr<int, void (*)(int*)> stop(&pid, [](int* server) {
+        ::kill(*server, SIGTERM);
+        ::waitpid(*server, nullptr, 0);
+    });
     std::string url;
     for (int i = 0; i < 600 && url.empty(); ++i) {  // until the server says where it listens
         std::ifstream out(serverOut);
@@ -128,8 +131,6 @@ TEST(AutoplayProcess, LeavingAResultForTheMainScreenOffersTheRateUsPrompt) {
                                 " --exit-on matches:3 --timeout 1500 --data-dir " +
                                 (dir / "data").string() + " > " + (dir / "client.log").string() + " 2>&1";
     const int status = std::system(command.c_str());
-    ::kill(pid, SIGTERM);
-    ::waitpid(pid, nullptr, 0);
     std::ifstream in(dir / "data" / "dovetide.log");
     std::stringstream text;
     text << in.rdbuf();
@@ -140,7 +141,6 @@ TEST(AutoplayProcess, LeavingAResultForTheMainScreenOffersTheRateUsPrompt) {
     EXPECT_NE(output.find("Post fire /api/change_show_rate_us/"), std::string::npos)
         << "the prompt was never offered\n"
         << LinesNaming(output, {"rate", "RateUs", "complete_match"});
-    fs::remove_all(dir);
 }
 #endif
 
