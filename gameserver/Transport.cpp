@@ -1,7 +1,9 @@
 // g++ 12 warns of uninitialised members inside its own <regex> when optimising with the
 // sanitizers on (a false alarm in the library's automaton); the route table compiles its patterns
 // here.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include "gameserver/Transport.h"
 
