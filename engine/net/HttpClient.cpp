@@ -322,7 +322,20 @@ HttpClient::HttpClient(HttpClientOptions options)
     : _impl(std::make_unique<Impl>()), _options(std::move(options)) {
     GlobalInit();
     _impl->multi = curl_multi_init();
-    if (!_impl->multi) PlatformLog::Error("HTTP: cannot create the transfer engine; every request will fail");
+    if (!_impl->multi) {
+        PlatformLog::Error("HTTP: cannot create the transfer engine; every request will fail");
+        return;
+    }
+    // Connections stay open between exchanges (keep-alive) and are taken again by the next exchange
+    // to the same server, so a slow link pays its connect and DNS costs once; exchanges over the
+    // per-server limit wait for a connection to come free. HTTP/2 servers (over TLS) multiplex
+    // the exchanges on one connection.
+    curl_multi_setopt(_impl->multi, CURLMOPT_PIPELINING, static_cast<long>(CURLPIPE_MULTIPLEX));
+    if (_options.maxConnectionsPerHost > 0)
+        curl_multi_setopt(_impl->multi, CURLMOPT_MAX_HOST_CONNECTIONS,
+                          static_cast<long>(_options.maxConnectionsPerHost));
+    if (_options.keptConnections > 0)
+        curl_multi_setopt(_impl->multi, CURLMOPT_MAXCONNECTS, static_cast<long>(_options.keptConnections));
 }
 
 HttpClient::HttpClient(FrameLoop& loop, HttpClientOptions options) : HttpClient(std::move(options)) {
@@ -381,6 +394,8 @@ HttpExchange HttpClient::Send(HttpRequest request, HttpCallback onDone) {
     curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, state.get());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // A kept connection that the network dropped while idle is found out rather than waited on.
+    curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);

@@ -33,6 +33,8 @@
 // - A POST or PUT without a Content-Type header is sent as application/json. "Expect:" is always
 //   sent empty (curl would otherwise wait for 100-continue on large bodies). TLS certificates are
 //   always verified. Redirects are followed (up to 8, http and https only).
+// - Connections are kept open and reused by later exchanges to the same server (keep-alive; HTTP/2
+//   multiplexing where a TLS server offers it), at most maxConnectionsPerHost at once per server.
 // - Time-outs: every exchange has some. The whole exchange: the request's, else the client's
 //   default (0: none, for downloads of any size). Always: connecting (connectTimeoutSeconds) and a
 //   stall, no byte received for stallTimeoutSeconds (a server that holds its answer, a cut link),
@@ -178,6 +180,11 @@ struct HttpClientOptions {
     std::string userAgent;
     // Offers every compression curl can decode (Accept-Encoding); answers arrive decoded.
     bool acceptCompressed = true;
+    // Connections open at once to one server (more exchanges wait for one to come free); 0: no
+    // limit.
+    int maxConnectionsPerHost = 6;
+    // Idle connections kept open for reuse; 0: curl's default.
+    int keptConnections = 8;
 };
 
 class HttpClient {

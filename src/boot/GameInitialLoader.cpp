@@ -1,6 +1,7 @@
 #include "boot/GameInitialLoader.h"
 
 #include <sstream>
+#include <utility>
 
 #include "bundles/AssetBundleManagerDovetide.h"
 #include "core/Entry.h"
@@ -109,6 +110,9 @@ void GameInitialLoader::StartConfigStep() {
 engine::Routine GameInitialLoader::ConfigStep() {
     IsLoadingComplete = false;
     _versionOutdated = false;
+    _bundlesStarted = false;
+    _versionAnswered = false;
+    _signInWaitsForVersion = false;
     Entry::Log(LogErrorType::Info, "Start loading main config");
     Record();
     const std::string url =
@@ -184,6 +188,16 @@ void GameInitialLoader::CheckVersion() {
                                   Config->AndroidTestServerURL};
     });
     server->Init();
+    // What does not need the version's answer starts with its request, so that their round trips
+    // overlap: the bundle manager reads the manifest and downloads the main bundles (the country
+    // code does not choose them), and the identity sign-in gets the token Play will post. The
+    // player still sees the same steps: the splash screen offers Play once the bundles are there,
+    // and Play signs in only once the version has passed (StartSignIn).
+    if (!_bundlesStarted) {
+        _bundlesStarted = true;
+        if (IAssetBundleManager* bundles = Entry::Bundles()) bundles->Initialize(CountryCode);
+    }
+    server->PrepareSignIn();
     const std::uint64_t attempt = ++_versionAttempt;
     _versionWatch.Kill();
     _versionWatch = _host->Delay(
@@ -206,7 +220,11 @@ void GameInitialLoader::CheckVersion() {
 
 void GameInitialLoader::OnVersion(const std::string& version, const std::string& countryCode) {
     CountryCode = countryCode;
-    if (IAssetBundleManager* bundles = Entry::Bundles()) bundles->Initialize(CountryCode);
+    _versionAnswered = true;
+    if (!_bundlesStarted) {
+        _bundlesStarted = true;
+        if (IAssetBundleManager* bundles = Entry::Bundles()) bundles->Initialize(CountryCode);
+    }
     const std::string installed = ApplicationVersion();
     Entry::LogFormat(LogErrorType::Info, "Client version: {0}, Actual client version: {1}. Country code: {2}",
                      {installed, version, CountryCode});
@@ -215,10 +233,12 @@ void GameInitialLoader::OnVersion(const std::string& version, const std::string&
         Entry::LogFormat(LogErrorType::CriticalError,
                          "Can't parse and check client version, client version = {0}, actual version = {1}",
                          {installed, version});
+        if (std::exchange(_signInWaitsForVersion, false)) StartSignIn();
         return;
     }
     if (*actual) {
         Record();
+        if (std::exchange(_signInWaitsForVersion, false)) StartSignIn();
         return;
     }
     _versionOutdated = true;
@@ -268,6 +288,12 @@ void GameInitialLoader::StartSignIn() {
             ui->HideLoadscreen();
             ui->Lock(false);
         }
+        return;
+    }
+    // The bundles no longer wait for the version's answer, so Play can come before it: the
+    // sign-in waits for it behind the loading screen (its own time-out popup asks again).
+    if (!_versionAnswered) {
+        _signInWaitsForVersion = true;
         return;
     }
     ServerManager* server = Entry::Server();

@@ -126,6 +126,11 @@ class GameInitialLoader {
     std::uint64_t _versionAttempt = 0;
     // The server asks for a newer client: the load goes no further than its popup.
     bool _versionOutdated = false;
+    // This load has started the bundle manager (with the version request, not after its answer).
+    bool _bundlesStarted = false;
+    // The version has answered in this load; Play came before it and its sign-in waits.
+    bool _versionAnswered = false;
+    bool _signInWaitsForVersion = false;
     engine::RoutineHandle _configStep;
     engine::RoutineHandle _signIn;
     engine::TimerHandle _contentCheck;

@@ -126,8 +126,18 @@ engine::Routine AssetBundleManagerBase::LoadPlatformBundle() {
 engine::Routine AssetBundleManagerBase::PrepareManager() {
     if (_initialized || !_loader) co_return;
 
-    // The cached platform bundle (the previous run's) carries the old manifest.
+    // The cached platform bundle (the previous run's) carries the old manifest. Without a cached
+    // copy (a first run, or a cache emptied) this download comes from the bundle server: it is the
+    // current manifest already, nothing is cached to evict, and it is not downloaded a second time.
+    const bool hadCachedCopy = !_loader->CachedVersions(_currentPlatform).empty();
     co_await LoadPlatformBundle();
+    if (!hadCachedCopy) {
+        if (std::optional<engine::BundleManifest> current = ReadManifest()) {
+            _manifest = std::move(current);
+            BecomeReady();
+            co_return;
+        }
+    }
     std::optional<engine::BundleManifest> oldManifest = ReadManifest();
     if (!oldManifest) {
         Entry::Log(LogErrorType::Warning, "The cached bundle manifest cannot be read; nothing is evicted");
@@ -165,7 +175,10 @@ engine::Routine AssetBundleManagerBase::PrepareManager() {
     }
     _manifest = std::move(newManifest);
     RemoveUnusedBundles(*_manifest, *oldManifest);
+    BecomeReady();
+}
 
+void AssetBundleManagerBase::BecomeReady() {
     // Ready before the waiting handlers run: they may ask for bundles, which must not queue again.
     _initialized = true;
     std::vector<Action> handlers;
@@ -199,16 +212,37 @@ engine::Routine AssetBundleManagerBase::LoadBundlesOrdered(std::vector<std::stri
         });
         co_return;
     }
-    for (const std::string& name : bundles) {
-        const engine::BundleHash hash =
-            _manifest ? _manifest->GetAssetBundleHash(name).value_or(engine::BundleHash{})
-                      : engine::BundleHash{};
-        co_await LoadBundleWrapper(name, hash);
-        if (IsBundleLoaded(name)) {
-            if (onBundleLoaded) onBundleLoaded(name);
-        } else {
-            Entry::Log(LogErrorType::CriticalError, "Bundle with name: " + name + " wasn't loaded.");
+    // Up to PARALLEL_DOWNLOADS downloads at once, so that a slow link costs a round trip per
+    // window rather than per bundle; each bundle is reported in list order once it and those
+    // before it have ended.
+    std::vector<engine::RoutineHandle> loads(bundles.size());
+    // Killing this routine stops the downloads it started and still waits for.
+    struct StopOnExit {
+        std::vector<engine::RoutineHandle>& loads;
+        ~StopOnExit() {
+            for (auto& load : loads) load.Kill();
         }
+    } stop{loads};
+    std::size_t started = 0, reported = 0;
+    while (reported < bundles.size()) {
+        std::size_t running = 0;
+        for (std::size_t i = reported; i < started; ++i) running += loads[i].IsRunning();
+        for (; started < bundles.size() && running < PARALLEL_DOWNLOADS; ++started, ++running) {
+            const std::string& name = bundles[started];
+            const engine::BundleHash hash =
+                _manifest ? _manifest->GetAssetBundleHash(name).value_or(engine::BundleHash{})
+                          : engine::BundleHash{};
+            loads[started] = Run(LoadBundleWrapper(name, hash), {}, "LoadBundleWrapper " + name);
+        }
+        for (; reported < started && !loads[reported].IsRunning(); ++reported) {
+            const std::string& name = bundles[reported];
+            if (IsBundleLoaded(name)) {
+                if (onBundleLoaded) onBundleLoaded(name);
+            } else {
+                Entry::Log(LogErrorType::CriticalError, "Bundle with name: " + name + " wasn't loaded.");
+            }
+        }
+        if (reported < bundles.size()) co_await engine::Wait::NextFrame();
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The generic half of the asset bundle machinery: reads the bundle manifest carried by the platform
-// bundle, evicts stale cached bundles, downloads bundles one at a time with progress, keeps the
+// bundle, evicts stale cached bundles, downloads bundles (several at once) with progress, keeps the
 // loaded bundles by name, reloads bundles that did not arrive and hands out their assets. The
 // game's own half (where the server is, which bundles to load and when) derives from it.
 //
@@ -15,6 +15,10 @@
 //   ending empty-handed.
 // - Progress per name: no entry (never requested, or unloaded), below 1 while downloading or after
 //   a failed download, 1 once the bundle is in memory.
+// - LoadBundlesOrdered runs up to PARALLEL_DOWNLOADS downloads at once and reports each bundle
+//   (onBundleLoaded, or the line of one that did not arrive) in list order.
+// - On a first run (no cached platform bundle) the platform bundle is downloaded once: that copy
+//   carries the current manifest.
 // - Loads asked for before the manifest is there are queued on OnManagerReady and start when the
 //   manager becomes ready; the caller's own wait ends at once.
 // - The platform bundle that cannot be downloaded while preparing is requested again after a
@@ -55,6 +59,8 @@ class AssetBundleManagerBase : public IAssetBundleManager {
     static constexpr std::size_t TABLE_CAPACITY = 100;
     static constexpr double PLATFORM_RETRY_FIRST_PAUSE = 0.5;
     static constexpr double PLATFORM_RETRY_MAX_PAUSE = 8.0;
+    // Downloads one LoadBundlesOrdered call runs at once.
+    static constexpr std::size_t PARALLEL_DOWNLOADS = 6;
 
     // `loader` (the download requests and the versioned cache) must outlive the manager.
     AssetBundleManagerBase(engine::Scheduler& scheduler, engine::BundleLoader& loader);
@@ -140,6 +146,8 @@ class AssetBundleManagerBase : public IAssetBundleManager {
     bool isPopupShowen = false;
 
   private:
+    // Sets Initialized and runs the handlers waiting for it.
+    void BecomeReady();
     // Requests the platform bundle until it is in memory, pausing between attempts.
     engine::Routine LoadPlatformBundle();
     // The manifest inside the loaded platform bundle, or nothing.

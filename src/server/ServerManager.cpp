@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <random>
+#include <utility>
 
 #include "core/IUIPopupManager.h"
 #include "core/InformPopupData.h"
@@ -38,6 +39,7 @@ void ServerManager::NewAuthManager() {
     settings.credentials = _credentials;
     settings.serviceUrl = [this] { return URL; };
     settings.credentialKey = [this] { return _credentialKey; };
+    _identityAhead = false;
     authManager = std::make_unique<AuthManager>(std::move(settings));
     authManager->Init();
 }
@@ -119,6 +121,14 @@ engine::RoutineHandle ServerManager::StartConnect(ConnectCallback callback) {
     return _host.Start(Connect(std::move(callback)), {}, "ServerManager.Connect");
 }
 
+void ServerManager::ApplySignIn(const ConnectResponse& answer) {
+    serverData.AccessToken = answer.access_token;
+    serverData.IsNewUser = answer.is_new_user;
+    serverData.Id = answer.user_id;
+    serverData.ContentVersion = answer.content_version;
+    Status = ServerManagerStatus::Connected;
+}
+
 bool ServerManager::IsSigningIn() const {
     return _signInsStarting > 0 || (_signInRequest && !_signInRequest->IsSettled());
 }
@@ -154,11 +164,28 @@ engine::Routine ServerManager::Connect(ConnectCallback callback) {
     Status = ServerManagerStatus::Connecting;
     co_await WaitForConversionData(CONVERSION_DATA_WAIT);
     Entry::LogFormat(LogErrorType::Debug, "GetReflink - {0}", {serverData.RefLink});
+    // An identity sign-in started ahead (PrepareSignIn) is not started again: its token is
+    // waited for below.
+    const bool ahead = std::exchange(_identityAhead, false);
+    if (!ahead || !authManager) {
+        CheckInternetConnection([this] {
+            if (!authManager) NewAuthManager();
+            authManager->Auth([this](const std::string& token) { serverData.FirebaseToken = token; });
+        });
+    }
+    co_await ConnectStart(std::move(callback));
+}
+
+void ServerManager::PrepareSignIn() {
+    if (_identityAhead || !serverData.FirebaseToken.empty()) return;
     CheckInternetConnection([this] {
         if (!authManager) NewAuthManager();
-        authManager->Auth([this](const std::string& token) { serverData.FirebaseToken = token; });
+        _identityAhead = true;
+        const std::uint64_t generation = _identityGeneration;
+        authManager->Auth([this, generation](const std::string& token) {
+            if (generation == _identityGeneration) serverData.FirebaseToken = token;
+        });
     });
-    co_await ConnectStart(std::move(callback));
 }
 
 engine::Routine ServerManager::ConnectStart(ConnectCallback callback) {
@@ -182,11 +209,7 @@ engine::Routine ServerManager::ConnectStart(ConnectCallback callback) {
         [this, callback, session](const ConnectResponse& answer) {
             if (session != _session) return;  // given up by Clear
             if (answer.status == 0) {
-                serverData.AccessToken = answer.access_token;
-                serverData.IsNewUser = answer.is_new_user;
-                serverData.Id = answer.user_id;
-                serverData.ContentVersion = answer.content_version;
-                Status = ServerManagerStatus::Connected;
+                ApplySignIn(answer);
                 LoadContent();
             }
             if (callback) callback(answer);
@@ -199,6 +222,12 @@ engine::Routine ServerManager::ConnectStart(ConnectCallback callback) {
 
 void ServerManager::AuthFB(BoolCallback callback) {
     if (!authManager) NewAuthManager();
+    // The next sign-in is the social one: an anonymous token got ahead is not posted.
+    if (_identityAhead) {
+        ++_identityGeneration;
+        _identityAhead = false;
+        serverData.FirebaseToken.clear();
+    }
     authManager->AuthFacebook(std::move(callback));
 }
 
@@ -208,24 +237,41 @@ void ServerManager::LoadContent() {
     if (_contentRead) _contentRead->Abandon();
     _profileLoad.Kill();
     const std::uint64_t session = _session;
-    // A refused read ends the loading here: the boot's own time-out offers to try again, rather
+    // Content and profile are asked for together (one round trip on a slow link rather than two);
+    // the profile, which refers to the content's levels, is applied once the content is. A
+    // refused read ends the loading here: the boot's own time-out offers to try again, rather
     // than a game on a model the server did not fill (no coins, level 0).
-    _contentRead = ReadContent([this, session](bool contentRead) {
-        if (session != _session) return;
-        if (!contentRead) {
+    struct Loading {
+        std::optional<bool> contentRead;
+        std::optional<ProfileResponse> profile;
+    };
+    auto loading = std::make_shared<Loading>();
+    auto finish = [this, session, loading] {
+        if (session != _session || !loading->contentRead || !loading->profile) return;
+        if (!*loading->contentRead) {
             Entry::Log(LogErrorType::CriticalError, "The server refused the content: the loading stops");
             return;
         }
         Status = ServerManagerStatus::LoadingDynamicData;
-        _profileLoad = StartProfileRead([this, session](bool profileRead) {
-            if (session != _session) return;
-            if (!profileRead) {
-                Entry::Log(LogErrorType::CriticalError, "The server refused the profile: the loading stops");
-                return;
-            }
-            Status = ServerManagerStatus::DataLoaded;
-            OnCompleteLoadingProfile.Invoke();
-        });
+        if (loading->profile->status != 0) {
+            Entry::Log(LogErrorType::CriticalError, "The server refused the profile: the loading stops");
+            return;
+        }
+        _lastUpdateTime = 0;
+        ApplyAnswer(*loading->profile);
+        Status = ServerManagerStatus::DataLoaded;
+        OnCompleteLoadingProfile.Invoke();
+    };
+    _contentRead = ReadContent([loading, finish](bool contentRead) {
+        loading->contentRead = contentRead;
+        finish();
+    });
+    CheckInternetConnection([this, loading, finish] {
+        _profileLoad = StartGetExchange<ProfileResponse>(std::string(ServerEndpoints::PROFILE.Path),
+                                                         [loading, finish](const ProfileResponse& answer) {
+                                                             loading->profile = answer;
+                                                             finish();
+                                                         });
     });
 }
 

@@ -177,7 +177,14 @@ class ServerManager {
     engine::Routine Connect(ConnectCallback callback);
     // Starts Connect on the manager's host.
     engine::RoutineHandle StartConnect(ConnectCallback callback);
+    // Starts the identity sign-in ahead of Connect, so that its round trips overlap the rest of the
+    // boot (the version check, the bundle downloads); the next Connect of this authentication
+    // manager takes its token instead of signing in again. Nothing when a token is held or one is
+    // on its way, or without network. A social sign-in (AuthFB) drops a token got ahead.
+    void PrepareSignIn();
     void AuthFB(BoolCallback callback);
+    // Reads content and profile at once and applies the profile after the content; raises
+    // OnCompleteLoadingProfile once both are applied.
     void LoadContent();
     void GetContent(Callback callback);
     void GetProfile(Callback callback);
@@ -296,7 +303,6 @@ class ServerManager {
 
   private:
     engine::Routine WaitForConversionData(int budget);
-    engine::Routine ConnectStart(ConnectCallback callback);
     engine::Routine ServerSync();
     // A profile read; `onAnswer` gets whether the answer was a success.
     engine::RoutineHandle StartProfileRead(std::function<void(bool)> onAnswer);
@@ -341,6 +347,13 @@ class ServerManager {
     std::shared_ptr<ProcessQueueData> _versionRequest;
     // The sign-in: Connect routines that have not queued their request yet, the request queued.
     int _signInsStarting = 0;
+    // PrepareSignIn started the identity sign-in of the current authentication manager; a social
+    // sign-in counts a new generation, and a token of an earlier one is not taken.
+    bool _identityAhead = false;
+    std::uint64_t _identityGeneration = 0;
+    // What a sign-in's success sets in the session (LoadContent is left to the caller).
+    void ApplySignIn(const ConnectResponse& answer);
+    engine::Routine ConnectStart(ConnectCallback callback);
     std::shared_ptr<ProcessQueueData> _signInRequest;
     // Counts sessions (one per Clear); an answer of the loading that belongs to an earlier one is
     // ignored.

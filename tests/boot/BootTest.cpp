@@ -604,14 +604,15 @@ TEST_F(UnansweredRequestTest,
     ASSERT_NE(FrontPopup(), nullptr);
     EXPECT_EQ(FrontTitle(), locale.Get("warning_label"));
     EXPECT_EQ(FrontMessage(), locale.Get("no_connection_description"));
-    EXPECT_TRUE(fetched.empty());
+    // The bundles started with the version request; nothing signs in without its answer.
+    const std::string signIn(ServerEndpoints::CONNECT.Path);
+    EXPECT_EQ(front.RequestCount(signIn), 0u);
 
     // The answer of the abandoned request arrives late: it starts nothing behind the popup.
     StopHolding();
     LetGo();
     StepFor(2);
-    EXPECT_TRUE(fetched.empty());
-    EXPECT_FALSE(manager->Initialized());
+    EXPECT_EQ(front.RequestCount(signIn), 0u);
     ASSERT_NE(FrontPopup(), nullptr);
 
     FrontPopup()->OnConfirm();
@@ -710,7 +711,8 @@ TEST_F(UnansweredRequestTest, ARefusedProfileDoesNotCompleteTheBootAndTheNoNetwo
     Load();
     ASSERT_TRUE(StepUntil([this] { return PlayOffered(); }));
     Splash()->PlayButton()->OnClick();
-    ASSERT_TRUE(StepUntil([&] { return front.RequestCount(profile) > 0; }, 900));
+    // Content and profile are asked for together; the loading stops once both have answered.
+    ASSERT_TRUE(StepUntil([&] { return log.Count("The server refused the profile") > 0; }, 900));
     StepFor(21, 0.1);
     EXPECT_EQ(completed, 0) << "a refused profile completed the boot";
     EXPECT_FALSE(boot->IsContentCheckRunning());
@@ -765,7 +767,7 @@ TEST_F(UnansweredRequestTest, TheVersionTimeOutPopupKeepsOneVersionRequestAtATim
     // after a press (the requests of earlier presses, still repeating, would add to them).
     EXPECT_LE(countBetween(lastPress, lastPress + GameInitialLoader::ANSWER_TIMEOUT), 6);
     EXPECT_GE(countBetween(lastPress, lastPress + GameInitialLoader::ANSWER_TIMEOUT), 1);
-    EXPECT_TRUE(fetched.empty());
+    EXPECT_EQ(front.RequestCount(std::string(ServerEndpoints::CONNECT.Path)), 0u);
 }
 
 }  // namespace

@@ -66,9 +66,9 @@ class BundleManagerTest : public BootWorld {
 
 TEST_F(BundleManagerTest, ColdBootDownloadsEverythingAndWarmBootOnlyTheManifest) {
     Boot();
-    // Cold: the platform bundle twice (there is no cached copy of the previous run), the main
-    // bundles once each; the old and new manifest are the same download, so nothing is evicted.
-    EXPECT_EQ(Fetches("android"), 2);
+    // Cold: the platform bundle once (without a cached copy of a previous run, that download is
+    // the current manifest) and the main bundles once each; nothing is evicted.
+    EXPECT_EQ(Fetches("android"), 1);
     for (const char* name : {"main", "ui", "sounds"}) EXPECT_EQ(Fetches(name), 1) << name;
     EXPECT_EQ(log.Count(" was cleaned"), 0);
     EXPECT_TRUE(resources->IsInited());

@@ -17,11 +17,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <mutex>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -261,7 +264,7 @@ class FaultMatrixTest : public BootWorld {
         proxy.Handle(configPath, [this, config](const test::RecordedRequest& request) {
             auto broken = Broken(request);
             if (broken) return *broken;
-            return config;
+            return Carry([&] { return config; });
         });
         for (const auto& endpoint : ServerEndpoints::ALL) proxy.Handle(std::string(endpoint.Path), pass);
         for (const char* path : {"/identity/anonymous", "/identity/social", "/identity/social/login"})
@@ -282,6 +285,38 @@ class FaultMatrixTest : public BootWorld {
         GameInitialLoader::Config.reset();
         Entry::SetIsGameLoaded(false);
     }
+
+    // The link the proxy makes: every exchange it carries takes `roundTrip` seconds of the stepped
+    // clock (half on the way to the server, half back), and a share `loss` (0 to 1) of them is lost,
+    // drawn from a generator seeded with `seed`: the request on the way (it never reaches the
+    // server) or, as often, the answer on the way back. A lost exchange is a closed connection.
+    void Link(double roundTrip, double loss = 0, std::uint32_t seed = 42) {
+        std::lock_guard lock(_mutex);
+        _roundTrip = roundTrip;
+        _loss = loss;
+        _lossRandom.seed(seed);
+    }
+    int Lost() const { return _lost.load(); }
+    // Seconds of the stepped clock between `from` and `to` during which at least one exchange was
+    // on the link: what the client waited on it, however many exchanges went at once.
+    double LinkBusy(double from, double to) {
+        std::vector<std::pair<double, double>> spans;
+        {
+            std::lock_guard lock(_mutex);
+            for (auto [begin, end] : _carried)
+                if (end > from && begin < to) spans.emplace_back(std::max(begin, from), std::min(end, to));
+        }
+        std::sort(spans.begin(), spans.end());
+        double busy = 0, reached = from;
+        for (auto [begin, end] : spans) {
+            begin = std::max(begin, reached);
+            if (end > begin) busy += end - begin;
+            reached = std::max(reached, end);
+        }
+        return busy;
+    }
+    // Seconds of the stepped clock since the fixture started.
+    double SteppedNow() const { return _now.load(); }
 
     void Break(FaultRule rule) {
         std::lock_guard lock(_mutex);
@@ -361,7 +396,7 @@ class FaultMatrixTest : public BootWorld {
                 }
                 return false;
             },
-            static_cast<int>(seconds * 30));
+            static_cast<int>(seconds / frameSeconds), frameSeconds);
     }
     std::int32_t PlayerId() const { return content.Profile ? content.Profile->UserId : 0; }
 
@@ -435,6 +470,7 @@ class FaultMatrixTest : public BootWorld {
     std::string upstream;  // the game server's base address
     test::ScriptedServer proxy;
     int completed = 0;
+    double frameSeconds = 1.0 / 30;                // the frames Play steps
     std::vector<std::string> told;                 // the messages of the popups the player was shown
     std::function<void()> onTold;                  // what the player does before pressing a popup's button
     std::function<void(std::string&)> editConfig;  // changes the configuration the proxy serves
@@ -499,7 +535,48 @@ class FaultMatrixTest : public BootWorld {
             if (broken->drop && broken->status == 0) forward();
             return *broken;
         }
-        return forward();
+        return Carry(forward);
+    }
+    // Carries one exchange over the link: `answer` gives what the server answers.
+    template <class F>
+    test::ScriptedAnswer Carry(F answer) {
+        enum class Fate { Arrives, RequestLost, AnswerLost } fate = Fate::Arrives;
+        double roundTrip = 0;
+        {
+            std::lock_guard lock(_mutex);
+            roundTrip = _roundTrip;
+            if (_loss > 0 && std::uniform_real_distribution<double>(0, 1)(_lossRandom) < _loss)
+                fate = std::bernoulli_distribution(0.5)(_lossRandom) ? Fate::RequestLost : Fate::AnswerLost;
+        }
+        const double began = _now.load();
+        struct Record {
+            FaultMatrixTest& self;
+            double began;
+            ~Record() {
+                std::lock_guard lock(self._mutex);
+                self._carried.emplace_back(began, self._now.load());
+            }
+        } record{*this, began};
+        WaitStepped(roundTrip / 2);
+        test::ScriptedAnswer lost;
+        lost.drop = true;
+        if (fate == Fate::RequestLost) {
+            ++_lost;
+            return lost;
+        }
+        test::ScriptedAnswer answered = answer();
+        if (fate == Fate::AnswerLost) {
+            ++_lost;
+            return lost;
+        }
+        WaitStepped(roundTrip / 2);
+        return answered;
+    }
+    void WaitStepped(double seconds) {
+        if (seconds <= 0) return;
+        const double until = _now.load() + seconds;
+        while (_now.load() < until - 1e-9 && !_stopping.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     std::mutex _mutex;
@@ -508,6 +585,11 @@ class FaultMatrixTest : public BootWorld {
     std::atomic<double> _now{0};
     std::atomic<int> _forwarding{0};
     std::atomic<bool> _stopping{false};
+    double _roundTrip = 0;
+    double _loss = 0;
+    std::mt19937 _lossRandom{42};
+    std::atomic<int> _lost{0};
+    std::vector<std::pair<double, double>> _carried;  // each exchange's begin and end, stepped
 };
 
 const std::string kApi = "/api/";
@@ -522,6 +604,41 @@ TEST_F(FaultMatrixTest, ServerDownAtBootThenUpTellsThePlayerAndLoadsOnceItIsBack
     EXPECT_GT(Broke(), 0);
     EXPECT_EQ(completed, 1);
     EXPECT_NE(PlayerId(), 0);
+}
+
+// On a phone's link (each exchange a round trip of 150 ms) the boot's exchanges that do not wait
+// for each other go together. Warm, four round trips: the configuration; the version, the identity
+// and the manifest; the sign-in; content and profile. Cold (no bundle cache, the level's seven
+// pictures to fetch) seven: the main bundles at once before Play, and the pictures in two
+// windows of downloads. Each may start a few frames after the answer it follows.
+TEST_F(FaultMatrixTest, OnA150MsLinkTheBootWaitsSevenRoundTripsColdAndFourWarm) {
+    constexpr double kRoundTrip = 0.15, kFrame = 1.0 / 120;
+    frameSeconds = kFrame;
+    serverManager.SetAttribution(&attribution);
+    Link(kRoundTrip);
+    // A round trip on the stepped clock (each half lasts whole frames), and the frames a stage may
+    // start late (a new connection takes a few of the client's frames to go out).
+    const double roundTrip = 2 * std::ceil(kRoundTrip / 2 / kFrame - 1e-9) * kFrame;
+    auto rounds = [&](int n) { return n * (roundTrip + 8 * kFrame) + 1e-6; };
+    double from = SteppedNow();
+    ASSERT_TRUE(Play(false));
+    const double cold = LinkBusy(from, SteppedNow());
+    const auto player = PlayerId();
+    ASSERT_NE(player, 0);
+    // The next start of the client.
+    serverManager.Clear();
+    NewManager();
+    NewBoot();
+    completed = 0;
+    from = SteppedNow();
+    ASSERT_TRUE(Play(false));
+    const double warm = LinkBusy(from, SteppedNow());
+    EXPECT_LE(cold, rounds(7)) << cold / roundTrip << " round trips";
+    EXPECT_LE(warm, rounds(4)) << warm / roundTrip << " round trips";
+    EXPECT_EQ(PlayerId(), player);
+    EXPECT_TRUE(told.empty()) << told.front();
+    // One sign-in a boot.
+    EXPECT_EQ(log.Count("Post fire " + std::string(ServerEndpoints::CONNECT.Path)), 2);
 }
 
 TEST_F(FaultMatrixTest, AStormOf503OnContentAndProfileEndsInTheLoadedGame) {
@@ -707,6 +824,38 @@ TEST_P(HeldMatchRequestTest, StillCountsTheWinOnce) {
 INSTANTIATE_TEST_SUITE_P(Requests, HeldMatchRequestTest,
                          testing::Values(ServerEndpoints::START_MATCH.Path,
                                          ServerEndpoints::FINISH_PICTURE.Path));
+
+// Matches on a phone's link that loses exchanges (150 ms round trips; a tenth of the exchanges
+// lost here rather than a phone's 2 %, so that a few matches meet losses): each start, picture
+// report and completion reaches the server, whether its request or its answer was lost, and the
+// server counts each win once.
+TEST_F(FaultMatrixTest, OnALossyLinkEveryReportAndResultOfAMatchIsCountedOnce) {
+    ASSERT_TRUE(Play(false));
+    Counters expected = Read();
+    ASSERT_GT(expected.level, 0);
+    Link(0.15, 0.1, 7);
+    constexpr int kMatches = 4;
+    for (int i = 0; i < kMatches; ++i) {
+        SCOPED_TRACE("match " + std::to_string(i + 1));
+        auto match = StartMatch();
+        ASSERT_FALSE(match->pictures.empty());
+        FinishPictures(*match, 0, match->pictures.size());
+        CompleteWin(*match);
+        ASSERT_TRUE(Step([&] { return match->completed > 0; }, 600 * 30));
+        EXPECT_EQ(match->finished, static_cast<int>(match->pictures.size()));
+        ++expected.wins;
+        ++expected.streak;
+        ++expected.level;
+    }
+    EXPECT_GT(Lost(), 0);
+    Link(0);
+    EXPECT_EQ(LostResults(), 0);
+    EXPECT_TRUE(told.empty()) << told.front();
+    const Counters counted = Read();
+    EXPECT_EQ(counted.wins, expected.wins);
+    EXPECT_EQ(counted.streak, expected.streak);
+    EXPECT_EQ(counted.level, expected.level);
+}
 
 // The game server killed in the middle of a match and started again on its data: the reports sent
 // while it is down go out again, the completion's answer lost once is asked again, and the server

@@ -11,7 +11,9 @@
 #include "core/InformPopupData.h"
 #include "platform/AuthManager.h"
 #include "platform/CredentialStore.h"
+#include "platform/FacebookManager.h"
 #include "protocol/AnalyticFoundDifferenceEvent.h"
+#include "protocol/ServerEndpoints.h"
 #include "tests/server/CommsFixture.h"
 
 namespace comms {
@@ -56,6 +58,55 @@ TEST_F(ServerSession, SignsInThenLoadsContentAndProfile) {
     struct stat info {};
     ASSERT_EQ(::stat(server.Credentials()->FileFor(base).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600);
+}
+
+// The boot starts the identity sign-in ahead, while the bundles download: Play's Connect takes its
+// token and does not sign in with the identity service again. A social sign-in pressed before
+// Play sets the anonymous token aside: Play signs in with the social account.
+TEST_F(ServerSession, AnIdentityTokenGotAheadIsTakenByPlayUnlessASocialSignInComesFirst) {
+    const std::string posted = "Post fire " + std::string(ServerEndpoints::CONNECT.Path);
+    int loadedEvents = 0;
+    auto subscription = server.OnCompleteLoadingProfile.SubscribeScoped([&] { ++loadedEvents; });
+    std::optional<ConnectResponse> answer;
+    auto play = [&] {
+        answer.reset();
+        server.StartConnect([&](const ConnectResponse& r) { answer = r; });
+        const int before = loadedEvents;
+        return RunUntil([&] { return answer && loadedEvents > before; });
+    };
+
+    server.PrepareSignIn();
+    ASSERT_TRUE(RunUntil([&] { return !server.serverData.FirebaseToken.empty(); }));
+    const std::string token = server.serverData.FirebaseToken;
+    EXPECT_EQ(LogCount(posted), 0u);  // only the identity, before Play
+    ASSERT_TRUE(play());
+    EXPECT_EQ(LogCount("FirebaseManager.AuthAnon user ="), 1u);
+    EXPECT_EQ(server.serverData.FirebaseToken, token);
+    EXPECT_EQ(LogCount(posted), 1u);
+    EXPECT_EQ(answer->status, 0);
+    EXPECT_EQ(server.Status, ServerManagerStatus::DataLoaded);
+    EXPECT_EQ(loadedEvents, 1);
+    EXPECT_TRUE(server.authManager->user && server.authManager->user->IsAnonymous);
+
+    // The next start: the anonymous identity goes ahead, then the player logs in to the social
+    // network from the splash screen before pressing Play.
+    server.Clear();
+    server.Init();
+    server.PrepareSignIn();
+    ASSERT_TRUE(RunUntil([&] { return !server.serverData.FirebaseToken.empty(); }));
+    FacebookManager social(FacebookSettings{"alice", [this] { return base; }, &events});
+    entry.fbManager = &social;
+    std::optional<bool> loggedIn;
+    server.AuthFB([&](bool ok) { loggedIn = ok; });
+    ASSERT_TRUE(RunUntil([&] { return loggedIn.has_value(); }));
+    ASSERT_TRUE(*loggedIn);
+    ASSERT_TRUE(play());
+    entry.fbManager = nullptr;
+    EXPECT_EQ(LogCount(posted), 2u);
+    EXPECT_EQ(answer->status, 0);
+    ASSERT_TRUE(server.authManager->user);
+    EXPECT_FALSE(server.authManager->user->IsAnonymous);
+    EXPECT_EQ(loadedEvents, 2);
 }
 
 TEST_F(ServerSession, ACredentialTheDataFolderRefusesIsToldKeptInMemoryAndSavedLater) {
