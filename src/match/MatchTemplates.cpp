@@ -132,14 +132,15 @@ T& BuildScorePanel(Node& parent, bool user) {
         AddImage(avatar, Sprite("icon_element_1", {0.85f, 0.8f, 0.75f, 1}, false, true), false);
     Node& ring = Child(avatar, "Frame", {142, 142});
     AddImage(ring, Sprite("avatar_frame", {0, 0, 0, 0}), false);
-    // Name and count read at least 12 px high at phone size (the panels stand at half size).
-    Node& nameNode = Child(root, "Name", {300, 50}, {156, -2}, {0, 1}, {0, 1});
+    // Name and count read at least 12 px high at phone size (the panels stand at half size). The
+    // name ends before the medal, the count has room for four digits.
+    Node& nameNode = Child(root, "Name", {236, 56}, {156, 0}, {0, 1}, {0, 1});
     engine::Text& name = AddText(nameNode, 48, Color::White(), true, {}, engine::TextAnchor::MiddleLeft);
 
     Node& medals = Stretched(root, "MedalView");
-    Node& medal = Child(medals, "Medal", {70, 70}, {-150, -10}, {1, 1}, {1, 1});
+    Node& medal = Child(medals, "Medal", {70, 70}, {-172, -10}, {1, 1}, {1, 1});
     AddImage(medal, Sprite("medal_counter", {1, 0.76f, 0.03f, 1}, false, true), false);
-    Node& countNode = Child(medals, "Count", {130, 70}, {-16, -10}, {1, 1}, {1, 1});
+    Node& countNode = Child(medals, "Count", {150, 70}, {-16, -10}, {1, 1}, {1, 1});
     engine::Text& count = AddText(countNode, 50, Color::White(), true, "0", engine::TextAnchor::MiddleRight);
     auto rows = [](Node& view) -> Node& {
         Node& spawn = Child(view, "Rows", {460, 94}, {156, 4}, {0, 0}, {0, 0});
@@ -323,7 +324,7 @@ void BuildGameScreen(Node& root) {
     AddImage(hint, Sprite("hint_button", {0.98f, 0.55f, 0.0f, 1}, true));
     Node& bulb = Child(hint, "Icon", {90, 90}, {20, 4}, {0, 0.5f}, {0, 0.5f});
     AddImage(bulb, Sprite("icon_hint", {1, 0.95f, 0.5f, 1}, false, true), false);
-    Node& costNode = Child(hint, "Cost", {90, 80}, {-64, 4}, {1, 0.5f}, {1, 0.5f});
+    Node& costNode = Child(hint, "Cost", {90, 80}, {-72, 4}, {1, 0.5f}, {1, 0.5f});
     parts.hintCostLabel = &AddText(costNode, 50, Color::White(), true, "0", engine::TextAnchor::MiddleRight);
     Node& coin = Child(hint, "Coin", {54, 54}, {-14, 4}, {1, 0.5f}, {1, 0.5f});
     AddImage(coin, Sprite("icon_soft", {1, 0.76f, 0.03f, 1}, false, true), false);
@@ -352,7 +353,7 @@ void BuildGameScreen(Node& root) {
     Node& withTimer = Child(header, "CounterWithTimer", {560, 100}, {60, 0});
     Node& clock = Child(withTimer, "Clock", {78, 78}, {-220, 0});
     AddImage(clock, Sprite("timer_clock", {0.95f, 0.95f, 0.95f, 1}, false, true), false);
-    Node& timerNode = Child(withTimer, "Timer", {150, 70}, {-110, 0});
+    Node& timerNode = Child(withTimer, "Timer", {150, 70}, {-100, 0});
     parts.matchTimer = &AddText(timerNode, 48, Color::White(), true, "00:00");
     Node& timerIndices = Child(withTimer, "Indices", {300, 70}, {130, 0});
     // The timer variant's colours are meant for a light ground.

@@ -145,13 +145,16 @@ void BuildResultPopup(Node& root) {
     parts.stars = &starsComponent;
     Node& icon = Child(block, "Icon", {130, 130}, {-290, 0});
     parts.icon = &AddImage(icon, Sprite("icon_element_1", {0.85f, 0.8f, 0.75f, 1}, false, true), false);
-    Node& leagueLabel = Child(block, "LeagueLabel", {300, 50}, {200, 60});
-    AddText(leagueLabel, 34, BROWN, true, UIServices::Localize("league_title"));
+    // The league's bonus stands under the star bar, centred on it: above it there is no room
+    // between the bar's stars and the total.
+    Node& leagueLabel = Child(block, "LeagueLabel", {260, 50}, {-70, -85});
+    AddText(leagueLabel, 34, BROWN, true, UIServices::Localize("league_title"),
+            engine::TextAnchor::MiddleRight);
     parts.leagueLabel = &leagueLabel;
-    Node& leagueScore = Child(block, "LeagueScore", {200, 60}, {360, 60});
+    Node& leagueScore = Child(block, "LeagueScore", {200, 60}, {160, -85});
     Node& bonusStar = Child(leagueScore, "Star", {56, 56}, {-50, 0});
     AddImage(bonusStar, Sprite("gameplay_star", GOLD, false, true), false);
-    Node& bonusValue = Child(leagueScore, "Value", {120, 60}, {30, 0});
+    Node& bonusValue = Child(leagueScore, "Value", {120, 60}, {50, 0});
     parts.bonusValueLabel = &AddText(bonusValue, 44, BROWN, true, "+0", engine::TextAnchor::MiddleLeft);
     parts.leagueScore = &leagueScore;
     auto& scoreView = scores.AddComponent<UIResultScoreView>();
@@ -169,7 +172,7 @@ void BuildResultPopup(Node& root) {
     winParts.league =
         &Figure(winLayout, "League", "result_league", {260, 260}, {290, -150}, {0.5f, 0.6f, 0.9f, 1});
     winParts.cup = &Figure(winLayout, "Cup", "result_cup", {440, 480}, {20, 40}, GOLD);
-    Node& winTitle = Child(winLayout, "Title", {900, 120}, {0, 380});
+    Node& winTitle = Child(winLayout, "Title", {900, 120}, {0, 440});
     AddText(winTitle, 96, Color::White(), true, UIServices::Localize("victory_label"));
     winParts.winLayout = &winLayout;
     auto& winPanel = win.AddComponent<UIWinPanel>();
@@ -187,7 +190,8 @@ void BuildResultPopup(Node& root) {
         &Figure(loseLayout, "Lightning", "result_lightning", {260, 520}, {-230, 120}, {1, 1, 0.5f, 1});
     loseParts.cup =
         &Figure(loseLayout, "Cup", "result_cup_broken", {440, 480}, {20, 0}, {0.6f, 0.6f, 0.65f, 1});
-    Node& loseTitle = Child(loseLayout, "Title", {900, 120}, {0, 380});
+    // The title stands above the lightning's top.
+    Node& loseTitle = Child(loseLayout, "Title", {900, 120}, {0, 440});
     AddText(loseTitle, 96, Color::White(), true, UIServices::Localize("defeat_label"));
     loseParts.loseLayout = &loseLayout;
     auto& losePanel = lose.AddComponent<UILosePanel>();

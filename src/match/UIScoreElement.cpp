@@ -1,5 +1,7 @@
 #include "match/UIScoreElement.h"
 
+#include <string>
+
 #include "core/Entry.h"
 #include "data/Content.h"
 #include "engine/scene/Image.h"
@@ -10,6 +12,22 @@
 #include "match/UIStageProgress.h"
 #include "ui/UIServices.h"
 
+namespace {
+
+// A nickname longer than its box is cut, letter by letter, and ends in "…": the panel keeps its
+// size and the name its height.
+void CutToBox(engine::Text& name) {
+    const float width = name.GetNode().Size().x;
+    std::string text = name.GetText();
+    while (!text.empty() && name.PreferredWidth() > width) {
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+        if (!text.empty()) text.pop_back();
+        name.SetText(text + "…");
+    }
+}
+
+}  // namespace
+
 void UIScoreElement::Initialize(const std::vector<PictureData>& pictures, const UserData& userData) {
     const ::Content* content = Entry::Content();
     Initialize(pictures, userData, content && content->Profile && content->Profile->LeagueEnabled);
@@ -19,7 +37,10 @@ void UIScoreElement::Initialize(const std::vector<PictureData>& pictures, const 
                                 bool leagueEnabled) {
     _leagueEnabled = leagueEnabled;
     if (_parts.userAvatar) MatchSprites::Apply(*_parts.userAvatar, userData.IconID());
-    if (_parts.name) _parts.name->SetText(userData.Nickname());
+    if (_parts.name) {
+        _parts.name->SetText(userData.Nickname());
+        CutToBox(*_parts.name);
+    }
     OFFSET_BETWEEN_PLACES = leagueEnabled ? LEAGUE_OFFSET : NON_LEAGUE_OFFSET;
     if (_parts.viewWithMedals) _parts.viewWithMedals->SetActive(leagueEnabled);
     if (_parts.viewWithoutMedals) _parts.viewWithoutMedals->SetActive(!leagueEnabled);

@@ -294,6 +294,34 @@ TEST_F(ResultWorld, RussianWinWithLeagues) {
     Screenshot("result_win_leagues_ru");
 }
 
+// A win in a league shows the league's bonus ("League", a star and the bonus) beside the star
+// bar, clear of the bar and of its stars; `column` is the language (1 English, 2 Russian).
+class LeagueBonusWorld : public ResultWorld, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(LeagueBonusWorld, AWinInALeagueShowsItsBonusClearOfTheStarBar) {
+    locale.Use(GetParam());
+    content.Profile->League = std::make_shared<League>();
+    content.Profile->League->Current = std::make_shared<CurrentLeague>();
+    content.Profile->League->Current->StarsBonus = 5;
+    FillContent(1, {}, true);
+    Win();
+    UntilFinished();
+    const auto& parts = Result()->Layout();
+    ASSERT_TRUE(Shown(parts.leagueLabel));
+    ASSERT_TRUE(Shown(parts.leagueScore));
+    EXPECT_EQ(parts.bonusValueLabel->GetText(), "5");
+    std::vector<const engine::Node*> bar{&parts.stars->GetNode()};
+    for (const auto* star : parts.stars->GetNode().GetComponentsInChildren<engine::Image>())
+        if (star->GetNode().Parent() == &parts.stars->GetNode()) bar.push_back(&star->GetNode());
+    for (const engine::Node* bonus : {parts.leagueLabel, parts.leagueScore})
+        for (const engine::Node* other : bar)
+            EXPECT_FALSE(Overlap(WorldRect(*bonus), WorldRect(*other)))
+                << bonus->Name() << " over " << other->Name();
+    Screenshot(GetParam() == 1 ? "result_win_league_bonus_en" : "result_win_league_bonus_ru");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, LeagueBonusWorld, ::testing::Values(1u, 2u));
+
 TEST_F(ResultWorld, ASecondPlayWhileAMatchIsBeingSetUpIsIgnored) {
     gameplay->StartMatch();
     gameplay->StartMatch();
