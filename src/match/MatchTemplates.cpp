@@ -303,7 +303,7 @@ void BuildGameScreen(Node& root) {
         return BuildScorePanel<UIBotScoreElement>(parent, false);
     };
 
-    Node& starBar = Child(bottom, "Stars", {400, 40}, {-40, -140}, {1, 1}, {1, 1});
+    Node& starBar = Child(bottom, "Stars", {400, 40}, {-64, -140}, {1, 1}, {1, 1});
     AddImage(starBar, Sprite("star_bar_bg", {0.42f, 0.3f, 0.26f, 1}, true), false);
     Node& fillNode = Stretched(starBar, "Fill");
     engine::Image& fill = AddImage(fillNode, Sprite("star_bar_fill", {1, 0.8f, 0.2f, 1}), false);
