@@ -48,6 +48,21 @@ void InputSystem::InjectScroll(Vec2 screen, Vec2 notches) {
     e.notches = notches;
     _queue.push_back(std::move(e));
 }
+void InputSystem::InjectFingerDown(std::int64_t finger, Vec2 screen) {
+    Event e{Kind::FingerDown, screen};
+    e.finger = finger;
+    _queue.push_back(std::move(e));
+}
+void InputSystem::InjectFingerMove(std::int64_t finger, Vec2 screen) {
+    Event e{Kind::FingerMove, screen};
+    e.finger = finger;
+    _queue.push_back(std::move(e));
+}
+void InputSystem::InjectFingerUp(std::int64_t finger, Vec2 screen) {
+    Event e{Kind::FingerUp, screen};
+    e.finger = finger;
+    _queue.push_back(std::move(e));
+}
 void InputSystem::InjectKeyDown(Key key) {
     _queue.push_back({Kind::KeyDown, {}, key});
 }
@@ -99,6 +114,22 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
                 return std::nullopt;
         }
     };
+    // Finger positions are fractions of the window; the window shows the whole output.
+    auto fingerToOutput = [&](const SDL_TouchFingerEvent& f) {
+        const OutputSize out = _renderer.Output();
+        return Vec2{f.x * static_cast<float>(out.width), f.y * static_cast<float>(out.height)};
+    };
+    // The mouse events SDL makes from touches, and the touches it makes from the mouse, are copies
+    // of events handled in their own right.
+    const bool fromTouch = (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP)
+                               ? e.button.which == SDL_TOUCH_MOUSEID
+                           : e.type == SDL_MOUSEMOTION ? e.motion.which == SDL_TOUCH_MOUSEID
+                           : e.type == SDL_MOUSEWHEEL  ? e.wheel.which == SDL_TOUCH_MOUSEID
+                                                       : false;
+    const bool fromMouse =
+        (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP) &&
+        e.tfinger.touchId == SDL_MOUSE_TOUCHID;
+    if (fromTouch || fromMouse) return;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT)
@@ -110,6 +141,15 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
             break;
         case SDL_MOUSEMOTION:
             InjectPointerMove(toOutput(e.motion.windowID, e.motion.x, e.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+            InjectFingerDown(e.tfinger.fingerId, fingerToOutput(e.tfinger));
+            break;
+        case SDL_FINGERMOTION:
+            InjectFingerMove(e.tfinger.fingerId, fingerToOutput(e.tfinger));
+            break;
+        case SDL_FINGERUP:
+            InjectFingerUp(e.tfinger.fingerId, fingerToOutput(e.tfinger));
             break;
         case SDL_MOUSEWHEEL: {
             const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
@@ -194,6 +234,15 @@ void InputSystem::Deliver(const Event& e) {
             break;
         case Kind::Scroll:
             PointerScroll(e.screen, e.notches);
+            break;
+        case Kind::FingerDown:
+            FingerDown(e.finger, e.screen);
+            break;
+        case Kind::FingerMove:
+            FingerMove(e.finger, e.screen);
+            break;
+        case Kind::FingerUp:
+            FingerUp(e.finger, e.screen);
             break;
         case Kind::KeyDown:
             if (!_down[k]) _pressed[k] = true;
@@ -318,6 +367,98 @@ void InputSystem::PointerScroll(Vec2 screen, Vec2 notches) {
     PointerEvent ev = MakeEvent(screen, hit.node);
     ev.scroll = notches;
     Call(target, "scroll", [&](PointerListener& l) { l.OnScroll(ev); });
+}
+
+// Ends the press with its Up (and EndDrag) but no click: a second finger made it a pinch.
+void InputSystem::CancelPress() {
+    if (!_press.active) return;
+    Press press = _press;
+    _press = Press{};
+    if (press.swallowed) return;
+    PointerEvent ev = MakeEvent(_pointer, nullptr);
+    ev.pressPosition = press.pressRef;
+    Call(press.up, "up", [&](PointerListener& l) { l.OnPointerUp(ev); });
+    if (press.dragging) Call(press.drag, "end-drag", [&](PointerListener& l) { l.OnEndDrag(ev); });
+}
+
+void InputSystem::FingerDown(std::int64_t id, Vec2 screen) {
+    for (const Finger& f : _fingers)
+        if (f.id == id) return;
+    _fingers.push_back({id, screen});
+    if (_fingers.size() == 1) {
+        if (!_touchSpent) PointerDown(screen);
+        return;
+    }
+    if (_fingers.size() != 2 || _pinch.active) return;
+    CancelPress();
+    _touchSpent = true;
+    _pinch = Pinch{};
+    _pinch.active = true;
+    const Vec2 a = ScreenToReference(_fingers[0].screen), b = ScreenToReference(_fingers[1].screen);
+    _pinch.lastRef = (a + b) * 0.5f;
+    _pinch.lastWorld = _scene.GetCamera().ToWorld(_pinch.lastRef);
+    _pinch.lastDistance = (b - a).Length();
+    const RaycastHit hit = _scene.Raycast(_pinch.lastRef);
+    if (!hit || !hit.interactable) return;
+    _pinch.target = FindTarget(hit.node, PointerKind::Pinch);
+    PointerEvent ev = PinchEvent();
+    ev.hit = hit.node;
+    Call(_pinch.target, "begin-pinch", [&](PointerListener& l) { l.OnBeginPinch(ev); });
+}
+
+// The pinch event for the first two fingers as they are now, measured against the previous one.
+PointerEvent InputSystem::PinchEvent() {
+    const Vec2 a = ScreenToReference(_fingers[0].screen), b = ScreenToReference(_fingers[1].screen);
+    const Vec2 mid = (a + b) * 0.5f;
+    PointerEvent ev = MakeEvent(ReferenceToScreen(mid), nullptr);
+    ev.pressPosition = mid;
+    ev.delta = ev.position - _pinch.lastRef;
+    ev.worldDelta = ev.world - _pinch.lastWorld;
+    // Fingers (almost) on one spot give no ratio; the next distance counts from where they part.
+    constexpr float kMinDistance = 0.5f;
+    const float distance = (b - a).Length();
+    if (distance >= kMinDistance && _pinch.lastDistance >= kMinDistance)
+        ev.pinchScale = distance / _pinch.lastDistance;
+    if (distance >= kMinDistance || _pinch.lastDistance < kMinDistance) _pinch.lastDistance = distance;
+    _pinch.lastRef = ev.position;
+    _pinch.lastWorld = ev.world;
+    return ev;
+}
+
+void InputSystem::FingerMove(std::int64_t id, Vec2 screen) {
+    std::size_t i = 0;
+    while (i < _fingers.size() && _fingers[i].id != id) ++i;
+    if (i == _fingers.size()) return;
+    _fingers[i].screen = screen;
+    if (_pinch.active) {
+        if (i >= 2) return;
+        const PointerEvent ev = PinchEvent();
+        Call(_pinch.target, "pinch", [&](PointerListener& l) { l.OnPinch(ev); });
+        return;
+    }
+    if (i == 0 && !_touchSpent) PointerMove(screen);
+}
+
+void InputSystem::EndPinch() {
+    if (!_pinch.active) return;
+    const Pinch pinch = _pinch;
+    _pinch = Pinch{};
+    PointerEvent ev = MakeEvent(ReferenceToScreen(pinch.lastRef), nullptr);
+    ev.pressPosition = pinch.lastRef;
+    Call(pinch.target, "end-pinch", [&](PointerListener& l) { l.OnEndPinch(ev); });
+}
+
+void InputSystem::FingerUp(std::int64_t id, Vec2 screen) {
+    std::size_t i = 0;
+    while (i < _fingers.size() && _fingers[i].id != id) ++i;
+    if (i == _fingers.size()) return;
+    _fingers[i].screen = screen;
+    if (_pinch.active && i < 2)
+        EndPinch();
+    else if (i == 0 && !_touchSpent)
+        PointerUp(screen);
+    _fingers.erase(_fingers.begin() + static_cast<std::ptrdiff_t>(i));
+    if (_fingers.empty()) _touchSpent = false;
 }
 
 }  // namespace engine

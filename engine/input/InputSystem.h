@@ -1,8 +1,8 @@
 #pragma once
 // Pointer and key input for a scene.
 //
-// Events come from SDL (the mouse stands in for touch; Escape and the Android back key are the back
-// key) or are injected (tests, automation). Either way they are queued and delivered in order by
+// Events come from SDL (the mouse, fingers on a touch screen; Escape and the Android back key are the
+// back key) or are injected (tests, automation). Either way they are queued and delivered in order by
 // Update(), which runs in the frame's Input phase once attached to a loop; the "this frame" key
 // states are reset at the start of each Update.
 //
@@ -11,11 +11,20 @@
 // there to the first accepting listener up the tree (see Pointer.h). A press whose target lies in a
 // non-interactable canvas group is swallowed whole: nothing receives its down, drag, up or click.
 // A listener that throws is logged; input goes on.
+//
+// Fingers: the first finger down is the pointer (its down, moves and up are a press like the
+// mouse's). A second finger while the first is down turns the press into a pinch between the two:
+// the press is called off (no click), Pinch events follow as either finger moves, and the pinch
+// ends when either lifts. Further fingers are ignored, and no new press begins until every finger
+// is up. SDL also turns touches into mouse events and the mouse into touches; those copies are
+// dropped so nothing is handled twice.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/loop/FrameLoop.h"
 #include "engine/render/Renderer.h"
@@ -49,12 +58,16 @@ class InputSystem {
     void InjectTap(Vec2 screen);
     // A wheel turn at a position: notches, x to the right, y away from the user.
     void InjectScroll(Vec2 screen, Vec2 notches);
+    // A finger on a touch screen, told apart by its id.
+    void InjectFingerDown(std::int64_t finger, Vec2 screen);
+    void InjectFingerMove(std::int64_t finger, Vec2 screen);
+    void InjectFingerUp(std::int64_t finger, Vec2 screen);
     void InjectKeyDown(Key key);
     void InjectKeyUp(Key key);
     // Typed text (UTF-8) and text-editing keys, delivered in order to onText and onTextKey.
     void InjectText(std::string utf8);
     void InjectTextKey(TextKey key);
-    // Translates one SDL event into the queue (mouse, keys, quit).
+    // Translates one SDL event into the queue (mouse, fingers, keys, quit).
     void HandleSdlEvent(const SDL_Event& event);
 
     void Update();
@@ -65,6 +78,7 @@ class InputSystem {
     bool BackReleasedThisFrame() const { return KeyReleasedThisFrame(Key::Back); }
 
     bool PointerPressed() const { return _press.active; }
+    bool Pinching() const { return _pinch.active; }
     // Last known pointer position: output pixels, reference units, world units.
     Vec2 PointerScreen() const { return _pointer; }
     Vec2 PointerReference() const { return ScreenToReference(_pointer); }
@@ -91,7 +105,19 @@ class InputSystem {
     float dragThreshold = 20;
 
   private:
-    enum class Kind { Down, Move, Up, Scroll, KeyDown, KeyUp, Text, TextEdit };
+    enum class Kind {
+        Down,
+        Move,
+        Up,
+        Scroll,
+        KeyDown,
+        KeyUp,
+        Text,
+        TextEdit,
+        FingerDown,
+        FingerMove,
+        FingerUp
+    };
     struct Event {
         Kind kind;
         Vec2 screen;
@@ -99,6 +125,7 @@ class InputSystem {
         std::string text;
         TextKey textKey = TextKey::Backspace;
         Vec2 notches;
+        std::int64_t finger = 0;
     };
     struct Target {
         NodeRef node;
@@ -115,7 +142,25 @@ class InputSystem {
         Target down, up, click, drag;
     };
 
+    struct Finger {
+        std::int64_t id = 0;
+        Vec2 screen;
+    };
+    struct Pinch {
+        bool active = false;
+        Vec2 lastRef;
+        Vec2 lastWorld;
+        float lastDistance = 0;
+        Target target;
+    };
+
     void Deliver(const Event& e);
+    void FingerDown(std::int64_t id, Vec2 screen);
+    void FingerMove(std::int64_t id, Vec2 screen);
+    void FingerUp(std::int64_t id, Vec2 screen);
+    void CancelPress();
+    PointerEvent PinchEvent();
+    void EndPinch();
     void PointerDown(Vec2 screen);
     void PointerMove(Vec2 screen);
     void PointerUp(Vec2 screen);
@@ -137,6 +182,11 @@ class InputSystem {
     bool _released[kKeyCount] = {};
     Vec2 _pointer;
     Press _press;
+    // The fingers down, in the order they came (only the first two count), and whether a finger
+    // has ended the current touch's press (a pinch): the rest of the touch presses nothing.
+    std::vector<Finger> _fingers;
+    bool _touchSpent = false;
+    Pinch _pinch;
 };
 
 }  // namespace engine

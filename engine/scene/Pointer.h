@@ -10,6 +10,10 @@
 //   past the drag threshold while pressed.
 // - Scroll (a mouse wheel or a touchpad's two-finger swipe) goes to the first node accepting Scroll
 //   from the node under the pointer up, pressed or not.
+// - BeginPinch, Pinch and EndPinch (two fingers on a touch screen) go to the first node accepting
+//   Pinch from the node under the fingers' midpoint when the second finger came down. The press of
+//   the first finger is then called off: its Up (and EndDrag, if it was dragging) arrive, its click
+//   never does.
 
 #include <functional>
 
@@ -20,7 +24,7 @@ namespace engine {
 
 class Node;
 
-enum class PointerKind : unsigned { Down = 1, Up = 2, Click = 4, Drag = 8, Scroll = 16 };
+enum class PointerKind : unsigned { Down = 1, Up = 2, Click = 4, Drag = 8, Scroll = 16, Pinch = 32 };
 constexpr unsigned operator|(PointerKind a, PointerKind b) {
     return static_cast<unsigned>(a) | static_cast<unsigned>(b);
 }
@@ -38,6 +42,9 @@ struct PointerEvent {
     Vec2 pressPosition;   // reference units where the press began
     Node* hit = nullptr;  // the node under the pointer (may be null outside any target)
     Vec2 scroll;          // Scroll only: wheel notches, x to the right, y away from the user
+    // Pinch only: the fingers' distance over their distance at the previous pinch event (above 1:
+    // spreading). position, world and screen are the midpoint; delta and worldDelta its movement.
+    float pinchScale = 1;
 };
 
 class PointerListener {
@@ -52,6 +59,9 @@ class PointerListener {
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnEndDrag(const PointerEvent&) {}
     virtual void OnScroll(const PointerEvent&) {}
+    virtual void OnBeginPinch(const PointerEvent&) {}
+    virtual void OnPinch(const PointerEvent&) {}
+    virtual void OnEndPinch(const PointerEvent&) {}
 };
 
 // A ready-made listener with callbacks: it accepts the kinds whose callbacks are set.

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-// The listener on a frame: the wheel always, drags only while zoomed in (a press is taken for a
-// drag or not when it begins).
+// The listener on a frame: the wheel and pinches always, drags only while zoomed in (a press is
+// taken for a drag or not when it begins).
 class UIPictureZoom::FrameInput : public engine::Component, public engine::PointerListener {
   public:
     FrameInput(UIPictureZoom& zoom, engine::Node& frame) : _zoom(zoom), _frame(frame) {}
     unsigned AcceptedPointerEvents() const override {
-        unsigned kinds = static_cast<unsigned>(engine::PointerKind::Scroll);
+        unsigned kinds = engine::PointerKind::Scroll | engine::PointerKind::Pinch;
         if (_zoom._zoom > MIN_ZOOM) kinds = kinds | engine::PointerKind::Drag;
         return kinds;
     }
@@ -17,6 +17,7 @@ class UIPictureZoom::FrameInput : public engine::Component, public engine::Point
     void OnDrag(const engine::PointerEvent& e) override { _zoom.OnDrag(_frame, e); }
     void OnEndDrag(const engine::PointerEvent&) override { _zoom._dragging = false; }
     void OnScroll(const engine::PointerEvent& e) override { _zoom.OnScroll(_frame, e); }
+    void OnPinch(const engine::PointerEvent& e) override { _zoom.OnPinch(_frame, e); }
 
   private:
     UIPictureZoom& _zoom;
@@ -82,4 +83,14 @@ void UIPictureZoom::OnScroll(const engine::Node& frame, const engine::PointerEve
 
 void UIPictureZoom::OnDrag(const engine::Node& frame, const engine::PointerEvent& e) {
     PanBy(frame.WorldToLocal(e.world) - frame.WorldToLocal(e.world - e.worldDelta));
+}
+
+void UIPictureZoom::OnPinch(const engine::Node& frame, const engine::PointerEvent& e) {
+    // The picture point under the previous midpoint grows or shrinks about it as the fingers spread
+    // or close, and then follows them to the new midpoint (zooming first, so that a pinch from 1x,
+    // where there is nothing to pan yet, keeps it under the fingers too).
+    const engine::Vec2 midpoint = frame.WorldToLocal(e.world);
+    const engine::Vec2 previous = frame.WorldToLocal(e.world - e.worldDelta);
+    if (e.pinchScale != 1) ZoomAt(_zoom * e.pinchScale, previous);
+    PanBy(midpoint - previous);
 }

@@ -16,6 +16,9 @@
 //   input system gives no click to a press once its drag began, so such a drag is never a find or
 //   a miss, while a press that moved less than the drag threshold is still a tap. At 1x there is
 //   nothing to pan and a press is a tap wherever it is released, as without the zoom.
+// - Two fingers on either frame pinch: both copies zoom about the fingers' midpoint by the change
+//   of their distance, and moving the midpoint pans. The input system calls off the first finger's
+//   press when the second comes down, so a pinch is never a find or a miss.
 // - Zooming is refused while CanZoom says no (a solved picture); Reset() goes back to 1x at once.
 // - onChanged runs after every change of zoom or offset.
 
@@ -62,6 +65,7 @@ class UIPictureZoom : public engine::Component {
     void Clamp();
     void OnScroll(const engine::Node& frame, const engine::PointerEvent& e);
     void OnDrag(const engine::Node& frame, const engine::PointerEvent& e);
+    void OnPinch(const engine::Node& frame, const engine::PointerEvent& e);
     bool Allowed() const { return !CanZoom || CanZoom(); }
 
     std::vector<Pane> _panes;

@@ -1,6 +1,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "SceneTestUtil.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/NullRenderer.h"
@@ -134,6 +136,19 @@ struct Recorder : engine::Component, engine::PointerListener {
     void OnScroll(const engine::PointerEvent& e) override {
         events.push_back("scroll " + std::to_string(int(e.scroll.x)) + " " + std::to_string(int(e.scroll.y)));
     }
+    void OnBeginPinch(const engine::PointerEvent& e) override {
+        events.push_back("begin-pinch");
+        midpoints.push_back(e.position);
+    }
+    void OnPinch(const engine::PointerEvent& e) override {
+        events.push_back("pinch");
+        scales.push_back(e.pinchScale);
+        midpoints.push_back(e.position);
+        deltas.push_back(e.delta);
+    }
+    void OnEndPinch(const engine::PointerEvent&) override { events.push_back("end-pinch"); }
+    std::vector<float> scales;
+    std::vector<Vec2> midpoints, deltas;
 };
 
 constexpr unsigned kButton = engine::PointerKind::Down | engine::PointerKind::Up | engine::PointerKind::Click;
@@ -330,4 +345,107 @@ TEST_F(InputTest, WindowFocusAndMinimisingReachTheFocusCallbackInOrder) {
         input.HandleSdlEvent(e);
     }
     EXPECT_EQ(changes, (std::vector<bool>{false, false, true, true}));
+}
+
+TEST_F(InputTest, OneFingerIsThePointerAndASecondTurnsItsPressIntoAPinch) {
+    Node& area = Box(scene.Root(), "area", {0, 0}, {800, 800});
+    auto& pincher = area.AddComponent<Recorder>(engine::PointerKind::Drag | engine::PointerKind::Pinch);
+    Node& item = Box(area, "item", {0, 0}, {200, 200});
+    auto& button = item.AddComponent<Recorder>(kButton);
+
+    // One finger: a tap clicks, a drag drags, as the mouse does.
+    input.InjectFingerDown(7, Px({0, 0}));
+    input.InjectFingerUp(7, Px({0, 0}));
+    input.InjectFingerDown(7, Px({0, 0}));
+    input.InjectFingerMove(7, Px({0, 60}));
+    input.InjectFingerUp(7, Px({0, 60}));
+    input.Update();
+    EXPECT_EQ(button.events, (std::vector<std::string>{"down", "up", "click", "down", "up"}));
+    EXPECT_EQ(pincher.events, (std::vector<std::string>{"begin", "drag", "end"}));
+
+    // Two fingers: the first one's press is called off (no click even though it never moved), the
+    // pinch goes to the listener under the midpoint, spreading gives ratios above 1 and closing
+    // below, and the midpoint's movement is the pinch's delta.
+    button.events.clear();
+    pincher.events.clear();
+    input.InjectFingerDown(1, Px({-50, 0}));
+    input.InjectFingerDown(2, Px({50, 0}));
+    input.InjectFingerMove(2, Px({150, 0}));    // 100 -> 200 apart, midpoint (50, 0)
+    input.InjectFingerMove(1, Px({-50, 100}));  // 200 -> 223.6, midpoint (50, 50)
+    input.InjectFingerMove(2, Px({50, 100}));   // 223.6 -> 100, midpoint (0, 100)
+    input.InjectFingerMove(3, Px({300, 300}));  // not down: ignored
+    input.InjectFingerDown(3, Px({300, 300}));  // a third finger counts for nothing
+    input.InjectFingerMove(3, Px({350, 300}));
+    input.InjectFingerUp(2, Px({50, 100}));
+    input.InjectFingerMove(1, Px({-50, 300}));  // the rest of this touch presses nothing, not
+    input.InjectFingerUp(3, Px({350, 300}));
+    input.InjectFingerMove(1, Px({-50, 50}));
+    input.InjectFingerUp(1, Px({-50, 50}));  // even lifted on the button it first came down on
+    input.Update();
+    EXPECT_EQ(button.events, (std::vector<std::string>{"down", "up"}));
+    EXPECT_EQ(pincher.events,
+              (std::vector<std::string>{"begin-pinch", "pinch", "pinch", "pinch", "end-pinch"}));
+    ASSERT_EQ(pincher.scales.size(), 3u);
+    EXPECT_NEAR(pincher.scales[0], 2.0f, 1e-3f);
+    EXPECT_NEAR(pincher.scales[1], std::sqrt(200.0f * 200 + 100 * 100) / 200, 1e-3f);
+    EXPECT_NEAR(pincher.scales[2], 100 / std::sqrt(200.0f * 200 + 100 * 100), 1e-3f);
+    const std::vector<Vec2> midpoints{{0, 0}, {50, 0}, {50, 50}, {0, 100}};
+    ASSERT_EQ(pincher.midpoints.size(), midpoints.size());
+    for (std::size_t i = 0; i < midpoints.size(); ++i) ExpectNear(pincher.midpoints[i], midpoints[i]);
+    ExpectNear(pincher.deltas[2], {-50, 50});
+    EXPECT_FALSE(input.Pinching());
+
+    // Every finger up: the next touch is a pointer again.
+    button.events.clear();
+    input.InjectFingerDown(4, Px({0, 0}));
+    input.InjectFingerUp(4, Px({0, 0}));
+    input.Update();
+    EXPECT_EQ(button.events, (std::vector<std::string>{"down", "up", "click"}));
+}
+
+TEST_F(InputTest, SdlFingersMapToTheOutputAndTheirMouseCopiesAreDropped) {
+    renderer.SetOutput({1080, 1920});
+    Node& button = Box(scene.Root(), "button", {270, 480}, {100, 100});
+    auto& rec = button.AddComponent<Recorder>(kButton);
+    // (270, 480) in reference units is three quarters across and a quarter down.
+    const auto finger = [](Uint32 type, Sint64 touch, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = touch;
+        e.tfinger.fingerId = 5;
+        e.tfinger.x = x, e.tfinger.y = y;
+        return e;
+    };
+    const auto mouse = [](Uint32 type, Uint32 which, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
+            e.motion.x = x, e.motion.y = y;
+        } else {
+            e.button.which = which;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x, e.button.y = y;
+        }
+        return e;
+    };
+    // A touch, with the mouse events SDL makes from it: one click.
+    input.HandleSdlEvent(finger(SDL_FINGERDOWN, 3, 0.75f, 0.25f));
+    input.HandleSdlEvent(mouse(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, 810, 480));
+    input.HandleSdlEvent(finger(SDL_FINGERUP, 3, 0.75f, 0.25f));
+    input.HandleSdlEvent(mouse(SDL_MOUSEBUTTONUP, SDL_TOUCH_MOUSEID, 810, 480));
+    input.Update();
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"down", "up", "click"}));
+    ExpectNear(input.PointerScreen(), {810, 480});
+
+    // A mouse click, with the touch SDL makes from it: one click. A finger elsewhere misses.
+    rec.events.clear();
+    input.HandleSdlEvent(mouse(SDL_MOUSEBUTTONDOWN, 0, 810, 480));
+    input.HandleSdlEvent(finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0.75f, 0.25f));
+    input.HandleSdlEvent(finger(SDL_FINGERUP, SDL_MOUSE_TOUCHID, 0.75f, 0.25f));
+    input.HandleSdlEvent(mouse(SDL_MOUSEBUTTONUP, 0, 810, 480));
+    input.HandleSdlEvent(finger(SDL_FINGERDOWN, 3, 0.25f, 0.25f));
+    input.HandleSdlEvent(finger(SDL_FINGERUP, 3, 0.25f, 0.25f));
+    input.Update();
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"down", "up", "click"}));
 }

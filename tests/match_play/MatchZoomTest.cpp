@@ -1,6 +1,6 @@
 // Zoom and pan on the picture pair, through the input system on the stepped clock: the wheel over a
-// copy, drags, taps at 2x and 3x after a pan, the hint marker and the miss pop on a zoomed
-// picture, the zoom bar, and the return to 1x when a picture is done.
+// copy, drags, two-finger pinches, taps at 2x and 3x after a pan, the hint marker and the miss pop on a
+// zoomed picture, the zoom bar, and the return to 1x when a picture is done.
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +53,25 @@ class ZoomWorld : public MatchWorld {
             input->InjectPointerMove(
                 input->ReferenceToScreen(from + (to - from) * (float(i) / float(moves))));
         input->InjectPointerUp(input->ReferenceToScreen(to));
+        Step();
+    }
+    // Two fingers either side of mid, from half apart fromHalf to toHalf, the midpoint moving by move,
+    // one finger and then the other at each of the steps.
+    void Pinch(Vec2 mid, float fromHalf, float toHalf, Vec2 move = {}, int steps = 5) {
+        const auto at = [&](Vec2 p) { return input->ReferenceToScreen(p); };
+        input->InjectFingerDown(1, at(mid - Vec2{fromHalf, 0}));
+        input->InjectFingerDown(2, at(mid + Vec2{fromHalf, 0}));
+        Vec2 m = mid;
+        float half = fromHalf;
+        for (int i = 1; i <= steps; ++i) {
+            const float t = float(i) / float(steps);
+            m = mid + move * t;
+            half = fromHalf + (toHalf - fromHalf) * t;
+            input->InjectFingerMove(1, at(m - Vec2{half, 0}));
+            input->InjectFingerMove(2, at(m + Vec2{half, 0}));
+        }
+        input->InjectFingerUp(1, at(m - Vec2{half, 0}));
+        input->InjectFingerUp(2, at(m + Vec2{half, 0}));
         Step();
     }
     // The area lying furthest towards a corner on both axes, and that corner's direction.
@@ -233,6 +252,67 @@ TEST_F(ZoomWorld, TheWheelZoomsAboutThePicturePointUnderThePointer) {
     auto* screen = dynamic_cast<UIGameScreen*>(Match()->UIGameScreen);
     Wheel(screen->Layout().hintButton->GetNode().LocalToWorld({0, 0}), 3);
     EXPECT_EQ(Zoom().Zoom(), UIPictureZoom::MIN_ZOOM) << "the wheel below the pictures";
+}
+
+// Two fingers over either copy zoom both about their midpoint (spreading in, closing out, within
+// 1x-3x) and pan them as the midpoint moves: the picture point under the fingers stays under
+// them. A pinch is never a find or a miss, not even when its first finger came down on an area.
+TEST_F(ZoomWorld, APinchZoomsBothCopiesAboutTheFingersMidpoint) {
+    StartPlaying();
+    UIDifference* area = AreaInView();
+    ASSERT_TRUE(area);
+    const Vec2 areaAt = area->GetNode().LocalToWorld({0, 0});
+    struct Case {
+        bool overLower;
+        Vec2 fromCentre;  // the midpoint; unset: the first finger lands on an area
+        float startZoom, fromHalf, toHalf;
+        Vec2 move;
+        float zoom;  // expected
+        bool pointKept;
+    };
+    const Case cases[] = {
+        {true, {}, 1, 40, 100, {}, 2.5f, true},                    // spread from 1x, first finger on an area
+        {false, {-300, -100}, 1, 50, 200, {}, 3, true},            // spread past 3x stops there
+        {true, {200, 100}, 3, 150, 75, {}, 1.5f, true},            // close
+        {false, {100, 50}, 2, 150, 30, {}, 1, false},              // close past 1x: the whole picture
+        {true, {0, 0}, 2, 100, 100, {-120, 60}, 2, true},          // the midpoint moves: a pan
+        {false, {-200, 80}, 1.5f, 60, 90, {90, 40}, 2.25f, true},  // both at once
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        Zoom().Reset();
+        Zoom().ZoomAt(c.startZoom, {0, 0});
+        const Vec2 mid = i == 0 ? areaAt + Vec2{c.fromHalf, 0} : FrameCentre(c.overLower) + c.fromCentre;
+        UIPicture* under =
+            c.overLower ? Holder()->PictureWithDifferences() : Holder()->PictureWithoutDifferences();
+        const Vec2 point = under->GetNode().WorldToLocal(mid);
+        Pinch(mid, c.fromHalf, c.toHalf, c.move);
+        EXPECT_NEAR(Zoom().Zoom(), c.zoom, 1e-3f);
+        if (c.pointKept) {
+            const Vec2 now = under->GetNode().WorldToLocal(mid + c.move);
+            EXPECT_NEAR(now.x, point.x, 0.05f);
+            EXPECT_NEAR(now.y, point.y, 0.05f);
+        } else {
+            EXPECT_EQ(Zoom().Offset(), Vec2{});
+        }
+        for (bool with : {true, false}) {
+            const engine::Node& picture = *Frame(with).Find("Picture");
+            EXPECT_EQ(picture.AnchoredPosition(), Zoom().Offset()) << "both copies move";
+            EXPECT_NEAR(picture.LocalScale().x, Zoom().Zoom(), 1e-5f);
+        }
+        EXPECT_EQ(Holder()->FoundDifferencesCount(), 0) << "a pinch finds nothing";
+        EXPECT_EQ(Match()->TotalMissClicks, 0) << "a pinch is not a miss";
+        EXPECT_FALSE(input->Pinching());
+    }
+
+    // Once the fingers are up, one finger taps as the pointer does.
+    Zoom().Reset();
+    input->InjectFingerDown(9, input->ReferenceToScreen(areaAt));
+    input->InjectFingerUp(9, input->ReferenceToScreen(areaAt));
+    Step();
+    EXPECT_EQ(Holder()->FoundDifferencesCount(), 1);
+    EXPECT_TRUE(area->WasFounded);
 }
 
 // The hint marker keeps circling its difference as the picture is zoomed and panned, and points at
