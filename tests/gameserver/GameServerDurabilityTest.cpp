@@ -11,42 +11,16 @@
 #include <thread>
 
 #include "ServerFixture.h"
+#include "ServerProcess.h"
 #include "gameserver/SqliteStore.h"
 
 namespace gameserver::test {
 namespace {
 
-struct Child {
-    pid_t pid = -1;
-    int port = 0;
-};
-
-// Starts dovetide-server and reads its "listening on" line.
-Child Spawn(const std::filesystem::path& db, const std::filesystem::path& content) {
-    int out[2];
-    if (pipe(out) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        execl(DOVETIDE_SERVER_BINARY, DOVETIDE_SERVER_BINARY, "--host", "127.0.0.1", "--port", "0", "--db",
-              db.c_str(), "--content", content.c_str(), "--rate-limit", "0", "--find-floor", "0",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    std::string line;
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    close(out[0]);
-    const auto colon = line.rfind(':');
-    if (line.rfind("listening on http://127.0.0.1:", 0) != 0 || colon == std::string::npos) return {pid, 0};
-    return {pid, std::stoi(line.substr(colon + 1))};
-}
-
 TEST_F(SqliteServerTest, AnsweredCompletionsSurviveAKill) {
-    Child child = Spawn(options.database, options.contentDir);
+    options.secretFile = SecretFile();
+    const std::filesystem::path adminToken = options.database.string() + ".admin-token";
+    Child child = Spawn(options, adminToken);
     ASSERT_GT(child.port, 0);
     constexpr int kPlayers = 6;
     std::vector<std::string> tokens;
@@ -114,7 +88,7 @@ TEST_F(SqliteServerTest, AnsweredCompletionsSurviveAKill) {
         ASSERT_GE(answeredBy[static_cast<std::size_t>(p)], kAnsweredEach)
             << "the load of player " << p << " ran";
 
-    Child again = Spawn(options.database, options.contentDir);
+    Child again = Spawn(options, adminToken);
     ASSERT_GT(again.port, 0);
     {
         SqliteStore store;
