@@ -6,6 +6,12 @@
 //                   [--check full|status] [--only bare|match] [--postgres URI]
 //                   [--client-cpus LIST] [--transports event,httplib] [--idle 2000] [--drips 200]
 //                   [--workers N]
+// --pace 0 plays unpaced: the servers run with a find floor of 0 (as the tests run them) and each
+//   client sends its next request as soon as the last is answered, so 50 clients load the server
+//   to its limit; at a player's pace (the default, above the floor of 0.3 s) they send about three
+//   requests a second each and measure the clients' sleep rather than the server. The rows beside
+//   idle connections and drips always play at a player's pace: they measure the latency of normal
+//   requests, not the server's limit.
 // --transports: the transports measured, in turn (event, httplib, microhttpd: those built).
 // --workers: the route workers of the event and libmicrohttpd transports (default: the server's);
 //   the cpp-httplib transport has one per client and 16 more, as it needs a worker per connection.
@@ -203,7 +209,7 @@ struct Child {
     int port = 0;
 };
 Child Spawn(const std::string& database, const std::filesystem::path& dir, int index, int threads,
-            int perAddress = 0) {
+            double findFloor, int perAddress = 0) {
     int out[2];
     if (pipe(out) != 0) return {};
     const std::string content = (dir / "content").string();
@@ -212,6 +218,7 @@ Child Spawn(const std::string& database, const std::filesystem::path& dir, int i
     const std::string threadCount = std::to_string(threads);
     const std::string connections = std::to_string(std::min(threads, 32));
     const std::string addressCap = std::to_string(perAddress > 0 ? perAddress : threads);
+    const std::string floor = std::to_string(findFloor);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], STDOUT_FILENO);
@@ -221,7 +228,7 @@ Child Spawn(const std::string& database, const std::filesystem::path& dir, int i
               database.c_str(), "--content", content.c_str(), "--secret", secret.c_str(), "--admin-token",
               admin.c_str(), "--rate-limit", "0", "--threads", threadCount.c_str(),
               "--connections-per-address", addressCap.c_str(), "--db-connections", connections.c_str(),
-              static_cast<char*>(nullptr));
+              "--find-floor", floor.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -286,7 +293,7 @@ Result MatchCycle(const std::vector<int>& ports, int clients, double seconds, bo
             // server refuses finds sooner than its floor), then the picture's report.
             for (std::size_t i = 0; i < 2 && i < round.size(); ++i) {
                 for (int d = 0; d < 5; ++d) {
-                    std::this_thread::sleep_for(std::chrono::duration<double>(pace));
+                    if (pace > 0) std::this_thread::sleep_for(std::chrono::duration<double>(pace));
                     post("/api/send_event/",
                          {{"type", "found_difference"},
                           {"ep", {{"picture_id", round[i]}, {"difference_id", d}, {"match_id", id}}}});
@@ -367,7 +374,8 @@ std::vector<std::string> Items(const std::string& list) {
 int main(int argc, char** argv) {
     int clients = 50;
     double seconds = 30;
-    double pace = 0.35;  // seconds between a player's finds: above the server's floor of 0.3
+    constexpr double kPlayerPace = 0.35;  // seconds between a player's finds: above the floor of 0.3
+    double pace = kPlayerPace;
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "dovetide_load";
     bool parseAll = true;
     std::string only;
@@ -397,6 +405,8 @@ int main(int argc, char** argv) {
             }
         }
     }
+    // Unpaced clients would be refused by the floor of a player's pace.
+    const double findFloor = pace > 0 ? gameserver::RulesSettings{}.findFloorSeconds : 0.0;
     std::filesystem::remove_all(dir);
     WriteContent(dir / "content");
     const double bareSeconds = only == "match" ? 0.0 : seconds;
@@ -440,6 +450,7 @@ int main(int argc, char** argv) {
         options.database = dir / (name + ".db");
         options.contentDir = dir / "content";
         options.rateLimitPerSecond = 0;
+        options.rules.findFloorSeconds = findFloor;
         options.threads = workers;
         options.connectionsPerAddress = clients + 16;
         options.transport = name;
@@ -484,14 +495,16 @@ int main(int argc, char** argv) {
 
     if ((idle > 0 || drips > 0) && matchSeconds > 0) {
         // A server process of its own, so that its memory is its own.
-        Child child = Spawn((dir / "abuse.db").string(), dir, 9, clients + 16);
+        Child child = Spawn((dir / "abuse.db").string(), dir, 9, clients + 16,
+                            gameserver::RulesSettings{}.findFloorSeconds);
+        const double abusePace = pace > 0 ? pace : kPlayerPace;
         if (child.port <= 0) {
             std::fprintf(stderr, "dovetide-server did not start\n");
             if (child.pid > 0) kill(child.pid, SIGTERM);
             return 1;
         }
         std::atomic<long> count{0};
-        const Result alone = MatchCycle({child.port}, clients, matchSeconds, parseAll, pace, count);
+        const Result alone = MatchCycle({child.port}, clients, matchSeconds, parseAll, abusePace, count);
         Print("alone match", alone, matchSeconds);
         std::printf("%-16s server memory %.1f MB (peak %.1f MB)\n", "", MemoryMb(child.pid, "VmRSS"),
                     MemoryMb(child.pid, "VmHWM"));
@@ -502,7 +515,7 @@ int main(int argc, char** argv) {
                 const int sock = ConnectFrom(child.port, Loopback(i / 10));
                 if (sock >= 0) open.push_back(sock);
             }
-            const Result beside = MatchCycle({child.port}, clients, matchSeconds, parseAll, pace, count);
+            const Result beside = MatchCycle({child.port}, clients, matchSeconds, parseAll, abusePace, count);
             Print("idle match", beside, matchSeconds);
             std::printf("%-16s %zu idle connections open; server memory %.1f MB (peak %.1f MB)\n", "",
                         open.size(), MemoryMb(child.pid, "VmRSS"), MemoryMb(child.pid, "VmHWM"));
@@ -526,7 +539,7 @@ int main(int argc, char** argv) {
                         std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 }
             });
-            const Result beside = MatchCycle({child.port}, clients, matchSeconds, parseAll, pace, count);
+            const Result beside = MatchCycle({child.port}, clients, matchSeconds, parseAll, abusePace, count);
             dripping = false;
             dripper.join();
             Print("drips match", beside, matchSeconds);
@@ -543,7 +556,7 @@ int main(int argc, char** argv) {
             std::vector<Child> children;
             std::vector<int> ports;
             for (int i = 0; i < processes; ++i) {
-                children.push_back(Spawn(postgres, dir, i, clients + 16));
+                children.push_back(Spawn(postgres, dir, i, clients + 16, findFloor));
                 ports.push_back(children.back().port);
             }
             const bool started = std::all_of(ports.begin(), ports.end(), [](int port) { return port > 0; });
