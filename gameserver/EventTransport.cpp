@@ -344,7 +344,7 @@ class EventTransport::Connection final : public std::enable_shared_from_this<Con
                 return;
             }
             httplib::Response res;
-            owner.Handle(*req, res);
+            owner.Handle(*req, res, route);
             CompressIfAccepted(*req, res);
             const bool close = !keepAlive || self->_impl.stopping;
             std::string bytes = Serialize(res, close, head);

@@ -257,7 +257,7 @@ void HttplibTransport::Start() {
             ErrorAnswer(res, 503);
             return;
         }
-        Handle(request, res);
+        Handle(request, res, route);
     };
     _server->Get(".*", handle);
     _server->Post(".*", handle);

@@ -46,6 +46,12 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The text a pattern matches when it has no special characters of a regular expression.
+std::optional<std::string> LiteralOf(const std::string& pattern) {
+    if (pattern.find_first_of("\\^$.|?*+()[]{}") != std::string::npos) return std::nullopt;
+    return pattern;
+}
+
 }  // namespace
 
 bool EventStream::Send(std::string_view data) {
@@ -72,27 +78,33 @@ void EventStream::Close() {
 }
 
 void Transport::Get(const std::string& pattern, Handler handler) {
-    _get.push_back(Route{std::regex(pattern), std::move(handler), {}});
+    _get.push_back(Route{std::regex(pattern), LiteralOf(pattern), std::move(handler), {}});
 }
 
 void Transport::Post(const std::string& pattern, Handler handler) {
-    _post.push_back(Route{std::regex(pattern), std::move(handler), {}});
+    _post.push_back(Route{std::regex(pattern), LiteralOf(pattern), std::move(handler), {}});
 }
 
 void Transport::Stream(const std::string& pattern, StreamHandler handler) {
-    _get.push_back(Route{std::regex(pattern), {}, std::move(handler)});
+    _get.push_back(Route{std::regex(pattern), LiteralOf(pattern), {}, std::move(handler)});
 }
 
 const Transport::Route* Transport::Find(const std::string& method, httplib::Request& req) const {
     const auto& routes = method == "GET" || method == "HEAD" ? _get : method == "POST" ? _post : _get;
     if (method != "GET" && method != "HEAD" && method != "POST") return nullptr;
-    for (const auto& route : routes)
-        if (std::regex_match(req.path, req.matches, route.pattern)) return &route;
+    for (const auto& route : routes) {
+        if (route.literal ? req.path == *route.literal
+                          : std::regex_match(req.path, req.matches, route.pattern))
+            return &route;
+    }
     return nullptr;
 }
 
 void Transport::Handle(httplib::Request& req, httplib::Response& res) const {
-    const Route* route = Find(req.method, req);
+    Handle(req, res, Find(req.method, req));
+}
+
+void Transport::Handle(httplib::Request& req, httplib::Response& res, const Route* route) const {
     if (!route || !route->handler) {
         ErrorAnswer(res, 404);
         return;

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -94,7 +95,8 @@ class Transport {
     const TransportLimits& Limits() const { return _limits; }
 
     // Routes: `pattern` is a regular expression the whole path must match; its groups are the
-    // request's `matches`. A GET route answers HEAD too (without the body).
+    // request's `matches` (a pattern with no special characters is compared as text and sets
+    // none). A GET route answers HEAD too (without the body).
     void Get(const std::string& pattern, Handler handler);
     void Post(const std::string& pattern, Handler handler);
     // A GET route whose answer is an event stream that stays open.
@@ -111,6 +113,9 @@ class Transport {
   protected:
     struct Route {
         std::regex pattern;
+        // The path itself when the pattern matches only that text: compared without the regex
+        // engine, which is most of a bare route's lookup.
+        std::optional<std::string> literal;
         Handler handler;
         StreamHandler stream;
     };
@@ -119,6 +124,8 @@ class Transport {
     // Runs the route of `req` into `res`: its answer, a JSON 404 or the JSON answer of an error
     // the route raised.
     void Handle(httplib::Request& req, httplib::Response& res) const;
+    // The same with the route Find gave for `req` (null: none), so it is not looked up twice.
+    void Handle(httplib::Request& req, httplib::Response& res, const Route* route) const;
     // Logs `message` about `address` unless a line about it went out in the last minute.
     void LogRefusal(const std::string& address, const std::string& message);
 

@@ -330,6 +330,55 @@ class EventTransportTest : public ::testing::Test {
     std::vector<std::shared_ptr<EventStream>> streams;
 };
 
+// Paths with no pattern characters are compared as text, the others as patterns, the first route
+// registered winning either way; a pattern's groups reach its handler.
+TEST_F(EventTransportTest, RoutesMatchTheWholePathInTheirOrder) {
+    transport = std::make_unique<EventTransport>(limits);
+    const auto answer = [](std::string text) {
+        return [text](const httplib::Request& req, httplib::Response& res) {
+            std::string body = text;
+            for (std::size_t i = 1; i < req.matches.size(); ++i) body += ":" + req.matches[i].str();
+            res.set_content(body, "text/plain");
+        };
+    };
+    transport->Get("/api/profile/", answer("literal"));
+    transport->Get(R"(/files/([a-z]+)/(\d+))", answer("files"));
+    transport->Get("/a.c", answer("dot"));
+    transport->Get("/ord.*", answer("pattern first"));
+    transport->Get("/order", answer("literal second"));
+    transport->Post("/api/profile/", answer("posted"));
+    port = transport->Bind("127.0.0.1", 0);
+    ASSERT_GT(port, 0);
+    transport->Start();
+    const struct {
+        const char* method;
+        const char* path;
+        int status;
+        const char* body;
+    } cases[] = {
+        {"GET", "/api/profile/", 200, "literal"},
+        {"GET", "/api/profile/?since=1", 200, "literal"},
+        {"GET", "/api/%70rofile/", 200, "literal"},
+        {"POST", "/api/profile/", 200, "posted"},
+        {"GET", "/api/profile", 404, nullptr},
+        {"GET", "/api/profile/x", 404, nullptr},
+        {"GET", "/API/profile/", 404, nullptr},
+        {"GET", "/files/abc/42", 200, "files:abc:42"},
+        {"GET", "/files/abc/42/", 404, nullptr},
+        {"GET", "/abc", 200, "dot"},
+        {"GET", "/a.c", 200, "dot"},
+        {"GET", "/order", 200, "pattern first"},
+    };
+    httplib::Client client("127.0.0.1", port);
+    for (const auto& c : cases) {
+        const auto res =
+            std::string(c.method) == "GET" ? client.Get(c.path) : client.Post(c.path, "", "text/plain");
+        ASSERT_TRUE(res) << c.method << " " << c.path;
+        EXPECT_EQ(res->status, c.status) << c.method << " " << c.path;
+        if (c.body) EXPECT_EQ(res->body, c.body) << c.method << " " << c.path;
+    }
+}
+
 // A thousand event streams stay open on two workers; plain requests are served beside them, and an
 // event sent to each stream reaches its client.
 TEST_F(EventTransportTest, HoldsAThousandEventStreamsWithoutWorkers) {
