@@ -76,8 +76,10 @@ namespace {
 // itself and has the log start over at the next commit (writers wait meanwhile).
 constexpr int kCheckpointPages = 1000;
 constexpr int kLogLimitPages = 4 * kCheckpointPages;
-// A log that started over is cut back to this size.
-constexpr const char* kLogSizeLimit = "PRAGMA journal_size_limit=8388608";
+// A log that started over keeps its file up to the size it reaches at kLogLimitPages (4 KiB pages
+// and their frame headers, 16.5 MiB), so the next round of commits overwrites blocks the file has
+// rather than have the file system allocate them again after a cut; a larger file is cut back.
+constexpr const char* kLogSizeLimit = "PRAGMA journal_size_limit=17301504";
 // Pages kept in memory by the connections that serve requests (16 MB each, not SQLite's 2 MB):
 // the players' rows and the match index stay there rather than be read again at every commit.
 constexpr const char* kCacheSize = "PRAGMA cache_size=-16384";
