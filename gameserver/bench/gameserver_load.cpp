@@ -5,7 +5,7 @@
 //   gameserver_load [--clients 50] [--seconds 30] [--pace 0.35] [--dir /tmp/dovetide_load]
 //                   [--check full|status] [--only bare|match] [--postgres URI]
 //                   [--client-cpus LIST] [--transports event,httplib] [--idle 2000] [--drips 200]
-//                   [--workers N]
+//                   [--workers N] [--event-loops N]
 // --pace 0 plays unpaced: the servers run with a find floor of 0 (as the tests run them) and each
 //   client sends its next request as soon as the last is answered, so 50 clients load the server
 //   to its limit; at a player's pace (the default, above the floor of 0.3 s) they send about three
@@ -13,6 +13,7 @@
 //   idle connections and drips always play at a player's pace: they measure the latency of normal
 //   requests, not the server's limit.
 // --transports: the transports measured, in turn (event, httplib, microhttpd: those built).
+// --event-loops: the event transport's loops (default: one per core the server may use).
 // --workers: the route workers of the event and libmicrohttpd transports (default: the server's);
 //   the cpp-httplib transport has one per client and 16 more, as it needs a worker per connection.
 // --idle N (default 2000) and --drips N (default 200), after the transports: a dovetide-server
@@ -29,8 +30,9 @@
 // server. --only runs one of the two parts (for a profiler).
 // --client-cpus (a list like "4-7,9") pins the client threads to those cores, so that under
 //   taskset -c 0-3 gameserver_load --client-cpus 4-11
-// the servers (the game server and the bare route, whose threads start on the process's cores)
-// and the clients never share a core; the server's CPU per request is then its own.
+// the servers (the game server and the bare route, each run in a child process of a session of
+// its own on the process's cores) and the clients never share a core; the server's CPU per
+// request is the child's own.
 
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -49,6 +51,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -192,16 +196,81 @@ bool Timed(Result& result, Call call) {
     return ok;
 }
 
-void Print(const char* name, const Result& r, double seconds) {
+// `serverCpu`: the CPU seconds of the server process in the run, or negative when the server
+// shared this process (its figure is then the process's less the clients').
+void Print(const char* name, const Result& r, double seconds, double serverCpu = -1) {
     std::printf("%-16s requests %8ld  failures %ld  %9.0f req/s  p50 %.3f ms  p99 %.3f ms\n", name,
                 r.requests, r.failures, static_cast<double>(r.requests) / seconds,
                 Percentile(r.latencies, 0.5), Percentile(r.latencies, 0.99));
     // The clients share the machine with the server: their CPU is part of what limits the figure.
     const double perRequest = 1e6 / static_cast<double>(std::max(1L, r.requests));
+    const double server = serverCpu >= 0 ? serverCpu : r.processCpu - r.clientCpu;
     std::printf("%-16s cpu: clients %.1f s (%.1f us/request), server %.1f s (%.1f us/request)\n", "",
-                r.clientCpu, r.clientCpu * perRequest, r.processCpu - r.clientCpu,
-                (r.processCpu - r.clientCpu) * perRequest);
+                r.clientCpu, r.clientCpu * perRequest, server, server * perRequest);
 }
+
+// A server run in a child process that leads a session of its own: the scheduler shares the
+// machine between sessions first, so a server in the load tool's own process would share one
+// session's part of a busy machine with its clients, and the clients' CPU would limit the
+// figures as much as the server's. The child inherits the tool's cores (taskset) and never runs
+// the client threads. It serves until Finish, which returns its CPU seconds over its life.
+class Apart {
+  public:
+    // `start` (in the child) starts a server and returns its port (0: it did not start) and what
+    // stops it.
+    template <class Start>
+    explicit Apart(Start start) {
+        int up[2];
+        int down[2];
+        if (pipe(up) != 0 || pipe(down) != 0) return;
+        // What this process has printed but not written yet would be written by the child too.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        _pid = fork();
+        if (_pid == 0) {
+            setsid();
+            close(up[0]);
+            close(down[1]);
+            auto [port, stop] = start();
+            const int sent = port;
+            if (write(up[1], &sent, sizeof sent) != sizeof sent) _exit(1);
+            char byte;
+            while (read(down[0], &byte, 1) > 0) {
+            }
+            if (stop) stop();
+            const double cpu = CpuSeconds(RUSAGE_SELF);
+            if (write(up[1], &cpu, sizeof cpu) != sizeof cpu) _exit(1);
+            _exit(0);
+        }
+        close(up[1]);
+        close(down[0]);
+        _from = up[0];
+        _to = down[1];
+        if (_pid < 0 || read(_from, &_port, sizeof _port) != sizeof _port) _port = 0;
+    }
+    ~Apart() { Finish(); }
+    Apart(const Apart&) = delete;
+    Apart& operator=(const Apart&) = delete;
+
+    int Port() const { return _port; }
+
+    double Finish() {
+        if (_pid <= 0) return -1;
+        close(_to);
+        double cpu = -1;
+        if (read(_from, &cpu, sizeof cpu) != sizeof cpu) cpu = -1;
+        close(_from);
+        waitpid(_pid, nullptr, 0);
+        _pid = -1;
+        return cpu;
+    }
+
+  private:
+    pid_t _pid = -1;
+    int _port = 0;
+    int _from = -1;
+    int _to = -1;
+};
 
 // A dovetide-server process on `database`; its port, or 0 when it did not start.
 struct Child {
@@ -384,6 +453,7 @@ int main(int argc, char** argv) {
     int idle = 2000;
     int drips = 200;
     int workerCount = gameserver::GameServerOptions{}.threads;
+    int eventLoops = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--clients") clients = std::stoi(argv[i + 1]);
@@ -397,6 +467,7 @@ int main(int argc, char** argv) {
         if (flag == "--idle") idle = std::stoi(argv[i + 1]);
         if (flag == "--drips") drips = std::stoi(argv[i + 1]);
         if (flag == "--workers") workerCount = std::stoi(argv[i + 1]);
+        if (flag == "--event-loops") eventLoops = std::stoi(argv[i + 1]);
         if (flag == "--client-cpus") {
             gClientCpus = ParseCpus(argv[i + 1]);
             if (gClientCpus.empty()) {
@@ -420,17 +491,26 @@ int main(int argc, char** argv) {
         const int workers = name == "httplib" ? clients + 16 : workerCount;
         gameserver::TransportLimits limits;
         limits.threads = workers;
+        limits.eventLoops = eventLoops;
         limits.connectionsPerAddress = clients + 16;  // every client comes from loopback
-        auto bare = gameserver::MakeTransport(name, limits);
-        if (!bare) {
+        if (!gameserver::MakeTransport(name, limits)) {
             std::fprintf(stderr, "no transport %s in this build\n", name.c_str());
             continue;
         }
-        bare->Get("/bare", [&](const httplib::Request&, httplib::Response& res) {
-            res.set_content(fixed, "application/json");
+        Apart bare([&] {
+            std::shared_ptr<gameserver::Transport> transport = gameserver::MakeTransport(name, limits);
+            transport->Get("/bare", [&](const httplib::Request&, httplib::Response& res) {
+                res.set_content(fixed, "application/json");
+            });
+            const int port = transport->Bind("127.0.0.1", 0);
+            transport->Start();
+            return std::make_pair(port, std::function<void()>([transport] { transport->Stop(); }));
         });
-        const int barePort = bare->Bind("127.0.0.1", 0);
-        bare->Start();
+        const int barePort = bare.Port();
+        if (barePort <= 0) {
+            std::fprintf(stderr, "the bare route of %s did not start\n", name.c_str());
+            return 1;
+        }
         const Result bareResult = Run(clients, bareSeconds, [&](int, Clock::time_point end, Result& result) {
             httplib::Client http("127.0.0.1", barePort);
             http.set_keep_alive(true);
@@ -442,9 +522,8 @@ int main(int argc, char** argv) {
                 });
             }
         });
-        bare->Stop();
-        bare.reset();
-        if (bareSeconds > 0) Print((name + " bare").c_str(), bareResult, bareSeconds);
+        const double bareCpu = bare.Finish();
+        if (bareSeconds > 0) Print((name + " bare").c_str(), bareResult, bareSeconds, bareCpu);
 
         gameserver::GameServerOptions options;
         options.database = dir / (name + ".db");
@@ -452,14 +531,19 @@ int main(int argc, char** argv) {
         options.rateLimitPerSecond = 0;
         options.rules.findFloorSeconds = findFloor;
         options.threads = workers;
+        options.eventLoops = eventLoops;
         options.connectionsPerAddress = clients + 16;
         options.transport = name;
-        gameserver::GameServer server(options);
-        std::string error;
-        if (!server.Start(&error)) {
-            std::fprintf(stderr, "cannot start the server: %s\n", error.c_str());
-            return 1;
-        }
+        Apart server([&] {
+            auto game = std::make_shared<gameserver::GameServer>(options);
+            std::string error;
+            if (!game->Start(&error)) {
+                std::fprintf(stderr, "cannot start the server: %s\n", error.c_str());
+                return std::make_pair(0, std::function<void()>());
+            }
+            return std::make_pair(game->Port(), std::function<void()>([game] { game->Stop(); }));
+        });
+        if (server.Port() <= 0) return 1;
         // The size of the database's log, sampled through the match cycle.
         std::atomic<bool> sampling{matchSeconds > 0};
         std::atomic<std::uintmax_t> largestLog{0};
@@ -476,9 +560,9 @@ int main(int argc, char** argv) {
         const Result gameResult = MatchCycle({server.Port()}, clients, matchSeconds, parseAll, pace, matches);
         sampling = false;
         sampler.join();
-        server.Stop();
+        const double serverCpu = server.Finish();
         if (matchSeconds > 0) {
-            Print((name + " match").c_str(), gameResult, matchSeconds);
+            Print((name + " match").c_str(), gameResult, matchSeconds, serverCpu);
             std::printf("%-16s database log at most %.1f MB\n", "",
                         static_cast<double>(largestLog.load()) / 1e6);
             cycles.emplace_back(name, static_cast<double>(gameResult.requests) / matchSeconds);
