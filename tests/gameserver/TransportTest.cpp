@@ -375,7 +375,9 @@ TEST_F(EventTransportTest, RoutesMatchTheWholePathInTheirOrder) {
             std::string(c.method) == "GET" ? client.Get(c.path) : client.Post(c.path, "", "text/plain");
         ASSERT_TRUE(res) << c.method << " " << c.path;
         EXPECT_EQ(res->status, c.status) << c.method << " " << c.path;
-        if (c.body) EXPECT_EQ(res->body, c.body) << c.method << " " << c.path;
+        if (c.body) {
+            EXPECT_EQ(res->body, c.body) << c.method << " " << c.path;
+        }
     }
 }
 
