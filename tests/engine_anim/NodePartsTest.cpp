@@ -32,6 +32,7 @@ constexpr const char* kAsset = R"({
       "Ring": {"alpha": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]}
     }},
     "fade": {"duration": 1, "parts": {"Arm": {"alpha": [{"time": 0, "value": 1}]}}},
+    "tint": {"duration": 1, "parts": {"Ring": {"color": [{"time": 0, "value": [0, 1, 0, 0.25]}]}}},
     "swap": {"duration": 1, "parts": {"Arm": {"sprite": [{"time": 0, "value": "closed"},
                                                          {"time": 0.5, "value": "open"}]},
                                       "Body": {"sprite": [{"time": 0, "value": "open"}],
@@ -108,6 +109,9 @@ TEST_F(NodePartsTest, AlphaMultipliesTheLastTintTheAnimationGaveAndIsTakenAsItIs
     state.SetAnimation(0, "fade", false);  // a later clip that keys only alpha: the tint stays
     EXPECT_FLOAT_EQ(arm->Alpha(), 0.5f);
     EXPECT_EQ(arm->GetColor().g, 0.f);
+
+    state.SetAnimation(0, "tint", false);  // a colour key alone brings its own alpha
+    EXPECT_EQ(ring->GetColor(), (Color{0, 1, 0, 0.25f}));
 }
 
 TEST_F(NodePartsTest, SpriteKeysSwapTheImageUnlessSwitchedOff) {
