@@ -46,9 +46,9 @@ struct QuietSound : ISoundManager {
 
 struct Texts : ILocalizationManager {
     std::map<std::string, std::string, std::less<>> texts;
-    DataChangedEvent changed;
+    engine::Event<> changed;
     LocalizationLanguage CurrentLanguage() const override { return LocalizationLanguage{}; }
-    DataChangedEvent& OnLocalizationLanguageChanged() override { return changed; }
+    engine::Event<>& OnLocalizationLanguageChanged() override { return changed; }
     void ChangeLocalizationLanguage(LocalizationLanguage) override {}
     std::string Get(std::string_view key) override {
         auto it = texts.find(key);

@@ -89,13 +89,12 @@ void Autoplay::WatchTutorial() {
         _stageStarted.Reset();
         _stageEnded.Reset();
         if (tutorial) {
-            _stageStarted =
-                tutorial->OnTutorialStageStarted().SubscribeScoped([this](TutorialStageType stage) {
-                    Entry::LogFormat(LogErrorType::Info, "Tutorial stage {0} started", {StageName(stage)});
-                    _lastProgress = _now;
-                    _shownStage = stage;
-                });
-            _stageEnded = tutorial->OnTutorialStageEnded().SubscribeScoped([this](TutorialStageType stage) {
+            _stageStarted = tutorial->OnTutorialStageStarted().Subscribe([this](TutorialStageType stage) {
+                Entry::LogFormat(LogErrorType::Info, "Tutorial stage {0} started", {StageName(stage)});
+                _lastProgress = _now;
+                _shownStage = stage;
+            });
+            _stageEnded = tutorial->OnTutorialStageEnded().Subscribe([this](TutorialStageType stage) {
                 Entry::LogFormat(LogErrorType::Info, "Tutorial stage {0} ended", {StageName(stage)});
                 _lastProgress = _now;
             });

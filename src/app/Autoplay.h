@@ -28,9 +28,9 @@
 
 #include <random>
 
-#include "core/TutorialEvent.h"
 #include "core/TutorialStageType.h"
 #include "core/TutorialType.h"
+#include "engine/event/Event.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/math/Math.h"
 
@@ -86,6 +86,6 @@ class Autoplay {
     TutorialStageType _seenStage = TutorialStageType::None;
     TutorialStageType _shownStage = TutorialStageType::None;  // the stage that appeared last
     TutorialStageType _backTriedAt = TutorialStageType::None;
-    TutorialEvent<TutorialStageType>::Subscription _stageStarted, _stageEnded;
+    engine::Event<TutorialStageType>::Subscription _stageStarted, _stageEnded;
     engine::FrameSubscription _frame;
 };

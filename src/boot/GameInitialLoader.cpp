@@ -359,7 +359,7 @@ void GameInitialLoader::OnServerConnected(const ConnectResponse& response) {
     if (_onSignedInInit) _onSignedInInit();
     _profileLoaded.Reset();
     if (ServerManager* server = Entry::Server())
-        _profileLoaded = server->OnCompleteLoadingProfile.SubscribeScoped([this] { StartContentCheck(); });
+        _profileLoaded = server->OnCompleteLoadingProfile.Subscribe([this] { StartContentCheck(); });
 }
 
 void GameInitialLoader::StartContentCheck() {

@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "core/MainConfig.h"
-#include "data/DataChangedEvent.h"
+#include "engine/event/Event.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/Scheduler.h"
 
@@ -142,7 +142,7 @@ class GameInitialLoader {
     // Counts sign-in attempts; an answer or a loaded profile that belongs to an attempt the time-out
     // abandoned is ignored, so a late answer cannot complete the boot behind the popup.
     int _signInAttempt = 0;
-    DataChangedEvent::Subscription _profileLoaded;
+    engine::Event<>::Subscription _profileLoaded;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
     // Declared last: destroyed first, so no routine outlives the members it touches.
     std::unique_ptr<engine::RoutineHost> _host;

@@ -164,7 +164,7 @@ void UIMainScreen::Initialize(UIMainScreenController* controller) {
     ITutorialManager* tutorial = Entry::Tutorial();
     if (tutorial) {
         _tutorialEnded =
-            tutorial->OnTutorialEnded().SubscribeScoped([this](TutorialType t) { OnTutorialEnded(t); });
+            tutorial->OnTutorialEnded().Subscribe([this](TutorialType t) { OnTutorialEnded(t); });
         if (!tutorial->IsTutorialFullComplete() && !tutorial->IsTutorialActive())
             tutorial->LoadCurrentUncompletedTutorial();
     }

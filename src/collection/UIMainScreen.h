@@ -33,8 +33,8 @@
 #include <string>
 #include <vector>
 
-#include "core/TutorialEvent.h"
 #include "core/TutorialType.h"
+#include "engine/event/Event.h"
 #include "engine/math/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/Scheduler.h"
@@ -132,5 +132,5 @@ class UIMainScreen : public UIBaseWindow<UIMainScreenController> {
     engine::OwnedRoutine _mapFit;
     engine::TweenOwner _tweens;
     std::unique_ptr<engine::RoutineHost> _host;
-    TutorialEvent<TutorialType>::Subscription _tutorialEnded;
+    engine::Event<TutorialType>::Subscription _tutorialEnded;
 };

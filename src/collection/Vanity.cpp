@@ -31,7 +31,7 @@ void Vanity::Initialize(VanityCallback callback) {
     Refresh();
     _refresh.Reset();
     if (::DynamicData* live = Entry::DynamicData())
-        _refresh = live->OnDataChanged.SubscribeScoped([this] { Refresh(); });
+        _refresh = live->OnDataChanged.Subscribe([this] { Refresh(); });
 }
 
 void Vanity::Refresh() {

@@ -32,9 +32,9 @@
 #include "collection/ShapeRendererType.h"
 #include "collection/VanityDirection.h"
 #include "collection/VanitySize.h"
-#include "data/DataChangedEvent.h"
 #include "data/VanityType.h"
 #include "engine/anim/EmitterSettings.h"
+#include "engine/event/Event.h"
 #include "engine/math/Math.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/tween/Tween.h"
@@ -118,7 +118,7 @@ class Vanity : public SimpleButton {
     int _currentGradeLevel = -1;
     double _pressTime = -1e9;
     bool _highlighted = false;
-    DataChangedEvent::Subscription _refresh;
+    engine::Event<>::Subscription _refresh;
     engine::NodeRef _liveParticles;
     std::unique_ptr<engine::RoutineHost> _host;
     engine::TweenOwner _tweens;

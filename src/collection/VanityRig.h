@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/anim/AnimationState.h"
+#include "engine/anim/scene/NodeParts.h"
 #include "engine/scene/Component.h"
 
 class VanityRig : public engine::Component {
@@ -31,9 +32,8 @@ class VanityRig : public engine::Component {
     std::string Current() const;
 
   private:
-    class Binding;
     std::string _assetId;
     bool _tried = false;
-    std::unique_ptr<Binding> _binding;
+    std::unique_ptr<engine::NodeParts> _parts;
     std::unique_ptr<engine::AnimationState> _state;
 };

@@ -7,9 +7,9 @@
 // Completion flags come from the profile's list at every start and are set as tutorials end; the
 // server is told of every tutorial that ends in play.
 
-#include "core/TutorialEvent.h"
 #include "core/TutorialStageType.h"
 #include "core/TutorialType.h"
+#include "engine/event/Event.h"
 
 class ITutorialManager {
   public:
@@ -51,9 +51,9 @@ class ITutorialManager {
     virtual TutorialType CurrentTutorialType() const = 0;
 
     // The events, with the stage's id or the tutorial's type.
-    virtual TutorialEvent<TutorialStageType>& OnTutorialStageStarted() = 0;
-    virtual TutorialEvent<TutorialStageType>& OnTutorialStageEnded() = 0;
-    virtual TutorialEvent<TutorialType>& OnTutorialStarted() = 0;
-    virtual TutorialEvent<TutorialType>& OnTutorialEnded() = 0;
-    virtual TutorialEvent<>& OnTutorialFullComplete() = 0;
+    virtual engine::Event<TutorialStageType>& OnTutorialStageStarted() = 0;
+    virtual engine::Event<TutorialStageType>& OnTutorialStageEnded() = 0;
+    virtual engine::Event<TutorialType>& OnTutorialStarted() = 0;
+    virtual engine::Event<TutorialType>& OnTutorialEnded() = 0;
+    virtual engine::Event<>& OnTutorialFullComplete() = 0;
 };

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "data/DataChangedEvent.h"
+#include "engine/event/Event.h"
 
 // The state of one match; its definition is the match's.
 class GameData;
@@ -13,7 +13,7 @@ class GameData;
 class DynamicData {
   public:
     // Raised after each complete content or profile parse.
-    DataChangedEvent OnDataChanged;
+    engine::Event<> OnDataChanged;
     // The current match; null before the first match, replaced at each match start.
     std::shared_ptr<::GameData> GameData;
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/DataChangedEvent.h"
 #include "data/LocalizationLanguage.h"
+#include "engine/event/Event.h"
 
 class ILocalizationManager {
   public:
@@ -18,7 +18,7 @@ class ILocalizationManager {
 
     virtual LocalizationLanguage CurrentLanguage() const = 0;
     // Raised after the language changed.
-    virtual DataChangedEvent& OnLocalizationLanguageChanged() = 0;
+    virtual engine::Event<>& OnLocalizationLanguageChanged() = 0;
     // Nothing when `language` is current; otherwise it becomes current, is stored and the event is
     // raised.
     virtual void ChangeLocalizationLanguage(LocalizationLanguage language) = 0;

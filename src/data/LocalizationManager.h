@@ -49,7 +49,7 @@ class LocalizationManager : public ILocalizationManager {
     bool IsPreviousLocaleLoaded() const { return isPreviousLocaleLoaded; }
 
     LocalizationLanguage CurrentLanguage() const override { return _currentLanguage; }
-    DataChangedEvent& OnLocalizationLanguageChanged() override { return _onLocalizationLanguageChanged; }
+    engine::Event<>& OnLocalizationLanguageChanged() override { return _onLocalizationLanguageChanged; }
     void ChangeLocalizationLanguage(LocalizationLanguage language) override;
     std::string Get(std::string_view key) override;
     std::string GetDefault(std::string_view key) override;
@@ -78,7 +78,7 @@ class LocalizationManager : public ILocalizationManager {
 
     std::filesystem::path _packagedFolder;
     LocalizationLanguage _currentLanguage = LocalizationLanguage::English;
-    DataChangedEvent _onLocalizationLanguageChanged;
+    engine::Event<> _onLocalizationLanguageChanged;
     std::string baseLocalizationAsset;
     std::string localizationAsset;
     // Exactly the two languages.

@@ -19,7 +19,7 @@ engine::Text& LocalizedText::Renderer() {
 
 void LocalizedText::OnAttach() {
     if (ILocalizationManager* locale = Entry::Locale())
-        _languageChanged = locale->OnLocalizationLanguageChanged().SubscribeScoped([this] { Show(); });
+        _languageChanged = locale->OnLocalizationLanguageChanged().Subscribe([this] { Show(); });
     engine::Text& renderer = Renderer();
     SetLocalizationKey(localizationKey);
     if (renderer.CharacterSpacing() == 0) renderer.SetCharacterSpacing(DEFAULT_SPACING);

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/DataChangedEvent.h"
 #include "data/LocalizedTextType.h"
+#include "engine/event/Event.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 
@@ -49,5 +49,5 @@ class LocalizedText : public engine::Component {
     void Show();
 
     engine::Text* _text = nullptr;
-    DataChangedEvent::Subscription _languageChanged;
+    engine::Event<>::Subscription _languageChanged;
 };

@@ -151,10 +151,10 @@ void UIGameScreen::Initialize(UIGameScreenController* controller) {
         _hintCostFontSize = _parts.hintCostLabel->FontSize();
     }
     if (ITutorialManager* tutorial = Entry::Tutorial()) {
-        _stageStarted = tutorial->OnTutorialStageStarted().SubscribeScoped(
-            [this](TutorialStageType) { ShowHintPrice(); });
+        _stageStarted =
+            tutorial->OnTutorialStageStarted().Subscribe([this](TutorialStageType) { ShowHintPrice(); });
         _stageEnded =
-            tutorial->OnTutorialStageEnded().SubscribeScoped([this](TutorialStageType) { ShowHintPrice(); });
+            tutorial->OnTutorialStageEnded().Subscribe([this](TutorialStageType) { ShowHintPrice(); });
     }
     ShowHintPrice();
     for (auto* button : _parts.settingsButtons) button->onLeave = [this] { AskToQuit(); };
@@ -338,9 +338,7 @@ void UIGameScreen::ReceiveDifferenceFounded(int userID, int stageID, int diffID)
 }
 
 void UIGameScreen::RaiseCompletePictureAnimationCompleted() {
-    auto handlers = OnCompletePictureAnimationCompleted;  // a handler may unsubscribe itself
-    for (auto& handler : handlers)
-        if (handler) handler();
+    OnCompletePictureAnimationCompleted.Invoke();
 }
 
 void UIGameScreen::ReceivePictureFinished(int userID, int score, float timerValueLeft, bool isLastPicture) {
@@ -419,10 +417,11 @@ void UIGameScreen::ReceiveRoundFinished(int userID, std::function<void()> onFini
         if (onFinished) onFinished();
         return;
     }
-    auto fired = std::make_shared<bool>(false);
-    OnCompletePictureAnimationCompleted.push_back([fired, onFinished = std::move(onFinished)] {
-        if (*fired) return;
-        *fired = true;
+    // Once: the handler drops its own subscription first (its captures live until it returns), so
+    // whatever onFinished does to the screen, nothing of the screen is touched afterwards.
+    auto self = _roundFinished.emplace(_roundFinished.end());
+    *self = OnCompletePictureAnimationCompleted.Subscribe([this, self, onFinished = std::move(onFinished)] {
+        _roundFinished.erase(self);
         if (onFinished) onFinished();
     });
 }

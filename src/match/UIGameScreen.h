@@ -35,12 +35,13 @@
 //   no winner.
 
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/TutorialEvent.h"
 #include "core/TutorialStageType.h"
+#include "engine/event/Event.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/math/Math.h"
 #include "engine/routine/Scheduler.h"
@@ -118,7 +119,7 @@ class UIGameScreen : public UIBaseWindow<UIGameScreenController>, public IGameSc
     };
 
     // Raised when a picture-complete animation has finished.
-    std::vector<std::function<void()>> OnCompletePictureAnimationCompleted;
+    engine::Event<> OnCompletePictureAnimationCompleted;
 
     ~UIGameScreen() override;
     void Setup(Parts parts) { _parts = std::move(parts); }
@@ -171,7 +172,9 @@ class UIGameScreen : public UIBaseWindow<UIGameScreenController>, public IGameSc
     std::string _shownTimer;
     engine::FrameSubscription _frame;
     std::unique_ptr<engine::RoutineHost> _host;
-    TutorialEvent<TutorialStageType>::Subscription _stageStarted, _stageEnded;
+    engine::Event<TutorialStageType>::Subscription _stageStarted, _stageEnded;
+    // The round-finished handlers waiting for the last picture's animation; each leaves when it runs.
+    std::list<engine::Event<>::Subscription> _roundFinished;
     // The price label's place as the template makes it; the free caption takes the coin's room too.
     engine::Vec2 _hintCostSize{}, _hintCostPosition{};
     float _hintCostFontSize = 0;

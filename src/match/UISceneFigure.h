@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/anim/AnimationState.h"
+#include "engine/anim/scene/NodeParts.h"
 #include "engine/scene/Component.h"
 
 class UISceneFigure : public engine::Component {
@@ -33,10 +34,9 @@ class UISceneFigure : public engine::Component {
     const std::string& CurrentClip() const;
 
   private:
-    class Binding;
     bool Load();
     std::string _assetId;
     bool _loaded = false;
-    std::unique_ptr<Binding> _binding;
+    std::unique_ptr<engine::NodeParts> _parts;
     std::unique_ptr<engine::AnimationState> _state;
 };

@@ -34,8 +34,7 @@ void UISettingsTab::Setup(engine::Node* languageList, OptionBuilder buildOption)
 
 void UISettingsTab::Init() {
     if (ILocalizationManager* locale = Entry::Locale(); locale && !_listening) {
-        _languageChanged =
-            locale->OnLocalizationLanguageChanged().SubscribeScoped([this] { RebuildDropdown(); });
+        _languageChanged = locale->OnLocalizationLanguageChanged().Subscribe([this] { RebuildDropdown(); });
         _listening = true;
     }
     RebuildDropdown();

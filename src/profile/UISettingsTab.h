@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "data/DataChangedEvent.h"
 #include "data/LocalizationLanguage.h"
+#include "engine/event/Event.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -42,6 +42,6 @@ class UISettingsTab : public engine::Component {
     engine::Node* _list = nullptr;
     OptionBuilder _buildOption;
     std::vector<SimpleButton*> _options;
-    DataChangedEvent::Subscription _languageChanged;
+    engine::Event<>::Subscription _languageChanged;
     bool _listening = false;
 };

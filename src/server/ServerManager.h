@@ -69,8 +69,8 @@
 #include "core/DateTime.h"
 #include "core/Entry.h"
 #include "core/LogErrorType.h"
-#include "data/DataChangedEvent.h"
 #include "data/VanityType.h"
+#include "engine/event/Event.h"
 #include "engine/net/HttpClient.h"
 #include "engine/routine/Answer.h"
 #include "engine/routine/Routine.h"
@@ -133,7 +133,7 @@ class ServerManager {
     static constexpr double FIREBASE_TOKEN_POLL = 0.2;
 
     // Raised when content and profile have been loaded after a sign-in.
-    DataChangedEvent OnCompleteLoadingProfile;
+    engine::Event<> OnCompleteLoadingProfile;
     ServerManagerStatus Status = ServerManagerStatus::Idle;
     ServerURL ServerType = ServerURL::Production;
     std::string URL;

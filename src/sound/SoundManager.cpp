@@ -54,8 +54,8 @@ void SoundManager::Init() {
     musicSoundSource = MakeSource("MusicSoundSource", true);
     ambientSoundSource = MakeSource("AmbientSoundSource", false);
     replicaSoundSource = MakeSource("ReplicaSoundSource", true);
-    _replicaStart = replicaSoundSource->OnStartPlay.SubscribeScoped([this] { OnReplicaStarted(); });
-    _replicaComplete = replicaSoundSource->OnCompletePlay.SubscribeScoped([this] { OnReplicaCompleted(); });
+    _replicaStart = replicaSoundSource->OnStartPlay.Subscribe([this] { OnReplicaStarted(); });
+    _replicaComplete = replicaSoundSource->OnCompletePlay.Subscribe([this] { OnReplicaCompleted(); });
     isInited = true;
 }
 

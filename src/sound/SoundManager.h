@@ -95,7 +95,7 @@ class SoundManager : public ISoundManager {
     bool _soundsOn = true;
     bool _musicOn = true;
     std::vector<std::function<void()>> _onReplicaComplete;
-    DataChangedEvent::Subscription _replicaStart;
-    DataChangedEvent::Subscription _replicaComplete;
+    engine::Event<>::Subscription _replicaStart;
+    engine::Event<>::Subscription _replicaComplete;
     engine::FrameSubscription _update;
 };

@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "data/DataChangedEvent.h"
 #include "data/SoundResourceData.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/event/Event.h"
 #include "engine/loop/Clock.h"
 #include "engine/math/Math.h"
 
@@ -32,8 +32,8 @@ class SoundSource {
     int Id = 0;
     bool IsFree = true;
     std::unique_ptr<engine::AudioPlayer> source;
-    DataChangedEvent OnStartPlay;
-    DataChangedEvent OnCompletePlay;
+    engine::Event<> OnStartPlay;
+    engine::Event<> OnCompletePlay;
     float SourceMaxVolume = 1;
     double duration = 0;
     double startTimestamp = 0;

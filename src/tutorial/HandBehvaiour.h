@@ -1,7 +1,7 @@
 #pragma once
 // The pointing hand's animation: one animation asset with the clips "tap" and "idle", keyed on the
-// hand's parts (its child nodes "Pointer" and "Ring"; the hand's own node is never keyed, so the
-// scale it was given stays). When the hand first runs it plays "tap" once, then "idle" twice; every
+// hand's parts (its child nodes "Pointer" and "Ring"; the asset keys nothing else, so the hand's own
+// node keeps the scale it was given). When the hand first runs it plays "tap" once, then "idle" twice; every
 // REPEAT_TIME seconds of real time after that (endlessly) it clears the animation and plays the
 // same again. The animation and the timer die with the hand. Without an asset (missing content) the
 // hand stands still.
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/anim/AnimationState.h"
+#include "engine/anim/scene/NodeParts.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/scene/Component.h"
 
@@ -33,11 +34,10 @@ class HandBehvaiour : public engine::Component {
     void OnEnable() override;
 
   private:
-    class Binding;
     void Play();
 
     std::shared_ptr<const engine::AnimationAsset> _asset;
-    std::unique_ptr<Binding> _binding;
+    std::unique_ptr<engine::NodeParts> _parts;
     std::unique_ptr<engine::AnimationState> _state;
     std::unique_ptr<engine::RoutineHost> _host;
     engine::TimerHandle _repeat;

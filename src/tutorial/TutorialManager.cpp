@@ -70,7 +70,7 @@ void TutorialManager::Init() {
     _dataLoaded = true;
 
     // Subscribed again on every Init, but never twice.
-    _fullCompleteSender = _fullComplete.SubscribeScoped([this] { SendFullComplete(); });
+    _fullCompleteSender = _fullComplete.Subscribe([this] { SendFullComplete(); });
 }
 
 void TutorialManager::SendFullComplete() {

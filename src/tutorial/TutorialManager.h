@@ -99,11 +99,11 @@ class TutorialManager : public ITutorialManager {
     bool IsFirstMatch() const override { return _isFirstMatch; }
     TutorialStageType CurrentStageType() const override { return _currentStageType; }
     TutorialType CurrentTutorialType() const override;
-    TutorialEvent<TutorialStageType>& OnTutorialStageStarted() override { return _stageStarted; }
-    TutorialEvent<TutorialStageType>& OnTutorialStageEnded() override { return _stageEnded; }
-    TutorialEvent<TutorialType>& OnTutorialStarted() override { return _started; }
-    TutorialEvent<TutorialType>& OnTutorialEnded() override { return _ended; }
-    TutorialEvent<>& OnTutorialFullComplete() override { return _fullComplete; }
+    engine::Event<TutorialStageType>& OnTutorialStageStarted() override { return _stageStarted; }
+    engine::Event<TutorialStageType>& OnTutorialStageEnded() override { return _stageEnded; }
+    engine::Event<TutorialType>& OnTutorialStarted() override { return _started; }
+    engine::Event<TutorialType>& OnTutorialEnded() override { return _ended; }
+    engine::Event<>& OnTutorialFullComplete() override { return _fullComplete; }
 
     // --- the manager's own
     // The tutorial of that type; an unknown type logs "Tutorial with Type {0} does not found in
@@ -168,12 +168,12 @@ class TutorialManager : public ITutorialManager {
     engine::TimerHandle _tutorialTimer;
     engine::TimerHandle _stageTimer;
 
-    TutorialEvent<TutorialStageType> _stageStarted;
-    TutorialEvent<TutorialStageType> _stageEnded;
-    TutorialEvent<TutorialType> _started;
-    TutorialEvent<TutorialType> _ended;
-    TutorialEvent<> _fullComplete;
-    TutorialEvent<>::Subscription _fullCompleteSender;
+    engine::Event<TutorialStageType> _stageStarted;
+    engine::Event<TutorialStageType> _stageEnded;
+    engine::Event<TutorialType> _started;
+    engine::Event<TutorialType> _ended;
+    engine::Event<> _fullComplete;
+    engine::Event<>::Subscription _fullCompleteSender;
     std::vector<UITutorialElement*> _elements;
     std::unique_ptr<UITutorialPlacements> _placements;
 };

@@ -31,13 +31,13 @@ void UITutorialElement::Init(TutorialStageType type, bool reInit) {
     if (_initialised) return;
     if (_manager.IsTutorialFullComplete()) return;
     if (type != TutorialStageType::None) stageType = type;
-    _started = _manager.OnTutorialStageStarted().SubscribeScoped([this](TutorialStageType started) {
+    _started = _manager.OnTutorialStageStarted().Subscribe([this](TutorialStageType started) {
         const auto& stage = _manager.CurrentStage();
         OnStageStarted(stage && stage->Id == started ? stage.get() : nullptr);
     });
-    _ended = _manager.OnTutorialStageEnded().SubscribeScoped(
-        [this](TutorialStageType ended) { OnStageEnded(ended); });
-    _complete = _manager.OnTutorialFullComplete().SubscribeScoped([this] { Unsubscribe(); });
+    _ended =
+        _manager.OnTutorialStageEnded().Subscribe([this](TutorialStageType ended) { OnStageEnded(ended); });
+    _complete = _manager.OnTutorialFullComplete().Subscribe([this] { Unsubscribe(); });
     _manager.RegisterElement(*this);
     if (engine::Canvas* canvas = GetNode().CanvasComponent(); canvas && !_addedCanvas) {
         _oldSortingOrder = canvas->SortingOrder();
@@ -65,7 +65,7 @@ UIButtonBase* UITutorialElement::WatchedButton() const {
 }
 
 void UITutorialElement::Watch() {
-    if (_click != 0) return;
+    if (_watching) return;
     UIButtonBase* button = WatchedButton();
     if (!button) {
         if (triggerButtonType != TutorialTriggerButtonType::UIStateButton)
@@ -73,16 +73,13 @@ void UITutorialElement::Watch() {
                        "Tutorial element on " + GetNode().Name() + ": no control to watch");
         return;
     }
-    _watchedNode = button->GetNode().Ref();
     _click = button->OnClickEvent.Subscribe([this] { Trigger(); });
+    _watching = true;
 }
 
 void UITutorialElement::StopWatching() {
-    if (_click == 0) return;
-    if (_watchedNode)
-        if (UIButtonBase* button = WatchedButton()) button->OnClickEvent.Unsubscribe(_click);
-    _click = 0;
-    _watchedNode = {};
+    _click.Reset();  // harmless when the button is already gone
+    _watching = false;
 }
 
 void UITutorialElement::Lift() {

@@ -23,13 +23,12 @@
 
 #include <optional>
 
-#include "core/TutorialEvent.h"
 #include "core/TutorialStageType.h"
+#include "engine/event/Event.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "tutorial/TutorialTriggerButtonType.h"
-#include "ui/UIEvent.h"
 
 namespace engine {
 class Canvas;
@@ -96,9 +95,9 @@ class UITutorialElement : public engine::Component {
     bool _oldOverride = false;
     engine::NodeRef _hand;
     engine::NodeRef _arrow;
-    engine::NodeRef _watchedNode;
-    UIEvent::HandlerId _click = 0;
-    TutorialEvent<TutorialStageType>::Subscription _started;
-    TutorialEvent<TutorialStageType>::Subscription _ended;
-    TutorialEvent<>::Subscription _complete;
+    engine::Event<>::Subscription _click;
+    bool _watching = false;
+    engine::Event<TutorialStageType>::Subscription _started;
+    engine::Event<TutorialStageType>::Subscription _ended;
+    engine::Event<>::Subscription _complete;
 };

@@ -34,7 +34,7 @@ void UITutorialStep::Init(const TutorialStage& stage, TutorialManager& manager) 
             if (self && !self->PendingDestroy()) Close();
         });
     }
-    _ended = manager.OnTutorialStageEnded().SubscribeScoped([this](TutorialStageType ended) {
+    _ended = manager.OnTutorialStageEnded().Subscribe([this](TutorialStageType ended) {
         if (ended == _stage) Close();
     });
     node.SetActive(true);

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "core/TutorialEvent.h"
 #include "core/TutorialStageType.h"
+#include "engine/event/Event.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/scene/Component.h"
 
@@ -52,7 +52,7 @@ class UITutorialStep : public engine::Component {
     TutorialStageType _stage = TutorialStageType::None;
     std::string _key;
     TutorialManager* _manager = nullptr;
-    TutorialEvent<TutorialStageType>::Subscription _ended;
+    engine::Event<TutorialStageType>::Subscription _ended;
     std::unique_ptr<engine::RoutineHost> _host;
     engine::TimerHandle _follow;
 };

@@ -2,9 +2,9 @@
 // The base of the game's buttons: a tap (pointer click) on an interactable control calls OnClick()
 // and then raises OnClickEvent; a control that is not interactable ignores taps.
 
+#include "engine/event/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Pointer.h"
-#include "ui/UIEvent.h"
 
 namespace engine {
 class Node;
@@ -12,7 +12,7 @@ class Node;
 
 class UIButtonBase : public engine::Component, public engine::PointerListener {
   public:
-    UIEvent OnClickEvent;
+    engine::Event<> OnClickEvent;
 
     bool interactable() const { return _interactable; }
     virtual void interactable(bool value) { _interactable = value; }

@@ -8,7 +8,6 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/CanvasGroup.h"
-#include "engine/scene/Graphic.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Templates.h"
@@ -18,53 +17,33 @@
 #include "ui/UIServices.h"
 #include "ui/UITemplates.h"
 
-// Drives the curtain's parts: the children of the graphics node named like the animation's parts.
-// Positions are anchored positions; alpha multiplies the colour a part was given last.
-class UILoadingScreen::Binding : public engine::AnimationTarget {
+// The curtain's parts (the children of the graphics node named like the animation's parts). The
+// sprites are the look's, so the animation's sprite keys are not taken. The panels are authored for
+// the reference width; a wider canvas widens them and their travel alike, so that closed they still
+// meet in the middle and open they clear the edges.
+class UILoadingScreen::CurtainParts final : public engine::NodeParts {
   public:
-    explicit Binding(engine::Node& root) : _root(root) {}
+    explicit CurtainParts(engine::Node& root) : NodeParts(root, {.sprites = false}) {}
 
     void SetPosition(std::string_view part, engine::Vec2 position) override {
         engine::Node* n = Part(part);
-        if (!n) return;
-        // The panels are authored for the reference width; a wider canvas widens them and their
-        // travel alike, so that closed they still meet in the middle and open they clear the edges.
-        if (part.starts_with("curtain_")) {
+        if (n && part.starts_with("curtain_")) {
             const float wider = WidthFactor();
             auto [it, added] = _panelSizes.try_emplace(std::string(part), n->SizeDelta());
-            const engine::Scene* scene = _root.GetScene();
+            const engine::Scene* scene = Root().GetScene();
             const float tall = scene ? scene->CanvasSize().y : 0;
             n->SetSizeDelta({it->second.x * wider, std::max(it->second.y, tall)});
             position.x *= wider;
         }
-        n->SetAnchoredPosition(position);
+        NodeParts::SetPosition(part, position);
     }
-    void SetScale(std::string_view part, engine::Vec2 scale) override {
-        if (engine::Node* n = Part(part)) n->SetLocalScale(engine::Vec3(scale, 1));
-    }
-    void SetRotation(std::string_view part, float degrees) override {
-        if (engine::Node* n = Part(part)) n->SetLocalRotation(degrees);
-    }
-    void SetAlpha(std::string_view part, float alpha) override {
-        if (engine::Graphic* g = GraphicOf(part)) g->SetAlpha(alpha);
-    }
-    void SetColor(std::string_view part, engine::Color color) override {
-        if (engine::Graphic* g = GraphicOf(part)) g->SetColor(color);
-    }
-    void SetSprite(std::string_view, std::string_view) override {}
 
   private:
     float WidthFactor() const {
-        const engine::Scene* scene = _root.GetScene();
+        const engine::Scene* scene = Root().GetScene();
         if (!scene || scene->ReferenceSize().x <= 0) return 1;
         return std::max(1.0f, scene->CanvasSize().x / scene->ReferenceSize().x);
     }
-    engine::Node* Part(std::string_view name) const { return _root.Find(std::string(name)); }
-    engine::Graphic* GraphicOf(std::string_view name) const {
-        engine::Node* n = Part(name);
-        return n ? n->GetComponent<engine::Graphic>() : nullptr;
-    }
-    engine::Node& _root;
     std::map<std::string, engine::Vec2> _panelSizes;  // as authored
 };
 
@@ -86,8 +65,8 @@ void UILoadingScreen::Setup(engine::Node* graphics, engine::Text* label,
     _animation.reset();
     _animationAttached = false;
     if (graphics && animation) {
-        _binding = std::make_unique<Binding>(*graphics);
-        _animation = std::make_unique<engine::AnimationState>(std::move(animation), _binding.get());
+        _parts = std::make_unique<CurtainParts>(*graphics);
+        _animation = std::make_unique<engine::AnimationState>(std::move(animation), _parts.get());
         AttachAnimation();
     }
 }

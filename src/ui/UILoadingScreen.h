@@ -23,6 +23,7 @@
 
 #include "engine/anim/AnimationAsset.h"
 #include "engine/anim/AnimationState.h"
+#include "engine/anim/scene/NodeParts.h"
 #include "engine/loop/Lifetime.h"
 #include "engine/scene/Component.h"
 #include "ui/ILoadingScreen.h"
@@ -72,7 +73,7 @@ class UILoadingScreen : public engine::Component, public ILoadingScreen {
     bool IsShowen = false;
 
   private:
-    class Binding;
+    class CurtainParts;
     void GoIdle(const std::string& label);
     void PlaySound(LoadingSoundType type);
     void AttachAnimation();
@@ -83,7 +84,7 @@ class UILoadingScreen : public engine::Component, public ILoadingScreen {
     engine::AudioPlayer* _soundSource = nullptr;
     std::unique_ptr<engine::AudioPlayer> _ownSoundSource;
     std::vector<LoadingSoundsData> _sounds;
-    std::unique_ptr<Binding> _binding;
+    std::unique_ptr<CurtainParts> _parts;
     std::unique_ptr<engine::AnimationState> _animation;
     bool _animationAttached = false;
     std::shared_ptr<engine::TrackEntry> _currentAnimationEntry;

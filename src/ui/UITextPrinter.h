@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/event/Event.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Text.h"
-#include "ui/UIEvent.h"
 
 class UITextPrinter : public engine::Component {
   public:
     static constexpr double CHAR_TIME = 0.03;
     static constexpr double TEXT_PAUSE = 1.5;
 
-    UIEvent OnComplete;
+    engine::Event<> OnComplete;
 
     void Setup(engine::Text* text) { _text = text; }
     void StartPrinting(std::vector<std::string> texts);

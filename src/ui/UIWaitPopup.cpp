@@ -36,7 +36,7 @@ void UIWaitPopup::Init(int weight, std::any data, Callback confirmCallback, Call
     _cost = waitData->Cost;
     ShowPrice();
     if (ILocalizationManager* locale = Entry::Locale())
-        _languageChanged = locale->OnLocalizationLanguageChanged().SubscribeScoped([this] { ShowPrice(); });
+        _languageChanged = locale->OnLocalizationLanguageChanged().Subscribe([this] { ShowPrice(); });
     if (engine::RoutineHost* host = Host()) _timer = AsyncUtil::Execute(Countdown(waitData->WaitTime), *host);
     if (_closeButton)
         _closeButton->Initialize([this] {

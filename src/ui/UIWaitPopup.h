@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "data/DataChangedEvent.h"
+#include "engine/event/Event.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "ui/UIBasePopup.h"
@@ -47,5 +47,5 @@ class UIWaitPopup : public UIBasePopup {
     SimpleButton* _closeButton = nullptr;
     engine::RoutineHandle _timer;
     int _cost = 0;
-    DataChangedEvent::Subscription _languageChanged;
+    engine::Event<>::Subscription _languageChanged;
 };

@@ -14,7 +14,6 @@
 #include "core/Entry.h"
 #include "core/ISoundManager.h"
 #include "core/ITutorialManager.h"
-#include "tests/support/FakeTutorial.h"
 #include "data/Content.h"
 #include "data/DynamicData.h"
 #include "data/IResourceManager.h"
@@ -24,6 +23,7 @@
 #include "protocol/ProfileResponse.h"
 #include "protocol/ProtocolJson.h"
 #include "protocol/ServerContent.h"
+#include "tests/support/FakeTutorial.h"
 #include "tests/support/TempDir.h"
 
 struct RecordingResources : IResourceManager {
@@ -69,7 +69,7 @@ class DataFixture : public testing::Test {
         entry.SetDynamicData(dynamicData);
         entry.Awake(60);
         Content::InitializeParsers(content);
-        changed = dynamicData->OnDataChanged.SubscribeScoped([this] { ++events; });
+        changed = dynamicData->OnDataChanged.Subscribe([this] { ++events; });
     }
     ~DataFixture() override { prefs.Save(); }
 
@@ -107,7 +107,7 @@ class DataFixture : public testing::Test {
     Entry entry{rt};
     std::vector<std::string> errors;
     engine::ScopedLogListener log;
-    DataChangedEvent::Subscription changed;
+    engine::Event<>::Subscription changed;
     int events = 0;
 };
 

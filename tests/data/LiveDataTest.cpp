@@ -10,16 +10,16 @@ TEST(DynamicData, HandlersRunInOrderThenTheRefresh) {
     DynamicData data;
     std::vector<std::string> calls;
     const auto handler = [&] { calls.push_back("a"); };
-    const auto first = data.OnDataChanged.Subscribe(handler);
-    data.OnDataChanged.Subscribe([&] { calls.push_back("b"); });
-    data.OnDataChanged.Subscribe(handler);  // twice: called twice
+    auto first = data.OnDataChanged.Subscribe(handler);
+    auto second = data.OnDataChanged.Subscribe([&] { calls.push_back("b"); });
+    auto again = data.OnDataChanged.Subscribe(handler);  // twice: called twice
     data.SetRefreshHook([&] { calls.push_back("refresh"); });
     data.InvokeDataChanged();
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "a", "refresh"}));
 
     calls.clear();
-    data.OnDataChanged.Unsubscribe(first);
-    data.OnDataChanged.Unsubscribe(12345);  // not subscribed: nothing
+    first.Reset();
+    first.Reset();  // no longer subscribed: nothing
     data.InvokeDataChanged();
     EXPECT_EQ(calls, (std::vector<std::string>{"b", "a", "refresh"}));
 }
@@ -32,10 +32,10 @@ TEST(DynamicData, RefreshRunsWithoutSubscribersAndChangesDuringARaiseApplyNextTi
     data.InvokeDataChanged();
     EXPECT_EQ(refreshes, 1);
 
-    DataChangedEvent::HandlerId self = 0;
+    engine::Event<>::Subscription self, added;
     self = data.OnDataChanged.Subscribe([&] {
-        data.OnDataChanged.Unsubscribe(self);
-        data.OnDataChanged.Subscribe([&] { ++late; });
+        self.Reset();
+        added = data.OnDataChanged.Subscribe([&] { ++late; });
         throw std::runtime_error("handler bug");  // logged; the raise goes on
     });
     data.InvokeDataChanged();
@@ -49,12 +49,12 @@ TEST(DynamicData, ScopedSubscriptionEndsWithItsOwnerAndOutlivesTheEvent) {
     auto data = std::make_unique<DynamicData>();
     int calls = 0;
     {
-        auto subscription = data->OnDataChanged.SubscribeScoped([&] { ++calls; });
+        auto subscription = data->OnDataChanged.Subscribe([&] { ++calls; });
         data->InvokeDataChanged();
     }
     data->InvokeDataChanged();
     EXPECT_EQ(calls, 1);
-    auto orphan = data->OnDataChanged.SubscribeScoped([] {});
+    auto orphan = data->OnDataChanged.Subscribe([] {});
     data.reset();
     orphan.Reset();  // the event is gone: harmless
 }

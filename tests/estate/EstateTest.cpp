@@ -268,7 +268,7 @@ TEST_F(VanityTest, AClickCountsOnlySoonAfterThePressAndALockedVanityDoesNotCall)
     vanity->Initialize([&](Vanity*) { ++taps; });
     // What watches the click (the tutorial's element) hears exactly the taps that open the popup.
     int heard = 0;
-    vanity->OnClickEvent.Subscribe([&] { ++heard; });
+    auto watching = vanity->OnClickEvent.Subscribe([&] { ++heard; });
     vanity->OnPointerDown({});
     Step(0.1);
     vanity->OnPointerClick({});

@@ -202,7 +202,7 @@ TEST_F(LocalizationTest, TheLanguageComesFromTheSettingsOrTheDevice) {
 
 TEST_F(LocalizationTest, ChangingTheLanguageStoresItAndTellsTheSubscribers) {
     int raised = 0;
-    auto sub = locale.OnLocalizationLanguageChanged().SubscribeScoped([&] { ++raised; });
+    auto sub = locale.OnLocalizationLanguageChanged().Subscribe([&] { ++raised; });
     locale.ChangeLocalizationLanguage(LocalizationLanguage::English);
     EXPECT_EQ(raised, 0);
     EXPECT_FALSE(prefs.HasKey("currentLocale"));

@@ -98,7 +98,7 @@ struct RecordingSound : ISoundManager {
 
 struct Texts : ILocalizationManager {
     std::map<std::string, std::string, std::less<>> texts;
-    DataChangedEvent changed;
+    engine::Event<> changed;
     Texts() { Use(1); }
     // The table's texts of one language column: 1 English, 2 Russian.
     void Use(std::size_t column) {
@@ -113,7 +113,7 @@ struct Texts : ILocalizationManager {
         }
     }
     LocalizationLanguage CurrentLanguage() const override { return LocalizationLanguage{}; }
-    DataChangedEvent& OnLocalizationLanguageChanged() override { return changed; }
+    engine::Event<>& OnLocalizationLanguageChanged() override { return changed; }
     void ChangeLocalizationLanguage(LocalizationLanguage) override {}
     std::string Get(std::string_view key) override {
         auto it = texts.find(key);

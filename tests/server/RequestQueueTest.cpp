@@ -349,7 +349,7 @@ TEST_F(RequestQueue, ARefusedContentOrProfileReadStopsTheLoading) {
         scripted.Script("/api/profile/", {.body = c.profile});
         scripted.ClearRequests();
         int completed = 0;
-        auto subscription = server.OnCompleteLoadingProfile.SubscribeScoped([&] { ++completed; });
+        auto subscription = server.OnCompleteLoadingProfile.Subscribe([&] { ++completed; });
         server.Clear();
         server.StartConnect({});
         ASSERT_TRUE(RunUntil([&] { return LogHas(c.logged); })) << c.logged;
@@ -439,7 +439,7 @@ TEST_F(RequestQueue, ClearGivesUpTheLoadingInFlight) {
     });
     scripted.Script("/api/profile/", kOk);
     int completed = 0;
-    auto subscription = server.OnCompleteLoadingProfile.SubscribeScoped([&] { ++completed; });
+    auto subscription = server.OnCompleteLoadingProfile.Subscribe([&] { ++completed; });
     server.StartConnect({});
     ASSERT_TRUE(RunUntil([&] { return scripted.RequestCount("/api/content/") == 1; }));
     server.Clear();

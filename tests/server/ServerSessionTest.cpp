@@ -30,7 +30,7 @@ class ServerSession : public CommsFixture {
 
 TEST_F(ServerSession, SignsInThenLoadsContentAndProfile) {
     int loadedEvents = 0;
-    auto subscription = server.OnCompleteLoadingProfile.SubscribeScoped([&] { ++loadedEvents; });
+    auto subscription = server.OnCompleteLoadingProfile.Subscribe([&] { ++loadedEvents; });
     std::optional<double> signInStarted;
     engine::ScopedLogListener signIn([&](engine::LogChannel, std::string_view line) {
         if (line == "FirebaseManager.AuthAnon" && !signInStarted) signInStarted = rt.Frame().time;
@@ -66,7 +66,7 @@ TEST_F(ServerSession, SignsInThenLoadsContentAndProfile) {
 TEST_F(ServerSession, AnIdentityTokenGotAheadIsTakenByPlayUnlessASocialSignInComesFirst) {
     const std::string posted = "Post fire " + std::string(ServerEndpoints::CONNECT.Path);
     int loadedEvents = 0;
-    auto subscription = server.OnCompleteLoadingProfile.SubscribeScoped([&] { ++loadedEvents; });
+    auto subscription = server.OnCompleteLoadingProfile.Subscribe([&] { ++loadedEvents; });
     std::optional<ConnectResponse> answer;
     auto play = [&] {
         answer.reset();
@@ -350,7 +350,7 @@ TEST_F(ServerSession, EveryOperationCallsBackByItsKind) {
 TEST_F(ServerSession, TheSyncReadsTheProfileOnce30SecondsHaveBeenCounted) {
     ConnectAndLoad();
     int changes = 0;
-    auto subscription = Entry::DynamicData()->OnDataChanged.SubscribeScoped([&] { ++changes; });
+    auto subscription = Entry::DynamicData()->OnDataChanged.Subscribe([&] { ++changes; });
     server.StartServerSync();
     server.StartServerSync();  // a second start does not start a second loop
     // Profile reads at 30 s and 60 s after the load; each answer raises one change event.

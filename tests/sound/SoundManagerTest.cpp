@@ -112,7 +112,7 @@ TEST_F(SoundManagerTest, TheTwentyFirstSoundReusesTheOldestChannel) {
         EXPECT_EQ(Effect(i).Id, static_cast<int>(i));
     }
     int completed = 0;
-    auto sub = Effect(0).OnCompletePlay.SubscribeScoped([&] { ++completed; });
+    auto sub = Effect(0).OnCompletePlay.Subscribe([&] { ++completed; });
     sound.PlaySound("sfx_20");
     EXPECT_EQ(Effect(0).Id, 20);
     EXPECT_EQ(Effect(0).data->Id, "sfx_20");
@@ -228,7 +228,7 @@ TEST_F(SoundManagerTest, MusicReplacesMusicAndMissingSoundsAreReported) {
     sound.PlayMusic("music_a");
     rt.Step(0.1);
     int replaced = 0;
-    auto sub = sound.MusicSource()->OnCompletePlay.SubscribeScoped([&] { ++replaced; });
+    auto sub = sound.MusicSource()->OnCompletePlay.Subscribe([&] { ++replaced; });
     sound.PlayMusic("music_b");
     EXPECT_EQ(replaced, 1);
     EXPECT_EQ(sound.MusicSource()->data->Id, "music_b");

@@ -33,15 +33,15 @@ struct FakeTutorial : ITutorialManager {
     bool IsFirstMatch() const override { return firstMatch; }
     TutorialStageType CurrentStageType() const override { return stage; }
     TutorialType CurrentTutorialType() const override { return current; }
-    TutorialEvent<TutorialStageType>& OnTutorialStageStarted() override { return stageStarted; }
-    TutorialEvent<TutorialStageType>& OnTutorialStageEnded() override { return stageEnded; }
-    TutorialEvent<TutorialType>& OnTutorialStarted() override { return started; }
-    TutorialEvent<TutorialType>& OnTutorialEnded() override { return ended; }
-    TutorialEvent<>& OnTutorialFullComplete() override { return fullCompleteEvent; }
+    engine::Event<TutorialStageType>& OnTutorialStageStarted() override { return stageStarted; }
+    engine::Event<TutorialStageType>& OnTutorialStageEnded() override { return stageEnded; }
+    engine::Event<TutorialType>& OnTutorialStarted() override { return started; }
+    engine::Event<TutorialType>& OnTutorialEnded() override { return ended; }
+    engine::Event<>& OnTutorialFullComplete() override { return fullCompleteEvent; }
 
-    TutorialEvent<TutorialStageType> stageStarted, stageEnded;
-    TutorialEvent<TutorialType> started, ended;
-    TutorialEvent<> fullCompleteEvent;
+    engine::Event<TutorialStageType> stageStarted, stageEnded;
+    engine::Event<TutorialType> started, ended;
+    engine::Event<> fullCompleteEvent;
 };
 
 }  // namespace test

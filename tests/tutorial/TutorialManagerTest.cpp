@@ -3,6 +3,7 @@
 // reports to the server, the first-time completion events, and the errors.
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "core/InformPopupData.h"
 #include "data/Content.h"
@@ -22,15 +23,15 @@ class TutorialManagerTest : public TutorialFixture {
 
     // Records every event in one line per raise: "started 100", "stage+ 990", ...
     void Record() {
-        subscriptions.push_back(manager->OnTutorialStarted().SubscribeScoped(
+        subscriptions.push_back(manager->OnTutorialStarted().Subscribe(
             [this](T t) { log.push_back("started " + std::to_string(static_cast<int>(t))); }));
-        subscriptions.push_back(manager->OnTutorialEnded().SubscribeScoped(
+        subscriptions.push_back(manager->OnTutorialEnded().Subscribe(
             [this](T t) { log.push_back("ended " + std::to_string(static_cast<int>(t))); }));
-        stageSubscriptions.push_back(manager->OnTutorialStageStarted().SubscribeScoped(
+        stageSubscriptions.push_back(manager->OnTutorialStageStarted().Subscribe(
             [this](S s) { log.push_back("stage+ " + std::to_string(static_cast<int>(s))); }));
-        stageSubscriptions.push_back(manager->OnTutorialStageEnded().SubscribeScoped(
+        stageSubscriptions.push_back(manager->OnTutorialStageEnded().Subscribe(
             [this](S s) { log.push_back("stage- " + std::to_string(static_cast<int>(s))); }));
-        full = manager->OnTutorialFullComplete().SubscribeScoped([this] { log.push_back("full"); });
+        full = manager->OnTutorialFullComplete().Subscribe([this] { log.push_back("full"); });
     }
     // Runs until the stage of `id` is on screen (at most 5 s).
     void RunToStage(S id) {
@@ -42,9 +43,9 @@ class TutorialManagerTest : public TutorialFixture {
     }
 
     std::vector<std::string> log;
-    std::vector<TutorialEvent<T>::Subscription> subscriptions;
-    std::vector<TutorialEvent<S>::Subscription> stageSubscriptions;
-    TutorialEvent<>::Subscription full;
+    std::vector<engine::Event<T>::Subscription> subscriptions;
+    std::vector<engine::Event<S>::Subscription> stageSubscriptions;
+    engine::Event<>::Subscription full;
 };
 
 TEST_F(TutorialManagerTest, TheCurrentUncompletedTutorialIsTheFirstByOrderThatIsNotComplete) {
@@ -111,6 +112,22 @@ TEST_F(TutorialManagerTest,
     EXPECT_EQ(manager->CurrentStageType(), S::FirstMatch_1);
     Step(0.25);
     EXPECT_FALSE(ui->IsLocked());
+    EXPECT_EQ(manager->CurrentStage()->Id, S::FirstMatch_1);
+}
+
+// A screen whose handler breaks must not stop the tutorial or the screens subscribed after it.
+TEST_F(TutorialManagerTest, AHandlerThatThrowsIsLoggedAndTheStageAndTheOtherSubscribersGoOn) {
+    auto broken =
+        manager->OnTutorialStageStarted().Subscribe([](S) { throw std::runtime_error("view gone"); });
+    auto brokenStart =
+        manager->OnTutorialStarted().Subscribe([](T) { throw std::runtime_error("view gone"); });
+    Record();
+    manager->StartTutorial(T::FirstMatch);
+    RunToStage(S::FirstMatch_0_1);
+    EXPECT_EQ(log, (std::vector<std::string>{"started 100", "stage+ 990"}));
+    EXPECT_EQ(Steps().size(), 1u);
+    manager->NextTutorialStage();
+    Step(0.25);
     EXPECT_EQ(manager->CurrentStage()->Id, S::FirstMatch_1);
 }
 

@@ -28,7 +28,7 @@ TEST_F(ControlsTest, ANonInteractableButtonIgnoresTapsAndLooksDisabled) {
     SimpleButton& button = Button();
     std::vector<std::string> calls;
     button.Initialize([&] { calls.push_back("callback"); });
-    button.OnClickEvent.Subscribe([&] { calls.push_back("event"); });
+    auto heard = button.OnClickEvent.Subscribe([&] { calls.push_back("event"); });
     button.interactable(false);
     button.OnPointerClick({});
     EXPECT_TRUE(calls.empty());
@@ -147,7 +147,7 @@ TEST_F(ControlsTest, TheTextPrinterTypesWholeCharactersAndCanBeCompleted) {
     auto& printer = node.AddComponent<UITextPrinter>();
     printer.Setup(&text);
     int completions = 0;
-    printer.OnComplete.Subscribe([&] { ++completions; });
+    auto completed = printer.OnComplete.Subscribe([&] { ++completions; });
 
     printer.StartPrinting({"Привет", "Second"});
     EXPECT_EQ(text.GetText(), "");
