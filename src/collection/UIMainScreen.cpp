@@ -567,8 +567,7 @@ struct MapArt {
 };
 
 engine::ScrollView& BuildMap(Node& root, std::vector<Vanity*>& vanities, MapArt& sizes) {
-    Node& map = root.CreateChild("Map");
-    map.Stretch();
+    Node& map = Stretched(root, "Map");
     map.AddComponent<engine::RectMask>();
     // Behind the art, for windows wider or taller than even its surround (shown only then).
     auto& lawn = map.AddComponent<engine::Image>();

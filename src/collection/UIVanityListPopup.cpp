@@ -256,8 +256,7 @@ engine::ScrollView& HorizontalView(Node& body, const char* name, Vec2 size, Vec2
     view.AddComponent<engine::RectMask>();
     // The gaps between the cards drag the list too.
     AddImage(view, {"white", {0, 0, 0, 0}, {0, 0, 0, 0}, false}, true);
-    content = &view.CreateChild("Content");
-    content->SetRect({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {0, 0});
+    content = &Child(view, "Content", {0, 0}, {0, 0}, {0, 0.5f}, {0, 0.5f});
     auto& scroll = view.AddComponent<engine::ScrollView>();
     scroll.vertical = false;
     scroll.SetContent(content);

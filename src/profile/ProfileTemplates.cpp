@@ -123,8 +123,7 @@ UISettingsToggle& Toggle(Node& panel, const char* name, float y, SettingsButtonT
 }
 
 SimpleButton& LanguageOption(Node& list, const std::string& caption, bool selected) {
-    Node& node = list.CreateChild("Option");
-    node.SetRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {360, 120});
+    Node& node = Child(list, "Option", {360, 120});
     // The option's own picture catches the tap; the chosen look lies over it.
     AddImage(node, Sprite("button_grey", GREY, true));
     Node& off = Stretched(node, "Off");
@@ -238,8 +237,7 @@ void BuildProfilePopup(Node& root) {
 // --- the avatar and nickname editor --------------------------------------------------------------
 
 UIProfileIconElement& IconElement(Node& row, const std::string& resourceId) {
-    Node& node = row.CreateChild(resourceId);
-    node.SetRect({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {}, {200, 200});
+    Node& node = Child(row, resourceId, {200, 200}, {}, {0, 0.5f}, CENTRE);
     AddImage(node, Sprite("avatar_plate", {1, 0.85f, 0.4f, 1}, true), false);
     Node& imageNode = Child(node, "Image", {176, 176});
     auto& image =
