@@ -18,55 +18,14 @@
 #include "engine/scene/Text.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIAnimatedButton.h"
-#include "ui/UIAnimation.h"
-#include "ui/UILook.h"
+#include "ui/UIBuild.h"
 #include "ui/UIManager.h"
 #include "ui/UIServices.h"
 
 namespace ShopTemplates {
 namespace {
 
-using engine::Color;
-using engine::Node;
-using engine::Vec2;
-using UILookBuild::AddImage;
-
-const char* FONT = "DejaVuSans";
-const char* BOLD = "DejaVuSans-Bold";
-const Color BROWN{0.36f, 0.25f, 0.22f, 1};
-const Color CREAM{1, 0.97f, 0.88f, 1};
-const Color GOLD{1, 0.76f, 0.03f, 1};
-const Color GREEN{0.26f, 0.63f, 0.28f, 1};
-const Color RED{0.9f, 0.22f, 0.21f, 1};
-
-UISpriteLook Sprite(const char* id, Color fallback, bool sliced = false, bool keepAspect = false) {
-    return UISpriteLook{id, Color::White(), fallback, sliced, keepAspect};
-}
-
-Node& Child(Node& parent, const std::string& name, Vec2 size, Vec2 position = {}, Vec2 anchor = {0.5f, 0.5f},
-            Vec2 pivot = {0.5f, 0.5f}) {
-    Node& node = parent.CreateChild(name);
-    node.SetRect(anchor, anchor, pivot, position, size);
-    return node;
-}
-
-Node& Stretched(Node& parent, const std::string& name) {
-    Node& node = parent.CreateChild(name);
-    node.Stretch();
-    return node;
-}
-
-engine::Text& AddText(Node& node, float size, Color color, bool bold, std::string content = {},
-                      engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
-    auto& t = node.AddComponent<engine::Text>(std::move(content));
-    t.SetFont(bold ? BOLD : FONT);
-    t.SetFontSize(size);
-    t.SetColor(color);
-    t.SetWrap(false);
-    t.SetAlignment(align);
-    t.SetRaycastTarget(false);
-    return t;
-}
+using namespace UIBuild;
 
 constexpr Vec2 CARD_SIZE{290, 400};
 
@@ -105,7 +64,7 @@ UIShopElement& BuildCard(Node& parent) {
     parts.discountBadge = &badge;
     // The users'-choice ribbon over the top-left corner, clear of the discount badge.
     Node& choice = Child(root, "UsersChoice", {196, 52}, {-12, 0}, {0, 1}, {0, 0.5f});
-    AddImage(choice, Sprite("users_choice_ribbon", {0.2f, 0.55f, 0.85f, 1}, true), false);
+    AddImage(choice, Sprite("users_choice_ribbon", RIBBON_BLUE, true), false);
     Node& choiceText = Child(choice, "Text", {168, 46}, {0, 2});
     UIServices::Localized(AddText(choiceText, 24, Color::White(), true), "users_choice_label");
     parts.usersChoiceBadge = &choice;
@@ -115,27 +74,14 @@ UIShopElement& BuildCard(Node& parent) {
 }
 
 void BuildShopPopup(Node& root) {
-    root.Stretch();
-    Node& shadow = Stretched(root, "Shadow");
-    AddImage(shadow, Sprite("white", {0, 0, 0, 0.6f}), true).SetColor({0, 0, 0, 0.6f});
-    Node& body = Child(root, "Body", {1000, 1640});
-    body.AddComponent<UIAnimation>();
-    AddImage(body, Sprite("popup_background", CREAM, true), true);
-    Node& header = Child(body, "Header", {700, 130}, {0, -10}, {0.5f, 1}, {0.5f, 0.5f});
-    AddImage(header, Sprite("header_ribbon", {0.95f, 0.55f, 0.1f, 1}, true), false);
-    Node& title = Child(header, "Title", {620, 100}, {0, 8});
-    UIServices::Localized(AddText(title, 56, Color::White(), true), "shop_label");
+    Node& body = PopupFrame(root, {1000, 1640});
+    UIServices::Localized(RibbonHeader(body, RIBBON_ORANGE), "shop_label");
 
     UIShopPopup::Parts parts;
-    Node& close = Child(body, "Close", {110, 110}, {-20, -20}, {1, 1}, {1, 1});
-    AddImage(close, Sprite("button_round_red", RED, false, true));
-    Node& closeIcon = Child(close, "Icon", {60, 60});
-    AddImage(closeIcon, Sprite("icon_close", Color::White(), false, true), false);
-    parts.closeButton = &close.AddComponent<SimpleButton>();
+    parts.closeButton = &RoundCloseButton(body);
 
     // The balance.
-    Node& balance = Child(body, "Balance", {340, 96}, {40, -150}, {0, 1}, {0, 1});
-    AddImage(balance, Sprite("balance_back", {0.36f, 0.25f, 0.22f, 0.85f}, true), false);
+    Node& balance = BalancePlate(body, {340, 96});
     Node& coin = Child(balance, "Coin", {84, 84}, {-110, 0});
     parts.coinImage = &AddImage(coin, Sprite("icon_soft", GOLD, false, true), false);
     Node& amount = Child(balance, "Amount", {220, 80}, {40, 0});
@@ -143,7 +89,7 @@ void BuildShopPopup(Node& root) {
 
     // The daily bonus button.
     Node& daily = Child(body, "DailyBonus", {380, 110}, {-40, -144}, {1, 1}, {1, 1});
-    AddImage(daily, Sprite("button_blue", {0.2f, 0.55f, 0.85f, 1}, true));
+    AddImage(daily, Sprite("button_blue", BLUE, true));
     Node& dailyText = Child(daily, "Text", {340, 90}, {0, 4});
     UIServices::Localized(AddText(dailyText, 34, Color::White(), true), "daily_bonus_label");
     parts.showDailyRewardsButton = &daily.AddComponent<UIAnimatedButton>();
@@ -165,8 +111,8 @@ void BuildShopPopup(Node& root) {
 
     // The daily-bonus calendar over the packs, behind it a dimming full-panel button.
     Node& shade = Stretched(body, "CalendarShade");
-    parts.closeDailyRewardsShade = &AddImage(shade, Sprite("white", {0, 0, 0, 0}), true);
-    parts.closeDailyRewardsShade->SetColor({0, 0, 0, 0});
+    parts.closeDailyRewardsShade = &AddImage(shade, Sprite("white", Color::Clear()), true);
+    parts.closeDailyRewardsShade->SetColor(Color::Clear());
     parts.closeDailyRewardsButton = &shade.AddComponent<SimpleButton>();
     parts.closeDailyRewardsButton->EnableAnimations(false);
     Node& maskNode = Child(body, "CalendarMask", {960, 330}, {0, -270}, {0.5f, 1}, {0.5f, 1});

@@ -36,6 +36,7 @@
 #include "server/ServerManager.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIBasePopup.h"
+#include "ui/UIBuild.h"
 #include "ui/UIControllers.h"
 #include "ui/UIManager.h"
 #include "ui/UIServices.h"
@@ -447,29 +448,9 @@ void UIMainScreen::OnTutorialEnded(TutorialType tutorial) {
 
 namespace {
 
-using engine::Node;
-using engine::Vec2;
-using UILookBuild::AddImage;
+using namespace UIBuild;
 
-constexpr const char* FONT = "DejaVuSans-Bold";
 constexpr float MAP_HEIGHT = 2048;
-
-Node& Child(Node& parent, const char* name, Vec2 size, Vec2 position, Vec2 anchor, Vec2 pivot) {
-    Node& node = parent.CreateChild(name);
-    node.SetRect(anchor, anchor, pivot, position, size);
-    return node;
-}
-
-engine::Text& AddText(Node& node, float size, engine::Color color, std::string content = {}) {
-    auto& t = node.AddComponent<engine::Text>(std::move(content));
-    t.SetFont(FONT);
-    t.SetFontSize(size);
-    t.SetColor(color);
-    t.SetWrap(false);
-    t.SetAlignment(engine::TextAnchor::MiddleCenter);
-    t.SetRaycastTarget(false);
-    return t;
-}
 
 // The estate map data of the main bundle (empty without it).
 nlohmann::json EstateMap() {
@@ -499,7 +480,7 @@ VanityRig& BuildRepairKit(Node& vanity) {
     kit.SetLocalScale(std::clamp(std::max(object.x, object.y * 0.8f) / KIT, 0.45f, 1.6f));
     const auto part = [&kit](const char* name, const char* sprite, Vec2 size, Vec2 pivot) {
         Node& n = Child(kit, name, size, {0, 0}, {0.5f, 0}, pivot);
-        AddImage(n, {sprite, engine::Color::White(), {1, 1, 1, 0}, false, true}, false);
+        AddImage(n, Sprite(sprite, HIDDEN, false, true), false);
     };
     part("Scaffold", "repair_scaffold", {120, 168}, {0.5f, 0});
     part("Cone", "repair_cone", {52, 64}, {0.5f, 0});
@@ -543,9 +524,9 @@ std::vector<Vanity*> BuildVanities(Node& content, const nlohmann::json& map) {
                            {0.5f, 0.5f}, {0.5f, 0});
         auto& picture = node.AddComponent<engine::Image>();
         picture.SetPreserveAspect(true);
-        picture.SetColor({1, 1, 1, 0});
+        picture.SetColor(HIDDEN);
         Node& lock = Child(node, "Lock", {110, 110}, {0, 0}, {0.5f, 0.5f}, {0.5f, 0.5f});
-        AddImage(lock, {"icon_lock", engine::Color::White(), {0.3f, 0.3f, 0.3f, 1}, false, true}, false);
+        AddImage(lock, Sprite("icon_lock", LOCK, false, true), false);
         lock.SetActive(false);
         auto& vanity = node.AddComponent<Vanity>();
         vanity.vanityType = static_cast<VanityType>(type);
@@ -566,7 +547,7 @@ std::vector<Vanity*> BuildVanities(Node& content, const nlohmann::json& map) {
             body.SetAsFirstSibling();  // under the lock badge
             shown = &body.AddComponent<engine::Image>();
             shown->SetPreserveAspect(true);
-            shown->SetColor({1, 1, 1, 0});
+            shown->SetColor(HIDDEN);
             auto& rig = node.AddComponent<VanityRig>();
             rig.SetAssetId("pet_animation");
             node.AddComponent<PetAnimator>().Setup(&rig);
@@ -586,8 +567,7 @@ struct MapArt {
 };
 
 engine::ScrollView& BuildMap(Node& root, std::vector<Vanity*>& vanities, MapArt& sizes) {
-    Node& map = root.CreateChild("Map");
-    map.Stretch();
+    Node& map = Stretched(root, "Map");
     map.AddComponent<engine::RectMask>();
     // Behind the art, for windows wider or taller than even its surround (shown only then).
     auto& lawn = map.AddComponent<engine::Image>();
@@ -614,7 +594,7 @@ engine::ScrollView& BuildMap(Node& root, std::vector<Vanity*>& vanities, MapArt&
         image.SetEnabled(false);
     }
     Node& groundNode = Child(content, "Ground", sizes.ground, {}, {0.5f, 0.5f}, {0.5f, 0.5f});
-    AddImage(groundNode, {"map_ground", engine::Color::White(), {0.55f, 0.76f, 0.29f, 1}, false}, true);
+    AddImage(groundNode, Sprite("map_ground", {0.55f, 0.76f, 0.29f, 1}), true);
     vanities = BuildVanities(content, data);
     auto& scroll = map.AddComponent<engine::ScrollView>();
     scroll.SetContent(&content);
@@ -626,29 +606,28 @@ engine::Text& BuildCounter(Node& root, const char* name, const char* icon, engin
     Node& plate = Child(root, name, size, {x, -44}, {0, 1}, {0, 1});
     AddImage(plate, {"panel_dark", {1, 1, 1, 0.88f}, {0.36f, 0.25f, 0.22f, 0.88f}, true}, false);
     Node& iconNode = Child(plate, "Icon", iconSize, {-iconSize.x * 0.2f, 0}, {0, 0.5f}, {0, 0.5f});
-    AddImage(iconNode, {icon, engine::Color::White(), fallback, false, true}, false);
+    AddImage(iconNode, Sprite(icon, fallback, false, true), false);
     const float textLeft = iconSize.x * 0.8f;
     Node& value =
         Child(plate, "Value", {size.x - textLeft - 16, size.y}, {textLeft, 0}, {0, 0.5f}, {0, 0.5f});
-    return AddText(value, 60, engine::Color::White(), "0");
+    return AddText(value, 60, engine::Color::White(), true, "0");
 }
 
 // A round button with an icon or a short caption, and its caption under it.
 SimpleButton& RoundButton(Node& root, const char* name, const char* sprite, Vec2 position, Vec2 anchor,
                           const char* icon, const char* captionKey) {
     Node& node = Child(root, name, {150, 150}, position, anchor, anchor);
-    AddImage(node, {sprite, engine::Color::White(), {0.12f, 0.53f, 0.9f, 1}, false}, true);
+    AddImage(node, Sprite(sprite, BLUE), true);
     if (icon) {
         Node& i = Child(node, "Icon", {96, 96}, {}, {0.5f, 0.5f}, {0.5f, 0.5f});
-        const engine::Color fallback = *icon ? engine::Color::White() : engine::Color{1, 1, 1, 0};
-        AddImage(i, {icon, engine::Color::White(), fallback, false, true}, false);
+        const engine::Color fallback = *icon ? engine::Color::White() : HIDDEN;
+        AddImage(i, Sprite(icon, fallback, false, true), false);
     }
     if (captionKey) {
         Node& c = Child(node, "Caption", {230, 80}, {0, -4}, {0.5f, 0}, {0.5f, 1});
-        engine::Text& t = AddText(c, 32, engine::Color::White());
-        t.SetWrap(true);
-        t.SetAlignment(engine::TextAnchor::UpperCenter);
-        UIServices::Localized(t, captionKey);
+        UIServices::Localized(
+            AddWrappedText(c, 32, engine::Color::White(), true, {}, engine::TextAnchor::UpperCenter),
+            captionKey);
     }
     return node.AddComponent<SimpleButton>();
 }
@@ -659,18 +638,18 @@ void BuildMainScreen(Node& root) {
     MapArt art;
     engine::ScrollView& map = BuildMap(root, vanities, art);
 
-    engine::Text& coins = BuildCounter(root, "Coins", "icon_soft", {1, 0.76f, 0.03f, 1}, 59);
-    engine::Text& stars = BuildCounter(root, "Stars", "icon_hard", {1, 0.84f, 0.25f, 1}, 440);
+    engine::Text& coins = BuildCounter(root, "Coins", "icon_soft", GOLD, 59);
+    engine::Text& stars = BuildCounter(root, "Stars", "icon_hard", STAR, 440);
 
     Node& level = Child(root, "Level", {250, 160}, {-36, -44}, {1, 1}, {1, 1});
-    AddImage(level, {"panel_blue", engine::Color::White(), {0.51f, 0.83f, 0.98f, 1}, true}, false);
+    AddImage(level, Sprite("panel_blue", SKY, true), false);
     // The caption above, the number below: one under the other, apart.
     Node& caption = Child(level, "Caption", {226, 48}, {0, -10}, {0.5f, 1}, {0.5f, 1});
-    engine::Text& levelCaption = AddText(caption, 38, {0.05f, 0.28f, 0.63f, 1});
+    engine::Text& levelCaption = AddText(caption, 38, NAVY, true);
     levelCaption.SetCase(engine::TextCase::Upper);
     UIServices::Localized(levelCaption, "level_label");
     Node& levelValue = Child(level, "Value", {226, 90}, {0, 8}, {0.5f, 0}, {0.5f, 0});
-    engine::Text& currentLevel = AddText(levelValue, 72, {0.05f, 0.28f, 0.63f, 1}, "0");
+    engine::Text& currentLevel = AddText(levelValue, 72, NAVY, true, "0");
 
     UIMainScreen::Buttons b;
     b.profile =
@@ -687,10 +666,9 @@ void BuildMainScreen(Node& root) {
                             "league_title");
 
     Node& play = Child(root, "PlayButton", {640, 210}, {0, 150}, {0.5f, 0}, {0.5f, 0});
-    AddImage(play, {"button_green", engine::Color::White(), {0.26f, 0.63f, 0.28f, 1}, true}, true);
-    Node& label = play.CreateChild("Label");
-    label.Stretch();
-    UIServices::Localized(AddText(label, 84, engine::Color::White()), "play_label");
+    AddImage(play, Sprite("button_green", GREEN, true), true);
+    Node& label = Stretched(play, "Label");
+    UIServices::Localized(AddText(label, 84, engine::Color::White(), true), "play_label");
     b.play = &play.AddComponent<SimpleButton>();
 
     auto& screen = root.AddComponent<UIMainScreen>();

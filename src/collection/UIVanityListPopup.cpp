@@ -17,45 +17,23 @@
 #include "engine/scene/Templates.h"
 #include "engine/scene/Text.h"
 #include "ui/SimpleButton.h"
+#include "ui/UIBuild.h"
 #include "ui/UIData.h"
-#include "ui/UILook.h"
 #include "ui/UIPopupManager.h"
 #include "ui/UIServices.h"
 
 namespace {
 
-using engine::Node;
-using engine::Vec2;
-using UILookBuild::AddImage;
+using namespace UIBuild;
 
 constexpr Vec2 CARD_SIZE{230, 300};
 constexpr float CARD_SPACING = 20;
 constexpr Vec2 ROW_SIZE{260, 470};
 constexpr float ROW_SPACING = 24;
-const engine::Color BROWN{0.36f, 0.25f, 0.22f, 1};
-const engine::Color BLUE{0.05f, 0.28f, 0.63f, 1};
-
-Node& Child(Node& parent, const char* name, Vec2 size, Vec2 position, Vec2 anchor = {0.5f, 0.5f},
-            Vec2 pivot = {0.5f, 0.5f}) {
-    Node& node = parent.CreateChild(name);
-    node.SetRect(anchor, anchor, pivot, position, size);
-    return node;
-}
-
-engine::Text& Label(Node& node, float size, engine::Color color, std::string text = {}) {
-    auto& t = node.AddComponent<engine::Text>(std::move(text));
-    t.SetFont("DejaVuSans-Bold");
-    t.SetFontSize(size);
-    t.SetColor(color);
-    t.SetWrap(false);
-    t.SetAlignment(engine::TextAnchor::MiddleCenter);
-    t.SetRaycastTarget(false);
-    return t;
-}
 
 engine::Image& Icon(Node& parent, const char* name, Vec2 size, Vec2 position) {
     Node& node = Child(parent, name, size, position);
-    return AddImage(node, {"", engine::Color::White(), {1, 1, 1, 0}, false, true}, false);
+    return AddImage(node, Sprite("", HIDDEN, false, true), false);
 }
 
 // A card: a background per state with the icon, the name and "owned/total" over them.
@@ -68,31 +46,26 @@ UIVanityItem& BuildCard(Node& parent, int index) {
         VanityItemPanelType type;
         UISpriteLook look;
     } panels[] = {
-        {"Open", VanityItemPanelType::Open, {"panel_light", engine::Color::White(), {1, 1, 1, 1}, true}},
-        {"Lock",
-         VanityItemPanelType::Lock,
-         {"button_grey", engine::Color::White(), {0.62f, 0.62f, 0.62f, 1}, true}},
-        {"Select",
-         VanityItemPanelType::Select,
-         {"panel_blue", engine::Color::White(), {0.51f, 0.83f, 0.98f, 1}, true}},
+        {"Open", VanityItemPanelType::Open, Sprite("panel_light", {1, 1, 1, 1}, true)},
+        {"Lock", VanityItemPanelType::Lock, Sprite("button_grey", GREY, true)},
+        {"Select", VanityItemPanelType::Select, Sprite("panel_blue", SKY, true)},
     };
     for (const auto& p : panels) {
-        Node& panel = card.CreateChild(p.name);
-        panel.Stretch();
+        Node& panel = Stretched(card, p.name);
         // The card's face takes the touch: a tap selects the card, a drag over it moves the list.
         AddImage(panel, p.look, true);
         if (p.type == VanityItemPanelType::Lock) {
             Node& lock = Child(panel, "LockIcon", {70, 70}, {-10, -10}, {1, 1}, {1, 1});
-            AddImage(lock, {"icon_lock", engine::Color::White(), {0.3f, 0.3f, 0.3f, 1}, false, true}, false);
+            AddImage(lock, Sprite("icon_lock", LOCK, false, true), false);
         }
         parts.panels.push_back({&panel, p.type});
     }
     parts.icons.push_back(&Icon(card, "Icon", {170, 170}, {0, 40}));
-    parts.names.push_back(&Label(Child(card, "Name", {220, 44}, {0, -75}), 30, BROWN));
+    parts.names.push_back(&AddText(Child(card, "Name", {220, 44}, {0, -75}), 30, BROWN, true));
     Node& counts = Child(card, "Counts", {200, 44}, {0, -118});
-    parts.ownedCounts.push_back(&Label(Child(counts, "Owned", {80, 44}, {-45, 0}), 34, BLUE));
-    Label(Child(counts, "Slash", {20, 44}, {0, 0}), 34, BLUE, "/");
-    parts.totalCounts.push_back(&Label(Child(counts, "Total", {80, 44}, {45, 0}), 34, BLUE));
+    parts.ownedCounts.push_back(&AddText(Child(counts, "Owned", {80, 44}, {-45, 0}), 34, NAVY, true));
+    AddText(Child(counts, "Slash", {20, 44}, {0, 0}), 34, NAVY, true, "/");
+    parts.totalCounts.push_back(&AddText(Child(counts, "Total", {80, 44}, {45, 0}), 34, NAVY, true));
     parts.button = &card.AddComponent<SimpleButton>();
     parts.button->EnableAnimations(false);
     auto& item = card.AddComponent<UIVanityItem>();
@@ -110,56 +83,42 @@ UIVanityItemUpgrade& BuildRow(Node& parent, int index) {
         VanityItemUpgradePanelType type;
         UISpriteLook look;
     } panels[] = {
-        {"Current",
-         VanityItemUpgradePanelType::Current,
-         {"panel_blue", engine::Color::White(), {0.51f, 0.83f, 0.98f, 1}, true}},
-        {"Previous",
-         VanityItemUpgradePanelType::Previous,
-         {"panel_light", engine::Color::White(), {1, 1, 1, 1}, true}},
-        {"Future",
-         VanityItemUpgradePanelType::Future,
-         {"button_grey", engine::Color::White(), {0.62f, 0.62f, 0.62f, 1}, true}},
-        {"Upgrade",
-         VanityItemUpgradePanelType::Upgrade,
-         {"panel_light", engine::Color::White(), {1, 1, 1, 1}, true}},
+        {"Current", VanityItemUpgradePanelType::Current, Sprite("panel_blue", SKY, true)},
+        {"Previous", VanityItemUpgradePanelType::Previous, Sprite("panel_light", {1, 1, 1, 1}, true)},
+        {"Future", VanityItemUpgradePanelType::Future, Sprite("button_grey", GREY, true)},
+        {"Upgrade", VanityItemUpgradePanelType::Upgrade, Sprite("panel_light", {1, 1, 1, 1}, true)},
     };
     for (const auto& p : panels) {
-        Node& panel = row.CreateChild(p.name);
-        panel.Stretch();
+        Node& panel = Stretched(row, p.name);
         AddImage(panel, p.look, true);  // a drag over the row moves the list of grades
         VanityItemUpgradePanel entry{&panel, p.type, nullptr, nullptr};
         entry.icon = &Icon(panel, "Icon", {200, 200}, {0, 80});
         Node& level = Child(panel, "Level", {240, 50}, {0, -50});
-        entry.level = &Label(level, 40, BLUE);
+        entry.level = &AddText(level, 40, NAVY, true);
         Node& caption = Child(panel, "LevelCaption", {240, 40}, {0, -90});
-        UIServices::Localized(Label(caption, 28, BLUE), "level_label");
+        UIServices::Localized(AddText(caption, 28, NAVY, true), "level_label");
         Node& action = Child(panel, "Action", {220, 110}, {0, 20}, {0.5f, 0}, {0.5f, 0});
         switch (p.type) {
             case VanityItemUpgradePanelType::Current:
-                AddImage(Child(action, "Check", {90, 90}, {}),
-                         {"icon_check", engine::Color::White(), {0.26f, 0.63f, 0.28f, 1}, false, true},
+                AddImage(Child(action, "Check", {90, 90}, {}), Sprite("icon_check", GREEN, false, true),
                          false);
                 break;
             case VanityItemUpgradePanelType::Previous: {
-                AddImage(action, {"button_blue", engine::Color::White(), {0.12f, 0.53f, 0.9f, 1}, true},
-                         true);
-                Node& label = action.CreateChild("Label");
-                label.Stretch();
-                UIServices::Localized(Label(label, 36, engine::Color::White()), "select_label");
+                AddImage(action, Sprite("button_blue", BLUE, true), true);
+                Node& label = Stretched(action, "Label");
+                UIServices::Localized(AddText(label, 36, engine::Color::White(), true), "select_label");
                 parts.select = &action.AddComponent<SimpleButton>();
                 break;
             }
             case VanityItemUpgradePanelType::Future:
-                AddImage(Child(action, "Lock", {80, 80}, {}),
-                         {"icon_lock", engine::Color::White(), {0.3f, 0.3f, 0.3f, 1}, false, true}, false);
+                AddImage(Child(action, "Lock", {80, 80}, {}), Sprite("icon_lock", LOCK, false, true), false);
                 break;
             case VanityItemUpgradePanelType::Upgrade: {
-                AddImage(action, {"button_green", engine::Color::White(), {0.26f, 0.63f, 0.28f, 1}, true},
-                         true);
-                AddImage(Child(action, "Star", {64, 64}, {-55, 0}),
-                         {"icon_hard", engine::Color::White(), {1, 0.84f, 0.25f, 1}, false, true}, false);
+                AddImage(action, Sprite("button_green", GREEN, true), true);
+                AddImage(Child(action, "Star", {64, 64}, {-55, 0}), Sprite("icon_hard", STAR, false, true),
+                         false);
                 parts.starsCost =
-                    &Label(Child(action, "Cost", {110, 90}, {35, 0}), 48, engine::Color::White());
+                    &AddText(Child(action, "Cost", {110, 90}, {35, 0}), 48, engine::Color::White(), true);
                 parts.improve = &action.AddComponent<SimpleButton>();
                 break;
             }
@@ -297,8 +256,7 @@ engine::ScrollView& HorizontalView(Node& body, const char* name, Vec2 size, Vec2
     view.AddComponent<engine::RectMask>();
     // The gaps between the cards drag the list too.
     AddImage(view, {"white", {0, 0, 0, 0}, {0, 0, 0, 0}, false}, true);
-    content = &view.CreateChild("Content");
-    content->SetRect({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {0, 0});
+    content = &Child(view, "Content", {0, 0}, {0, 0}, {0, 0.5f}, {0, 0.5f});
     auto& scroll = view.AddComponent<engine::ScrollView>();
     scroll.vertical = false;
     scroll.SetContent(content);
@@ -307,17 +265,13 @@ engine::ScrollView& HorizontalView(Node& body, const char* name, Vec2 size, Vec2
 
 void BuildVanityListPopup(Node& root) {
     root.Stretch();
-    Node& shadow = root.CreateChild("Shadow");
-    shadow.Stretch();
-    AddImage(shadow, {"white", {0, 0, 0, 0.6f}, {0, 0, 0, 0.6f}, false}, true);
+    Shadow(root);
     Node& body = Child(root, "Body", {1000, 1100}, {0, 0});
-    AddImage(body, {"popup_background", engine::Color::White(), {1, 0.97f, 0.88f, 1}, true}, true);
+    AddImage(body, UILook::Default().popupBody);
     UIVanityListPopup::Parts p;
     p.itemsView = &HorizontalView(body, "Items", {920, CARD_SIZE.y + 20}, {0, 300}, p.itemsParent);
     p.rowsView = &HorizontalView(body, "Rows", {920, ROW_SIZE.y + 20}, {0, -170}, p.rowsParent);
-    Node& close = Child(body, "Close", {104, 104}, {10, 10}, {1, 1}, {1, 1});
-    AddImage(close, {"icon_close", engine::Color::White(), {0.9f, 0.22f, 0.21f, 1}, false, true}, true);
-    p.close = &close.AddComponent<SimpleButton>();
+    p.close = &CrossButton(body, 104, {10, 10}, {1, 1});
     root.AddComponent<UIVanityListPopup>().Setup(p);
 }
 

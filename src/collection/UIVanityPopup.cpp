@@ -13,8 +13,8 @@
 #include "engine/scene/Templates.h"
 #include "engine/scene/Text.h"
 #include "ui/SimpleButton.h"
+#include "ui/UIBuild.h"
 #include "ui/UIData.h"
-#include "ui/UILook.h"
 #include "ui/UIPopupManager.h"
 #include "ui/UIServices.h"
 
@@ -87,64 +87,39 @@ void UIVanityPopup::Init(int weight, std::any data, Callback confirmCallback, Ca
 
 namespace {
 
-using engine::Node;
-using engine::Vec2;
-
-Node& Child(Node& parent, const char* name, Vec2 size, Vec2 position, Vec2 anchor = {0.5f, 0.5f}) {
-    Node& node = parent.CreateChild(name);
-    node.SetRect(anchor, anchor, anchor, position, size);
-    return node;
-}
-
-engine::Text& Label(Node& node, float size, engine::Color color, std::string text = {}) {
-    auto& t = node.AddComponent<engine::Text>(std::move(text));
-    t.SetFont("DejaVuSans-Bold");
-    t.SetFontSize(size);
-    t.SetColor(color);
-    t.SetWrap(false);
-    t.SetAlignment(engine::TextAnchor::MiddleCenter);
-    t.SetRaycastTarget(false);
-    return t;
-}
-
-const engine::Color BROWN{0.36f, 0.25f, 0.22f, 1};
+using namespace UIBuild;
 
 void BuildVanityPopup(Node& root) {
-    using UILookBuild::AddImage;
     root.Stretch();
-    Node& shadow = root.CreateChild("Shadow");
-    shadow.Stretch();
-    AddImage(shadow, {"white", {0, 0, 0, 0.55f}, {0, 0, 0, 0.55f}, false}, true);
+    Shadow(root);
     UIVanityPopup::Parts p;
     Node& body = Child(root, "Body", {620, 520}, {});
     p.body = &body;
-    AddImage(body, {"popup_background", engine::Color::White(), {1, 0.97f, 0.88f, 1}, true}, true);
+    AddImage(body, UILook::Default().popupBody);
     // The name with its count ("Transport, level 1 1/3") ends clear of the close button.
-    p.name = &Label(Child(body, "Name", {500, 70}, {-40, -50}, {0.5f, 1}), 32, BROWN);
+    p.name = &AddText(Child(body, "Name", {500, 70}, {-40, -50}, {0.5f, 1}, {0.5f, 1}), 32, BROWN, true);
     Node& icon = Child(body, "Icon", {190, 190}, {-150, 40});
-    p.icon = &AddImage(icon, {"", engine::Color::White(), {1, 1, 1, 0}, false, true}, false);
-    p.level = &Label(Child(body, "Level", {300, 60}, {120, 100}), 44, {0.05f, 0.28f, 0.63f, 1});
+    p.icon = &AddImage(icon, Sprite("", HIDDEN, false, true), false);
+    p.level = &AddText(Child(body, "Level", {300, 60}, {120, 100}), 44, NAVY, true);
     Node& upgrade = Child(body, "Upgrade", {560, 260}, {0, -110});
     p.upgradeBlock = &upgrade;
     Node& condition = Child(upgrade, "SecondCondition", {300, 110}, {120, 110});
     p.secondCondition = &condition;
-    p.conditionTitle = &Label(Child(condition, "Title", {300, 50}, {0, 25}), 32, BROWN);
-    p.conditionCurrent = &Label(Child(condition, "Current", {100, 50}, {-40, -25}), 34, BROWN);
-    Label(Child(condition, "Slash", {30, 50}, {0, -25}), 34, BROWN, "/");
-    p.conditionMax = &Label(Child(condition, "Max", {100, 50}, {40, -25}), 34, BROWN);
+    p.conditionTitle = &AddText(Child(condition, "Title", {300, 50}, {0, 25}), 32, BROWN, true);
+    p.conditionCurrent = &AddText(Child(condition, "Current", {100, 50}, {-40, -25}), 34, BROWN, true);
+    AddText(Child(condition, "Slash", {30, 50}, {0, -25}), 34, BROWN, true, "/");
+    p.conditionMax = &AddText(Child(condition, "Max", {100, 50}, {40, -25}), 34, BROWN, true);
     Node& buy = Child(upgrade, "Buy", {420, 140}, {0, -40});
-    AddImage(buy, {"button_green", engine::Color::White(), {0.26f, 0.63f, 0.28f, 1}, true}, true);
+    AddImage(buy, Sprite("button_green", GREEN, true), true);
     Node& starIcon = Child(buy, "StarIcon", {84, 84}, {-110, 0});
-    AddImage(starIcon, {"icon_hard", engine::Color::White(), {1, 0.84f, 0.25f, 1}, false, true}, false);
-    p.stars = &Label(Child(buy, "Stars", {200, 100}, {40, 0}), 64, engine::Color::White());
+    AddImage(starIcon, Sprite("icon_hard", STAR, false, true), false);
+    p.stars = &AddText(Child(buy, "Stars", {200, 100}, {40, 0}), 64, engine::Color::White(), true);
     p.buy = &buy.AddComponent<SimpleButton>();
     Node& max = Child(body, "MaxUpgrade", {560, 100}, {0, -150});
     p.maxUpgrade = &max;
-    UIServices::Localized(Label(max, 44, {0.26f, 0.63f, 0.28f, 1}), "vanity_max_level");
+    UIServices::Localized(AddText(max, 44, GREEN, true), "vanity_max_level");
     max.SetActive(false);
-    Node& close = Child(body, "Close", {104, 104}, {-10, -10}, {1, 1});
-    AddImage(close, {"icon_close", engine::Color::White(), {0.9f, 0.22f, 0.21f, 1}, false, true}, true);
-    p.close = &close.AddComponent<SimpleButton>();
+    p.close = &CrossButton(body, 104, {-10, -10}, {1, 1});
     root.AddComponent<UIVanityPopup>().Setup(p);
 }
 

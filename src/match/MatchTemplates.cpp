@@ -31,9 +31,8 @@
 #include "match/UIStageProgress.h"
 #include "match/UIUserScoreElement.h"
 #include "ui/SimpleButton.h"
-#include "ui/UIAnimation.h"
+#include "ui/UIBuild.h"
 #include "ui/UIControllers.h"
-#include "ui/UILook.h"
 #include "ui/UIManager.h"
 #include "ui/UIServices.h"
 #include "ui/UISplashScreenController.h"
@@ -41,44 +40,7 @@
 namespace MatchTemplates {
 namespace {
 
-using engine::Color;
-using engine::Node;
-using engine::Vec2;
-using UILookBuild::AddImage;
-
-const char* FONT = "DejaVuSans";
-const char* BOLD = "DejaVuSans-Bold";
-const Color BROWN{0.36f, 0.25f, 0.22f, 1};
-const Color CREAM{1, 0.97f, 0.88f, 1};
-
-UISpriteLook Sprite(const char* id, Color fallback, bool sliced = false, bool keepAspect = false) {
-    return UISpriteLook{id, Color::White(), fallback, sliced, keepAspect};
-}
-
-Node& Child(Node& parent, const std::string& name, Vec2 size, Vec2 position = {}, Vec2 anchor = {0.5f, 0.5f},
-            Vec2 pivot = {0.5f, 0.5f}) {
-    Node& node = parent.CreateChild(name);
-    node.SetRect(anchor, anchor, pivot, position, size);
-    return node;
-}
-
-Node& Stretched(Node& parent, const std::string& name) {
-    Node& node = parent.CreateChild(name);
-    node.Stretch();
-    return node;
-}
-
-engine::Text& AddText(Node& node, float size, Color color, bool bold, std::string content = {},
-                      engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
-    auto& t = node.AddComponent<engine::Text>(std::move(content));
-    t.SetFont(bold ? BOLD : FONT);
-    t.SetFontSize(size);
-    t.SetColor(color);
-    t.SetWrap(false);
-    t.SetAlignment(align);
-    t.SetRaycastTarget(false);
-    return t;
-}
+using namespace UIBuild;
 
 // --- dots and rows -------------------------------------------------------------------------------
 
@@ -405,15 +367,6 @@ void BuildGameScreen(Node& root) {
 
 // --- popups --------------------------------------------------------------------------------------
 
-Node& PopupBody(Node& root, Vec2 size) {
-    root.Stretch();
-    Node& shadow = Stretched(root, "Shadow");
-    AddImage(shadow, Sprite("white", {0, 0, 0, 0.6f}), true).SetColor({0, 0, 0, 0.6f});
-    Node& body = Child(root, "Body", size, {0, 40});
-    body.AddComponent<UIAnimation>();
-    return body;
-}
-
 UIDuelUserView& DuelSide(Node& body, const char* name, float x, std::vector<engine::Text*>& tinted) {
     Node& side = Child(body, name, {400, 420}, {x, 200});
     Node& avatar = Child(side, "Avatar", {260, 260}, {0, 60});
@@ -432,7 +385,7 @@ UIDuelUserView& DuelSide(Node& body, const char* name, float x, std::vector<engi
 }
 
 void BuildDuelPopup(Node& root) {
-    Node& body = PopupBody(root, {980, 1200});
+    Node& body = PopupBody(root, {980, 1200}, {0, 40});
     UIDuelPopup::Parts parts;
     parts.group = &root.AddComponent<engine::CanvasGroup>();
     Node& back = Stretched(body, "Back");
@@ -476,7 +429,7 @@ void BuildDuelPopup(Node& root) {
 }
 
 void BuildPenaltyPopup(Node& root) {
-    Node& body = PopupBody(root, {900, 860});
+    Node& body = PopupBody(root, {900, 860}, {0, 40});
     AddImage(body, Sprite("penalty_popup", CREAM, true), true);
     Node& header = Child(body, "Header", {660, 120}, {0, -12}, {0.5f, 1}, {0.5f, 0.5f});
     AddImage(header, Sprite("header_ribbon", {0.9f, 0.22f, 0.21f, 1}, true), false);

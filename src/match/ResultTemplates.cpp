@@ -18,50 +18,13 @@
 #include "match/UIWinPanel.h"
 #include "ui/AdsOffer.h"
 #include "ui/SimpleButton.h"
-#include "ui/UIAnimation.h"
-#include "ui/UILook.h"
+#include "ui/UIBuild.h"
 #include "ui/UIServices.h"
 
 namespace ResultTemplates {
 namespace {
 
-using engine::Color;
-using engine::Node;
-using engine::Vec2;
-using UILookBuild::AddImage;
-
-const Color BROWN{0.36f, 0.25f, 0.22f, 1};
-const Color CREAM{1, 0.97f, 0.88f, 1};
-const Color GOLD{1, 0.8f, 0.2f, 1};
-
-UISpriteLook Sprite(const char* id, Color fallback, bool sliced = false, bool keepAspect = false) {
-    return UISpriteLook{id, Color::White(), fallback, sliced, keepAspect};
-}
-
-Node& Child(Node& parent, const std::string& name, Vec2 size, Vec2 position = {}, Vec2 anchor = {0.5f, 0.5f},
-            Vec2 pivot = {0.5f, 0.5f}) {
-    Node& node = parent.CreateChild(name);
-    node.SetRect(anchor, anchor, pivot, position, size);
-    return node;
-}
-
-Node& Stretched(Node& parent, const std::string& name) {
-    Node& node = parent.CreateChild(name);
-    node.Stretch();
-    return node;
-}
-
-engine::Text& AddText(Node& node, float size, Color color, bool bold, std::string content = {},
-                      engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
-    auto& t = node.AddComponent<engine::Text>(std::move(content));
-    t.SetFont(bold ? "DejaVuSans-Bold" : "DejaVuSans");
-    t.SetFontSize(size);
-    t.SetColor(color);
-    t.SetWrap(false);
-    t.SetAlignment(align);
-    t.SetRaycastTarget(false);
-    return t;
-}
+using namespace UIBuild;
 
 // A figure of a scene: an image with its animation (a text resource named `animation`).
 UISceneFigure& Figure(Node& parent, const char* name, const char* sprite, Vec2 size, Vec2 position,
@@ -89,7 +52,7 @@ UIResultScoreElement& ScoreLine(Node& parent, int index) {
     Node& title = Child(line, "Picture", {420, 70}, {-100, 0});
     engine::Text& pictureLabel = AddText(title, 44, BROWN, false, {}, engine::TextAnchor::MiddleRight);
     Node& medal = Child(line, "Medal", {60, 60}, {150, 0});
-    AddImage(medal, Sprite("icon_medal", GOLD, false, true), false);
+    AddImage(medal, Sprite("icon_medal", MEDAL_GOLD, false, true), false);
     Node& value = Child(line, "Score", {120, 70}, {250, 0});
     engine::Text& scoreLabel = AddText(value, 48, BROWN, true, "0", engine::TextAnchor::MiddleLeft);
     auto& element = line.AddComponent<UIResultScoreElement>();
@@ -127,7 +90,7 @@ void BuildResultPopup(Node& root) {
     Node& starBar = Child(block, "Stars", {440, 40}, {80, 0});
     AddImage(starBar, Sprite("star_bar_bg", {0.42f, 0.3f, 0.26f, 1}, true), false);
     Node& fillNode = Stretched(starBar, "Fill");
-    engine::Image& fill = AddImage(fillNode, Sprite("star_bar_fill", GOLD), false);
+    engine::Image& fill = AddImage(fillNode, Sprite("star_bar_fill", MEDAL_GOLD), false);
     fill.SetType(engine::ImageType::Filled);
     fill.SetFillMethod(engine::FillMethod::Horizontal);
     fill.SetFillOrigin(0);
@@ -153,7 +116,7 @@ void BuildResultPopup(Node& root) {
     parts.leagueLabel = &leagueLabel;
     Node& leagueScore = Child(block, "LeagueScore", {200, 60}, {160, -85});
     Node& bonusStar = Child(leagueScore, "Star", {56, 56}, {-50, 0});
-    AddImage(bonusStar, Sprite("gameplay_star", GOLD, false, true), false);
+    AddImage(bonusStar, Sprite("gameplay_star", MEDAL_GOLD, false, true), false);
     Node& bonusValue = Child(leagueScore, "Value", {120, 60}, {50, 0});
     parts.bonusValueLabel = &AddText(bonusValue, 44, BROWN, true, "+0", engine::TextAnchor::MiddleLeft);
     parts.leagueScore = &leagueScore;
@@ -171,7 +134,7 @@ void BuildResultPopup(Node& root) {
         &Figure(winLayout, "House", "result_house", {400, 400}, {-250, -120}, {0.8f, 0.5f, 0.4f, 1});
     winParts.league =
         &Figure(winLayout, "League", "result_league", {260, 260}, {290, -150}, {0.5f, 0.6f, 0.9f, 1});
-    winParts.cup = &Figure(winLayout, "Cup", "result_cup", {440, 480}, {20, 40}, GOLD);
+    winParts.cup = &Figure(winLayout, "Cup", "result_cup", {440, 480}, {20, 40}, MEDAL_GOLD);
     Node& winTitle = Child(winLayout, "Title", {900, 120}, {0, 440});
     AddText(winTitle, 96, Color::White(), true, UIServices::Localize("victory_label"));
     winParts.winLayout = &winLayout;

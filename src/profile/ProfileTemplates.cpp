@@ -22,58 +22,22 @@
 #include "profile/UISettingsTumbler.h"
 #include "profile/UIStarItem.h"
 #include "ui/SimpleButton.h"
-#include "ui/UIAnimation.h"
-#include "ui/UILook.h"
+#include "ui/UIBuild.h"
 #include "ui/UIServices.h"
 
 namespace ProfileTemplates {
 namespace {
 
-using engine::Color;
-using engine::Node;
-using engine::Vec2;
-using UILookBuild::AddImage;
+using namespace UIBuild;
 
 const UILook& Look() {
     return UILook::Default();
 }
 
-const Color BROWN{0.36f, 0.25f, 0.22f, 1};
-const Color SOFT_BROWN{0.55f, 0.42f, 0.36f, 1};
-
-Node& Child(Node& parent, const char* name, Vec2 size, Vec2 position = {}, Vec2 anchor = {0.5f, 0.5f},
-            Vec2 pivot = {0.5f, 0.5f}) {
-    Node& node = parent.CreateChild(name);
-    node.SetRect(anchor, anchor, pivot, position, size);
-    return node;
-}
-
-Node& Stretched(Node& parent, const char* name) {
-    Node& node = parent.CreateChild(name);
-    node.Stretch();
-    return node;
-}
-
-UISpriteLook Sprite(const char* id, Color fallback, bool sliced = false, bool keepAspect = false) {
-    return {id, Color::White(), fallback, sliced, keepAspect};
-}
-
-engine::Text& AddText(Node& node, float size, Color color, bool bold, std::string content = {},
-                      engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
-    auto& t = node.AddComponent<engine::Text>(std::move(content));
-    t.SetFont(bold ? Look().boldFont : Look().font);
-    t.SetFontSize(size);
-    t.SetColor(color);
-    t.SetWrap(true);
-    t.SetAlignment(alignment);
-    t.SetRaycastTarget(false);
-    return t;
-}
-
 engine::Text& Caption(Node& parent, const char* name, Vec2 size, Vec2 position, const std::string& key,
                       float fontSize, Color color, bool bold = true) {
     Node& node = Child(parent, name, size, position);
-    engine::Text& text = AddText(node, fontSize, color, bold);
+    engine::Text& text = AddWrappedText(node, fontSize, color, bold);
     UIServices::Localized(text, key);
     return text;
 }
@@ -93,34 +57,18 @@ SimpleButton& PlainButton(Node& parent, const char* name, Vec2 size, Vec2 positi
     Node& node = Child(parent, name, size, position);
     AddImage(node, Sprite(sprite, fallback, true));
     Node& label = Child(node, "Label", size - Vec2{16, 8}, {0, 3});
-    AddText(label, fontSize, Color::White(), true, text);
+    AddWrappedText(label, fontSize, Color::White(), true, text);
     return node.AddComponent<SimpleButton>();
 }
 
 SimpleButton& CloseButton(Node& body) {
-    Node& close = Child(body, "Close", {Look().closeIconSize, Look().closeIconSize}, {-24, -24}, {1, 1});
-    AddImage(close, Look().closeIcon);
-    return close.AddComponent<SimpleButton>();
+    return CrossButton(body, Look().closeIconSize, {-24, -24});
 }
 
-SimpleButton& ShadowButton(Node& root) {
-    auto& shadow = root.Find("Shadow")->AddComponent<SimpleButton>();
-    shadow.EnableAnimations(false);
-    shadow.SetChangeAlphaOnInteractable(false);
-    return shadow;
-}
-
-Node& PopupFrame(Node& root, Vec2 bodySize, const std::string& titleKey) {
-    root.Stretch();
-    Node& shadow = Stretched(root, "Shadow");
-    AddImage(shadow, Look().shadow);
-    Node& body = Child(root, "Body", bodySize, {0, 20});
-    AddImage(body, Look().popupBody);
-    body.AddComponent<UIAnimation>();
-    Node& header = Child(body, "Header", Look().headerSize, {0, -12}, {0.5f, 1}, {0.5f, 0.5f});
-    AddImage(header, Look().informHeader, false);
-    Caption(header, "Title", Look().headerSize - Vec2{80, 20}, {0, 6}, titleKey, Look().informTitle.size,
-            Look().informTitle.color);
+// A popup's frame with its blue header and the title under `titleKey`.
+Node& TitledFrame(Node& root, Vec2 bodySize, const std::string& titleKey) {
+    Node& body = PopupFrame(root, bodySize, {0, 20});
+    UIServices::Localized(Header(body, Look().informHeader, Look().informTitle), titleKey);
     return body;
 }
 
@@ -129,13 +77,14 @@ UIInputField& InputField(Node& parent, const char* name, Vec2 size, Vec2 positio
                          const std::string& placeholderKey, bool multiline) {
     Node& node = Child(parent, name, size, position);
     Node& outline = Child(node, "Outline", size + Vec2{16, 16});
-    AddImage(outline, Sprite("input_field_marked", {0.9f, 0.22f, 0.21f, 1}, true), false);
+    AddImage(outline, Sprite("input_field_marked", RED, true), false);
     AddImage(node, Sprite("input_field", {1, 1, 1, 1}, true));
     const auto align = multiline ? engine::TextAnchor::UpperLeft : engine::TextAnchor::MiddleLeft;
     Node& textNode = Child(node, "Text", size - Vec2{48, 28});
-    engine::Text& text = AddText(textNode, 44, BROWN, false, {}, align);
+    engine::Text& text = AddWrappedText(textNode, 44, BROWN, false, {}, align);
     Node& placeholderNode = Child(node, "Placeholder", size - Vec2{48, 28});
-    engine::Text& placeholder = AddText(placeholderNode, 42, {0.62f, 0.55f, 0.5f, 1}, false, {}, align);
+    engine::Text& placeholder =
+        AddWrappedText(placeholderNode, 42, {0.62f, 0.55f, 0.5f, 1}, false, {}, align);
     UIServices::Localized(placeholder, placeholderKey);
     auto& field = node.AddComponent<UIInputField>();
     field.Setup(&text, &placeholder, &outline);
@@ -151,13 +100,13 @@ UISettingsToggle& Toggle(Node& panel, const char* name, float y, SettingsButtonT
     Node& iconNode = Child(row, "Icon", {96, 96}, {70, 0}, {0, 0.5f});
     auto& icon = AddImage(iconNode, Sprite(litIcon, {0.45f, 0.65f, 0.85f, 1}, false, true), false);
     Node& caption = Child(row, "Caption", {380, 100}, {140, 0}, {0, 0.5f}, {0, 0.5f});
-    UIServices::Localized(AddText(caption, 48, BROWN, true, {}, engine::TextAnchor::MiddleLeft), key);
+    UIServices::Localized(AddWrappedText(caption, 48, BROWN, true, {}, engine::TextAnchor::MiddleLeft), key);
     Node& track = Child(row, "Track", {210, 100}, {-140, 0}, {1, 0.5f});
     AddImage(track, Sprite("toggle_track", {0.75f, 0.7f, 0.66f, 1}, true));
     Node& yes = Child(track, "YesMark", {92, 92}, {-56, 0});
-    AddImage(yes, Sprite("toggle_knob_off", {0.62f, 0.62f, 0.62f, 1}, false, true), false);
+    AddImage(yes, Sprite("toggle_knob_off", GREY, false, true), false);
     Node& no = Child(track, "NoMark", {92, 92}, {56, 0});
-    AddImage(no, Sprite("toggle_knob_on", {0.26f, 0.63f, 0.28f, 1}, false, true), false);
+    AddImage(no, Sprite("toggle_knob_on", GREEN, false, true), false);
     auto& toggle = track.AddComponent<UISettingsToggle>();
     auto& duplicate = row.AddComponent<SimpleButton>();
     duplicate.EnableAnimations(false);
@@ -174,18 +123,17 @@ UISettingsToggle& Toggle(Node& panel, const char* name, float y, SettingsButtonT
 }
 
 SimpleButton& LanguageOption(Node& list, const std::string& caption, bool selected) {
-    Node& node = list.CreateChild("Option");
-    node.SetRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {360, 120});
+    Node& node = Child(list, "Option", {360, 120});
     // The option's own picture catches the tap; the chosen look lies over it.
-    AddImage(node, Sprite("button_grey", {0.62f, 0.62f, 0.62f, 1}, true));
+    AddImage(node, Sprite("button_grey", GREY, true));
     Node& off = Stretched(node, "Off");
     off.SetActive(false);
     Node& on = Stretched(node, "On");
-    AddImage(on, Sprite("button_blue", {0.12f, 0.53f, 0.9f, 1}, true), false);
+    AddImage(on, Sprite("button_blue", BLUE, true), false);
     Node& onIcon = Child(node, "Check", {64, 64}, {40, 0}, {0, 0.5f});
-    AddImage(onIcon, Sprite("icon_check", {0.26f, 0.63f, 0.28f, 1}, false, true), false);
+    AddImage(onIcon, Sprite("icon_check", GREEN, false, true), false);
     Node& label = Child(node, "Label", {260, 100}, {30, 4});
-    AddText(label, 44, Color::White(), true, caption);
+    AddWrappedText(label, 44, Color::White(), true, caption);
     auto& tumbler = node.AddComponent<UISettingsTumbler>();
     tumbler.Setup(&on, &off, &onIcon, nullptr);
     tumbler.SetState(selected);
@@ -193,7 +141,7 @@ SimpleButton& LanguageOption(Node& list, const std::string& caption, bool select
 }
 
 void BuildProfilePopup(Node& root) {
-    Node& body = PopupFrame(root, {960, 1420}, "profile_label");
+    Node& body = TitledFrame(root, {960, 1420}, "profile_label");
     UIProfilePopup::Parts parts;
     parts.closeButton = &CloseButton(body);
 
@@ -203,9 +151,9 @@ void BuildProfilePopup(Node& root) {
                                                            {"SettingsTab", "settings_label"}};
     for (int i = 0; i < 2; ++i) {
         Node& tab = Child(tabs, tabDefs[i].first, {380, 110}, {i == 0 ? -195.0f : 195.0f, 0});
-        AddImage(tab, Sprite("button_grey", {0.62f, 0.62f, 0.62f, 1}, true));
+        AddImage(tab, Sprite("button_grey", GREY, true));
         Node& active = Stretched(tab, "Active");
-        AddImage(active, Sprite("button_orange", {0.98f, 0.55f, 0, 1}, true), false);
+        AddImage(active, Sprite("button_orange", ORANGE, true), false);
         Caption(tab, "Label", {350, 90}, {0, 4}, tabDefs[i].second, 44, Color::White());
         auto& button = tab.AddComponent<SimpleButton>();
         (i == 0 ? parts.profileTabButton : parts.settingsTabButton) = &button;
@@ -224,27 +172,27 @@ void BuildProfilePopup(Node& root) {
     parts.avatar = &avatar;
     parts.changeAvatarButtons.push_back(&avatarFrame.AddComponent<SimpleButton>());
     Node& edit = Child(avatarFrame, "Edit", {104, 104}, {14, -14}, {1, 0});
-    AddImage(edit, Sprite("button_round_blue", {0.12f, 0.53f, 0.9f, 1}));
+    AddImage(edit, Sprite("button_round_blue", BLUE));
     Node& pencil = Child(edit, "Icon", {62, 62});
     AddImage(pencil, Sprite("icon_edit", Color::White(), false, true), false);
     parts.changeAvatarButtons.push_back(&edit.AddComponent<SimpleButton>());
 
     Node& nickname = Child(profile, "Nickname", {800, 90}, {0, 130});
-    parts.nicknameText = &AddText(nickname, 62, BROWN, true);
+    parts.nicknameText = &AddWrappedText(nickname, 62, BROWN, true);
     Node& userId = Child(profile, "UserId", {800, 60}, {0, 60});
-    parts.userIdText = &AddText(userId, 38, SOFT_BROWN, false);
+    parts.userIdText = &AddWrappedText(userId, 38, SOFT_BROWN, false);
     Node& version = Child(profile, "Version", {800, 50}, {0, 10});
-    parts.versionText = &AddText(version, 32, SOFT_BROWN, false);
+    parts.versionText = &AddWrappedText(version, 32, SOFT_BROWN, false);
 
     parts.feedbackButton = &TextButton(profile, "FeedbackButton", {620, 140}, {0, -100}, "button_green",
-                                       {0.26f, 0.63f, 0.28f, 1}, "feedback_label");
-    parts.fbLoginButton = &TextButton(profile, "FacebookButton", {620, 140}, {0, -260}, "button_blue",
-                                      {0.12f, 0.53f, 0.9f, 1}, "login_facebook");
+                                       GREEN, "feedback_label");
+    parts.fbLoginButton =
+        &TextButton(profile, "FacebookButton", {620, 140}, {0, -260}, "button_blue", BLUE, "login_facebook");
 
     Node& test = Child(profile, "TestPanel", {860, 250}, {0, -470});
     AddImage(test, Sprite("panel_background", {1, 0.88f, 0.7f, 1}, true), false);
     Node& serverTime = Child(test, "ServerTime", {800, 60}, {0, 80});
-    parts.serverTimeText = &AddText(serverTime, 36, BROWN, true);
+    parts.serverTimeText = &AddWrappedText(serverTime, 36, BROWN, true);
     const std::pair<const char*, const char*> shifts[] = {
         {"PlusMinute", "+1m"}, {"PlusHour", "+1h"}, {"PlusSixHours", "+6h"}, {"PlusDay", "+1d"}};
     SimpleButton** targets[] = {&parts.plusMinuteButton, &parts.plusHourButton, &parts.plusSixHoursButton,
@@ -256,13 +204,13 @@ void BuildProfilePopup(Node& root) {
                          "button_purple", {0.56f, 0.14f, 0.67f, 1}, shifts[i].second);
     // To the end of the league period: a league badge on an orange button.
     parts.endLeaguePeriodButton = &PlainButton(test, "EndLeaguePeriod", {136, 100}, {-355.0f + STEP * 4, -30},
-                                               "button_orange", {0.98f, 0.55f, 0, 1}, "");
+                                               "button_orange", ORANGE, "");
     Node& badge = Child(parts.endLeaguePeriodButton->GetNode(), "Badge", {72, 82}, {-18, 4});
     AddImage(badge, Sprite("league_2", {0.8f, 0.8f, 0.85f, 1}, false, true), false);
     Node& onward = Child(parts.endLeaguePeriodButton->GetNode(), "Onward", {44, 80}, {38, 4});
-    AddText(onward, 52, Color::White(), true, "»");
-    parts.resetProgressButton = &PlainButton(test, "ResetProgress", {136, 100}, {355, -30}, "button_red",
-                                             {0.9f, 0.22f, 0.21f, 1}, "↺", 56);
+    AddWrappedText(onward, 52, Color::White(), true, "»");
+    parts.resetProgressButton =
+        &PlainButton(test, "ResetProgress", {136, 100}, {355, -30}, "button_red", RED, "↺", 56);
     parts.testPanel = &test;
     parts.profilePanel = &profile;
 
@@ -289,8 +237,7 @@ void BuildProfilePopup(Node& root) {
 // --- the avatar and nickname editor --------------------------------------------------------------
 
 UIProfileIconElement& IconElement(Node& row, const std::string& resourceId) {
-    Node& node = row.CreateChild(resourceId);
-    node.SetRect({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {}, {200, 200});
+    Node& node = Child(row, resourceId, {200, 200}, {}, {0, 0.5f}, CENTRE);
     AddImage(node, Sprite("avatar_plate", {1, 0.85f, 0.4f, 1}, true), false);
     Node& imageNode = Child(node, "Image", {176, 176});
     auto& image =
@@ -301,7 +248,7 @@ UIProfileIconElement& IconElement(Node& row, const std::string& resourceId) {
 }
 
 void BuildIconChanger(Node& root) {
-    Node& body = PopupFrame(root, {1000, 1100}, "change_avatar_label");
+    Node& body = TitledFrame(root, {1000, 1100}, "change_avatar_label");
     UIProfileIconChanger::Parts parts;
     parts.closeButton = &CloseButton(body);
 
@@ -318,7 +265,7 @@ void BuildIconChanger(Node& root) {
     scroll.SetViewport(&viewport);
     Node& drag = Stretched(band, "DragArea");
     auto& dragImage = drag.AddComponent<engine::Image>();
-    dragImage.SetColor({1, 1, 1, 0});
+    dragImage.SetColor(HIDDEN);
     parts.dragHandler = &drag.AddComponent<PointerEventRelay>();
     parts.scrollView = &scroll;
     parts.content = &content;
@@ -328,8 +275,8 @@ void BuildIconChanger(Node& root) {
     Caption(body, "NicknameCaption", {800, 70}, {0, -110}, "nickname_label", 44, BROWN);
     parts.nicknameField = &InputField(body, "Nickname", {760, 120}, {0, -200}, "nickname_label", false);
     parts.nicknameField->characterLimit = 0;
-    parts.saveButton = &TextButton(body, "Save", {460, 150}, {0, -380}, "button_green",
-                                   {0.26f, 0.63f, 0.28f, 1}, "save_label", 52);
+    parts.saveButton =
+        &TextButton(body, "Save", {460, 150}, {0, -380}, "button_green", GREEN, "save_label", 52);
     root.AddComponent<UIProfileIconChanger>().Setup(std::move(parts));
 }
 
@@ -347,9 +294,9 @@ UIRateUsPanel RatePanel(Node& panels, const char* name, RateState type, const st
             Node& empty = Stretched(star, "Empty");
             AddImage(empty, Sprite("star_empty", {0.55f, 0.43f, 0.39f, 1}, false, true), false);
             Node& fill = Stretched(star, "Fill");
-            AddImage(fill, Sprite("star", {1, 0.84f, 0.25f, 1}, false, true), false);
+            AddImage(fill, Sprite("star", STAR, false, true), false);
             auto& hit = star.AddComponent<engine::Image>();
-            hit.SetColor({1, 1, 1, 0});
+            hit.SetColor(HIDDEN);
             auto& item = star.AddComponent<UIStarItem>();
             item.Setup(&fill, &empty, &star.AddComponent<SimpleButton>());
             out.stars.push_back(&item);
@@ -359,7 +306,7 @@ UIRateUsPanel RatePanel(Node& panels, const char* name, RateState type, const st
 }
 
 void BuildRateUsPopup(Node& root) {
-    Node& body = PopupFrame(root, {940, 900}, "rate_us_label");
+    Node& body = TitledFrame(root, {940, 900}, "rate_us_label");
     UIRateUsPopup::Parts parts;
     parts.closeButton = &CloseButton(body);
     parts.shadowButton = &ShadowButton(root);
@@ -375,7 +322,7 @@ void BuildRateUsPopup(Node& root) {
         Node& empty = Stretched(star, "Empty");
         AddImage(empty, Sprite("star_empty", {0.55f, 0.43f, 0.39f, 1}, false, true), false);
         Node& fill = Stretched(star, "Fill");
-        AddImage(fill, Sprite("star", {1, 0.84f, 0.25f, 1}, false, true), false);
+        AddImage(fill, Sprite("star", STAR, false, true), false);
         auto& item = star.AddComponent<UIStarItem>();
         item.Setup(&fill, &empty, nullptr);
         feedback.stars.push_back(&item);
@@ -388,8 +335,8 @@ void BuildRateUsPopup(Node& root) {
     Node& heart = Child(*thx.panel, "Heart", {220, 220}, {0, -20});
     AddImage(heart, Sprite("icon_heart", {0.9f, 0.3f, 0.4f, 1}, false, true), false);
     parts.panels.push_back(std::move(thx));
-    parts.confirmButton = &TextButton(body, "Confirm", {460, 150}, {0, 110}, "button_green",
-                                      {0.26f, 0.63f, 0.28f, 1}, "send_label", 52);
+    parts.confirmButton =
+        &TextButton(body, "Confirm", {460, 150}, {0, 110}, "button_green", GREEN, "send_label", 52);
     parts.confirmButton->GetNode().SetRect({0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 120}, {460, 150});
     root.AddComponent<UIRateUsPopup>().Setup(std::move(parts));
 }
@@ -397,7 +344,7 @@ void BuildRateUsPopup(Node& root) {
 // --- feedback --------------------------------------------------------------------------------------
 
 void BuildFeedbackPopup(Node& root) {
-    Node& body = PopupFrame(root, {960, 1240}, "feedback_label");
+    Node& body = TitledFrame(root, {960, 1240}, "feedback_label");
     UIFeedbackPopup::Parts parts;
     parts.closeButton = &CloseButton(body);
     parts.shadowButton = &ShadowButton(root);
@@ -407,8 +354,7 @@ void BuildFeedbackPopup(Node& root) {
     Caption(input, "EmailCaption", {820, 70}, {0, -160}, "email_label", 42, BROWN);
     parts.emailField = &InputField(input, "Email", {820, 120}, {0, -250}, "email_hint", false);
     Node& confirm = Child(input, "Confirm", {180, 180}, {0, 140}, {0.5f, 0});
-    parts.confirmImage =
-        &AddImage(confirm, Sprite(UIFeedbackPopup::NOT_READY_SPRITE, {0.62f, 0.62f, 0.62f, 1}));
+    parts.confirmImage = &AddImage(confirm, Sprite(UIFeedbackPopup::NOT_READY_SPRITE, GREY));
     Node& send = Child(confirm, "Icon", {96, 96});
     AddImage(send, Sprite("icon_send", Color::White(), false, true), false);
     parts.confirmButton = &confirm.AddComponent<SimpleButton>();
@@ -426,7 +372,7 @@ void BuildFeedbackPopup(Node& root) {
 // --- the rewarded-video popup ------------------------------------------------------------------------
 
 void BuildAdsPopup(Node& root) {
-    Node& body = PopupFrame(root, {900, 760}, "ads_title");
+    Node& body = TitledFrame(root, {900, 760}, "ads_title");
     Node& icon = Child(body, "Icon", {220, 220}, {0, 110});
     AddImage(icon, Sprite("icon_video", {0.49f, 0.34f, 0.76f, 1}, false, true), false);
     Caption(body, "Message", {780, 140}, {0, -70}, "ads_description", 44, BROWN, false);
@@ -434,15 +380,8 @@ void BuildAdsPopup(Node& root) {
     auto& row = buttons.AddComponent<engine::HorizontalLayoutGroup>();
     row.spacing = Look().buttonsSpacing;
     row.childAlignment = engine::TextAnchor::MiddleCenter;
-    auto iconButton = [](Node& parent, const char* name, const UIButtonLook& look) -> SimpleButton& {
-        Node& node = Child(parent, name, look.size);
-        AddImage(node, look.background);
-        Node& glyph = Child(node, "Icon", look.iconSize);
-        AddImage(glyph, look.icon, false);
-        return node.AddComponent<SimpleButton>();
-    };
-    SimpleButton& cancel = iconButton(buttons, "Cancel", Look().cancelButton);
-    SimpleButton& confirm = iconButton(buttons, "Confirm", Look().confirmButton);
+    SimpleButton& cancel = IconButton(buttons, "Cancel", Look().cancelButton);
+    SimpleButton& confirm = IconButton(buttons, "Confirm", Look().confirmButton);
     root.AddComponent<UIAdsPopup>().Setup(&confirm, &cancel);
 }
 

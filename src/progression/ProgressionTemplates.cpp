@@ -24,78 +24,13 @@
 #include "progression/UIQuestReward.h"
 #include "progression/UIQuestsPopup.h"
 #include "ui/SimpleButton.h"
-#include "ui/UIAnimation.h"
-#include "ui/UILook.h"
+#include "ui/UIBuild.h"
 #include "ui/UIServices.h"
 
 namespace ProgressionTemplates {
 namespace {
 
-using engine::Color;
-using engine::Node;
-using engine::Vec2;
-using UILookBuild::AddImage;
-
-const char* FONT = "DejaVuSans";
-const char* BOLD = "DejaVuSans-Bold";
-const Color BROWN{0.36f, 0.25f, 0.22f, 1};
-const Color CREAM{1, 0.97f, 0.88f, 1};
-const Color GOLD{1, 0.76f, 0.03f, 1};
-const Color GREEN{0.26f, 0.63f, 0.28f, 1};
-
-UISpriteLook Sprite(const char* id, Color fallback, bool sliced = false, bool keepAspect = false) {
-    return UISpriteLook{id, Color::White(), fallback, sliced, keepAspect};
-}
-
-Node& Child(Node& parent, const std::string& name, Vec2 size, Vec2 position = {}, Vec2 anchor = {0.5f, 0.5f},
-            Vec2 pivot = {0.5f, 0.5f}) {
-    Node& node = parent.CreateChild(name);
-    node.SetRect(anchor, anchor, pivot, position, size);
-    return node;
-}
-
-Node& Stretched(Node& parent, const std::string& name) {
-    Node& node = parent.CreateChild(name);
-    node.Stretch();
-    return node;
-}
-
-engine::Text& AddText(Node& node, float size, Color color, bool bold, std::string content = {},
-                      engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
-    auto& t = node.AddComponent<engine::Text>(std::move(content));
-    t.SetFont(bold ? BOLD : FONT);
-    t.SetFontSize(size);
-    t.SetColor(color);
-    t.SetWrap(false);
-    t.SetAlignment(align);
-    t.SetRaycastTarget(false);
-    return t;
-}
-
-Node& PopupBody(Node& root, Vec2 size) {
-    root.Stretch();
-    Node& shadow = Stretched(root, "Shadow");
-    AddImage(shadow, Sprite("white", {0, 0, 0, 0.6f}), true).SetColor({0, 0, 0, 0.6f});
-    Node& body = Child(root, "Body", size, {0, 0});
-    body.AddComponent<UIAnimation>();
-    return body;
-}
-
-Node& Header(Node& body, const char* titleKey, Color ribbon) {
-    Node& header = Child(body, "Header", {700, 130}, {0, -10}, {0.5f, 1}, {0.5f, 0.5f});
-    AddImage(header, Sprite("header_ribbon", ribbon, true), false);
-    Node& title = Child(header, "Title", {620, 100}, {0, 8});
-    UIServices::Localized(AddText(title, 56, Color::White(), true), titleKey);
-    return header;
-}
-
-SimpleButton& CloseButton(Node& body) {
-    Node& close = Child(body, "Close", {110, 110}, {-20, -20}, {1, 1}, {1, 1});
-    AddImage(close, Sprite("button_round_red", {0.9f, 0.22f, 0.21f, 1}, false, true));
-    Node& icon = Child(close, "Icon", {60, 60});
-    AddImage(icon, Sprite("icon_close", Color::White(), false, true), false);
-    return close.AddComponent<SimpleButton>();
-}
+using namespace UIBuild;
 
 Node& Coin(Node& parent, const std::string& name, Vec2 size, Vec2 position = {}) {
     Node& coin = Child(parent, name, size, position);
@@ -188,15 +123,13 @@ UIQuestElement& BuildGoal(Node& parent) {
 }
 
 void BuildQuestsPopup(Node& root) {
-    Node& body = PopupBody(root, {1000, 1560});
-    AddImage(body, Sprite("popup_background", CREAM, true), true);
-    Header(body, "quests_label", {0.2f, 0.55f, 0.85f, 1});
+    Node& body = PopupFrame(root, {1000, 1560});
+    UIServices::Localized(RibbonHeader(body, RIBBON_BLUE), "quests_label");
     UIQuestsPopup::Parts parts;
-    parts.cancelButton = &CloseButton(body);
+    parts.cancelButton = &RoundCloseButton(body);
 
     // The balance.
-    Node& balance = Child(body, "Balance", {300, 90}, {40, -150}, {0, 1}, {0, 1});
-    AddImage(balance, Sprite("balance_back", {0.36f, 0.25f, 0.22f, 0.85f}, true), false);
+    Node& balance = BalancePlate(body, {300, 90});
     Node& coin = Coin(balance, "Coin", {80, 80}, {-100, 0});
     parts.coinImage = coin.GetComponent<engine::Image>();
     Node& amount = Child(balance, "Amount", {190, 80}, {40, 0});
@@ -345,8 +278,7 @@ UIPlayerInLeague& BuildLeaderboardRow(Node& parent) {
     Node& place = Child(root, "Place", {86, 60}, {20, 0}, {0, 0.5f}, {0, 0.5f});
     parts.place = &AddText(place, 40, BROWN, true);
     Node& icon = Child(root, "Icon", {90, 90}, {130, 0}, {0, 0.5f}, {0, 0.5f});
-    parts.profileIcon =
-        &AddImage(icon, Sprite("icon_element_1", {0.85f, 0.8f, 0.75f, 1}, false, true), false);
+    parts.profileIcon = &AddImage(icon, Sprite("icon_element_1", AVATAR, false, true), false);
     Node& name = Child(root, "Nickname", {420, 60}, {240, 0}, {0, 0.5f}, {0, 0.5f});
     parts.nickName = &AddText(name, 38, BROWN, true, {}, engine::TextAnchor::MiddleLeft);
     Node& bonus = Child(root, "Bonus", {130, 60}, {-230, 0}, {1, 0.5f}, {1, 0.5f});
@@ -371,18 +303,14 @@ void BuildLeagueScreen(Node& root) {
     Node& top = Child(root, "Header", {1080, 200}, {0, 0}, {0.5f, 1}, {0.5f, 1});
     Node& title = Child(top, "Title", {640, 100}, {0, -70}, {0.5f, 1}, {0.5f, 0.5f});
     parts.leagueTitle = &AddText(title, 64, Color::White(), true);
-    Node& close = Child(top, "Close", {110, 110}, {-30, -30}, {1, 1}, {1, 1});
-    AddImage(close, Sprite("button_round_red", {0.9f, 0.22f, 0.21f, 1}, false, true));
-    Node& closeIcon = Child(close, "Icon", {60, 60});
-    AddImage(closeIcon, Sprite("icon_close", Color::White(), false, true), false);
-    parts.closeButton = &close.AddComponent<SimpleButton>();
+    parts.closeButton = &RoundCloseButton(top, {-30, -30});
     Node& help = Child(top, "Tooltip", {100, 100}, {30, -35}, {0, 1}, {0, 1});
-    AddImage(help, Sprite("button_round_blue", {0.2f, 0.55f, 0.85f, 1}, false, true));
+    AddImage(help, Sprite("button_round_blue", BLUE, false, true));
     Node& helpText = Child(help, "Text", {80, 80});
     AddText(helpText, 56, Color::White(), true, "?");
     parts.tooltipButton = &help.AddComponent<SimpleButton>();
     Node& timer = Child(top, "Timer", {420, 70}, {0, -150}, {0.5f, 1}, {0.5f, 0.5f});
-    AddImage(timer, Sprite("balance_back", {0.36f, 0.25f, 0.22f, 0.85f}, true), false);
+    AddImage(timer, Sprite("balance_back", DARK_PLATE, true), false);
     Node& clock = Child(timer, "Clock", {56, 56}, {-150, 0});
     AddImage(clock, Sprite("icon_timer", Color::White(), false, true), false);
     Node& timerText = Child(timer, "Text", {300, 60}, {30, 0});
@@ -405,7 +333,7 @@ void BuildLeagueScreen(Node& root) {
     parts.uiPlayerInLeague = BuildLeaderboardRow;
 
     Node& shade = Stretched(root, "TooltipShade");
-    AddImage(shade, Sprite("white", {0, 0, 0, 0.7f}), true).SetColor({0, 0, 0, 0.7f});
+    AddImage(shade, Sprite("white", DEEP_SHADOW), true).SetColor(DEEP_SHADOW);
     Node& note = Child(shade, "Text", {900, 400});
     auto& noteText = AddText(note, 44, Color::White(), true);
     noteText.SetWrap(true);
@@ -449,15 +377,11 @@ UILeagueReward& BuildLeagueRewardCard(Node& parent) {
 }
 
 void BuildLeagueChangePopup(Node& root) {
-    Node& body = PopupBody(root, {980, 1240});
-    AddImage(body, Sprite("popup_background", CREAM, true), true);
+    Node& body = PopupFrame(root, {980, 1240});
     UILeagueChangePopup::Parts parts;
-    Node& header = Child(body, "Header", {700, 130}, {0, -10}, {0.5f, 1}, {0.5f, 0.5f});
-    AddImage(header, Sprite("header_ribbon", {0.95f, 0.55f, 0.1f, 1}, true), false);
-    Node& title = Child(header, "Title", {620, 100}, {0, 8});
-    parts.resultTitle = &AddText(title, 56, Color::White(), true);
+    parts.resultTitle = &RibbonHeader(body, RIBBON_ORANGE);
     Node& success = Child(body, "Success", {300, 260}, {0, -250}, {0.5f, 1}, {0.5f, 0.5f});
-    AddImage(success, Sprite("league_change_up", {1, 0.76f, 0.03f, 1}, false, true), false);
+    AddImage(success, Sprite("league_change_up", GOLD, false, true), false);
     Node& fail = Child(body, "Fail", {300, 260}, {0, -250}, {0.5f, 1}, {0.5f, 0.5f});
     AddImage(fail, Sprite("league_change_stay", {0.6f, 0.6f, 0.65f, 1}, false, true), false);
     parts.panels = {{LeagueChangePanelType::ChangeSuccess, &success},

@@ -5,15 +5,14 @@
 #include "core/IEntryLoading.h"
 #include "core/ISoundManager.h"
 #include "data/Content.h"
-#include "engine/render/SpriteRegistry.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/Text.h"
 #include "server/ServerManager.h"
 #include "ui/SimpleButton.h"
+#include "ui/UIBuild.h"
 #include "ui/UIManager.h"
 #include "ui/UIProgressBar.h"
 #include "ui/UIServices.h"
@@ -113,66 +112,36 @@ engine::Routine UISplashScreen::ShowProgress() {
 
 namespace {
 
-engine::Node& Child(engine::Node& parent, const char* name, engine::Vec2 size, engine::Vec2 position,
-                    engine::Vec2 anchor = {0.5f, 0.5f}) {
-    engine::Node& node = parent.CreateChild(name);
-    node.SetRect(anchor, anchor, {0.5f, 0.5f}, position, size);
-    return node;
-}
+using namespace UIBuild;
 
-engine::Image& Picture(engine::Node& node, const char* sprite, engine::Color fallback, bool sliced = true) {
-    auto& image = node.AddComponent<engine::Image>();
-    engine::Scene* scene = node.GetScene();
-    engine::SpritePtr found = scene && scene->Sprites() ? scene->Sprites()->TryFind(sprite) : nullptr;
-    if (found) {
-        image.SetSprite(found);
-        image.SetType(sliced && found->border.Any() ? engine::ImageType::Sliced : engine::ImageType::Simple);
-    } else {
-        image.SetColor(fallback);
-    }
-    return image;
-}
-
-engine::Text& Label(engine::Node& node, int size, std::string text = {}) {
-    auto& t = node.AddComponent<engine::Text>(std::move(text));
-    t.SetFontSize(size);
-    t.SetColor(engine::Color::White());
-    t.SetAlignment(engine::TextAnchor::MiddleCenter);
-    t.SetRaycastTarget(false);
-    return t;
-}
-
-SimpleButton& Button(engine::Node& parent, const char* name, const char* sprite, engine::Color fallback,
+SimpleButton& Button(Node& parent, const char* name, const char* sprite, engine::Color fallback,
                      engine::Vec2 position, const char* captionKey) {
-    engine::Node& node = Child(parent, name, {520, 150}, position);
-    Picture(node, sprite, fallback);
-    engine::Node& caption = node.CreateChild("Label");
-    caption.Stretch();
-    UIServices::Localized(Label(caption, 56), captionKey);
+    Node& node = Child(parent, name, {520, 150}, position);
+    AddImage(node, Sprite(sprite, fallback, true));
+    Node& caption = Stretched(node, "Label");
+    UIServices::Localized(AddWrappedText(caption, 56, engine::Color::White(), false), captionKey);
     return node.AddComponent<SimpleButton>();
 }
 
-void BuildSplash(engine::Node& root) {
+void BuildSplash(Node& root) {
     root.Stretch();
-    engine::Node& background = root.CreateChild("Background");
-    background.Stretch();
-    Picture(background, "splash_background", {0.22f, 0.29f, 0.67f, 1}, false);
-    engine::Node& logo = Child(root, "Logo", {420, 420}, {0, 380});
-    Picture(logo, "logo", {1, 0.97f, 0.88f, 1}, false).SetPreserveAspect(true);
+    Node& background = Stretched(root, "Background");
+    AddImage(background, Sprite("splash_background", DEEP_BLUE));
+    Node& logo = Child(root, "Logo", {420, 420}, {0, 380});
+    AddImage(logo, Sprite("logo", CREAM)).SetPreserveAspect(true);
 
-    engine::Node& loading = Child(root, "LoadingBlock", {900, 200}, {0, -420});
-    engine::Node& bar = Child(loading, "ProgressBar", {800, 56}, {0, 0});
-    Picture(bar, "progress_bar_bg", {0.1f, 0.1f, 0.2f, 1});
-    engine::Node& fill = Child(bar, "Fill", {800, 56}, {0, 0});
-    engine::Image& fillImage = Picture(fill, "progress_bar_fill", {0.35f, 0.8f, 0.3f, 1});
-    engine::Node& text = Child(loading, "Text", {900, 70}, {0, 80});
-    engine::Text& progressText = Label(text, 40);
+    Node& loading = Child(root, "LoadingBlock", {900, 200}, {0, -420});
+    Node& bar = Child(loading, "ProgressBar", {800, 56}, {0, 0});
+    AddImage(bar, Sprite("progress_bar_bg", {0.1f, 0.1f, 0.2f, 1}, true));
+    Node& fill = Child(bar, "Fill", {800, 56}, {0, 0});
+    engine::Image& fillImage = AddImage(fill, Sprite("progress_bar_fill", {0.35f, 0.8f, 0.3f, 1}, true));
+    Node& text = Child(loading, "Text", {900, 70}, {0, 80});
+    engine::Text& progressText = AddWrappedText(text, 40, engine::Color::White(), false);
     auto& progress = bar.AddComponent<UIProgressBar>();
     progress.Setup(&fillImage, &progressText, ProgressBarType::SCALE_IMAGE);
 
-    engine::Node& menu = Child(root, "MenuBlock", {900, 500}, {0, -420});
-    SimpleButton& play =
-        Button(menu, "PlayButton", "button_green", {0.26f, 0.63f, 0.28f, 1}, {0, 90}, "play");
+    Node& menu = Child(root, "MenuBlock", {900, 500}, {0, -420});
+    SimpleButton& play = Button(menu, "PlayButton", "button_green", GREEN, {0, 90}, "play");
     SimpleButton& fb =
         Button(menu, "FacebookButton", "button_blue", {0.23f, 0.35f, 0.6f, 1}, {0, -90}, "login_facebook");
     menu.SetActive(false);

@@ -11,7 +11,7 @@
 #include "ui/InformPopupPanel.h"
 #include "ui/SimpleButton.h"
 #include "ui/TooltipManager.h"
-#include "ui/UIAnimation.h"
+#include "ui/UIBuild.h"
 #include "ui/UICashIncomeTooltip.h"
 #include "ui/UIFloatingTooltip.h"
 #include "ui/UIInformPopup.h"
@@ -24,74 +24,10 @@
 namespace UITemplates {
 namespace {
 
-using engine::Color;
-using engine::Node;
-using engine::Vec2;
-
-// A child centred on a point of its parent (anchors and pivot at `anchor`).
-Node& Child(Node& parent, const char* name, Vec2 size, Vec2 position = {}, Vec2 anchor = {0.5f, 0.5f},
-            Vec2 pivot = {0.5f, 0.5f}) {
-    Node& node = parent.CreateChild(name);
-    node.SetRect(anchor, anchor, pivot, position, size);
-    return node;
-}
-
-Node& Stretched(Node& parent, const char* name) {
-    Node& node = parent.CreateChild(name);
-    node.Stretch();
-    return node;
-}
-
-using UILookBuild::AddImage;
-
-engine::Text& AddText(Node& node, const UILook& look, const UITextLook& text, std::string content = {},
-                      bool wrap = true) {
-    auto& t = node.AddComponent<engine::Text>(std::move(content));
-    t.SetFont(text.bold ? look.boldFont : look.font);
-    t.SetFontSize(text.size);
-    t.SetColor(text.color);
-    t.SetWrap(wrap);
-    t.SetAlignment(engine::TextAnchor::MiddleCenter);
-    t.SetRaycastTarget(false);
-    return t;
-}
-
-SimpleButton& AddButton(Node& node) {
-    auto& button = node.AddComponent<SimpleButton>();
-    return button;
-}
-
-// A button with a background and a centred icon.
-SimpleButton& IconButton(Node& parent, const char* name, const UIButtonLook& look, Vec2 position = {},
-                         Vec2 anchor = {0.5f, 0.5f}) {
-    Node& node = Child(parent, name, look.size, position, anchor);
-    AddImage(node, look.background);
-    Node& icon = Child(node, "Icon", look.iconSize);
-    AddImage(icon, look.icon, false);
-    return AddButton(node);
-}
-
-// The shadow and the body every popup has; returns the body.
-Node& PopupFrame(Node& root, const UILook& look, Vec2 bodySize) {
-    root.Stretch();
-    Node& shadow = Stretched(root, "Shadow");
-    AddImage(shadow, look.shadow);
-    Node& body = Child(root, "Body", bodySize, {0, 40});
-    AddImage(body, look.popupBody);
-    body.AddComponent<UIAnimation>();
-    return body;
-}
-
-// A header with a title at the top edge of a body.
-engine::Text& Header(Node& body, const UILook& look, const UISpriteLook& sprite, const UITextLook& title) {
-    Node& header = Child(body, "Header", look.headerSize, {0, -12}, {0.5f, 1}, {0.5f, 0.5f});
-    AddImage(header, sprite, false);
-    Node& titleNode = Child(header, "Title", {look.headerSize.x - 80, look.headerSize.y - 20}, {0, 6});
-    return AddText(titleNode, look, title, {}, false);
-}
+using namespace UIBuild;
 
 void BuildInformPopup(Node& root, const UILook& look) {
-    Node& body = PopupFrame(root, look, look.informBodySize);
+    Node& body = PopupFrame(root, look.informBodySize, {0, 40}, look);
     Node& panels = Stretched(body, "Panels");
     std::vector<InformPopupPanel> list;
     const std::pair<const char*, InformPanel> kinds[] = {{"Warning", InformPanel::Warning},
@@ -99,11 +35,11 @@ void BuildInformPopup(Node& root, const UILook& look) {
     for (auto [name, type] : kinds) {
         Node& panel = Stretched(panels, name);
         const bool warning = type == InformPanel::Warning;
-        engine::Text& title = Header(panel, look, warning ? look.warningHeader : look.informHeader,
-                                     warning ? look.headerTitle : look.informTitle);
+        engine::Text& title = Header(panel, warning ? look.warningHeader : look.informHeader,
+                                     warning ? look.headerTitle : look.informTitle, look);
         UIServices::Localized(title, warning ? "warning" : "warning_label");
         Node& message = Child(panel, "Description", look.messageSize, {0, 40});
-        engine::Text& description = AddText(message, look, look.message);
+        engine::Text& description = AddWrappedText(message, look, look.message);
         UIServices::Localized(description, {});
         list.push_back({type, &panel, &title, &description});
         panel.SetActive(warning);
@@ -115,15 +51,13 @@ void BuildInformPopup(Node& root, const UILook& look) {
     row.childAlignment = engine::TextAnchor::MiddleCenter;
     SimpleButton& cancel = IconButton(buttons, "Cancel", look.cancelButton);
     SimpleButton& confirm = IconButton(buttons, "Confirm", look.confirmButton);
-    auto& shadow = AddButton(*root.Find("Shadow"));
-    shadow.EnableAnimations(false);
-    shadow.SetChangeAlphaOnInteractable(false);
+    SimpleButton& shadow = ShadowButton(root);
     root.AddComponent<UIInformPopup>().Setup(std::move(list), &confirm, &cancel, &shadow);
 }
 
 void BuildWaitPopup(Node& root, const UILook& look) {
-    Node& body = PopupFrame(root, look, look.waitBodySize);
-    UIServices::Localized(Header(body, look, look.warningHeader, look.headerTitle), look.waitTitleKey);
+    Node& body = PopupFrame(root, look.waitBodySize, {0, 40}, look);
+    UIServices::Localized(Header(body, look.warningHeader, look.headerTitle, look), look.waitTitleKey);
     Node& timerRow = Child(body, "TimerRow", {600, 160}, {0, 90});
     auto& row = timerRow.AddComponent<engine::HorizontalLayoutGroup>();
     row.spacing = 24;
@@ -131,7 +65,7 @@ void BuildWaitPopup(Node& root, const UILook& look) {
     Node& icon = Child(timerRow, "Icon", {120, 120});
     AddImage(icon, look.timerIcon, false);
     Node& timerNode = Child(timerRow, "Timer", {400, 150});
-    engine::Text& timer = AddText(timerNode, look, look.timer, "00:00", false);
+    engine::Text& timer = AddText(timerNode, look, look.timer, "00:00");
 
     Node& buy = Child(body, "Buy", look.buyButton.size, {0, 70}, {0.5f, 0}, {0.5f, 0});
     AddImage(buy, look.buyButton.background);
@@ -140,22 +74,20 @@ void BuildWaitPopup(Node& root, const UILook& look) {
     buyRow.childAlignment = engine::TextAnchor::MiddleCenter;
     buyRow.controlChildWidth = true;
     Node& label = Child(buy, "Label", {400, 120});
-    engine::Text& continueFor = AddText(label, look, look.buyLabel, {}, false);
+    engine::Text& continueFor = AddText(label, look, look.buyLabel);
     Node& coin = Child(buy, "Coin", look.buyButton.iconSize);
     AddImage(coin, look.buyButton.icon, false);
-    SimpleButton& buyButton = AddButton(buy);
+    SimpleButton& buyButton = buy.AddComponent<SimpleButton>();
 
-    Node& close = Child(body, "Close", {look.closeIconSize, look.closeIconSize}, {-28, -28}, {1, 1});
-    AddImage(close, look.closeIcon);
-    SimpleButton& closeButton = AddButton(close);
+    SimpleButton& closeButton = CrossButton(body, look.closeIconSize, {-28, -28}, CENTRE, look);
     root.AddComponent<UIWaitPopup>().Setup(&continueFor, &timer, &buyButton, &closeButton);
 }
 
 void BuildNoConnectionPopup(Node& root, const UILook& look) {
-    Node& body = PopupFrame(root, look, look.connectionBodySize);
-    UIServices::Localized(Header(body, look, look.warningHeader, look.headerTitle), look.connectionTitleKey);
+    Node& body = PopupFrame(root, look.connectionBodySize, {0, 40}, look);
+    UIServices::Localized(Header(body, look.warningHeader, look.headerTitle, look), look.connectionTitleKey);
     Node& message = Child(body, "Description", look.messageSize, {0, 30});
-    UIServices::Localized(AddText(message, look, look.message), look.connectionMessageKey);
+    UIServices::Localized(AddWrappedText(message, look, look.message), look.connectionMessageKey);
     SimpleButton& confirm =
         IconButton(body, "Confirm", look.confirmButton, {0, 60 + look.confirmButton.size.y / 2}, {0.5f, 0});
     root.AddComponent<UINoConnectionPopup>().Setup(&confirm);
@@ -173,17 +105,14 @@ void BuildTooltip(Node& root, const UILook& look) {
     auto& bg = AddImage(background, look.bubble);
     Node& textNode = Child(background, "Text", {look.bubbleTextWidth, 60}, {0, -look.bubbleOffsetY / 2},
                            {0.5f, 1}, {0.5f, 1});
-    engine::Text& text = AddText(textNode, look, look.bubbleText);
+    engine::Text& text = AddWrappedText(textNode, look, look.bubbleText);
     Node& linkNode = Child(background, "Link", {look.bubbleTextWidth, 50}, {0, look.bubbleOffsetY / 2},
                            {0.5f, 0}, {0.5f, 0});
-    engine::Text& link = AddText(linkNode, look, look.bubbleLink, look.bubbleLinkAddress, false);
+    engine::Text& link = AddText(linkNode, look, look.bubbleLink, look.bubbleLinkAddress);
     link.SetRaycastTarget(true);
     SimpleButton& linkButton = linkNode.AddComponent<SimpleButton>();
     linkNode.SetActive(!look.bubbleLinkAddress.empty());
-    Node& close =
-        Child(background, "Close", {look.bubbleCloseSize, look.bubbleCloseSize}, {-10, -10}, {1, 1}, {1, 1});
-    AddImage(close, look.closeIcon);
-    SimpleButton& closeButton = AddButton(close);
+    SimpleButton& closeButton = CrossButton(background, look.bubbleCloseSize, {-10, -10}, {1, 1}, look);
 
     UITooltip::Parts parts;
     parts.mainRect = &main;
@@ -212,7 +141,7 @@ void BuildFloatingTooltip(Node& root, const UILook& look) {
     Node& background = Child(root, "Background", {400, 100}, {0, look.floatingY});
     auto& bg = AddImage(background, look.floatingBackground, false);
     Node& textNode = Stretched(background, "Text");
-    engine::Text& text = AddText(textNode, look, look.floatingText, {}, false);
+    engine::Text& text = AddText(textNode, look, look.floatingText);
     root.AddComponent<UIFloatingTooltip>().Setup(&bg, &text, &group);
 }
 
@@ -232,7 +161,7 @@ void BuildCashIncomeTooltip(Node& root, const UILook& look) {
         AddImage(icon, UISpriteLook{"", engine::Color::White(), engine::Color::White(), false}, false);
     iconImage.SetPreserveAspect(true);
     Node& valueNode = Child(main, "Value", {160, 96});
-    engine::Text& value = AddText(valueNode, look, look.incomeValue, {}, false);
+    engine::Text& value = AddText(valueNode, look, look.incomeValue);
     root.AddComponent<UICashIncomeTooltip>().Setup(&main, &value, &iconImage, &group);
 }
 
@@ -248,7 +177,7 @@ void BuildLoadingScreen(Node& root, const UILook& look) {
     AddImage(logo, look.logo, false);
     graphics.SetActive(false);
     Node& label = Child(root, "Label", {960, 120}, {0, look.curtainLabelY});
-    AddText(label, look, look.curtainLabel, {}, false);
+    AddText(label, look, look.curtainLabel);
     label.AddComponent<engine::CanvasGroup>();
     label.SetActive(false);
 }
