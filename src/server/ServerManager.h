@@ -81,6 +81,7 @@
 #include "protocol/ConnectResponse.h"
 #include "protocol/ProtocolJson.h"
 #include "protocol/ServerAnalyticRequest.h"
+#include "protocol/ServerEndpoints.h"
 #include "protocol/VideoRewardType.h"
 #include "server/QueueResolver.h"
 #include "server/ServerDataOld.h"
@@ -245,60 +246,77 @@ class ServerManager {
     // several calls reads top to bottom:
     //   co_await server.StartMatch(false);
     //   if (co_await server.OpenHint()) ...
-    engine::Answer<bool> AuthFB() {
-        return Await<bool>([&](auto done) { AuthFB(done); });
-    }
-    engine::Answer<void> StartMatch(bool isSpecial) {
-        return Await<void>([&](auto done) { StartMatch(isSpecial, done); });
-    }
-    engine::Answer<bool> OpenHint() {
-        return Await<bool>([&](auto done) { OpenHint(done); });
-    }
-    engine::Answer<bool> PayMissPenalty() {
-        return Await<bool>([&](auto done) { PayMissPenalty(done); });
-    }
-    engine::Answer<void> UpgradeVanity(VanityType type) {
-        return Await<void>([&](auto done) { UpgradeVanity(type, done); });
-    }
-    engine::Answer<void> SelectVanity(VanityType type, std::int32_t gradeIndex) {
-        return Await<void>([&](auto done) { SelectVanity(type, gradeIndex, done); });
-    }
+    engine::Answer<bool> AuthFB();
+    engine::Answer<void> StartMatch(bool isSpecial);
+    engine::Answer<bool> OpenHint();
+    engine::Answer<bool> PayMissPenalty();
+    engine::Answer<void> UpgradeVanity(VanityType type);
+    engine::Answer<void> SelectVanity(VanityType type, std::int32_t gradeIndex);
 
     // The current match id from the device settings; empty when none is stored.
     static std::string CurrentMatchId();
 
     // --- queue and transport ---
-    // An Answer handed to `send` as its callback.
-    template <class T, class Send>
-    static engine::Answer<T> Await(Send send) {
-        engine::Answer<T> answer;
-        send(answer.Callback());
-        return answer;
-    }
+    // Every call names its endpoint of ServerEndpoints, which gives its method, path, request record
+    // and answer record (as the game server's routes take them), so a call cannot pair a path with
+    // records of another endpoint. A GET (request record NoRequestBody) sends no body.
+    template <const auto& E>
+    using RequestOf = typename std::remove_cvref_t<decltype(E)>::RequestType;
+    template <const auto& E>
+    using AnswerOf = typename std::remove_cvref_t<decltype(E)>::ResponseType;
+
     // Invokes `callback` at once when the device reports any network reachability.
     void CheckInternetConnection(const std::function<void()>& callback) const;
-    // Appends a request to the current queue (dropped with a log line before Init); the POST's
-    // form gives the queued request (null when dropped).
+    // Appends a request to endpoint E to the current queue; the queued request (null, with a log
+    // line, before Init). No network gate: the operations pass it first.
+    template <const auto& E>
+    std::shared_ptr<ProcessQueueData> Queue(RequestOf<E> request,
+                                            std::function<void(const AnswerOf<E>&)> callback);
+    // Starts one exchange with endpoint E at once, past the queue (the profile reads).
+    template <const auto& E>
+    engine::RoutineHandle Send(RequestOf<E> request, std::function<void(const AnswerOf<E>&)> callback);
+
+    // The queue's and the transport's forms by path, for a request the table does not type (the
+    // queued requests' Fire uses them).
     template <class T>
     void AddGetToQueue(std::string path, std::function<void(const T&)> callback);
     template <class Req, class Res>
     std::shared_ptr<ProcessQueueData> AddPostToQueue(Req request, std::string path,
                                                      std::function<void(const Res&)> callback);
-    // Start one exchange on the manager's host.
     template <class T>
     engine::RoutineHandle StartGetExchange(std::string path, std::function<void(const T&)> callback);
     template <class Req, class Res>
     engine::RoutineHandle StartPostExchange(Req request, std::string path,
                                             std::function<void(const Res&)> callback);
-    // The exchange routines.
     template <class T>
     engine::Routine ServerGetExchange(std::string path, std::function<void(const T&)> callback);
     template <class Req, class Res>
     engine::Routine ServerPostExchange(Req request, std::string path,
                                        std::function<void(const Res&)> callback);
-    // Classifies a finished exchange; true means failed (see the rules above).
+
+    // One exchange, GET or POST: what differs by endpoint. The rules of every exchange (time-out,
+    // repetitions, the 503, the sign-in wait, the traces of failures) are Exchange's alone.
+    struct ExchangeOrder {
+        HttpMethod method = HttpMethod::Get;
+        std::string path;
+        std::string body;  // the request record's JSON text (a POST)
+        // Whether the access token goes with it (every request but the sign-in's GET form).
+        bool withAuthorization = true;
+        // A match report: a POST sent again when the server fails or gives no answer.
+        bool report = false;
+        // Reads the answer text as the endpoint's answer record and hands it to the caller: false
+        // when it is not one (`error` says why; empty for JSON null, which is dropped silently).
+        std::function<bool(const std::string& text, std::string& error)> deliver;
+    };
+    // The exchange routine: sends `order`, waits for its answer within REQUEST_TIMEOUT, repeats it
+    // as the rules above say and delivers a parsed answer once. Nothing about the queue: the queued
+    // request that fired it learns its end through `deliver`.
+    engine::Routine Exchange(ExchangeOrder order);
+    // Classifies a finished exchange; true means failed (see the rules above). A 503 also drops
+    // every queued request but the match's reports; a 401 (the token is not renewed while the game
+    // runs) is an HTTP error as any other.
     bool IsError(const engine::HttpResult& www);
-    // The pause before attempt `attempt` (1 for the first repetition) of a failing GET.
+    // The pause before attempt `attempt` (1 for the first repetition) of a failing exchange.
     static double GetRetryPause(int attempt);
 
   private:
@@ -319,10 +337,17 @@ class ServerManager {
     engine::HttpHeaders Headers(bool withAuthorization) const;
     // Applies the answer's profile on success; returns whether it was a success.
     bool ApplyAnswer(const BaseResponse& answer);
-    // Queues an operation past the network gate; the queued request (null when dropped).
-    template <class Req>
-    std::shared_ptr<ProcessQueueData> QueueOperation(Req request, std::string_view path,
+    // Queues an operation to endpoint E past the network gate; the queued request (null when
+    // dropped). `onAnswer` sees any parsed answer as its BaseResponse part.
+    template <const auto& E>
+    std::shared_ptr<ProcessQueueData> QueueOperation(RequestOf<E> request,
                                                      std::function<void(const BaseResponse&)> onAnswer);
+    // Appends `queued` to the current queue; false, with a log line, before Init.
+    bool Enqueue(std::shared_ptr<ProcessQueueData> queued);
+    // Reads an answer text as a T and calls `callback` with it (the `deliver` of an ExchangeOrder).
+    template <class T>
+    static std::function<bool(const std::string&, std::string&)> Deliver(
+        std::function<void(const T&)> callback);
     // Makes a request of the running match follow its start while that is in flight.
     void FollowMatchStart(ProcessQueueData* queued) const;
     std::function<void(const BaseResponse&)> Always(Callback callback);
@@ -332,9 +357,6 @@ class ServerManager {
     static std::string NewMatchId();
     // The frame's real time (seconds since start), 0 without a root.
     static double RealNow();
-
-    template <class T>
-    bool ParseAnswer(const std::string& path, const engine::HttpResult& result, T& answer, bool isPost);
 
     std::function<std::optional<ServerConfigValues>()> _configSource;
     std::shared_ptr<CredentialStore> _credentials;
@@ -371,7 +393,7 @@ class ServerManager {
     engine::RoutineHost _host;
 };
 
-// --- templates ---------------------------------------------------------------------------------
+// --- templates: each names its records and hands the rest to the exchange routine -----------------
 
 template <class T>
 class ProcessQueueDataGet;
@@ -382,29 +404,36 @@ class ProcessQueueDataPost;
 #include "server/ProcessQueueDataPost.h"
 
 template <class T>
-void ServerManager::AddGetToQueue(std::string path, std::function<void(const T&)> callback) {
-    if (!queueResolver) {
-        Entry::Log(LogErrorType::BaseServerError,
-                   "Request before the server client was initialised: " + path);
-        return;
-    }
-    queueResolver->AddToQueue(std::make_shared<ProcessQueueDataGet<T>>(std::move(path), std::move(callback)));
+std::function<bool(const std::string&, std::string&)> ServerManager::Deliver(
+    std::function<void(const T&)> callback) {
+    return [callback = std::move(callback)](const std::string& text, std::string& error) {
+        T answer{};
+        if (!FromJson(text, answer, error)) return false;
+        if (callback) callback(answer);
+        return true;
+    };
+}
+
+template <class T>
+engine::Routine ServerManager::ServerGetExchange(std::string path, std::function<void(const T&)> callback) {
+    ExchangeOrder order;
+    order.method = HttpMethod::Get;
+    order.path = std::move(path);
+    order.withAuthorization = !std::is_same_v<T, ConnectResponse>;
+    order.deliver = Deliver<T>(std::move(callback));
+    return Exchange(std::move(order));
 }
 
 template <class Req, class Res>
-std::shared_ptr<ProcessQueueData> ServerManager::AddPostToQueue(Req request, std::string path,
-                                                                std::function<void(const Res&)> callback) {
-    if (!queueResolver) {
-        Entry::Log(LogErrorType::BaseServerError,
-                   "Request before the server client was initialised: " + path);
-        return nullptr;
-    }
-    const bool report = IsMatchReport(path) || IsMatchFind(request);
-    auto queued = std::make_shared<ProcessQueueDataPost<Req, Res>>(std::move(request), std::move(path),
-                                                                   std::move(callback));
-    queued->matchReport = report;
-    queueResolver->AddToQueue(queued);
-    return queued;
+engine::Routine ServerManager::ServerPostExchange(Req request, std::string path,
+                                                  std::function<void(const Res&)> callback) {
+    ExchangeOrder order;
+    order.method = HttpMethod::Post;
+    order.report = IsMatchReport(path) || IsMatchFind(request);
+    order.path = std::move(path);
+    order.body = ToJson(request);
+    order.deliver = Deliver<Res>(std::move(callback));
+    return Exchange(std::move(order));
 }
 
 template <class T>
@@ -421,107 +450,56 @@ engine::RoutineHandle ServerManager::StartPostExchange(Req request, std::string 
 }
 
 template <class T>
-bool ServerManager::ParseAnswer(const std::string& path, const engine::HttpResult& result, T& answer,
-                                bool isPost) {
-    std::string error;
-    if (FromJson(result.body, answer, error)) return true;
-    if (error.empty()) return false;  // JSON null: nothing to hand over
-    if (!isPost) {
-        Entry::LogFormat(LogErrorType::BaseServerError, "Json parsing error. path={0}, message={1}",
-                         {path, error});
-    } else if constexpr (std::is_same_v<T, ConnectResponse>) {
-        // The sign-in answer may hold the access token: its text stays out of the log.
-        Entry::Log(LogErrorType::BaseServerError,
-                   "Json parsing error " + path + " : (answer not shown, it may hold a token) " + error);
-    } else {
-        Entry::Log(LogErrorType::BaseServerError, "Json parsing error " + path + " : " + result.body);
-    }
-    return false;
-}
-
-template <class T>
-engine::Routine ServerManager::ServerGetExchange(std::string path, std::function<void(const T&)> callback) {
-    for (int attempt = 0;; ++attempt) {
-        if (attempt > 0) co_await engine::Wait::RealSeconds(GetRetryPause(attempt));
-        co_await WaitForSignIn(path);
-        engine::HttpClient* http = Entry::Http();
-        if (!http) {
-            Entry::Log(LogErrorType::BaseServerError, "No HTTP client: GET " + path + " dropped");
-            co_return;
-        }
-        engine::HttpRequest request =
-            engine::HttpRequest::Get(URL + path, Headers(!std::is_same_v<T, ConnectResponse>));
-        // The time-out is kept on the game's clock (curl's own is a backstop a little later).
-        request.timeoutSeconds = REQUEST_TIMEOUT + 5;
-        engine::HttpExchange exchange = http->Send(std::move(request));
-        const double sentAt = RealNow();
-        co_await engine::Wait::Until(
-            [&exchange, sentAt] { return exchange.Done() || RealNow() - sentAt >= REQUEST_TIMEOUT; });
-        if (!exchange.Done()) {
-            exchange.Cancel();
-            Entry::LogFormat(LogErrorType::BaseServerError,
-                             "Encounted Network error: no answer to {0} within {1} s",
-                             {path, std::to_string(static_cast<int>(REQUEST_TIMEOUT))});
-            continue;
-        }
-        engine::HttpResult result = exchange.Result();
-        co_await engine::Wait::NextFrame();
-        if (result.outcome == engine::HttpOutcome::Cancelled) co_return;
-        if (IsError(result)) continue;
-        T answer{};
-        if (!ParseAnswer(path, result, answer, false)) co_return;
-        if (callback) callback(answer);
-        co_return;
-    }
+void ServerManager::AddGetToQueue(std::string path, std::function<void(const T&)> callback) {
+    Enqueue(std::make_shared<ProcessQueueDataGet<T>>(std::move(path), std::move(callback)));
 }
 
 template <class Req, class Res>
-engine::Routine ServerManager::ServerPostExchange(Req request, std::string path,
-                                                  std::function<void(const Res&)> callback) {
+std::shared_ptr<ProcessQueueData> ServerManager::AddPostToQueue(Req request, std::string path,
+                                                                std::function<void(const Res&)> callback) {
     const bool report = IsMatchReport(path) || IsMatchFind(request);
-    for (int attempt = 0;; ++attempt) {
-        if (attempt > 0) co_await engine::Wait::RealSeconds(GetRetryPause(attempt));
-        co_await WaitForSignIn(path);
-        engine::HttpClient* http = Entry::Http();
-        if (!http) {
-            Entry::Log(LogErrorType::BaseServerError, "No HTTP client: POST " + path + " dropped");
-            co_return;
-        }
-        engine::HttpRequest post = engine::HttpRequest::PostJson(URL + path, ToJson(request), Headers(true));
-        const bool lastAttempt = !report || attempt + 1 >= MATCH_REPORT_ATTEMPTS;
-        // Every POST has its time-out on the game's clock, as a GET: one the server holds must not
-        // hold the requests that follow it (curl's own time-out is a backstop a little later).
-        post.timeoutSeconds = REQUEST_TIMEOUT + 5;
-        engine::HttpExchange exchange = http->Send(std::move(post));
-        const double sentAt = RealNow();
-        co_await engine::Wait::Until(
-            [&exchange, sentAt] { return exchange.Done() || RealNow() - sentAt >= REQUEST_TIMEOUT; });
-        if (!exchange.Done()) {
-            exchange.Cancel();
-            Entry::LogFormat(LogErrorType::BaseServerError,
-                             "Encounted Network error: no answer to {0} within {1} s",
-                             {path, std::to_string(static_cast<int>(REQUEST_TIMEOUT))});
-            if (lastAttempt) co_return;
-            Entry::LogFormat(LogErrorType::Warning, "{0} is sent again (attempt {1} of {2})",
-                             {path, std::to_string(attempt + 2), std::to_string(MATCH_REPORT_ATTEMPTS)});
-            continue;
-        }
-        engine::HttpResult result = exchange.Result();
-        co_await engine::Wait::NextFrame();
-        if (result.outcome == engine::HttpOutcome::Cancelled) co_return;
-        if (IsError(result)) {
-            // A 503 is the server's way of saying "not now": a report is sent again, as one that
-            // got no answer.
-            const bool serverFailed =
-                result.outcome == engine::HttpOutcome::NetworkError || result.status >= 500;
-            if (lastAttempt || !serverFailed) co_return;
-            Entry::LogFormat(LogErrorType::Warning, "{0} is sent again (attempt {1} of {2})",
-                             {path, std::to_string(attempt + 2), std::to_string(MATCH_REPORT_ATTEMPTS)});
-            continue;
-        }
-        Res answer{};
-        if (!ParseAnswer(path, result, answer, true)) co_return;
-        if (callback) callback(answer);
-        co_return;
+    auto queued = std::make_shared<ProcessQueueDataPost<Req, Res>>(std::move(request), std::move(path),
+                                                                   std::move(callback));
+    queued->matchReport = report;
+    if (!Enqueue(queued)) return nullptr;
+    return queued;
+}
+
+template <const auto& E>
+std::shared_ptr<ProcessQueueData> ServerManager::Queue(RequestOf<E> request,
+                                                       std::function<void(const AnswerOf<E>&)> callback) {
+    using Req = RequestOf<E>;
+    using Res = AnswerOf<E>;
+    static_assert((E.Method == HttpMethod::Get) == std::is_same_v<Req, NoRequestBody>,
+                  "a GET has no request body, a POST has one");
+    if constexpr (E.Method == HttpMethod::Get) {
+        auto queued = std::make_shared<ProcessQueueDataGet<Res>>(std::string(E.Path), std::move(callback));
+        if (!Enqueue(queued)) return nullptr;
+        return queued;
+    } else {
+        return AddPostToQueue<Req, Res>(std::move(request), std::string(E.Path), std::move(callback));
     }
+}
+
+template <const auto& E>
+engine::RoutineHandle ServerManager::Send(RequestOf<E> request,
+                                          std::function<void(const AnswerOf<E>&)> callback) {
+    using Req = RequestOf<E>;
+    using Res = AnswerOf<E>;
+    if constexpr (E.Method == HttpMethod::Get)
+        return StartGetExchange<Res>(std::string(E.Path), std::move(callback));
+    else
+        return StartPostExchange<Req, Res>(std::move(request), std::string(E.Path), std::move(callback));
+}
+
+template <const auto& E>
+std::shared_ptr<ProcessQueueData> ServerManager::QueueOperation(
+    RequestOf<E> request, std::function<void(const BaseResponse&)> onAnswer) {
+    std::shared_ptr<ProcessQueueData> queued;
+    CheckInternetConnection([&] {
+        queued = Queue<E>(std::move(request), [onAnswer = std::move(onAnswer)](const AnswerOf<E>& answer) {
+            if (onAnswer) onAnswer(answer);
+        });
+    });
+    return queued;
 }
