@@ -68,6 +68,7 @@ void ServerManager::Clear() {
     // The loading of the session ends here: what is still in flight is given up and its answers
     // are ignored.
     ++_session;
+    DropHeldSignIn();
     if (_signInRequest) _signInRequest->Abandon();
     _signInRequest.reset();
     if (_contentRead) _contentRead->Abandon();
@@ -123,7 +124,8 @@ void ServerManager::ApplySignIn(const ConnectResponse& answer) {
 }
 
 bool ServerManager::IsSigningIn() const {
-    return _signInsStarting > 0 || (_signInRequest && !_signInRequest->IsSettled());
+    return _signInsStarting > 0 || (_signInRequest && !_signInRequest->IsSettled()) ||
+           (_heldSignIn && !_heldSignIn->answer && _heldSignIn->exchange.IsRunning());
 }
 
 bool ServerManager::NeedsAccessToken(std::string_view path) {
@@ -178,11 +180,40 @@ void ServerManager::PrepareSignIn() {
         authManager->Auth([this, generation](const std::string& token) {
             if (generation == _identityGeneration) serverData.FirebaseToken = token;
         });
+        _signInAhead.Kill();
+        _signInAhead = _host.Start(PostSignInAhead(_session, generation), {}, "ServerManager.SignInAhead");
     });
 }
 
-engine::Routine ServerManager::ConnectStart(ConnectCallback callback) {
-    while (serverData.FirebaseToken.empty()) co_await engine::Wait::Seconds(FIREBASE_TOKEN_POLL);
+engine::Routine ServerManager::PostSignInAhead(std::uint64_t session, std::uint64_t generation) {
+    // As Connect: the conversion data first (at most 4 s), then the identity token.
+    co_await WaitForConversionData(CONVERSION_DATA_WAIT);
+    while (serverData.FirebaseToken.empty()) co_await engine::Wait::NextFrame();
+    // A social sign-in, a Clear or a Connect that came first posts its own.
+    if (session != _session || generation != _identityGeneration || _signInsStarting > 0 || _signInRequest)
+        co_return;
+    DropHeldSignIn();
+    auto held = std::make_shared<HeldSignIn>();
+    held->token = serverData.FirebaseToken;
+    std::weak_ptr<HeldSignIn> weak = held;
+    const std::string path(ServerEndpoints::CONNECT.Path);
+    // The queue's traces, as for a queued sign-in: the path only, the body holds the token.
+    engine::PlatformLog::Info("Post fire " + path);
+    held->exchange =
+        Send<ServerEndpoints::CONNECT>(SignInRequest(), [weak, path](const ConnectResponse& answer) {
+            engine::PlatformLog::Info("Post fire ended " + path);
+            if (auto kept = weak.lock()) kept->answer = answer;
+        });
+    _heldSignIn = std::move(held);
+}
+
+void ServerManager::DropHeldSignIn() {
+    _signInAhead.Kill();
+    if (_heldSignIn) _heldSignIn->exchange.Kill();
+    _heldSignIn.reset();
+}
+
+ConnectRequest ServerManager::SignInRequest() const {
     const engine::DeviceInfo* device = Entry::Device();
     ConnectRequest request;
     request.token = serverData.FirebaseToken;
@@ -191,6 +222,35 @@ engine::Routine ServerManager::ConnectStart(ConnectCallback callback) {
     request.platform = device ? device->OperatingSystem() : std::string();
     request.ref_link = serverData.RefLink;
     request.client_version = device ? device->ApplicationVersion() : std::string();
+    return request;
+}
+
+engine::Routine ServerManager::ConnectStart(ConnectCallback callback) {
+    while (serverData.FirebaseToken.empty()) co_await engine::Wait::Seconds(FIREBASE_TOKEN_POLL);
+    const std::uint64_t session = _session;
+    const auto signedIn = [this, callback, session](const ConnectResponse& answer) {
+        if (session != _session) return;  // given up by Clear
+        if (answer.status == 0) {
+            ApplySignIn(answer);
+            LoadContent();
+        }
+        if (callback) callback(answer);
+    };
+    // The sign-in posted ahead with this token: its answer, once it is there, is this sign-in's.
+    if (auto held = _heldSignIn; held && held->token == serverData.FirebaseToken) {
+        _signInAhead.Kill();
+        // An answer already there is taken on the next frame, as the earliest one through the queue
+        // would be: the sign-in is under way (Connecting) for a frame at least, as the boot sees it.
+        co_await engine::Wait::NextFrame();
+        co_await engine::Wait::Until([&held] { return held->answer || !held->exchange.IsRunning(); });
+        if (_heldSignIn == held) _heldSignIn.reset();
+        if (held->answer) {
+            signedIn(*held->answer);
+            co_return;
+        }
+        Entry::Log(LogErrorType::Warning, "The sign-in posted ahead got no answer: it is posted again");
+    }
+    ConnectRequest request = SignInRequest();
     if (!queueResolver) {
         Entry::Log(LogErrorType::BaseServerError, "Request before the server client was initialised: " +
                                                       std::string(ServerEndpoints::CONNECT.Path));
@@ -198,16 +258,7 @@ engine::Routine ServerManager::ConnectStart(ConnectCallback callback) {
     }
     // A sign-in started while another is in flight takes its place.
     if (_signInRequest) _signInRequest->Abandon();
-    const std::uint64_t session = _session;
-    _signInRequest = Queue<ServerEndpoints::CONNECT>(
-        std::move(request), [this, callback, session](const ConnectResponse& answer) {
-            if (session != _session) return;  // given up by Clear
-            if (answer.status == 0) {
-                ApplySignIn(answer);
-                LoadContent();
-            }
-            if (callback) callback(answer);
-        });
+    _signInRequest = Queue<ServerEndpoints::CONNECT>(std::move(request), signedIn);
 }
 
 void ServerManager::AuthFB(BoolCallback callback) {
@@ -218,6 +269,7 @@ void ServerManager::AuthFB(BoolCallback callback) {
         _identityAhead = false;
         serverData.FirebaseToken.clear();
     }
+    DropHeldSignIn();
     authManager->AuthFacebook(std::move(callback));
 }
 

@@ -45,11 +45,11 @@
 //   repeated), and so does CancelVersionRequest.
 // - Traces of fired requests go to the platform log; the sign-in's trace stops after its path, and
 //   no token ever reaches a log.
-// - A sign-in is under way from the start of Connect until its answer has arrived or its request
-//   was dropped (IsSigningIn). Meanwhile every request that carries the access token (all but the
-//   sign-in and the version) waits for it: queued ones stay in the queue, a direct profile read
-//   and a repeated GET wait before they go out. So nothing is sent without the token of the
-//   sign-in in flight and refused for it.
+// - A sign-in is under way from the start of Connect, or of a sign-in posted ahead
+//   (PrepareSignIn), until its answer has arrived or its request was dropped (IsSigningIn). Meanwhile every
+//   request that carries the access token (all but the sign-in and the version) waits for it: queued ones
+//   stay in the queue, a direct profile read and a repeated GET wait before they go out. So nothing is sent
+//   without the token of the sign-in in flight and refused for it.
 // - Clear ends the session's loading: the sign-in in flight and the content and profile reads of
 //   LoadContent are given up, and an answer to them that still arrives is ignored.
 // - Until the main configuration exists, the server addresses come from the configuration source
@@ -178,10 +178,15 @@ class ServerManager {
     engine::Routine Connect(ConnectCallback callback);
     // Starts Connect on the manager's host.
     engine::RoutineHandle StartConnect(ConnectCallback callback);
-    // Starts the identity sign-in ahead of Connect, so that its round trips overlap the rest of the
-    // boot (the version check, the bundle downloads); the next Connect of this authentication
-    // manager takes its token instead of signing in again. Nothing when a token is held or one is
-    // on its way, or without network. A social sign-in (AuthFB) drops a token got ahead.
+    // Starts the sign-in ahead of Connect, so that its round trips overlap the rest of the boot (the
+    // version check, the bundle downloads, Play and its curtain): the identity sign-in, then the
+    // sign-in post with its token. The answer is held, not applied: nothing of the session changes
+    // (no access token, no status, no loading) until Connect takes it, so a client the version
+    // check stops never plays and a refused sign-in reaches Connect's callback as if Connect had
+    // posted it. The next Connect of this session and identity takes the token and the held answer
+    // (waiting for it while it is on its way) instead of signing in again; a held post that got no
+    // answer is posted again by Connect. Nothing when a token is held or one is on its way, or
+    // without network. A social sign-in (AuthFB) and Clear drop what was got ahead.
     void PrepareSignIn();
     void AuthFB(BoolCallback callback);
     // Reads content and profile at once and applies the profile after the content; raises
@@ -376,7 +381,21 @@ class ServerManager {
     // What a sign-in's success sets in the session (LoadContent is left to the caller).
     void ApplySignIn(const ConnectResponse& answer);
     engine::Routine ConnectStart(ConnectCallback callback);
+    // The sign-in record as the device fills it, with the identity token held.
+    ConnectRequest SignInRequest() const;
     std::shared_ptr<ProcessQueueData> _signInRequest;
+    // The sign-in posted ahead (PrepareSignIn): its exchange, the token it carries and its answer
+    // once it came, for the next Connect of the same session and identity. It goes out past the
+    // queue, beside the version request: it changes nothing of the profile the queue keeps in order.
+    struct HeldSignIn {
+        engine::RoutineHandle exchange;
+        std::string token;
+        std::optional<ConnectResponse> answer;
+    };
+    std::shared_ptr<HeldSignIn> _heldSignIn;
+    engine::RoutineHandle _signInAhead;
+    engine::Routine PostSignInAhead(std::uint64_t session, std::uint64_t generation);
+    void DropHeldSignIn();
     // Counts sessions (one per Clear); an answer of the loading that belongs to an earlier one is
     // ignored.
     std::uint64_t _session = 0;
