@@ -772,6 +772,7 @@ engine::Routine ServerManager::Exchange(ExchangeOrder order) {
         co_await engine::Wait::Until(
             [&exchange, sentAt] { return exchange.Done() || RealNow() - sentAt >= REQUEST_TIMEOUT; });
         const auto again = [&] {
+            if (order.failed) order.failed();
             if (!isGet)
                 Entry::LogFormat(LogErrorType::Warning, "{0} is sent again (attempt {1} of {2})",
                                  {path, std::to_string(attempt + 2), std::to_string(MATCH_REPORT_ATTEMPTS)});

@@ -21,7 +21,8 @@
 //   later). A GET that fails (HTTP error, network error, unreadable answer, no answer in time) is
 //   sent again without end, after a pause that grows from 0.5 s to 8 s; a POST that fails is
 //   dropped and never calls back (but a match report, below). An answer that is not valid JSON is
-//   logged and dropped; one that is JSON null is dropped silently.
+//   logged and dropped; one that is JSON null is dropped silently. A queued request waiting to be
+//   sent again no longer holds the queue (its followers wait for it through QueueResolver's rules).
 // - HTTP 503 drops the queued requests that may be dropped: every one but the match's reports.
 // - The match's reports (start_match, finish_picture, complete_match: IsMatchReport) are counted
 //   once by the server, so they are sent again when the server cannot be reached, fails (HTTP
@@ -288,16 +289,22 @@ class ServerManager {
     template <class Req, class Res>
     std::shared_ptr<ProcessQueueData> AddPostToQueue(Req request, std::string path,
                                                      std::function<void(const Res&)> callback);
+    // `failed` runs after each attempt that failed and will be repeated (the queue lets the next
+    // request go then: see QueueResolver).
     template <class T>
-    engine::RoutineHandle StartGetExchange(std::string path, std::function<void(const T&)> callback);
+    engine::RoutineHandle StartGetExchange(std::string path, std::function<void(const T&)> callback,
+                                           std::function<void()> failed = {});
     template <class Req, class Res>
     engine::RoutineHandle StartPostExchange(Req request, std::string path,
-                                            std::function<void(const Res&)> callback);
+                                            std::function<void(const Res&)> callback,
+                                            std::function<void()> failed = {});
     template <class T>
-    engine::Routine ServerGetExchange(std::string path, std::function<void(const T&)> callback);
+    engine::Routine ServerGetExchange(std::string path, std::function<void(const T&)> callback,
+                                      std::function<void()> failed = {});
     template <class Req, class Res>
     engine::Routine ServerPostExchange(Req request, std::string path,
-                                       std::function<void(const Res&)> callback);
+                                       std::function<void(const Res&)> callback,
+                                       std::function<void()> failed = {});
 
     // One exchange, GET or POST: what differs by endpoint. The rules of every exchange (time-out,
     // repetitions, the 503, the sign-in wait, the traces of failures) are Exchange's alone.
@@ -312,6 +319,8 @@ class ServerManager {
         // Reads the answer text as the endpoint's answer record and hands it to the caller: false
         // when it is not one (`error` says why; empty for JSON null, which is dropped silently).
         std::function<bool(const std::string& text, std::string& error)> deliver;
+        // Runs after an attempt that failed, before the pause that leads to the next one.
+        std::function<void()> failed;
     };
     // The exchange routine: sends `order`, waits for its answer within REQUEST_TIMEOUT, repeats it
     // as the rules above say and delivers a parsed answer once. Nothing about the queue: the queued
@@ -434,8 +443,10 @@ std::function<bool(const std::string&, std::string&)> ServerManager::Deliver(
 }
 
 template <class T>
-engine::Routine ServerManager::ServerGetExchange(std::string path, std::function<void(const T&)> callback) {
+engine::Routine ServerManager::ServerGetExchange(std::string path, std::function<void(const T&)> callback,
+                                                 std::function<void()> failed) {
     ExchangeOrder order;
+    order.failed = std::move(failed);
     order.method = HttpMethod::Get;
     order.path = std::move(path);
     order.withAuthorization = !std::is_same_v<T, ConnectResponse>;
@@ -445,8 +456,10 @@ engine::Routine ServerManager::ServerGetExchange(std::string path, std::function
 
 template <class Req, class Res>
 engine::Routine ServerManager::ServerPostExchange(Req request, std::string path,
-                                                  std::function<void(const Res&)> callback) {
+                                                  std::function<void(const Res&)> callback,
+                                                  std::function<void()> failed) {
     ExchangeOrder order;
+    order.failed = std::move(failed);
     order.method = HttpMethod::Post;
     order.report = IsMatchReport(path) || IsMatchFind(request);
     order.path = std::move(path);
@@ -457,14 +470,18 @@ engine::Routine ServerManager::ServerPostExchange(Req request, std::string path,
 
 template <class T>
 engine::RoutineHandle ServerManager::StartGetExchange(std::string path,
-                                                      std::function<void(const T&)> callback) {
-    return _host.Start(ServerGetExchange<T>(std::move(path), std::move(callback)), {}, "ServerGetExchange");
+                                                      std::function<void(const T&)> callback,
+                                                      std::function<void()> failed) {
+    return _host.Start(ServerGetExchange<T>(std::move(path), std::move(callback), std::move(failed)), {},
+                       "ServerGetExchange");
 }
 
 template <class Req, class Res>
 engine::RoutineHandle ServerManager::StartPostExchange(Req request, std::string path,
-                                                       std::function<void(const Res&)> callback) {
-    return _host.Start(ServerPostExchange<Req, Res>(std::move(request), std::move(path), std::move(callback)),
+                                                       std::function<void(const Res&)> callback,
+                                                       std::function<void()> failed) {
+    return _host.Start(ServerPostExchange<Req, Res>(std::move(request), std::move(path), std::move(callback),
+                                                    std::move(failed)),
                        {}, "ServerPostExchange");
 }
 
