@@ -2,7 +2,9 @@
 // A queued POST of a Req record whose answer is parsed as a Res. Firing writes "Post fire PATH JSON"
 // to the platform log (for the sign-in only "Post fire PATH": its body holds the identity token) and
 // starts the exchange; once a parsed answer arrives it writes "Post fire ended PATH", invokes
-// `callback` and then reports its end to the queue (if the queue still waits for it).
+// `callback` and then reports its end to the queue (if the queue still waits for it). An attempt that
+// failed and will be repeated (a match report) reports the end too: the request no longer holds the
+// queue while it waits to be sent again.
 
 #include <functional>
 #include <memory>
@@ -31,10 +33,13 @@ class ProcessQueueDataPost final : public ProcessQueueData {
         else
             engine::PlatformLog::Info("Post fire " + path + " " + ToJson(request));
         auto self = std::static_pointer_cast<ProcessQueueDataPost<Req, Res>>(shared_from_this());
-        exchange = server.StartPostExchange<Req, Res>(request, path, [self](const Res& answer) {
-            engine::PlatformLog::Info("Post fire ended " + self->path);
-            if (self->callback) self->callback(answer);
-            self->CallRequestEnded();
-        });
+        exchange = server.StartPostExchange<Req, Res>(
+            request, path,
+            [self](const Res& answer) {
+                engine::PlatformLog::Info("Post fire ended " + self->path);
+                if (self->callback) self->callback(answer);
+                self->CallRequestEnded();
+            },
+            [self] { self->CallRequestEnded(); });
     }
 };

@@ -3,7 +3,10 @@
 // per frame. A fired request holds the queue until it reports its end or until the Unix clock (in
 // whole seconds) has moved more than `previousWaitTime` seconds past its firing; after that the
 // next request goes out and a late answer to the earlier one still reaches its caller but no
-// longer releases the queue. So two requests can be in flight at once.
+// longer releases the queue. So two requests can be in flight at once. A fired request whose
+// attempt failed and that waits to be sent again (a GET, a match report) releases the queue at
+// once: on a lossy link a find sent again holds only what follows it (ProcessQueueData::after),
+// not a hint the player waits for.
 //
 // A request that follows others (ProcessQueueData::after: a match's requests after its start, its
 // completion after its pictures' reports, a match's start after the previous match's completion)

@@ -68,6 +68,7 @@ void ServerManager::Clear() {
     // The loading of the session ends here: what is still in flight is given up and its answers
     // are ignored.
     ++_session;
+    DropHeldSignIn();
     if (_signInRequest) _signInRequest->Abandon();
     _signInRequest.reset();
     if (_contentRead) _contentRead->Abandon();
@@ -82,17 +83,10 @@ void ServerManager::Clear() {
 void ServerManager::GetClientVersionAndCountryCode(VersionCallback callback) {
     CancelVersionRequest();
     CheckInternetConnection([this, callback] {
-        if (!queueResolver) {
-            Entry::Log(LogErrorType::BaseServerError, "Request before the server client was initialised: " +
-                                                          std::string(ServerEndpoints::VERSION.Path));
-            return;
-        }
-        auto request = std::make_shared<ProcessQueueDataGet<ClientVersionResponse>>(
-            std::string(ServerEndpoints::VERSION.Path), [callback](const ClientVersionResponse& answer) {
+        _versionRequest =
+            Queue<ServerEndpoints::VERSION>({}, [callback](const ClientVersionResponse& answer) {
                 if (answer.status == 0 && callback) callback(answer.client_version, answer.country_code);
             });
-        _versionRequest = request;
-        queueResolver->AddToQueue(std::move(request));
     });
 }
 
@@ -130,7 +124,8 @@ void ServerManager::ApplySignIn(const ConnectResponse& answer) {
 }
 
 bool ServerManager::IsSigningIn() const {
-    return _signInsStarting > 0 || (_signInRequest && !_signInRequest->IsSettled());
+    return _signInsStarting > 0 || (_signInRequest && !_signInRequest->IsSettled()) ||
+           (_heldSignIn && !_heldSignIn->answer && _heldSignIn->exchange.IsRunning());
 }
 
 bool ServerManager::NeedsAccessToken(std::string_view path) {
@@ -185,11 +180,40 @@ void ServerManager::PrepareSignIn() {
         authManager->Auth([this, generation](const std::string& token) {
             if (generation == _identityGeneration) serverData.FirebaseToken = token;
         });
+        _signInAhead.Kill();
+        _signInAhead = _host.Start(PostSignInAhead(_session, generation), {}, "ServerManager.SignInAhead");
     });
 }
 
-engine::Routine ServerManager::ConnectStart(ConnectCallback callback) {
-    while (serverData.FirebaseToken.empty()) co_await engine::Wait::Seconds(FIREBASE_TOKEN_POLL);
+engine::Routine ServerManager::PostSignInAhead(std::uint64_t session, std::uint64_t generation) {
+    // As Connect: the conversion data first (at most 4 s), then the identity token.
+    co_await WaitForConversionData(CONVERSION_DATA_WAIT);
+    while (serverData.FirebaseToken.empty()) co_await engine::Wait::NextFrame();
+    // A social sign-in, a Clear or a Connect that came first posts its own.
+    if (session != _session || generation != _identityGeneration || _signInsStarting > 0 || _signInRequest)
+        co_return;
+    DropHeldSignIn();
+    auto held = std::make_shared<HeldSignIn>();
+    held->token = serverData.FirebaseToken;
+    std::weak_ptr<HeldSignIn> weak = held;
+    const std::string path(ServerEndpoints::CONNECT.Path);
+    // The queue's traces, as for a queued sign-in: the path only, the body holds the token.
+    engine::PlatformLog::Info("Post fire " + path);
+    held->exchange =
+        Send<ServerEndpoints::CONNECT>(SignInRequest(), [weak, path](const ConnectResponse& answer) {
+            engine::PlatformLog::Info("Post fire ended " + path);
+            if (auto kept = weak.lock()) kept->answer = answer;
+        });
+    _heldSignIn = std::move(held);
+}
+
+void ServerManager::DropHeldSignIn() {
+    _signInAhead.Kill();
+    if (_heldSignIn) _heldSignIn->exchange.Kill();
+    _heldSignIn.reset();
+}
+
+ConnectRequest ServerManager::SignInRequest() const {
     const engine::DeviceInfo* device = Entry::Device();
     ConnectRequest request;
     request.token = serverData.FirebaseToken;
@@ -198,26 +222,43 @@ engine::Routine ServerManager::ConnectStart(ConnectCallback callback) {
     request.platform = device ? device->OperatingSystem() : std::string();
     request.ref_link = serverData.RefLink;
     request.client_version = device ? device->ApplicationVersion() : std::string();
+    return request;
+}
+
+engine::Routine ServerManager::ConnectStart(ConnectCallback callback) {
+    while (serverData.FirebaseToken.empty()) co_await engine::Wait::Seconds(FIREBASE_TOKEN_POLL);
+    const std::uint64_t session = _session;
+    const auto signedIn = [this, callback, session](const ConnectResponse& answer) {
+        if (session != _session) return;  // given up by Clear
+        if (answer.status == 0) {
+            ApplySignIn(answer);
+            LoadContent();
+        }
+        if (callback) callback(answer);
+    };
+    // The sign-in posted ahead with this token: its answer, once it is there, is this sign-in's.
+    if (auto held = _heldSignIn; held && held->token == serverData.FirebaseToken) {
+        _signInAhead.Kill();
+        // An answer already there is taken on the next frame, as the earliest one through the queue
+        // would be: the sign-in is under way (Connecting) for a frame at least, as the boot sees it.
+        co_await engine::Wait::NextFrame();
+        co_await engine::Wait::Until([&held] { return held->answer || !held->exchange.IsRunning(); });
+        if (_heldSignIn == held) _heldSignIn.reset();
+        if (held->answer) {
+            signedIn(*held->answer);
+            co_return;
+        }
+        Entry::Log(LogErrorType::Warning, "The sign-in posted ahead got no answer: it is posted again");
+    }
+    ConnectRequest request = SignInRequest();
     if (!queueResolver) {
         Entry::Log(LogErrorType::BaseServerError, "Request before the server client was initialised: " +
                                                       std::string(ServerEndpoints::CONNECT.Path));
         co_return;
     }
-    const std::uint64_t session = _session;
-    auto signIn = std::make_shared<ProcessQueueDataPost<ConnectRequest, ConnectResponse>>(
-        std::move(request), std::string(ServerEndpoints::CONNECT.Path),
-        [this, callback, session](const ConnectResponse& answer) {
-            if (session != _session) return;  // given up by Clear
-            if (answer.status == 0) {
-                ApplySignIn(answer);
-                LoadContent();
-            }
-            if (callback) callback(answer);
-        });
     // A sign-in started while another is in flight takes its place.
     if (_signInRequest) _signInRequest->Abandon();
-    _signInRequest = signIn;
-    queueResolver->AddToQueue(std::move(signIn));
+    _signInRequest = Queue<ServerEndpoints::CONNECT>(std::move(request), signedIn);
 }
 
 void ServerManager::AuthFB(BoolCallback callback) {
@@ -228,6 +269,7 @@ void ServerManager::AuthFB(BoolCallback callback) {
         _identityAhead = false;
         serverData.FirebaseToken.clear();
     }
+    DropHeldSignIn();
     authManager->AuthFacebook(std::move(callback));
 }
 
@@ -267,11 +309,10 @@ void ServerManager::LoadContent() {
         finish();
     });
     CheckInternetConnection([this, loading, finish] {
-        _profileLoad = StartGetExchange<ProfileResponse>(std::string(ServerEndpoints::PROFILE.Path),
-                                                         [loading, finish](const ProfileResponse& answer) {
-                                                             loading->profile = answer;
-                                                             finish();
-                                                         });
+        _profileLoad = Send<ServerEndpoints::PROFILE>({}, [loading, finish](const ProfileResponse& answer) {
+            loading->profile = answer;
+            finish();
+        });
     });
 }
 
@@ -284,21 +325,14 @@ void ServerManager::GetContent(Callback callback) {
 std::shared_ptr<ProcessQueueData> ServerManager::ReadContent(std::function<void(bool)> onAnswer) {
     std::shared_ptr<ProcessQueueData> queued;
     CheckInternetConnection([this, &queued, onAnswer] {
-        if (!queueResolver) {
-            Entry::Log(LogErrorType::BaseServerError, "Request before the server client was initialised: " +
-                                                          std::string(ServerEndpoints::CONTENT.Path));
-            return;
-        }
-        queued = std::make_shared<ProcessQueueDataGet<ContentResponse>>(
-            std::string(ServerEndpoints::CONTENT.Path), [onAnswer](const ContentResponse& answer) {
-                if (answer.status == 0) {
-                    if (auto* content = Entry::Content())
-                        content->ParseServerContentData(answer.content ? &*answer.content : nullptr);
-                    Entry::Log(LogErrorType::Info, "Content loaded");
-                }
-                if (onAnswer) onAnswer(answer.status == 0);
-            });
-        queueResolver->AddToQueue(queued);
+        queued = Queue<ServerEndpoints::CONTENT>({}, [onAnswer](const ContentResponse& answer) {
+            if (answer.status == 0) {
+                if (auto* content = Entry::Content())
+                    content->ParseServerContentData(answer.content ? &*answer.content : nullptr);
+                Entry::Log(LogErrorType::Info, "Content loaded");
+            }
+            if (onAnswer) onAnswer(answer.status == 0);
+        });
     });
     return queued;
 }
@@ -306,14 +340,13 @@ std::shared_ptr<ProcessQueueData> ServerManager::ReadContent(std::function<void(
 engine::RoutineHandle ServerManager::StartProfileRead(std::function<void(bool)> onAnswer) {
     engine::RoutineHandle handle;
     CheckInternetConnection([this, &handle, onAnswer] {
-        handle = StartGetExchange<ProfileResponse>(std::string(ServerEndpoints::PROFILE.Path),
-                                                   [this, onAnswer](const ProfileResponse& answer) {
-                                                       if (answer.status == 0) {
-                                                           _lastUpdateTime = 0;
-                                                           ApplyAnswer(answer);
-                                                       }
-                                                       if (onAnswer) onAnswer(answer.status == 0);
-                                                   });
+        handle = Send<ServerEndpoints::PROFILE>({}, [this, onAnswer](const ProfileResponse& answer) {
+            if (answer.status == 0) {
+                _lastUpdateTime = 0;
+                ApplyAnswer(answer);
+            }
+            if (onAnswer) onAnswer(answer.status == 0);
+        });
     });
     return handle;
 }
@@ -353,6 +386,35 @@ DateTime ServerManager::Time() const {
 
 // --- operations -----------------------------------------------------------------------------------
 
+namespace {
+// An Answer handed to `send` as its callback.
+template <class T, class Send>
+engine::Answer<T> Await(Send send) {
+    engine::Answer<T> answer;
+    send(answer.Callback());
+    return answer;
+}
+}  // namespace
+
+engine::Answer<bool> ServerManager::AuthFB() {
+    return Await<bool>([&](auto done) { AuthFB(done); });
+}
+engine::Answer<void> ServerManager::StartMatch(bool isSpecial) {
+    return Await<void>([&](auto done) { StartMatch(isSpecial, done); });
+}
+engine::Answer<bool> ServerManager::OpenHint() {
+    return Await<bool>([&](auto done) { OpenHint(done); });
+}
+engine::Answer<bool> ServerManager::PayMissPenalty() {
+    return Await<bool>([&](auto done) { PayMissPenalty(done); });
+}
+engine::Answer<void> ServerManager::UpgradeVanity(VanityType type) {
+    return Await<void>([&](auto done) { UpgradeVanity(type, done); });
+}
+engine::Answer<void> ServerManager::SelectVanity(VanityType type, std::int32_t gradeIndex) {
+    return Await<void>([&](auto done) { SelectVanity(type, gradeIndex, done); });
+}
+
 bool ServerManager::ApplyAnswer(const BaseResponse& answer) {
     if (answer.status != 0) return false;
     if (answer.profile) {
@@ -381,18 +443,6 @@ std::function<void(const BaseResponse&)> ServerManager::WithFlag(BoolCallback ca
         if (success && effect) effect();
         if (callback) callback(success);
     };
-}
-
-template <class Req>
-std::shared_ptr<ProcessQueueData> ServerManager::QueueOperation(
-    Req request, std::string_view path, std::function<void(const BaseResponse&)> onAnswer) {
-    std::shared_ptr<ProcessQueueData> queued;
-    CheckInternetConnection([this, &request, path, &onAnswer, &queued] {
-        queued =
-            AddPostToQueue<Req, VoidResponse>(std::move(request), std::string(path),
-                                              [onAnswer](const VoidResponse& answer) { onAnswer(answer); });
-    });
-    return queued;
 }
 
 void ServerManager::FollowMatchStart(ProcessQueueData* queued) const {
@@ -429,7 +479,7 @@ void ServerManager::StartMatch(bool isSpecial, Callback callback) {
     request.match_id = matchId;
     request.is_special = isSpecial;
     _matchStart =
-        QueueOperation(std::move(request), ServerEndpoints::START_MATCH.Path, Always(std::move(callback)));
+        QueueOperation<ServerEndpoints::START_MATCH>(std::move(request), Always(std::move(callback)));
     // The server keeps one running match per player: this start must not replace the previous
     // match before its completion has been judged.
     if (_matchStart && _lastCompletion && !_lastCompletion->IsSettled())
@@ -443,12 +493,12 @@ void ServerManager::OpenHint(BoolCallback callback, bool tutorialHint) {
     OpenHintRequest request;
     request.match_id = matchId;
     request.tutorial_hint = tutorialHint;
-    auto queued = QueueOperation(std::move(request), ServerEndpoints::OPEN_HINT.Path,
-                                 WithFlag(std::move(callback), [this] {
-                                     auto* live = Entry::DynamicData();
-                                     if (live && live->GameData && _matchEffects.HintOpened)
-                                         _matchEffects.HintOpened(*live->GameData);
-                                 }));
+    auto queued =
+        QueueOperation<ServerEndpoints::OPEN_HINT>(std::move(request), WithFlag(std::move(callback), [this] {
+                                                       auto* live = Entry::DynamicData();
+                                                       if (live && live->GameData && _matchEffects.HintOpened)
+                                                           _matchEffects.HintOpened(*live->GameData);
+                                                   }));
     FollowMatchStart(queued.get());
 }
 
@@ -456,15 +506,14 @@ void ServerManager::PayMissPenalty(BoolCallback callback) {
     CheckInternetConnection([this, &callback] {
         PayMissPenaltyRequest request;
         request.match_id = CurrentMatchId();
-        auto queued = AddPostToQueue<PayMissPenaltyRequest, VoidResponse>(
-            std::move(request), std::string(ServerEndpoints::PAY_MISS_PENALTY.Path),
-            [onAnswer = WithFlag(std::move(callback), [this] {
-                 auto* live = Entry::DynamicData();
-                 if (!live || !live->GameData || !_matchEffects.MissPenaltyPaid) return;
-                 const auto* content = Entry::Content();
-                 _matchEffects.MissPenaltyPaid(*live->GameData,
-                                               content ? content->Balance->MissPenaltyCost : 0);
-             })](const VoidResponse& answer) { onAnswer(answer); });
+        auto queued = Queue<ServerEndpoints::PAY_MISS_PENALTY>(
+            std::move(request), [onAnswer = WithFlag(std::move(callback), [this] {
+                                     auto* live = Entry::DynamicData();
+                                     if (!live || !live->GameData || !_matchEffects.MissPenaltyPaid) return;
+                                     const auto* content = Entry::Content();
+                                     _matchEffects.MissPenaltyPaid(
+                                         *live->GameData, content ? content->Balance->MissPenaltyCost : 0);
+                                 })](const VoidResponse& answer) { onAnswer(answer); });
         FollowMatchStart(queued.get());
     });
 }
@@ -482,8 +531,8 @@ void ServerManager::FinishPicture(std::string picId, std::int32_t medals, std::i
         request.spent_coins_hints = hintCoins;
         request.wrong_clicks = wrongClicks;
         request.differences_id = std::move(foundedDifferences);
-        auto queued = AddPostToQueue<FinishPictureRequest, VoidResponse>(
-            std::move(request), std::string(ServerEndpoints::FINISH_PICTURE.Path),
+        auto queued = Queue<ServerEndpoints::FINISH_PICTURE>(
+            std::move(request),
             [onAnswer = OnSuccess(std::move(callback))](const VoidResponse& answer) { onAnswer(answer); });
         FollowMatchStart(queued.get());
         if (queued) {
@@ -521,8 +570,8 @@ void ServerManager::CompleteMatch(bool isWin, std::int32_t medalsCount, std::int
     CheckInternetConnection([&] {
         issued = true;
         auto counted = std::make_shared<bool>(false);
-        auto queued = AddPostToQueue<CompleteMatchRequest, VoidResponse>(
-            std::move(request), std::string(ServerEndpoints::COMPLETE_MATCH.Path),
+        auto queued = Queue<ServerEndpoints::COMPLETE_MATCH>(
+            std::move(request),
             [counted, onAnswer = OnSuccess(std::move(callback))](const VoidResponse& answer) {
                 *counted = answer.status == 0;
                 if (!*counted)
@@ -563,46 +612,45 @@ void ServerManager::TellResultNotSent() {
 }
 
 void ServerManager::ResetLoseTimer(Callback callback) {
-    QueueOperation(BaseRequest{}, ServerEndpoints::RESET_LOSE_TIMER.Path, OnSuccess(std::move(callback)));
+    QueueOperation<ServerEndpoints::RESET_LOSE_TIMER>(BaseRequest{}, OnSuccess(std::move(callback)));
 }
 
 void ServerManager::UpgradeVanity(VanityType type, Callback callback) {
     UpgradeVanityRequest request;
     request.id = static_cast<std::int32_t>(type);
-    QueueOperation(request, ServerEndpoints::UPGRADE_VANITY.Path, Always(std::move(callback)));
+    QueueOperation<ServerEndpoints::UPGRADE_VANITY>(request, Always(std::move(callback)));
 }
 
 void ServerManager::SelectVanity(VanityType type, std::int32_t gradeIndex, Callback callback) {
     SelectVanityRequest request;
     request.id = static_cast<std::int32_t>(type);
     request.grade_index = gradeIndex;
-    QueueOperation(request, ServerEndpoints::SELECT_VANITY.Path, Always(std::move(callback)));
+    QueueOperation<ServerEndpoints::SELECT_VANITY>(request, Always(std::move(callback)));
 }
 
 void ServerManager::TakeVideoReward(AdsRewardType /*type: not sent*/, Callback callback) {
-    QueueOperation(BaseRequest{}, ServerEndpoints::TAKE_VIDEO_REWARD_AFTER_AD.Path,
-                   OnSuccess(std::move(callback)));
+    QueueOperation<ServerEndpoints::TAKE_VIDEO_REWARD_AFTER_AD>(BaseRequest{},
+                                                                OnSuccess(std::move(callback)));
 }
 
 void ServerManager::TakeVideoReward(VideoRewardType type, Callback callback) {
     TakeVideoRewardRequest request;
     request.reward_type = static_cast<std::int32_t>(type);
-    QueueOperation(request, ServerEndpoints::TAKE_VIDEO_REWARD.Path, OnSuccess(std::move(callback)));
+    QueueOperation<ServerEndpoints::TAKE_VIDEO_REWARD>(request, OnSuccess(std::move(callback)));
 }
 
 void ServerManager::TakeReward(std::int32_t rewardId, Callback callback) {
     TakeRewardRequest request;
     request.reward_id = rewardId;
-    QueueOperation(request, ServerEndpoints::TAKE_REWARD.Path, OnSuccess(std::move(callback)));
+    QueueOperation<ServerEndpoints::TAKE_REWARD>(request, OnSuccess(std::move(callback)));
 }
 
 void ServerManager::TakeQuestReward(std::int32_t questId, Callback callback) {
     CheckInternetConnection([&] {
         TakeQuestRewardRequest request;
         request.quest_id = questId;
-        AddPostToQueue<TakeQuestRewardRequest, TakeQuestRewardResponse>(
-            request, std::string(ServerEndpoints::TAKE_QUEST_REWARD.Path),
-            [this, questId, callback](const TakeQuestRewardResponse& answer) {
+        Queue<ServerEndpoints::TAKE_QUEST_REWARD>(
+            request, [this, questId, callback](const TakeQuestRewardResponse& answer) {
                 if (!ApplyAnswer(answer)) return;
                 Entry::LogFormat(LogErrorType::Info, "Take reward for quest {0}", {std::to_string(questId)});
                 if (callback) callback();
@@ -614,68 +662,66 @@ void ServerManager::UpdateQuestGoal(std::int32_t goalId, std::int32_t goalProgre
     UpdateQuestGoalRequest request;
     request.goal_id = goalId;
     request.goal_progress = static_cast<float>(goalProgress);
-    QueueOperation(request, ServerEndpoints::UPDATE_QUEST_GOAL.Path,
-                   [this, goalId, goalProgress, callback](const BaseResponse& answer) {
-                       if (answer.status != 0) return;
-                       Entry::LogFormat(LogErrorType::Info, "Update quest goal {0} with progress {1}",
-                                        {std::to_string(goalId), std::to_string(goalProgress)});
-                       ApplyAnswer(answer);
-                       if (callback) callback();
-                   });
+    QueueOperation<ServerEndpoints::UPDATE_QUEST_GOAL>(
+        request, [this, goalId, goalProgress, callback](const BaseResponse& answer) {
+            if (answer.status != 0) return;
+            Entry::LogFormat(LogErrorType::Info, "Update quest goal {0} with progress {1}",
+                             {std::to_string(goalId), std::to_string(goalProgress)});
+            ApplyAnswer(answer);
+            if (callback) callback();
+        });
 }
 
 void ServerManager::CompleteTutorialStep(std::int32_t stepId, Callback callback) {
     CompleteTutorialStepRequest request;
     request.tutorial_step_id = stepId;
-    QueueOperation(request, ServerEndpoints::COMPLETE_TUTORIAL_STEP.Path, OnSuccess(std::move(callback)));
+    QueueOperation<ServerEndpoints::COMPLETE_TUTORIAL_STEP>(request, OnSuccess(std::move(callback)));
 }
 
 void ServerManager::ShowChangeLeaguePopup(Callback callback) {
-    QueueOperation(BaseRequest{}, ServerEndpoints::SHOW_CHANGE_LEAGUE_POPUP.Path,
-                   OnSuccess(std::move(callback)));
+    QueueOperation<ServerEndpoints::SHOW_CHANGE_LEAGUE_POPUP>(BaseRequest{}, OnSuccess(std::move(callback)));
 }
 
 void ServerManager::ChangeShowRateUs(bool successfullyShown, Callback callback) {
     ServerChangeShowRateUsRequest request;
     request.disabled = successfullyShown;
-    QueueOperation(request, ServerEndpoints::CHANGE_SHOW_RATE_US.Path, OnSuccess(std::move(callback)));
+    QueueOperation<ServerEndpoints::CHANGE_SHOW_RATE_US>(request, OnSuccess(std::move(callback)));
 }
 
 void ServerManager::ChangeProfileData(std::string icon, std::string nickname, Callback callback) {
     ChangeProfileDataRequest request;
     request.icon = std::move(icon);
     request.nickname = std::move(nickname);
-    QueueOperation(std::move(request), ServerEndpoints::CHANGE_PROFILE_DATA.Path,
-                   OnSuccess(std::move(callback)));
+    QueueOperation<ServerEndpoints::CHANGE_PROFILE_DATA>(std::move(request), OnSuccess(std::move(callback)));
 }
 
 void ServerManager::SendEmail(std::string subject, std::string body, Callback callback) {
     ServerSendEmailRequest request;
     request.subject = std::move(subject);
     request.body = std::move(body);
-    QueueOperation(std::move(request), ServerEndpoints::SEND_EMAIL.Path, OnSuccess(std::move(callback)));
+    QueueOperation<ServerEndpoints::SEND_EMAIL>(std::move(request), OnSuccess(std::move(callback)));
 }
 
 void ServerManager::IncrementServerTime(std::int32_t seconds, Callback callback) {
     IncrementServerTimeRequest request;
     request.seconds = seconds;
-    QueueOperation(request, ServerEndpoints::INCREMENT_SERVER_TIME.Path, OnSuccess(std::move(callback)));
+    QueueOperation<ServerEndpoints::INCREMENT_SERVER_TIME>(request, OnSuccess(std::move(callback)));
 }
 
 void ServerManager::ResetProgress(Callback callback) {
-    QueueOperation(BaseRequest{}, ServerEndpoints::RESET_PROGRESS.Path, OnSuccess(std::move(callback)));
+    QueueOperation<ServerEndpoints::RESET_PROGRESS>(BaseRequest{}, OnSuccess(std::move(callback)));
 }
 
 void ServerManager::GrantShopPack(std::int32_t packId, BoolCallback callback) {
     GrantShopPackRequest request;
     request.pack_id = packId;
-    QueueOperation(request, ServerEndpoints::GRANT_SHOP_PACK.Path, WithFlag(std::move(callback), {}));
+    QueueOperation<ServerEndpoints::GRANT_SHOP_PACK>(request, WithFlag(std::move(callback), {}));
 }
 
 void ServerManager::SendEvent(AnalyticEventType type, std::shared_ptr<BaseAnalyticEvent> data,
                               Callback callback) {
-    auto queued = AddPostToQueue<ServerAnalyticRequest, VoidResponse>(
-        ServerAnalyticRequest(type, std::move(data)), std::string(ServerEndpoints::SEND_EVENT.Path),
+    auto queued = Queue<ServerEndpoints::SEND_EVENT>(
+        ServerAnalyticRequest(type, std::move(data)),
         [onAnswer = Always(std::move(callback))](const VoidResponse& answer) { onAnswer(answer); });
     if (!queued || type != AnalyticEventType::found_difference) return;
     // A find of the running match: after its start and the report of the picture before it.
@@ -687,6 +733,88 @@ void ServerManager::SendEvent(AnalyticEventType type, std::shared_ptr<BaseAnalyt
 }
 
 // --- transport ------------------------------------------------------------------------------------
+
+bool ServerManager::Enqueue(std::shared_ptr<ProcessQueueData> queued) {
+    if (!queueResolver) {
+        Entry::Log(LogErrorType::BaseServerError, "Request before the server client was initialised: " +
+                                                      (queued ? queued->path : std::string()));
+        return false;
+    }
+    queueResolver->AddToQueue(std::move(queued));
+    return true;
+}
+
+engine::Routine ServerManager::Exchange(ExchangeOrder order) {
+    const bool isGet = order.method == HttpMethod::Get;
+    const std::string& path = order.path;
+    // A GET is sent until it is answered; a match report up to MATCH_REPORT_ATTEMPTS times; any
+    // other POST once (0: without end).
+    const int attempts = isGet ? 0 : order.report ? MATCH_REPORT_ATTEMPTS : 1;
+    for (int attempt = 0;; ++attempt) {
+        if (attempt > 0) co_await engine::Wait::RealSeconds(GetRetryPause(attempt));
+        co_await WaitForSignIn(path);
+        engine::HttpClient* http = Entry::Http();
+        if (!http) {
+            Entry::Log(LogErrorType::BaseServerError,
+                       std::string("No HTTP client: ") + (isGet ? "GET " : "POST ") + path + " dropped");
+            co_return;
+        }
+        engine::HttpHeaders headers = Headers(order.withAuthorization);
+        engine::HttpRequest request =
+            isGet ? engine::HttpRequest::Get(URL + path, std::move(headers))
+                  : engine::HttpRequest::PostJson(URL + path, order.body, std::move(headers));
+        const bool lastAttempt = attempts > 0 && attempt + 1 >= attempts;
+        // The time-out is kept on the game's clock, so a request the server holds cannot hold the
+        // requests behind it (curl's own time-out is a backstop a little later).
+        request.timeoutSeconds = REQUEST_TIMEOUT + 5;
+        engine::HttpExchange exchange = http->Send(std::move(request));
+        const double sentAt = RealNow();
+        co_await engine::Wait::Until(
+            [&exchange, sentAt] { return exchange.Done() || RealNow() - sentAt >= REQUEST_TIMEOUT; });
+        const auto again = [&] {
+            if (order.failed) order.failed();
+            if (!isGet)
+                Entry::LogFormat(LogErrorType::Warning, "{0} is sent again (attempt {1} of {2})",
+                                 {path, std::to_string(attempt + 2), std::to_string(MATCH_REPORT_ATTEMPTS)});
+        };
+        if (!exchange.Done()) {
+            exchange.Cancel();
+            Entry::LogFormat(LogErrorType::BaseServerError,
+                             "Encounted Network error: no answer to {0} within {1} s",
+                             {path, std::to_string(static_cast<int>(REQUEST_TIMEOUT))});
+            if (lastAttempt) co_return;
+            again();
+            continue;
+        }
+        engine::HttpResult result = exchange.Result();
+        co_await engine::Wait::NextFrame();
+        if (result.outcome == engine::HttpOutcome::Cancelled) co_return;
+        if (IsError(result)) {
+            // A GET is sent again whatever the failure; a report only when the server could not be
+            // reached or failed (5xx, a 503 "not now" included): a refusal stays a refusal.
+            const bool serverFailed =
+                result.outcome == engine::HttpOutcome::NetworkError || result.status >= 500;
+            if (lastAttempt || (!isGet && !serverFailed)) co_return;
+            again();
+            continue;
+        }
+        std::string error;
+        if (order.deliver && !order.deliver(result.body, error) && !error.empty()) {
+            if (isGet) {
+                Entry::LogFormat(LogErrorType::BaseServerError, "Json parsing error. path={0}, message={1}",
+                                 {path, error});
+            } else if (path == ServerEndpoints::CONNECT.Path) {
+                // The sign-in answer may hold the access token: its text stays out of the log.
+                Entry::Log(
+                    LogErrorType::BaseServerError,
+                    "Json parsing error " + path + " : (answer not shown, it may hold a token) " + error);
+            } else {
+                Entry::Log(LogErrorType::BaseServerError, "Json parsing error " + path + " : " + result.body);
+            }
+        }
+        co_return;
+    }
+}
 
 void ServerManager::CheckInternetConnection(const std::function<void()>& callback) const {
     const engine::DeviceInfo* device = Entry::Device();

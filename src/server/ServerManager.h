@@ -21,7 +21,8 @@
 //   later). A GET that fails (HTTP error, network error, unreadable answer, no answer in time) is
 //   sent again without end, after a pause that grows from 0.5 s to 8 s; a POST that fails is
 //   dropped and never calls back (but a match report, below). An answer that is not valid JSON is
-//   logged and dropped; one that is JSON null is dropped silently.
+//   logged and dropped; one that is JSON null is dropped silently. A queued request waiting to be
+//   sent again no longer holds the queue (its followers wait for it through QueueResolver's rules).
 // - HTTP 503 drops the queued requests that may be dropped: every one but the match's reports.
 // - The match's reports (start_match, finish_picture, complete_match: IsMatchReport) are counted
 //   once by the server, so they are sent again when the server cannot be reached, fails (HTTP
@@ -45,11 +46,11 @@
 //   repeated), and so does CancelVersionRequest.
 // - Traces of fired requests go to the platform log; the sign-in's trace stops after its path, and
 //   no token ever reaches a log.
-// - A sign-in is under way from the start of Connect until its answer has arrived or its request
-//   was dropped (IsSigningIn). Meanwhile every request that carries the access token (all but the
-//   sign-in and the version) waits for it: queued ones stay in the queue, a direct profile read
-//   and a repeated GET wait before they go out. So nothing is sent without the token of the
-//   sign-in in flight and refused for it.
+// - A sign-in is under way from the start of Connect, or of a sign-in posted ahead
+//   (PrepareSignIn), until its answer has arrived or its request was dropped (IsSigningIn). Meanwhile every
+//   request that carries the access token (all but the sign-in and the version) waits for it: queued ones
+//   stay in the queue, a direct profile read and a repeated GET wait before they go out. So nothing is sent
+//   without the token of the sign-in in flight and refused for it.
 // - Clear ends the session's loading: the sign-in in flight and the content and profile reads of
 //   LoadContent are given up, and an answer to them that still arrives is ignored.
 // - Until the main configuration exists, the server addresses come from the configuration source
@@ -81,6 +82,7 @@
 #include "protocol/ConnectResponse.h"
 #include "protocol/ProtocolJson.h"
 #include "protocol/ServerAnalyticRequest.h"
+#include "protocol/ServerEndpoints.h"
 #include "protocol/VideoRewardType.h"
 #include "server/QueueResolver.h"
 #include "server/ServerDataOld.h"
@@ -177,10 +179,15 @@ class ServerManager {
     engine::Routine Connect(ConnectCallback callback);
     // Starts Connect on the manager's host.
     engine::RoutineHandle StartConnect(ConnectCallback callback);
-    // Starts the identity sign-in ahead of Connect, so that its round trips overlap the rest of the
-    // boot (the version check, the bundle downloads); the next Connect of this authentication
-    // manager takes its token instead of signing in again. Nothing when a token is held or one is
-    // on its way, or without network. A social sign-in (AuthFB) drops a token got ahead.
+    // Starts the sign-in ahead of Connect, so that its round trips overlap the rest of the boot (the
+    // version check, the bundle downloads, Play and its curtain): the identity sign-in, then the
+    // sign-in post with its token. The answer is held, not applied: nothing of the session changes
+    // (no access token, no status, no loading) until Connect takes it, so a client the version
+    // check stops never plays and a refused sign-in reaches Connect's callback as if Connect had
+    // posted it. The next Connect of this session and identity takes the token and the held answer
+    // (waiting for it while it is on its way) instead of signing in again; a held post that got no
+    // answer is posted again by Connect. Nothing when a token is held or one is on its way, or
+    // without network. A social sign-in (AuthFB) and Clear drop what was got ahead.
     void PrepareSignIn();
     void AuthFB(BoolCallback callback);
     // Reads content and profile at once and applies the profile after the content; raises
@@ -245,60 +252,85 @@ class ServerManager {
     // several calls reads top to bottom:
     //   co_await server.StartMatch(false);
     //   if (co_await server.OpenHint()) ...
-    engine::Answer<bool> AuthFB() {
-        return Await<bool>([&](auto done) { AuthFB(done); });
-    }
-    engine::Answer<void> StartMatch(bool isSpecial) {
-        return Await<void>([&](auto done) { StartMatch(isSpecial, done); });
-    }
-    engine::Answer<bool> OpenHint() {
-        return Await<bool>([&](auto done) { OpenHint(done); });
-    }
-    engine::Answer<bool> PayMissPenalty() {
-        return Await<bool>([&](auto done) { PayMissPenalty(done); });
-    }
-    engine::Answer<void> UpgradeVanity(VanityType type) {
-        return Await<void>([&](auto done) { UpgradeVanity(type, done); });
-    }
-    engine::Answer<void> SelectVanity(VanityType type, std::int32_t gradeIndex) {
-        return Await<void>([&](auto done) { SelectVanity(type, gradeIndex, done); });
-    }
+    engine::Answer<bool> AuthFB();
+    engine::Answer<void> StartMatch(bool isSpecial);
+    engine::Answer<bool> OpenHint();
+    engine::Answer<bool> PayMissPenalty();
+    engine::Answer<void> UpgradeVanity(VanityType type);
+    engine::Answer<void> SelectVanity(VanityType type, std::int32_t gradeIndex);
 
     // The current match id from the device settings; empty when none is stored.
     static std::string CurrentMatchId();
 
     // --- queue and transport ---
-    // An Answer handed to `send` as its callback.
-    template <class T, class Send>
-    static engine::Answer<T> Await(Send send) {
-        engine::Answer<T> answer;
-        send(answer.Callback());
-        return answer;
-    }
+    // Every call names its endpoint of ServerEndpoints, which gives its method, path, request record
+    // and answer record (as the game server's routes take them), so a call cannot pair a path with
+    // records of another endpoint. A GET (request record NoRequestBody) sends no body.
+    template <const auto& E>
+    using RequestOf = typename std::remove_cvref_t<decltype(E)>::RequestType;
+    template <const auto& E>
+    using AnswerOf = typename std::remove_cvref_t<decltype(E)>::ResponseType;
+
     // Invokes `callback` at once when the device reports any network reachability.
     void CheckInternetConnection(const std::function<void()>& callback) const;
-    // Appends a request to the current queue (dropped with a log line before Init); the POST's
-    // form gives the queued request (null when dropped).
+    // Appends a request to endpoint E to the current queue; the queued request (null, with a log
+    // line, before Init). No network gate: the operations pass it first.
+    template <const auto& E>
+    std::shared_ptr<ProcessQueueData> Queue(RequestOf<E> request,
+                                            std::function<void(const AnswerOf<E>&)> callback);
+    // Starts one exchange with endpoint E at once, past the queue (the profile reads).
+    template <const auto& E>
+    engine::RoutineHandle Send(RequestOf<E> request, std::function<void(const AnswerOf<E>&)> callback);
+
+    // The queue's and the transport's forms by path, for a request the table does not type (the
+    // queued requests' Fire uses them).
     template <class T>
     void AddGetToQueue(std::string path, std::function<void(const T&)> callback);
     template <class Req, class Res>
     std::shared_ptr<ProcessQueueData> AddPostToQueue(Req request, std::string path,
                                                      std::function<void(const Res&)> callback);
-    // Start one exchange on the manager's host.
+    // `failed` runs after each attempt that failed and will be repeated (the queue lets the next
+    // request go then: see QueueResolver).
     template <class T>
-    engine::RoutineHandle StartGetExchange(std::string path, std::function<void(const T&)> callback);
+    engine::RoutineHandle StartGetExchange(std::string path, std::function<void(const T&)> callback,
+                                           std::function<void()> failed = {});
     template <class Req, class Res>
     engine::RoutineHandle StartPostExchange(Req request, std::string path,
-                                            std::function<void(const Res&)> callback);
-    // The exchange routines.
+                                            std::function<void(const Res&)> callback,
+                                            std::function<void()> failed = {});
     template <class T>
-    engine::Routine ServerGetExchange(std::string path, std::function<void(const T&)> callback);
+    engine::Routine ServerGetExchange(std::string path, std::function<void(const T&)> callback,
+                                      std::function<void()> failed = {});
     template <class Req, class Res>
     engine::Routine ServerPostExchange(Req request, std::string path,
-                                       std::function<void(const Res&)> callback);
-    // Classifies a finished exchange; true means failed (see the rules above).
+                                       std::function<void(const Res&)> callback,
+                                       std::function<void()> failed = {});
+
+    // One exchange, GET or POST: what differs by endpoint. The rules of every exchange (time-out,
+    // repetitions, the 503, the sign-in wait, the traces of failures) are Exchange's alone.
+    struct ExchangeOrder {
+        HttpMethod method = HttpMethod::Get;
+        std::string path;
+        std::string body;  // the request record's JSON text (a POST)
+        // Whether the access token goes with it (every request but the sign-in's GET form).
+        bool withAuthorization = true;
+        // A match report: a POST sent again when the server fails or gives no answer.
+        bool report = false;
+        // Reads the answer text as the endpoint's answer record and hands it to the caller: false
+        // when it is not one (`error` says why; empty for JSON null, which is dropped silently).
+        std::function<bool(const std::string& text, std::string& error)> deliver;
+        // Runs after an attempt that failed, before the pause that leads to the next one.
+        std::function<void()> failed;
+    };
+    // The exchange routine: sends `order`, waits for its answer within REQUEST_TIMEOUT, repeats it
+    // as the rules above say and delivers a parsed answer once. Nothing about the queue: the queued
+    // request that fired it learns its end through `deliver`.
+    engine::Routine Exchange(ExchangeOrder order);
+    // Classifies a finished exchange; true means failed (see the rules above). A 503 also drops
+    // every queued request but the match's reports; a 401 (the token is not renewed while the game
+    // runs) is an HTTP error as any other.
     bool IsError(const engine::HttpResult& www);
-    // The pause before attempt `attempt` (1 for the first repetition) of a failing GET.
+    // The pause before attempt `attempt` (1 for the first repetition) of a failing exchange.
     static double GetRetryPause(int attempt);
 
   private:
@@ -319,10 +351,17 @@ class ServerManager {
     engine::HttpHeaders Headers(bool withAuthorization) const;
     // Applies the answer's profile on success; returns whether it was a success.
     bool ApplyAnswer(const BaseResponse& answer);
-    // Queues an operation past the network gate; the queued request (null when dropped).
-    template <class Req>
-    std::shared_ptr<ProcessQueueData> QueueOperation(Req request, std::string_view path,
+    // Queues an operation to endpoint E past the network gate; the queued request (null when
+    // dropped). `onAnswer` sees any parsed answer as its BaseResponse part.
+    template <const auto& E>
+    std::shared_ptr<ProcessQueueData> QueueOperation(RequestOf<E> request,
                                                      std::function<void(const BaseResponse&)> onAnswer);
+    // Appends `queued` to the current queue; false, with a log line, before Init.
+    bool Enqueue(std::shared_ptr<ProcessQueueData> queued);
+    // Reads an answer text as a T and calls `callback` with it (the `deliver` of an ExchangeOrder).
+    template <class T>
+    static std::function<bool(const std::string&, std::string&)> Deliver(
+        std::function<void(const T&)> callback);
     // Makes a request of the running match follow its start while that is in flight.
     void FollowMatchStart(ProcessQueueData* queued) const;
     std::function<void(const BaseResponse&)> Always(Callback callback);
@@ -332,9 +371,6 @@ class ServerManager {
     static std::string NewMatchId();
     // The frame's real time (seconds since start), 0 without a root.
     static double RealNow();
-
-    template <class T>
-    bool ParseAnswer(const std::string& path, const engine::HttpResult& result, T& answer, bool isPost);
 
     std::function<std::optional<ServerConfigValues>()> _configSource;
     std::shared_ptr<CredentialStore> _credentials;
@@ -354,7 +390,21 @@ class ServerManager {
     // What a sign-in's success sets in the session (LoadContent is left to the caller).
     void ApplySignIn(const ConnectResponse& answer);
     engine::Routine ConnectStart(ConnectCallback callback);
+    // The sign-in record as the device fills it, with the identity token held.
+    ConnectRequest SignInRequest() const;
     std::shared_ptr<ProcessQueueData> _signInRequest;
+    // The sign-in posted ahead (PrepareSignIn): its exchange, the token it carries and its answer
+    // once it came, for the next Connect of the same session and identity. It goes out past the
+    // queue, beside the version request: it changes nothing of the profile the queue keeps in order.
+    struct HeldSignIn {
+        engine::RoutineHandle exchange;
+        std::string token;
+        std::optional<ConnectResponse> answer;
+    };
+    std::shared_ptr<HeldSignIn> _heldSignIn;
+    engine::RoutineHandle _signInAhead;
+    engine::Routine PostSignInAhead(std::uint64_t session, std::uint64_t generation);
+    void DropHeldSignIn();
     // Counts sessions (one per Clear); an answer of the loading that belongs to an earlier one is
     // ignored.
     std::uint64_t _session = 0;
@@ -371,7 +421,7 @@ class ServerManager {
     engine::RoutineHost _host;
 };
 
-// --- templates ---------------------------------------------------------------------------------
+// --- templates: each names its records and hands the rest to the exchange routine -----------------
 
 template <class T>
 class ProcessQueueDataGet;
@@ -382,146 +432,110 @@ class ProcessQueueDataPost;
 #include "server/ProcessQueueDataPost.h"
 
 template <class T>
+std::function<bool(const std::string&, std::string&)> ServerManager::Deliver(
+    std::function<void(const T&)> callback) {
+    return [callback = std::move(callback)](const std::string& text, std::string& error) {
+        T answer{};
+        if (!FromJson(text, answer, error)) return false;
+        if (callback) callback(answer);
+        return true;
+    };
+}
+
+template <class T>
+engine::Routine ServerManager::ServerGetExchange(std::string path, std::function<void(const T&)> callback,
+                                                 std::function<void()> failed) {
+    ExchangeOrder order;
+    order.failed = std::move(failed);
+    order.method = HttpMethod::Get;
+    order.path = std::move(path);
+    order.withAuthorization = !std::is_same_v<T, ConnectResponse>;
+    order.deliver = Deliver<T>(std::move(callback));
+    return Exchange(std::move(order));
+}
+
+template <class Req, class Res>
+engine::Routine ServerManager::ServerPostExchange(Req request, std::string path,
+                                                  std::function<void(const Res&)> callback,
+                                                  std::function<void()> failed) {
+    ExchangeOrder order;
+    order.failed = std::move(failed);
+    order.method = HttpMethod::Post;
+    order.report = IsMatchReport(path) || IsMatchFind(request);
+    order.path = std::move(path);
+    order.body = ToJson(request);
+    order.deliver = Deliver<Res>(std::move(callback));
+    return Exchange(std::move(order));
+}
+
+template <class T>
+engine::RoutineHandle ServerManager::StartGetExchange(std::string path,
+                                                      std::function<void(const T&)> callback,
+                                                      std::function<void()> failed) {
+    return _host.Start(ServerGetExchange<T>(std::move(path), std::move(callback), std::move(failed)), {},
+                       "ServerGetExchange");
+}
+
+template <class Req, class Res>
+engine::RoutineHandle ServerManager::StartPostExchange(Req request, std::string path,
+                                                       std::function<void(const Res&)> callback,
+                                                       std::function<void()> failed) {
+    return _host.Start(ServerPostExchange<Req, Res>(std::move(request), std::move(path), std::move(callback),
+                                                    std::move(failed)),
+                       {}, "ServerPostExchange");
+}
+
+template <class T>
 void ServerManager::AddGetToQueue(std::string path, std::function<void(const T&)> callback) {
-    if (!queueResolver) {
-        Entry::Log(LogErrorType::BaseServerError,
-                   "Request before the server client was initialised: " + path);
-        return;
-    }
-    queueResolver->AddToQueue(std::make_shared<ProcessQueueDataGet<T>>(std::move(path), std::move(callback)));
+    Enqueue(std::make_shared<ProcessQueueDataGet<T>>(std::move(path), std::move(callback)));
 }
 
 template <class Req, class Res>
 std::shared_ptr<ProcessQueueData> ServerManager::AddPostToQueue(Req request, std::string path,
                                                                 std::function<void(const Res&)> callback) {
-    if (!queueResolver) {
-        Entry::Log(LogErrorType::BaseServerError,
-                   "Request before the server client was initialised: " + path);
-        return nullptr;
-    }
     const bool report = IsMatchReport(path) || IsMatchFind(request);
     auto queued = std::make_shared<ProcessQueueDataPost<Req, Res>>(std::move(request), std::move(path),
                                                                    std::move(callback));
     queued->matchReport = report;
-    queueResolver->AddToQueue(queued);
+    if (!Enqueue(queued)) return nullptr;
     return queued;
 }
 
-template <class T>
-engine::RoutineHandle ServerManager::StartGetExchange(std::string path,
-                                                      std::function<void(const T&)> callback) {
-    return _host.Start(ServerGetExchange<T>(std::move(path), std::move(callback)), {}, "ServerGetExchange");
-}
-
-template <class Req, class Res>
-engine::RoutineHandle ServerManager::StartPostExchange(Req request, std::string path,
-                                                       std::function<void(const Res&)> callback) {
-    return _host.Start(ServerPostExchange<Req, Res>(std::move(request), std::move(path), std::move(callback)),
-                       {}, "ServerPostExchange");
-}
-
-template <class T>
-bool ServerManager::ParseAnswer(const std::string& path, const engine::HttpResult& result, T& answer,
-                                bool isPost) {
-    std::string error;
-    if (FromJson(result.body, answer, error)) return true;
-    if (error.empty()) return false;  // JSON null: nothing to hand over
-    if (!isPost) {
-        Entry::LogFormat(LogErrorType::BaseServerError, "Json parsing error. path={0}, message={1}",
-                         {path, error});
-    } else if constexpr (std::is_same_v<T, ConnectResponse>) {
-        // The sign-in answer may hold the access token: its text stays out of the log.
-        Entry::Log(LogErrorType::BaseServerError,
-                   "Json parsing error " + path + " : (answer not shown, it may hold a token) " + error);
+template <const auto& E>
+std::shared_ptr<ProcessQueueData> ServerManager::Queue(RequestOf<E> request,
+                                                       std::function<void(const AnswerOf<E>&)> callback) {
+    using Req = RequestOf<E>;
+    using Res = AnswerOf<E>;
+    static_assert((E.Method == HttpMethod::Get) == std::is_same_v<Req, NoRequestBody>,
+                  "a GET has no request body, a POST has one");
+    if constexpr (E.Method == HttpMethod::Get) {
+        auto queued = std::make_shared<ProcessQueueDataGet<Res>>(std::string(E.Path), std::move(callback));
+        if (!Enqueue(queued)) return nullptr;
+        return queued;
     } else {
-        Entry::Log(LogErrorType::BaseServerError, "Json parsing error " + path + " : " + result.body);
-    }
-    return false;
-}
-
-template <class T>
-engine::Routine ServerManager::ServerGetExchange(std::string path, std::function<void(const T&)> callback) {
-    for (int attempt = 0;; ++attempt) {
-        if (attempt > 0) co_await engine::Wait::RealSeconds(GetRetryPause(attempt));
-        co_await WaitForSignIn(path);
-        engine::HttpClient* http = Entry::Http();
-        if (!http) {
-            Entry::Log(LogErrorType::BaseServerError, "No HTTP client: GET " + path + " dropped");
-            co_return;
-        }
-        engine::HttpRequest request =
-            engine::HttpRequest::Get(URL + path, Headers(!std::is_same_v<T, ConnectResponse>));
-        // The time-out is kept on the game's clock (curl's own is a backstop a little later).
-        request.timeoutSeconds = REQUEST_TIMEOUT + 5;
-        engine::HttpExchange exchange = http->Send(std::move(request));
-        const double sentAt = RealNow();
-        co_await engine::Wait::Until(
-            [&exchange, sentAt] { return exchange.Done() || RealNow() - sentAt >= REQUEST_TIMEOUT; });
-        if (!exchange.Done()) {
-            exchange.Cancel();
-            Entry::LogFormat(LogErrorType::BaseServerError,
-                             "Encounted Network error: no answer to {0} within {1} s",
-                             {path, std::to_string(static_cast<int>(REQUEST_TIMEOUT))});
-            continue;
-        }
-        engine::HttpResult result = exchange.Result();
-        co_await engine::Wait::NextFrame();
-        if (result.outcome == engine::HttpOutcome::Cancelled) co_return;
-        if (IsError(result)) continue;
-        T answer{};
-        if (!ParseAnswer(path, result, answer, false)) co_return;
-        if (callback) callback(answer);
-        co_return;
+        return AddPostToQueue<Req, Res>(std::move(request), std::string(E.Path), std::move(callback));
     }
 }
 
-template <class Req, class Res>
-engine::Routine ServerManager::ServerPostExchange(Req request, std::string path,
-                                                  std::function<void(const Res&)> callback) {
-    const bool report = IsMatchReport(path) || IsMatchFind(request);
-    for (int attempt = 0;; ++attempt) {
-        if (attempt > 0) co_await engine::Wait::RealSeconds(GetRetryPause(attempt));
-        co_await WaitForSignIn(path);
-        engine::HttpClient* http = Entry::Http();
-        if (!http) {
-            Entry::Log(LogErrorType::BaseServerError, "No HTTP client: POST " + path + " dropped");
-            co_return;
-        }
-        engine::HttpRequest post = engine::HttpRequest::PostJson(URL + path, ToJson(request), Headers(true));
-        const bool lastAttempt = !report || attempt + 1 >= MATCH_REPORT_ATTEMPTS;
-        // Every POST has its time-out on the game's clock, as a GET: one the server holds must not
-        // hold the requests that follow it (curl's own time-out is a backstop a little later).
-        post.timeoutSeconds = REQUEST_TIMEOUT + 5;
-        engine::HttpExchange exchange = http->Send(std::move(post));
-        const double sentAt = RealNow();
-        co_await engine::Wait::Until(
-            [&exchange, sentAt] { return exchange.Done() || RealNow() - sentAt >= REQUEST_TIMEOUT; });
-        if (!exchange.Done()) {
-            exchange.Cancel();
-            Entry::LogFormat(LogErrorType::BaseServerError,
-                             "Encounted Network error: no answer to {0} within {1} s",
-                             {path, std::to_string(static_cast<int>(REQUEST_TIMEOUT))});
-            if (lastAttempt) co_return;
-            Entry::LogFormat(LogErrorType::Warning, "{0} is sent again (attempt {1} of {2})",
-                             {path, std::to_string(attempt + 2), std::to_string(MATCH_REPORT_ATTEMPTS)});
-            continue;
-        }
-        engine::HttpResult result = exchange.Result();
-        co_await engine::Wait::NextFrame();
-        if (result.outcome == engine::HttpOutcome::Cancelled) co_return;
-        if (IsError(result)) {
-            // A 503 is the server's way of saying "not now": a report is sent again, as one that
-            // got no answer.
-            const bool serverFailed =
-                result.outcome == engine::HttpOutcome::NetworkError || result.status >= 500;
-            if (lastAttempt || !serverFailed) co_return;
-            Entry::LogFormat(LogErrorType::Warning, "{0} is sent again (attempt {1} of {2})",
-                             {path, std::to_string(attempt + 2), std::to_string(MATCH_REPORT_ATTEMPTS)});
-            continue;
-        }
-        Res answer{};
-        if (!ParseAnswer(path, result, answer, true)) co_return;
-        if (callback) callback(answer);
-        co_return;
-    }
+template <const auto& E>
+engine::RoutineHandle ServerManager::Send(RequestOf<E> request,
+                                          std::function<void(const AnswerOf<E>&)> callback) {
+    using Req = RequestOf<E>;
+    using Res = AnswerOf<E>;
+    if constexpr (E.Method == HttpMethod::Get)
+        return StartGetExchange<Res>(std::string(E.Path), std::move(callback));
+    else
+        return StartPostExchange<Req, Res>(std::move(request), std::string(E.Path), std::move(callback));
+}
+
+template <const auto& E>
+std::shared_ptr<ProcessQueueData> ServerManager::QueueOperation(
+    RequestOf<E> request, std::function<void(const BaseResponse&)> onAnswer) {
+    std::shared_ptr<ProcessQueueData> queued;
+    CheckInternetConnection([&] {
+        queued = Queue<E>(std::move(request), [onAnswer = std::move(onAnswer)](const AnswerOf<E>& answer) {
+            if (onAnswer) onAnswer(answer);
+        });
+    });
+    return queued;
 }

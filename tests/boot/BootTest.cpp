@@ -604,15 +604,16 @@ TEST_F(UnansweredRequestTest,
     ASSERT_NE(FrontPopup(), nullptr);
     EXPECT_EQ(FrontTitle(), locale.Get("warning_label"));
     EXPECT_EQ(FrontMessage(), locale.Get("no_connection_description"));
-    // The bundles started with the version request; nothing signs in without its answer.
-    const std::string signIn(ServerEndpoints::CONNECT.Path);
-    EXPECT_EQ(front.RequestCount(signIn), 0u);
+    // The bundles and the sign-in started with the version request (the sign-in's answer is held);
+    // nothing is loaded without the version's answer.
+    const std::string loading(ServerEndpoints::CONTENT.Path);
+    EXPECT_EQ(front.RequestCount(loading), 0u);
 
     // The answer of the abandoned request arrives late: it starts nothing behind the popup.
     StopHolding();
     LetGo();
     StepFor(2);
-    EXPECT_EQ(front.RequestCount(signIn), 0u);
+    EXPECT_EQ(front.RequestCount(loading), 0u);
     ASSERT_NE(FrontPopup(), nullptr);
 
     FrontPopup()->OnConfirm();
@@ -767,7 +768,7 @@ TEST_F(UnansweredRequestTest, TheVersionTimeOutPopupKeepsOneVersionRequestAtATim
     // after a press (the requests of earlier presses, still repeating, would add to them).
     EXPECT_LE(countBetween(lastPress, lastPress + GameInitialLoader::ANSWER_TIMEOUT), 6);
     EXPECT_GE(countBetween(lastPress, lastPress + GameInitialLoader::ANSWER_TIMEOUT), 1);
-    EXPECT_EQ(front.RequestCount(std::string(ServerEndpoints::CONNECT.Path)), 0u);
+    EXPECT_EQ(front.RequestCount(std::string(ServerEndpoints::CONTENT.Path)), 0u);
 }
 
 }  // namespace

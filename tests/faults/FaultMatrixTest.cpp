@@ -39,6 +39,7 @@
 #include "engine/scene/Templates.h"
 #include "engine/scene/Text.h"
 #include "platform/AttributionService.h"
+#include "protocol/AnalyticFoundDifferenceEvent.h"
 #include "protocol/ServerEndpoints.h"
 #include "server/ServerManager.h"
 #include "tests/support/ScriptedServer.h"
@@ -200,7 +201,9 @@ class NoRoomForFiles {
 // request never reaches the server and no answer comes (the connection is held open for `seconds`,
 // past any time-out of the client, then closed). Damaged: a 200 whose body is a torn archive.
 // Unauthorized: a 401 page of something on the way (a proxy), not the server's own answer.
-enum class Fault { Drop, Unavailable, BadJson, Slow, LoseAnswer, Hold, Damaged, Unauthorized };
+// Failing: the server's own failure (HTTP 500), which the client sees as such (a dropped connection
+// may be tried again by the transport before the client hears of it).
+enum class Fault { Drop, Unavailable, BadJson, Slow, LoseAnswer, Hold, Damaged, Unauthorized, Failing };
 
 // What the proxy does to the requests whose path starts with `prefix`: `times` of them (-1: all).
 struct FaultRule {
@@ -499,6 +502,10 @@ class FaultMatrixTest : public BootWorld {
                     return answer;
                 case Fault::BadJson:
                     answer.body = R"({"status": 0, "profile": {"coins": 1)";
+                    return answer;
+                case Fault::Failing:
+                    answer.status = 500;
+                    answer.body = R"({"status": 500, "error_message": "internal error"})";
                     return answer;
                 case Fault::Unauthorized:
                     answer.status = 401;
@@ -855,6 +862,51 @@ TEST_F(FaultMatrixTest, OnALossyLinkEveryReportAndResultOfAMatchIsCountedOnce) {
     EXPECT_EQ(counted.wins, expected.wins);
     EXPECT_EQ(counted.streak, expected.streak);
     EXPECT_EQ(counted.level, expected.level);
+}
+
+// A match on a phone's link (150 ms round trips, 2 % of the exchanges lost) as the game plays it:
+// a find of each difference, each picture's report after its finds, then the completion. The
+// server fails the first find twice and it is sent again; a hint asked meanwhile waits for nothing
+// but the match's start and its own round trip, since only what follows the find waits for it.
+// Every find and report is answered once, and the server counts the win once.
+TEST_F(FaultMatrixTest, OnALossyLinkAHintIsNotHeldBehindAFindSentAgainAndEveryReportArrives) {
+    ASSERT_TRUE(Play(false));
+    Counters expected = Read();
+    Link(0.15, 0.02, 3);
+    auto match = StartMatch();
+    ASSERT_FALSE(match->pictures.empty());
+    ASSERT_TRUE(Step([&] { return match->started > 0; }, 30 * 30));
+    int findsSent = 0, findsAnswered = 0;
+    auto find = [&](std::size_t picture, std::int32_t difference) {
+        auto event = std::make_shared<AnalyticFoundDifferenceEvent>();
+        event->match_id = ServerManager::CurrentMatchId();
+        event->picture_id = match->pictures[picture];
+        event->difference_id = difference;
+        ++findsSent;
+        serverManager.SendEvent(AnalyticEventType::found_difference, event, [&] { ++findsAnswered; });
+    };
+    Break({"/api/send_event/", Fault::Failing, 2});
+    find(0, 1);
+    const double askedAt = SteppedNow();
+    std::optional<double> hintAt;
+    serverManager.OpenHint([&](bool) { hintAt = SteppedNow(); });
+    ASSERT_TRUE(Step([&] { return hintAt.has_value(); }, 30 * 30));
+    EXPECT_LT(*hintAt - askedAt, 4 * 0.15) << "the hint waited for a find being sent again";
+    for (std::size_t p = 0; p < match->pictures.size(); ++p) {
+        for (std::size_t d = p == 0 ? 1 : 0; d < match->differences[p]; ++d)
+            find(p, static_cast<std::int32_t>(d + 1));
+        FinishPictures(*match, p, p + 1);
+    }
+    CompleteWin(*match);
+    ASSERT_TRUE(Step([&] { return match->completed > 0; }, 600 * 30));
+    EXPECT_EQ(Broke(), 2);
+    EXPECT_EQ(findsAnswered, findsSent);
+    EXPECT_EQ(match->finished, static_cast<int>(match->pictures.size()));
+    Link(0);
+    EXPECT_EQ(LostResults(), 0);
+    const Counters counted = Read();
+    EXPECT_EQ(counted.wins, expected.wins + 1);
+    EXPECT_EQ(counted.level, expected.level + 1);
 }
 
 // The game server killed in the middle of a match and started again on its data: the reports sent

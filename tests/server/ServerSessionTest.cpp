@@ -60,10 +60,11 @@ TEST_F(ServerSession, SignsInThenLoadsContentAndProfile) {
     EXPECT_EQ(info.st_mode & 0777, 0600);
 }
 
-// The boot starts the identity sign-in ahead, while the bundles download: Play's Connect takes its
-// token and does not sign in with the identity service again. A social sign-in pressed before
-// Play sets the anonymous token aside: Play signs in with the social account.
-TEST_F(ServerSession, AnIdentityTokenGotAheadIsTakenByPlayUnlessASocialSignInComesFirst) {
+// The boot signs in ahead, while the version is checked and the bundles download: the identity
+// sign-in, then the sign-in post, whose answer is held: the session is as it was (no access token,
+// no status, no loading) until Play's Connect takes the answer, without signing in again. A social
+// sign-in pressed before Play sets what was got ahead aside: Play signs in with the social account.
+TEST_F(ServerSession, ASignInGotAheadIsHeldUntilPlayTakesItUnlessASocialSignInComesFirst) {
     const std::string posted = "Post fire " + std::string(ServerEndpoints::CONNECT.Path);
     int loadedEvents = 0;
     auto subscription = server.OnCompleteLoadingProfile.Subscribe([&] { ++loadedEvents; });
@@ -74,26 +75,35 @@ TEST_F(ServerSession, AnIdentityTokenGotAheadIsTakenByPlayUnlessASocialSignInCom
         const int before = loadedEvents;
         return RunUntil([&] { return answer && loadedEvents > before; });
     };
+    auto aheadAnswered = [&](std::size_t posts) {
+        return RunUntil([&] { return LogCount(posted) == posts && !server.IsSigningIn(); });
+    };
 
     server.PrepareSignIn();
-    ASSERT_TRUE(RunUntil([&] { return !server.serverData.FirebaseToken.empty(); }));
+    ASSERT_TRUE(aheadAnswered(1));
     const std::string token = server.serverData.FirebaseToken;
-    EXPECT_EQ(LogCount(posted), 0u);  // only the identity, before Play
+    EXPECT_FALSE(token.empty());
+    RunFor(1);
+    EXPECT_TRUE(server.serverData.AccessToken.empty());
+    EXPECT_EQ(server.Status, ServerManagerStatus::Inited);
+    EXPECT_EQ(loadedEvents, 0);
+    EXPECT_FALSE(LogHas("Get fire " + std::string(ServerEndpoints::CONTENT.Path)));
     ASSERT_TRUE(play());
     EXPECT_EQ(LogCount("FirebaseManager.AuthAnon user ="), 1u);
     EXPECT_EQ(server.serverData.FirebaseToken, token);
     EXPECT_EQ(LogCount(posted), 1u);
     EXPECT_EQ(answer->status, 0);
+    EXPECT_FALSE(server.serverData.AccessToken.empty());
     EXPECT_EQ(server.Status, ServerManagerStatus::DataLoaded);
     EXPECT_EQ(loadedEvents, 1);
     EXPECT_TRUE(server.authManager->user && server.authManager->user->IsAnonymous);
 
-    // The next start: the anonymous identity goes ahead, then the player logs in to the social
+    // The next start: the anonymous sign-in goes ahead, then the player logs in to the social
     // network from the splash screen before pressing Play.
     server.Clear();
     server.Init();
     server.PrepareSignIn();
-    ASSERT_TRUE(RunUntil([&] { return !server.serverData.FirebaseToken.empty(); }));
+    ASSERT_TRUE(aheadAnswered(2));
     FacebookManager social(FacebookSettings{"alice", [this] { return base; }, &events});
     entry.fbManager = &social;
     std::optional<bool> loggedIn;
@@ -102,11 +112,23 @@ TEST_F(ServerSession, AnIdentityTokenGotAheadIsTakenByPlayUnlessASocialSignInCom
     ASSERT_TRUE(*loggedIn);
     ASSERT_TRUE(play());
     entry.fbManager = nullptr;
-    EXPECT_EQ(LogCount(posted), 2u);
+    EXPECT_EQ(LogCount(posted), 3u);
     EXPECT_EQ(answer->status, 0);
     ASSERT_TRUE(server.authManager->user);
     EXPECT_FALSE(server.authManager->user->IsAnonymous);
     EXPECT_EQ(loadedEvents, 2);
+
+    // A Clear while the post ahead is on its way: Play after it signs in afresh, and the answer
+    // of the abandoned post is not taken.
+    server.Clear();
+    server.Init();
+    server.PrepareSignIn();
+    ASSERT_TRUE(RunUntil([&] { return LogCount(posted) == 4u; }));
+    server.Clear();
+    ASSERT_TRUE(play());
+    EXPECT_EQ(LogCount(posted), 5u);
+    EXPECT_EQ(answer->status, 0);
+    EXPECT_EQ(loadedEvents, 3);
 }
 
 TEST_F(ServerSession, ACredentialTheDataFolderRefusesIsToldKeptInMemoryAndSavedLater) {
