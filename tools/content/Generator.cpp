@@ -12,6 +12,9 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <functional>
+#include <optional>
+
 #include "engine/bundle/AssetBundle.h"
 #include "engine/bundle/BundleArchive.h"
 #include "engine/bundle/BundleHash.h"
@@ -159,6 +162,147 @@ Bytes FromText(const std::string& s) {
     return Bytes(s.begin(), s.end());
 }
 
+// What a run of pictures leaves besides their bundles: the content list's entries, the bundles'
+// hashes and (with --report) the pictures' figures without their pixels.
+struct PictureRun {
+    std::vector<PictureSummary> summaries;
+    std::vector<engine::BundleHash> hashes;
+    std::vector<Picture> reported;
+};
+
+// Draws the pictures first .. first + count - 1 from `seed` on worker threads, writes and checks
+// each bundle in `bundles`; results stand by index, so the thread count does not matter.
+PictureRun MakePictures(const GeneratorOptions& o, std::uint64_t seed, int first, int count, int batch,
+                        const fs::path& bundles, const std::function<void(std::string)>& report) {
+    Bytes framePng = DrawFrameSprite(), whitePng = DrawWhiteSprite();
+    PictureRun run;
+    run.summaries.resize(static_cast<std::size_t>(count));
+    run.hashes.resize(static_cast<std::size_t>(count));
+    run.reported.resize(static_cast<std::size_t>(o.report ? count : 0));
+    std::atomic<int> next{0};
+    auto worker = [&] {
+        for (int i = next++; i < count; i = next++) {
+            Picture pic = GeneratePicture(seed, first + i, framePng, whitePng, o.preview.has_value());
+            auto& sum = run.summaries[static_cast<std::size_t>(i)];
+            sum.id = pic.resourceId;
+            sum.difficulty = pic.difficulty;
+            sum.grade = pic.grade;
+            sum.theme = pic.theme;
+            sum.seed = seed;
+            sum.batch = batch;
+            for (const auto& d : pic.differences) sum.differences.push_back(d.type);
+            run.hashes[static_cast<std::size_t>(i)] = engine::BundleHash::Of(pic.bundle);
+            if (!engine::WriteFileBytes(bundles / pic.resourceId, pic.bundle))
+                report("cannot write bundle " + pic.resourceId);
+            if (auto bundle = engine::AssetBundle::FromBytes(pic.resourceId, pic.bundle)) {
+                for (auto& p : CheckPictureBundle(*bundle, static_cast<int>(pic.differences.size())))
+                    report(p);
+            } else {
+                report(pic.resourceId + ": bundle does not open");
+            }
+            if (pic.plainBackdrop > MAX_PLAIN_BACKDROP)
+                report(pic.resourceId + ": " + std::to_string(pic.plainBackdrop) +
+                       " of the frame is plain backdrop");
+            if (o.preview) WritePreview(pic, *o.preview / (pic.resourceId + ".png"));
+            if (o.report) {
+                Picture& r = run.reported[static_cast<std::size_t>(i)];
+                r.resourceId = pic.resourceId;
+                r.theme = pic.theme;
+                r.evening = pic.evening;
+                r.difficulty = pic.difficulty;
+                r.grade = pic.grade;
+                r.plainBackdrop = pic.plainBackdrop;
+                r.differences = pic.differences;
+                for (auto& d : r.differences) d.patchPng.clear();
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < std::max(1, o.threads); ++t) threads.emplace_back(worker);
+    for (auto& t : threads) t.join();
+    return run;
+}
+
+// The bundle folder of a content folder: android-<app version> when it is there, else the only
+// android-* folder.
+std::optional<fs::path> BundleFolder(const fs::path& dir, const std::string& appVersion) {
+    fs::path named = dir / "bundles" / ("android-" + appVersion);
+    if (fs::is_directory(named)) return named;
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir / "bundles", ec))
+        if (e.is_directory() && e.path().filename().string().rfind("android-", 0) == 0)
+            found.push_back(e.path());
+    if (found.size() == 1) return found.front();
+    return std::nullopt;
+}
+
+int AddPictures(const GeneratorOptions& o) {
+    std::vector<std::string> problems;
+    std::mutex problemsMutex;
+    auto report = [&](std::string p) {
+        std::lock_guard lock(problemsMutex);
+        problems.push_back(std::move(p));
+    };
+    auto fail = [&](const std::string& what) {
+        std::cerr << "dovetide-content: " << what << "\n";
+        return 1;
+    };
+    const fs::path contentFile = o.into / "server" / "content.json";
+    auto text = engine::ReadFileBytes(contentFile);
+    if (!text) return fail("no content list at " + contentFile.string());
+    Json content = Json::parse(text->begin(), text->end(), nullptr, false);
+    if (content.is_discarded() || !content.is_object() || !content.contains("pictures") ||
+        !content["pictures"].is_array())
+        return fail(contentFile.string() + " is not a content list with pictures");
+    auto bundles = BundleFolder(o.into, o.appVersion);
+    if (!bundles) return fail("no single bundle folder android-* in " + (o.into / "bundles").string());
+    auto platform = engine::BundleArchive::FromFile(PLATFORM_BUNDLE, *bundles / PLATFORM_BUNDLE);
+    const Bytes* manifestBytes =
+        platform ? platform->Find(std::string(engine::BundleManifest::ASSET_NAME) + ".json") : nullptr;
+    auto manifest = manifestBytes ? engine::BundleManifest::Parse(
+                                        std::string_view(reinterpret_cast<const char*>(manifestBytes->data()),
+                                                         manifestBytes->size()),
+                                        PLATFORM_BUNDLE)
+                                  : std::nullopt;
+    if (!manifest) return fail("no readable bundle manifest in " + (*bundles / PLATFORM_BUNDLE).string());
+
+    // The new pictures continue the numbering and form the next batch, drawn from a seed of
+    // their own (the given seed plus the batch number).
+    int last = 0, batch = 0;
+    for (const auto& p : content["pictures"]) {
+        if (p.contains("id") && p["id"].is_string())
+            last = std::max(last, PictureIndex(p["id"].get<std::string>()));
+        if (p.contains("batch") && p["batch"].is_number_integer())
+            batch = std::max(batch, p["batch"].get<int>());
+    }
+    ++batch;
+    const std::uint64_t seed = o.seed + static_cast<std::uint64_t>(batch);
+    if (o.preview) fs::create_directories(*o.preview);
+    PictureRun run = MakePictures(o, seed, last + 1, o.addPictures, batch, *bundles, report);
+    for (std::size_t i = 0; i < run.summaries.size(); ++i) {
+        manifest->Set(run.summaries[i].id, run.hashes[i]);
+        content["pictures"].push_back(PictureEntry(run.summaries[i]));
+    }
+    engine::BundleArchiveWriter writer;
+    for (const auto& name : platform->EntryNames()) writer.Add(name, *platform->Find(name));
+    writer.Add(std::string(engine::BundleManifest::ASSET_NAME) + ".json", manifest->ToJson());
+    auto platformBytes = writer.Finish();
+    if (!platformBytes || !engine::WriteFileBytes(*bundles / PLATFORM_BUNDLE, *platformBytes))
+        report("cannot write the platform bundle");
+    if (!engine::WriteFileBytes(contentFile, FromText(content.dump(1) + "\n")))
+        report("cannot write " + contentFile.string());
+    if (o.report) std::cout << BuildFairnessReport(run.reported);
+    cairo_debug_reset_static_data();
+    FcFini();
+    for (const auto& p : problems) std::cerr << "content check failed: " << p << "\n";
+    if (!problems.empty()) return 1;
+    std::cout << "dovetide-content: " << o.addPictures << " pictures added as batch " << batch << " ("
+              << run.summaries.front().id << " to " << run.summaries.back().id << ") to " << o.into.string()
+              << "\n";
+    return 0;
+}
+
 }  // namespace
 
 std::string BuildFairnessReport(const std::vector<Picture>& pictures) {
@@ -249,6 +393,7 @@ std::string BuildFairnessReport(const std::vector<Picture>& pictures) {
 }
 
 int RunGenerator(const GeneratorOptions& o) {
+    if (o.addPictures > 0) return AddPictures(o);
     std::vector<std::string> problems;
     std::mutex problemsMutex;
     auto report = [&](std::string p) {
@@ -271,47 +416,11 @@ int RunGenerator(const GeneratorOptions& o) {
     };
 
     // Pictures, on worker threads; each picture depends only on (seed, index), results by index.
-    Bytes framePng = DrawFrameSprite(), whitePng = DrawWhiteSprite();
-    std::vector<PictureSummary> summaries(static_cast<std::size_t>(o.pictures));
-    std::vector<engine::BundleHash> hashes(static_cast<std::size_t>(o.pictures));
-    std::vector<Picture> reported(static_cast<std::size_t>(o.report ? o.pictures : 0));
-    std::atomic<int> next{0};
-    auto worker = [&] {
-        for (int i = next++; i < o.pictures; i = next++) {
-            Picture pic = GeneratePicture(o.seed, i + 1, framePng, whitePng, o.preview.has_value());
-            auto& sum = summaries[static_cast<std::size_t>(i)];
-            sum.id = pic.resourceId;
-            sum.difficulty = pic.difficulty;
-            for (const auto& d : pic.differences) sum.differences.push_back(d.type);
-            hashes[static_cast<std::size_t>(i)] = engine::BundleHash::Of(pic.bundle);
-            writeBundle(pic.resourceId, pic.bundle);
-            if (auto bundle = engine::AssetBundle::FromBytes(pic.resourceId, pic.bundle)) {
-                for (auto& p : CheckPictureBundle(*bundle, static_cast<int>(pic.differences.size())))
-                    report(p);
-            } else {
-                report(pic.resourceId + ": bundle does not open");
-            }
-            if (pic.plainBackdrop > MAX_PLAIN_BACKDROP)
-                report(pic.resourceId + ": " + std::to_string(pic.plainBackdrop) +
-                       " of the frame is plain backdrop");
-            if (o.preview) WritePreview(pic, *o.preview / (pic.resourceId + ".png"));
-            if (o.report) {
-                Picture& r = reported[static_cast<std::size_t>(i)];
-                r.resourceId = pic.resourceId;
-                r.theme = pic.theme;
-                r.evening = pic.evening;
-                r.difficulty = pic.difficulty;
-                r.plainBackdrop = pic.plainBackdrop;
-                r.differences = pic.differences;
-                for (auto& d : r.differences) d.patchPng.clear();
-            }
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < std::max(1, o.threads); ++t) threads.emplace_back(worker);
-    for (auto& t : threads) t.join();
-    for (int i = 0; i < o.pictures; ++i)
-        manifest.Set(summaries[static_cast<std::size_t>(i)].id, hashes[static_cast<std::size_t>(i)]);
+    PictureRun pics = MakePictures(o, o.seed, 1, o.pictures, 0, bundles, report);
+    for (std::size_t i = 0; i < pics.summaries.size(); ++i)
+        manifest.Set(pics.summaries[i].id, pics.hashes[i]);
+    const std::vector<PictureSummary>& summaries = pics.summaries;
+    const std::vector<Picture>& reported = pics.reported;
 
     // Interface art.
     auto atlases = DrawAtlases(MakeArtOptions());

@@ -307,6 +307,35 @@ std::string PictureResourceId(int index) {
     return buf;
 }
 
+int PictureIndex(const std::string& resourceId) {
+    const std::string prefix = "picture_";
+    if (resourceId.size() <= prefix.size() || resourceId.compare(0, prefix.size(), prefix) != 0) return 0;
+    int index = 0;
+    for (std::size_t i = prefix.size(); i < resourceId.size(); ++i) {
+        char c = resourceId[i];
+        if (c < '0' || c > '9' || index > 100000000) return 0;
+        index = index * 10 + (c - '0');
+    }
+    return index;
+}
+
+int PictureGrade(const std::vector<DifferenceArea>& differences) {
+    if (differences.empty()) return 1;
+    const double large = std::log(3000.0), floor = std::log(MIN_VISIBLE_AREA_PX);
+    double sum = 0;
+    for (const auto& d : differences) {
+        double size =
+            std::clamp((large - std::log(std::max(d.visibleArea, 1.0))) / (large - floor), 0.0, 1.0);
+        double faint = std::clamp((45 - d.meanDeltaE) / (45 - MIN_COLOUR_DELTA_E), 0.0, 1.0);
+        sum += 0.6 * size + 0.4 * faint;
+    }
+    double mean = sum / static_cast<double>(differences.size());
+    double many = std::clamp(
+        (static_cast<double>(differences.size()) - MIN_DIFFERENCES) / (MAX_DIFFERENCES - MIN_DIFFERENCES),
+        0.0, 1.0);
+    return std::clamp(1 + static_cast<int>(std::lround(99 * (0.85 * mean + 0.15 * many))), 1, 100);
+}
+
 namespace {
 
 // How two pixel colours differ, as one vision sees them.
@@ -539,6 +568,7 @@ Picture GeneratePicture(std::uint64_t seed, int index, const Bytes& framePng, co
         }
         double mean = static_cast<double>(sumTypes) / static_cast<double>(pic.differences.size());
         pic.difficulty = mean < 0.67 ? 0 : mean < 1.34 ? 1 : 2;
+        pic.grade = PictureGrade(pic.differences);
         pic.basePng = EncodePngOpaque(base.get());
 
         auto& L = pic.layout;

@@ -126,6 +126,7 @@ struct Picture {
     std::string resourceId;  // "picture_007": also the bundle's name
     int width = PICTURE_WIDTH, height = PICTURE_HEIGHT;
     int difficulty = 0;  // DifficultyType
+    int grade = 1;       // 1 (easiest) to 100 (hardest): PictureGrade
     std::string theme;
     bool evening = false;
     double plainBackdrop = 0;  // share of the frame that shows the plain backdrop
@@ -138,6 +139,14 @@ struct Picture {
 };
 
 std::string PictureResourceId(int index);  // 1-based
+// The index in a resource id ("picture_061" -> 61); 0 when the id is not a picture's.
+int PictureIndex(const std::string& resourceId);
+// The picture's difficulty grade from its differences, 1 (easiest) to 100 (hardest). Each
+// difference is as hard as it is small (0 at 3,000 window px² of visible change or more, 1 at the
+// 300 px² floor, on a log scale; weight 0.6) and faint (0 at a CIEDE2000 change of 45 or more, 1
+// at 20; weight 0.4); the grade is 1 + 99 × (0.85 × the mean hardness + 0.15 × (n − 5) / 4) for
+// n differences, rounded.
+int PictureGrade(const std::vector<DifferenceArea>& differences);
 // Deterministic from (seed, index).
 Picture GeneratePicture(std::uint64_t seed, int index, const Bytes& framePng, const Bytes& whitePng,
                         bool keepSurfaces);
