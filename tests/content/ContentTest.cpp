@@ -37,7 +37,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int PICTURES = 12;
+constexpr int PICTURES = 16;  // one of each theme
 
 std::string ReadText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -497,6 +497,63 @@ TEST(ContentAdd, AFolderWithoutAContentListIsRefusedAndLeftAlone) {
     EXPECT_EQ(content::RunGenerator(o), 1);
     EXPECT_FALSE(fs::exists(temp / "bundles"));
     EXPECT_EQ(ReadText(temp / "server" / "content.json"), "{\"pictures\": ");
+}
+
+// The scene share: a picture shares all of its scene with itself, nothing with another theme's,
+// and loses the objects' part when they move away; across the first twelve scenes of each theme
+// (cheap to make: no differences drawn) no two share more than half.
+TEST(SceneShare, MeasuresObjectsInPlaceAndTheBackdropAndThemesDrawScenesOfTheirOwn) {
+    // a park picture, changed by `edit`
+    auto park = [](const std::function<void(content::Picture&)>& edit) {
+        content::Picture p;
+        p.theme = "park";
+        p.backdrop = {0, 1, 2, 3};
+        p.objects = {{"bench", 100, 500}, {"tree", 300, 380}, {"dog", 700, 650}, {"duck", 900, 660}};
+        edit(p);
+        return p;
+    };
+    const content::Picture a = park([](content::Picture&) {});
+    EXPECT_DOUBLE_EQ(content::SceneShare(a, park([](content::Picture&) {})), 1.0);
+    EXPECT_DOUBLE_EQ(content::SceneShare(a, park([](content::Picture& p) { p.theme = "street"; })), 0.0);
+    // everything moved along
+    EXPECT_DOUBLE_EQ(content::SceneShare(a, park([](content::Picture& p) {
+                                             for (auto& o : p.objects) o.x += content::SHARE_NEAR_X + 1;
+                                         })),
+                     0.4);
+    // still about the same place, another kind in one place, another floor
+    EXPECT_DOUBLE_EQ(content::SceneShare(a, park([](content::Picture& p) {
+                                             p.objects[0].x += content::SHARE_NEAR_X;
+                                             p.objects[1].kind = "bush";
+                                             p.backdrop[3] = 0;
+                                         })),
+                     0.6 * 6 / 8 + 0.4 * 3 / 4);
+    // two objects of one kind near one: only one pair counts
+    EXPECT_DOUBLE_EQ(content::SceneShare(a, park([](content::Picture& p) {
+                                             p.objects.push_back({"bench", 110, 505});
+                                         })),
+                     0.6 * 8 / 9 + 0.4);
+
+    double largest = 0;
+    std::string pair;
+    for (int theme = 0; theme < content::THEME_COUNT; ++theme) {
+        std::vector<content::Picture> scenes;
+        for (int k = 0; k < 12; ++k) {
+            const int index = 1 + theme + k * content::THEME_COUNT;
+            content::Rng rng = content::Rng::Derive(7, "picture", static_cast<std::uint64_t>(index) * 1000);
+            content::Picture p;
+            p.resourceId = content::PictureResourceId(index);
+            content::TakeComposition(content::GenerateScene(rng, index, 1000, 700), p);
+            scenes.push_back(std::move(p));
+        }
+        for (std::size_t i = 0; i < scenes.size(); ++i)
+            for (std::size_t j = i + 1; j < scenes.size(); ++j)
+                if (double share = content::SceneShare(scenes[i], scenes[j]); share > 0.5) {
+                    largest = std::max(largest, share);
+                    pair += scenes[i].resourceId + " ~ " + scenes[j].resourceId + " " + scenes[i].theme +
+                            " " + std::to_string(share) + "; ";
+                }
+    }
+    EXPECT_LE(largest, 0.5) << pair;
 }
 
 // Smaller and fainter differences, and more of them, grade a picture harder.

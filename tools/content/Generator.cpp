@@ -212,6 +212,8 @@ PictureRun MakePictures(const GeneratorOptions& o, std::uint64_t seed, int first
                 r.difficulty = pic.difficulty;
                 r.grade = pic.grade;
                 r.plainBackdrop = pic.plainBackdrop;
+                r.backdrop = pic.backdrop;
+                r.objects = pic.objects;
                 r.differences = pic.differences;
                 for (auto& d : r.differences) d.patchPng.clear();
             }
@@ -387,6 +389,30 @@ std::string BuildFairnessReport(const std::vector<Picture>& pictures) {
             << Pad(least(seenAreas[v]), 7) << "smallest side " << Pad(least(seenSides[v]), 6)
             << "smallest colour change " << least(seenColours[v]) << "\n";
     }
+    // How much of their scene two pictures of one theme share (SceneShare), the largest per theme.
+    std::map<std::string, std::vector<const Picture*>> byTheme;
+    for (const auto& p : pictures) byTheme[p.theme].push_back(&p);
+    double largest = 0;
+    std::string largestPair = "none";
+    out << "  scene shared by two pictures of a theme (largest, and the pair):\n";
+    for (const auto& [theme, list] : byTheme) {
+        double most = 0;
+        std::string pair = "none";
+        for (std::size_t i = 0; i < list.size(); ++i)
+            for (std::size_t j = i + 1; j < list.size(); ++j) {
+                double share = SceneShare(*list[i], *list[j]);
+                if (share > most || pair == "none") {
+                    most = share;
+                    pair = list[i]->resourceId + " ~ " + list[j]->resourceId;
+                }
+            }
+        out << "    " << Pad(theme, 16) << Pad(Fixed(most * 100, 0) + "%", 6) << pair << "\n";
+        if (most > largest || largestPair == "none") {
+            largest = most;
+            largestPair = pair;
+        }
+    }
+    out << "  largest scene share in the set: " << Fixed(largest * 100, 0) << "% (" << largestPair << ")\n";
     out << "  largest hidden share: " << Fixed(maxHidden * 100, 0)
         << "%, largest plain backdrop: " << Fixed(maxPlain * 100, 1) << "%\n";
     return out.str();

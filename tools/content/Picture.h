@@ -122,6 +122,13 @@ struct DifferenceArea {
     Bytes patchPng;
 };
 
+// An object of a picture's scene as the scene share compares it: its kind and where it stands
+// (anchor, reference pixels).
+struct PlacedObject {
+    std::string kind;
+    int x = 0, y = 0;
+};
+
 struct Picture {
     std::string resourceId;  // "picture_007": also the bundle's name
     int width = PICTURE_WIDTH, height = PICTURE_HEIGHT;
@@ -129,7 +136,9 @@ struct Picture {
     int grade = 1;       // 1 (easiest) to 100 (hardest): PictureGrade
     std::string theme;
     bool evening = false;
-    double plainBackdrop = 0;  // share of the frame that shows the plain backdrop
+    double plainBackdrop = 0;           // share of the frame that shows the plain backdrop
+    std::array<int, 4> backdrop{};      // the backdrop's variant: time of day, season, wall/sky, floor/ground
+    std::vector<PlacedObject> objects;  // what the scene shows, in drawing order
     std::vector<DifferenceArea> differences;
     Bytes basePng;
     nlohmann::ordered_json layout;
@@ -150,6 +159,20 @@ int PictureGrade(const std::vector<DifferenceArea>& differences);
 // Deterministic from (seed, index).
 Picture GeneratePicture(std::uint64_t seed, int index, const Bytes& framePng, const Bytes& whitePng,
                         bool keepSurfaces);
+
+// How much of its scene a picture shares with another of its theme, from 0 to 1:
+// 0.6 × the objects' share + 0.4 × the backdrop's share. The objects' share is 2M / (objects of
+// one + objects of the other), M the number of pairs of objects of the same kind standing at about
+// the same place (anchors at most SHARE_NEAR_X apart across and SHARE_NEAR_Y up or down), each
+// object in one pair at most (matched greedily, nearest first); the backdrop's share is the part of
+// the backdrop's four variant choices (time of day, season, wall or sky, floor or ground) the two
+// have alike. Pictures of different themes share nothing.
+struct Scene;
+// Fills the picture's objects and backdrop from its scene (what SceneShare compares).
+void TakeComposition(const Scene& scene, Picture& picture);
+constexpr int SHARE_NEAR_X = 60;
+constexpr int SHARE_NEAR_Y = 42;
+double SceneShare(const Picture& a, const Picture& b);
 
 // Measures the change between two same-sized images inside a rectangle.
 struct ChangeStats {
