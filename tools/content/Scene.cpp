@@ -4,11 +4,12 @@
 #include <cmath>
 #include <functional>
 
+#include "tools/content/DrawKit.h"
+
 namespace content {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
 constexpr double OUTLINE = 2.4;  // device pixels, the same for every object
 
 // --- path and paint helpers (local units, y down, anchor at the origin) -------------------------
@@ -17,65 +18,6 @@ struct Ctx {
     bool evening = false;
     bool lights = false;  // the second pass that draws only what glows in the evening
 };
-
-void Circle(cairo_t* cr, double x, double y, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * PI);
-}
-
-void Ell(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * PI);
-    cairo_restore(cr);
-}
-
-void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    r = std::min({r, w / 2, h / 2});
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
-    cairo_arc(cr, x + r, y + r, r, PI, 3 * PI / 2);
-    cairo_close_path(cr);
-}
-
-void Poly(cairo_t* cr, std::initializer_list<double> xy) {
-    const double* p = xy.begin();
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, p[0], p[1]);
-    for (std::size_t i = 2; i + 1 < xy.size(); i += 2) cairo_line_to(cr, p[i], p[i + 1]);
-    cairo_close_path(cr);
-}
-
-void Fill(cairo_t* cr, RGB c) {
-    SetColor(cr, c);
-    cairo_fill(cr);
-}
-
-// A vertical gradient fill of the current path, lighter at the top.
-void FillV(cairo_t* cr, RGB c, double y0, double y1, double amount = 0.18) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-    RGB top = Lighter(c, amount), bottom = Darker(c, amount * 0.8);
-    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-}
-
-void Line(cairo_t* cr, RGB c, double width) {
-    SetColor(cr, c);
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
-}
-
-void Seg(cairo_t* cr, double x0, double y0, double x1, double y1) {
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-}
 
 // Fills the current path with a base colour and a pattern in the accent colour over it.
 void PatternFill(cairo_t* cr, int pattern, RGB base, RGB accent, Box b) {
@@ -118,12 +60,7 @@ void PatternFill(cairo_t* cr, int pattern, RGB base, RGB accent, Box b) {
     cairo_new_path(cr);
 }
 
-const RGB kWhite = Hex(0xFFFFFF);
-const RGB kInk = Hex(0x2B2230);
-const RGB kGlass = Hex(0xA9DDF3);
 const RGB kLit = Hex(0xFFD66B);
-const RGB kWood = Hex(0x9A6A42);
-const RGB kDarkWood = Hex(0x6B4428);
 const RGB kTyre = Hex(0x2E2A2E);
 const RGB kMetal = Hex(0xB8C2CC);
 
@@ -625,16 +562,6 @@ void DrawBush(cairo_t* cr, const Element& e, const Ctx&) {
         for (auto& p : pts) Circle(cr, p[0], p[1], 6);
         Fill(cr, e.colors[1]);
     }
-}
-
-void Flower(cairo_t* cr, double x, double y, double r, RGB petals) {
-    for (int i = 0; i < 5; ++i) {
-        double a = i * 2 * PI / 5;
-        Circle(cr, x + std::cos(a) * r, y + std::sin(a) * r, r * 0.8);
-    }
-    Fill(cr, petals);
-    Circle(cr, x, y, r * 0.6);
-    Fill(cr, Hex(0xFFC107));
 }
 
 void DrawFlowerPot(cairo_t* cr, const Element& e, const Ctx&) {
@@ -2011,13 +1938,8 @@ const std::vector<KindEntry>& Table() {
 // --- the backdrop and the ground --------------------------------------------------------------
 
 void Gradient(cairo_t* cr, double y0, double y1, RGB top, RGB bottom, double x0, double x1) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
     cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillGradient(cr, y0, y1, top, bottom);
 }
 
 // The sky by time of day (day, evening, morning) and tint: top and bottom colours.
