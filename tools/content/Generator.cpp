@@ -22,6 +22,7 @@
 #include "tools/content/Catalog.h"
 #include "tools/content/EstateArt.h"
 #include "tools/content/ResultArt.h"
+#include "tools/content/Scene.h"
 #include "tools/content/TitleArt.h"
 #include "tools/content/TutorialContent.h"
 #include "tools/content/VanityArt.h"
@@ -170,6 +171,52 @@ struct PictureRun {
     std::vector<Picture> reported;
 };
 
+// A theme's first pictures (by their place among the theme's) at the size the game screen shows
+// a copy, for the preview's sheets.
+constexpr int SHEET_PICTURES = 12, SHEET_COLUMNS = 4;
+struct SheetCells {
+    std::mutex mutex;
+    std::map<std::string, std::map<int, Surface>> byTheme;  // theme -> place -> copy
+};
+
+Surface AtScreenSize(cairo_surface_t* base) {
+    const DisplaySize& screen = GAME_SCREEN_COPY;
+    Surface s = MakeSurface(screen.copyWidth, screen.copyHeight);
+    cairo_t* cr = cairo_create(s.get());
+    cairo_scale(cr, screen.Scale(), screen.Scale());
+    cairo_set_source_surface(cr, base, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return s;
+}
+
+// PREVIEW/sheet_<theme>.png: a theme's first twelve pictures side by side, four to a row, each
+// as large as the game screen shows it, with its id.
+void WriteSheets(SheetCells& cells, const fs::path& dir) {
+    const DisplaySize& screen = GAME_SCREEN_COPY;
+    const int gap = 10, label = 24, cw = screen.copyWidth, ch = screen.copyHeight;
+    for (auto& [theme, list] : cells.byTheme) {
+        int rows = (SHEET_PICTURES + SHEET_COLUMNS - 1) / SHEET_COLUMNS;
+        Surface s = MakeSurface(SHEET_COLUMNS * (cw + gap) + gap, rows * (ch + label + gap) + gap);
+        cairo_t* cr = cairo_create(s.get());
+        cairo_set_source_rgb(cr, 0.15, 0.15, 0.18);
+        cairo_paint(cr);
+        for (auto& [place, copy] : list) {
+            double x = gap + (place % SHEET_COLUMNS) * (cw + gap),
+                   y = gap + (place / SHEET_COLUMNS) * (ch + label + gap);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            Label(cr, x, y + 17, 16, theme + " " + std::to_string(place + 1), false);
+            cairo_set_source_surface(cr, copy.get(), x, y + label);
+            cairo_paint(cr);
+        }
+        cairo_destroy(cr);
+        std::string name = theme;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        engine::WriteFileBytes(dir / ("sheet_" + name + ".png"), EncodePng(s.get()));
+    }
+}
+
 // Draws the pictures first .. first + count - 1 from `seed` on worker threads, writes and checks
 // each bundle in `bundles`; results stand by index, so the thread count does not matter.
 PictureRun MakePictures(const GeneratorOptions& o, std::uint64_t seed, int first, int count, int batch,
@@ -179,6 +226,7 @@ PictureRun MakePictures(const GeneratorOptions& o, std::uint64_t seed, int first
     run.summaries.resize(static_cast<std::size_t>(count));
     run.hashes.resize(static_cast<std::size_t>(count));
     run.reported.resize(static_cast<std::size_t>(o.report ? count : 0));
+    SheetCells sheets;
     std::atomic<int> next{0};
     auto worker = [&] {
         for (int i = next++; i < count; i = next++) {
@@ -203,7 +251,16 @@ PictureRun MakePictures(const GeneratorOptions& o, std::uint64_t seed, int first
             if (pic.plainBackdrop > MAX_PLAIN_BACKDROP)
                 report(pic.resourceId + ": " + std::to_string(pic.plainBackdrop) +
                        " of the frame is plain backdrop");
-            if (o.preview) WritePreview(pic, *o.preview / (pic.resourceId + ".png"));
+            if (o.preview) {
+                WritePreview(pic, *o.preview / (pic.resourceId + ".png"));
+                // the theme's place of the picture: themes take turns by index
+                int place = (first + i - 1) / THEME_COUNT;
+                if (place < SHEET_PICTURES) {
+                    Surface copy = AtScreenSize(pic.base.get());
+                    std::lock_guard lock(sheets.mutex);
+                    sheets.byTheme[pic.theme][place] = std::move(copy);
+                }
+            }
             if (o.report) {
                 Picture& r = run.reported[static_cast<std::size_t>(i)];
                 r.resourceId = pic.resourceId;
@@ -222,6 +279,7 @@ PictureRun MakePictures(const GeneratorOptions& o, std::uint64_t seed, int first
     std::vector<std::thread> threads;
     for (int t = 0; t < std::max(1, o.threads); ++t) threads.emplace_back(worker);
     for (auto& t : threads) t.join();
+    if (o.preview) WriteSheets(sheets, *o.preview);
     return run;
 }
 
