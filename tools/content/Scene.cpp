@@ -2686,7 +2686,7 @@ void FloatRow(Scene& s, Rng& rng, int row, double y0, double y1, double scale, i
 // A row of buildings side by side that fills the width.
 void Buildings(Scene& s, Rng& rng, int row, double y, double scale, const std::vector<Weighted>& kinds,
                double gap) {
-    double x = rng.Uniform(-40, 40);
+    double x = rng.Uniform(-160, 40);
     while (x < s.width + 60) {
         Kind k = Choose(rng, kinds);
         const Box& b = Def(k).box;
@@ -2741,7 +2741,7 @@ void BuildLivingRoom(Scene& s, Rng& rng) {
     double wall = floor - H(s, 0.24);
     // the bookcase on one side, the window and the shelf with its hangings anywhere else
     bool left = rng.Chance(0.5);
-    double bookX = left ? rng.Uniform(90, 220) : s.width - rng.Uniform(90, 220);
+    double bookX = left ? rng.Uniform(80, 320) : s.width - rng.Uniform(80, 320);
     s.elements.push_back(Make(Kind::Bookcase, 2, bookX, floor, 1.05, rng, s));
     double wx = left ? rng.Uniform(0.35, 0.85) * s.width : rng.Uniform(0.15, 0.65) * s.width;
     s.elements.push_back(Make(Kind::WallWindow, 1, wx, wall + 10, rng.Uniform(1.1, 1.3), rng, s));
@@ -2751,23 +2751,24 @@ void BuildLivingRoom(Scene& s, Rng& rng) {
     PlaceRow(s, rng, 1, wall - 10, wall - 4, 1.1, 2, {{Kind::WallFrame, 3}, {Kind::Clock, 1}}, 0, false);
     auto& a = s.elements[s.elements.size() - 2];
     auto& b = s.elements.back();
-    a.x = ox - 80;
-    b.x = ox + 80;
+    a.x = ox - rng.Uniform(70, 100);
+    b.x = ox + rng.Uniform(70, 100);
     s.rows.push_back({1, wall - 10, wall - 4, 1.1, false, {Kind::WallFrame, Kind::Clock}});
     // furniture along the wall
     double sofaX = s.width * rng.Uniform(0.28, 0.72);
     s.elements.push_back(Make(Kind::Sofa, 3, sofaX, floor + 16, rng.Uniform(1.05, 1.2), rng, s));
     PlaceRow(s, rng, 3, floor + 4, floor + 10, 1.05, 2,
              {{Kind::FloorLamp, 2}, {Kind::Plant, 2}, {Kind::Armchair, 1}, {Kind::Cabinet, 1}});
-    s.elements[s.elements.size() - 2].x = sofaX - 240 < 60 ? sofaX + 240 : sofaX - 240;
-    s.elements.back().x = std::min(s.width - 60.0, sofaX + 250);
+    double before = rng.Uniform(200, 300), after = rng.Uniform(200, 300);
+    s.elements[s.elements.size() - 2].x = sofaX - before < 60 ? sofaX + before : sofaX - before;
+    s.elements.back().x = std::min(s.width - 60.0, sofaX + after);
     // the floor: a rug or none, the table and what lies around
     if (rng.Chance(0.7))
         s.elements.push_back(
-            Make(Kind::Rug, 4, s.width * rng.Uniform(0.35, 0.65), H(s, rng.Uniform(0.8, 0.86)), 1.0, rng, s));
+            Make(Kind::Rug, 4, s.width * rng.Uniform(0.3, 0.7), H(s, rng.Uniform(0.78, 0.86)), 1.0, rng, s));
     s.elements.push_back(Make(rng.Chance(0.7) ? Kind::CoffeeTable : Kind::Armchair, 5,
-                              s.width * rng.Uniform(0.2, 0.8), H(s, 0.86), 1.2, rng, s));
-    PlaceRow(s, rng, 6, H(s, 0.9), H(s, 0.99), 1.2, rng.Int(3, 4),
+                              s.width * rng.Uniform(0.15, 0.85), H(s, rng.Uniform(0.83, 0.88)), 1.2, rng, s));
+    PlaceRow(s, rng, 6, H(s, 0.9), H(s, 0.99), 1.2, rng.Int(3, 5),
              {{Kind::Cat, 2},
               {Kind::Dog, 1},
               {Kind::Ball, 2},
@@ -2783,7 +2784,8 @@ void BuildBeach(Scene& s, Rng& rng) {
              {{Kind::Gull, 2}, {Kind::Kite, 2}, {Kind::Balloon, 1}});
     double lighthouseX = s.layout == 1 ? s.width * 0.12 : s.width * 0.88;
     s.elements.push_back(Make(Kind::Lighthouse, 3, lighthouseX, horizon - H(s, 0.07), 0.7, rng, s));
-    PlaceRow(s, rng, 4, horizon + H(s, 0.1), horizon + H(s, 0.13), 0.8, s.layout == 2 ? 4 : rng.Int(2, 3),
+    double sea = rng.Uniform(-25, 25);  // the boats sail nearer or further out
+    PlaceRow(s, rng, 4, horizon + H(s, 0.1) + sea, horizon + H(s, 0.13) + sea, 0.8, rng.Int(2, 4),
              {{Kind::Sailboat, 1}}, 90);
     double sand = horizon + H(s, 0.2);
     PlaceRow(s, rng, 5, sand + 10, sand + 20, 1.0, rng.Int(2, 3),
@@ -2806,7 +2808,8 @@ void BuildWinter(Scene& s, Rng& rng) {
     FloatRow(s, rng, 2, 50, 130, 1, 1, {{Kind::Gull, 1}, {Kind::Balloon, 1}});
     // layout 0: a row of cottages; 1: fewer, larger cottages with woods behind; 2: a church-like
     // tall house among the cottages
-    PlaceRow(s, rng, 3, line - 30, line - 20, 0.8, s.layout == 1 ? 5 : 3, {{Kind::PineTree, 1}}, 30);
+    double woods = rng.Uniform(-40, 10);  // the woods behind the village stand nearer or further
+    PlaceRow(s, rng, 3, line - 30 + woods, line - 20 + woods, 0.8, rng.Int(2, 5), {{Kind::PineTree, 1}}, 30);
     if (s.layout == 2)
         Buildings(s, rng, 4, line + 10, 0.95, {{Kind::Cottage, 3}, {Kind::TownHouse, 1}},
                   rng.Uniform(20, 60));
@@ -2826,8 +2829,9 @@ void BuildMarket(Scene& s, Rng& rng) {
     Sky(s, rng, line - 260, 2);
     Buildings(s, rng, 2, line - 10, rng.Uniform(0.7, 0.92),
               {{Kind::TownHouse, 3}, {Kind::Shop, 2}, {Kind::Cottage, 1}}, rng.Uniform(4, 90));
-    FloatRow(s, rng, 3, H(s, 0.12), H(s, 0.2), 1.0, rng.Int(2, 3), {{Kind::Bunting, 1}});
-    double stalls = H(s, 0.74);
+    double flags = H(s, rng.Uniform(0.08, 0.2));
+    FloatRow(s, rng, 3, flags, flags + H(s, 0.03), 1.0, rng.Int(1, 3), {{Kind::Bunting, 1}});
+    double stalls = H(s, 0.74) + rng.Uniform(-30, 20);
     const int stallCount[] = {3, 2, 4};
     const double stallScale[] = {1.0, 1.2, 0.82};
     PlaceRow(s, rng, 4, stalls, stalls + 8, stallScale[s.layout], stallCount[rng.Int(0, 2)],
@@ -2874,19 +2878,23 @@ void BuildGardenParty(Scene& s, Rng& rng) {
     double line = H(s, 0.52);
     Sky(s, rng, line - 200, 2);
     FloatRow(s, rng, 2, 60, line - 200, 1, rng.Int(2, 3), {{Kind::Balloon, 3}, {Kind::Gull, 1}});
+    double trees = rng.Uniform(-40, 10);  // the trees behind the hedge stand nearer or further
     // layout 2: the house the party belongs to stands behind the hedge
     if (s.layout == 2) {
         s.elements.push_back(Make(Kind::TownHouse, 3, s.width * 0.3, line + 10, 1.0, rng, s));
-        PlaceRow(s, rng, 3, line - 10, line, 1.1, 3, {{Kind::RoundTree, 2}, {Kind::PineTree, 1}}, 20, false);
+        PlaceRow(s, rng, 3, line - 10 + trees, line + trees, 1.1, 3,
+                 {{Kind::RoundTree, 2}, {Kind::PineTree, 1}}, 20, false);
         for (std::size_t i = s.elements.size() - 3; i < s.elements.size(); ++i)
             s.elements[i].x = s.width * 0.55 + (s.elements[i].x / s.width) * s.width * 0.45;
     } else {
-        PlaceRow(s, rng, 3, line - 10, line, 1.1, 5, {{Kind::RoundTree, 2}, {Kind::PineTree, 1}}, 20, false);
+        PlaceRow(s, rng, 3, line - 10 + trees, line + trees, 1.1, rng.Int(3, 6),
+                 {{Kind::RoundTree, 2}, {Kind::PineTree, 1}}, 20, false);
     }
-    double hedge = line + 16;
-    for (double x = rng.Uniform(0, 296); x < s.width + 150; x += 296 * 1.0)
+    double hedge = line + 16 + rng.Uniform(-20, 25);
+    for (double x = rng.Uniform(0, 296); x < s.width + 150; x += 296 * rng.Uniform(0.8, 1.0))
         s.elements.push_back(Make(Kind::Hedge, 4, x, hedge, 1.0, rng, s));
-    FloatRow(s, rng, 5, line - 120, line - 100, 1.0, 3, {{Kind::Bunting, 1}});
+    double flags = line - rng.Uniform(100, 170);
+    FloatRow(s, rng, 5, flags - 20, flags, 1.0, rng.Int(1, 3), {{Kind::Bunting, 1}});
     PlaceRow(s, rng, 6, H(s, 0.72), H(s, 0.76), s.layout == 1 ? 1.25 : 1.0, s.layout == 1 ? 1 : 2,
              {{Kind::PartyTable, 1}}, 200, false);
     PlaceRow(s, rng, 7, H(s, 0.76), H(s, 0.8), 1.05, rng.Int(3, 4),
@@ -2965,22 +2973,29 @@ void BuildClassroom(Scene& s, Rng& rng) {
                                   wall - rng.Uniform(0, 60), 1.1, rng, s));
     }
     s.rows.push_back({1, wall - 60, wall, 1.1, false, {Kind::Clock, Kind::WallFrame}});
+    if (rng.Chance(0.6)) {  // a window on the far side of the board
+        double x = bx < s.width / 2 ? rng.Uniform(std::min(bx + 280, s.width - 130.0), s.width - 130.0)
+                                    : rng.Uniform(130.0, std::max(130.0, bx - 280));
+        s.elements.push_back(Make(Kind::WallWindow, 1, x, wall + rng.Uniform(0, 30), 1.05, rng, s));
+    }
     PlaceRow(s, rng, 2, floor + 4, floor + 10, 1.05, rng.Int(2, 3),
              {{Kind::Bookcase, 2}, {Kind::Plant, 2}, {Kind::Cabinet, 1}, {Kind::Globe, 1}}, 80);
     for (auto& e : s.elements)
         if (e.kind == Kind::Cabinet) e.parts &= ~1u;
-    PlaceRow(s, rng, 3, H(s, 0.74), H(s, 0.78), 1.0, rng.Int(2, 3), {{Kind::Desk, 1}}, rng.Uniform(90, 160),
+    PlaceRow(s, rng, 3, H(s, 0.72), H(s, 0.78), 1.0, rng.Int(1, 3), {{Kind::Desk, 1}}, rng.Uniform(90, 160),
              false);
-    PlaceRow(s, rng, 4, H(s, 0.8), H(s, 0.83), 1.05, rng.Int(2, 3), {{Kind::Chair, 3}, {Kind::Globe, 1}}, 80);
+    PlaceRow(s, rng, 4, H(s, 0.8), H(s, 0.83), 1.05, rng.Int(2, 4),
+             {{Kind::Chair, 3}, {Kind::Globe, 1}, {Kind::Basket, 1}, {Kind::Cat, 1}}, 80);
     PlaceRow(s, rng, 5, H(s, 0.9), H(s, 0.93), 1.15, rng.Int(1, 3), {{Kind::Desk, 1}}, rng.Uniform(120, 200),
              false);
-    PlaceRow(s, rng, 6, H(s, 0.95), H(s, 0.99), 1.2, rng.Int(2, 4),
+    PlaceRow(s, rng, 6, H(s, 0.95), H(s, 0.99), 1.2, rng.Int(3, 5),
              {{Kind::Ball, 2},
               {Kind::Basket, 1},
               {Kind::Globe, 1},
               {Kind::Suitcase, 2},
               {Kind::Gift, 1},
-              {Kind::Plant, 1}});
+              {Kind::Plant, 1},
+              {Kind::Chair, 1}});
 }
 
 void BuildPark(Scene& s, Rng& rng) {
@@ -3040,8 +3055,8 @@ void BuildCastle(Scene& s, Rng& rng) {
     FloatRow(s, rng, 2, 40, 120, 1, rng.Int(1, 2), {{Kind::Gull, 2}, {Kind::Balloon, 1}});
     int towers = rng.Int(2, 3);
     for (int i = 0; i < towers; ++i)
-        s.elements.push_back(Make(Kind::Tower, 3, s.width * (i + 0.5 + rng.Uniform(-0.25, 0.25)) / towers,
-                                  line + 8, rng.Uniform(0.85, 1.0), rng, s));
+        s.elements.push_back(Make(Kind::Tower, 3, s.width * (i + 0.5 + rng.Uniform(-0.4, 0.4)) / towers,
+                                  line + rng.Uniform(-10, 30), rng.Uniform(0.85, 1.0), rng, s));
     PlaceRow(s, rng, 4, line + 30, line + 50, 1.0, rng.Int(2, 4),
              {{Kind::Flag, 2}, {Kind::PineTree, 2}, {Kind::HayBale, 1}, {Kind::Cart, 1}, {Kind::Rock, 1}},
              50);
@@ -3108,12 +3123,13 @@ void BuildCampSite(Scene& s, Rng& rng) {
     double line = H(s, 0.5);
     Sky(s, rng, line - 220, rng.Int(1, 3));
     FloatRow(s, rng, 2, 50, 140, 1, rng.Int(1, 2), {{Kind::Gull, 2}, {Kind::Kite, 1}});
-    PlaceRow(s, rng, 3, line + 4, line + 14, rng.Uniform(0.85, 1.05), rng.Int(5, 7),
+    double woods = rng.Uniform(-40, 20);  // the edge of the woods, nearer or further
+    PlaceRow(s, rng, 3, line + 4 + woods, line + 14 + woods, rng.Uniform(0.85, 1.05), rng.Int(4, 7),
              {{Kind::PineTree, 4}, {Kind::RoundTree, 1}}, 10, false);
     int tents = rng.Int(1, 2);
     for (int i = 0; i < tents; ++i)
-        s.elements.push_back(Make(Kind::Tent, 4, s.width * (i + 0.5 + rng.Uniform(-0.2, 0.2)) / tents,
-                                  H(s, 0.7), rng.Uniform(0.9, 1.05), rng, s));
+        s.elements.push_back(Make(Kind::Tent, 4, s.width * (i + 0.5 + rng.Uniform(-0.3, 0.3)) / tents,
+                                  H(s, 0.7) + rng.Uniform(-30, 30), rng.Uniform(0.9, 1.05), rng, s));
     PlaceRow(s, rng, 5, H(s, 0.8), H(s, 0.85), 1.1, rng.Int(2, 4),
              {{Kind::Campfire, 2},
               {Kind::Chair, 2},
@@ -3295,15 +3311,16 @@ Scene GenerateScene(Rng& rng, int index, int width, int height) {
     s.height = height;
     s.theme = static_cast<Theme>((index - 1) % THEME_COUNT);
     s.layout = rng.Int(0, 2);
-    // The backdrops of a theme's pictures go through every combination of their four choices
-    // before one comes again, each choice changing at its own pace so that two pictures of the
-    // theme seldom have more than two alike.
-    const int k = ((index - 1) / THEME_COUNT + 5 * static_cast<int>(s.theme)) %
-                  (BACKDROP_TIMES * BACKDROP_SEASONS * BACKDROP_WALLS * BACKDROP_FLOORS);
+    // The backdrops of a theme's pictures: the time of day, the season and the wall run through
+    // their 36 combinations and the floor follows their sum, so that two of a theme's first 36
+    // pictures have at most two of the four choices alike; the next 36 shift the floor by one,
+    // and so on through all 144.
+    const int k = (index - 1) / THEME_COUNT;
     s.backdrop.time = k % BACKDROP_TIMES;
-    s.backdrop.season = (k + k / BACKDROP_TIMES) % BACKDROP_SEASONS;
-    s.backdrop.wall = (k + k / 9) % BACKDROP_WALLS;
-    s.backdrop.floor = (k + k / 2 + k / 36) % BACKDROP_FLOORS;
+    s.backdrop.season = k / BACKDROP_TIMES % BACKDROP_SEASONS;
+    s.backdrop.wall = k / (BACKDROP_TIMES * BACKDROP_SEASONS) % BACKDROP_WALLS;
+    const int round = k / (BACKDROP_TIMES * BACKDROP_SEASONS * BACKDROP_WALLS);
+    s.backdrop.floor = (s.backdrop.time + s.backdrop.season + s.backdrop.wall + round) % BACKDROP_FLOORS;
     s.evening = s.backdrop.time == 1 && s.theme != Theme::UnderSea;
     switch (s.theme) {
         case Theme::Street:
