@@ -2943,12 +2943,21 @@ void RoomWall(Scene& s, Rng& rng, double wall, const std::vector<Weighted>& hang
 void BuildKitchen(Scene& s, Rng& rng) {
     double floor = H(s, 0.62);
     RoomWall(s, rng, floor - H(s, 0.3), {{Kind::Clock, 2}, {Kind::WallFrame, 1}, {Kind::Shelf, 2}});
-    // the units along the wall, in an order of their own
-    Buildings(s, rng, 3, floor + 8, rng.Uniform(0.95, 1.1),
-              {{Kind::Fridge, 2}, {Kind::Stove, 2}, {Kind::Cabinet, 3}, {Kind::Plant, 1}},
-              rng.Uniform(0, 40));
-    for (auto& e : s.elements)
-        if (e.kind == Kind::Cabinet) e.parts &= ~1u;  // no television in the kitchen
+    // the units along the wall, in an order of their own: one fridge, one or two stoves
+    std::vector<Weighted> units = {{Kind::Fridge, 2}, {Kind::Stove, 2}, {Kind::Cabinet, 3}, {Kind::Plant, 1}};
+    const double unitScale = rng.Uniform(0.95, 1.1), gap = rng.Uniform(0, 40);
+    int fridges = 0, stoves = 0;
+    for (double x = rng.Uniform(-160, 40); x < s.width + 60;) {
+        Kind k = Choose(rng, units);
+        if ((k == Kind::Fridge && fridges == 1) || (k == Kind::Stove && stoves == 2)) k = Kind::Cabinet;
+        fridges += k == Kind::Fridge;
+        stoves += k == Kind::Stove;
+        const Box& b = Def(k).box;
+        double half = (b.x1 - b.x0) / 2 * unitScale;
+        s.elements.push_back(Make(k, 3, x + half, floor + 8, unitScale, rng, s));
+        if (k == Kind::Cabinet) s.elements.back().parts &= ~1u;  // no television in the kitchen
+        x += 2 * half + gap;
+    }
     PlaceRow(s, rng, 4, H(s, 0.8), H(s, 0.84), 1.1, rng.Int(1, 2), {{Kind::PartyTable, 2}, {Kind::Chair, 1}},
              rng.Uniform(120, 220), false);
     PlaceRow(s, rng, 5, H(s, 0.84), H(s, 0.88), 1.1, rng.Int(2, 3), {{Kind::Chair, 3}, {Kind::Basket, 1}},
