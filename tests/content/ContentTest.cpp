@@ -37,7 +37,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int PICTURES = 12;
+constexpr int PICTURES = 16;  // one of each theme
 
 std::string ReadText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -407,6 +407,178 @@ TEST_F(ContentSet, ManifestListsEveryBundleWithTheHashOfItsBytes) {
         ASSERT_TRUE(bytes);
         EXPECT_EQ(manifest->GetAssetBundleHash(name), engine::BundleHash::Of(*bytes)) << name;
     }
+}
+
+// A batch added to a written folder: the files there stay as they were but for the content list
+// and the manifest, the manifest's hashes match the bundles, the list holds the old and the new
+// pictures with unique ids and grades, and a second batch continues the numbering.
+TEST_F(ContentSet, AddedBatchesLeaveTheFolderAsItWasAndExtendTheListAndTheManifest) {
+    ASSERT_EQ(result, 0);
+    const test::TempDir temp("dovetide-content-add");
+    const fs::path folder = temp / "set";
+    fs::copy(*dir, folder, fs::copy_options::recursive);
+    std::map<fs::path, std::string> before;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) before[fs::relative(e.path(), folder)] = ReadText(e.path());
+    const fs::path bundles = folder / "bundles" / "android-1.2.3";
+    const json oldList = json::parse(ReadText(folder / "server" / "content.json"));
+
+    std::vector<std::string> added;
+    for (int batch = 1; batch <= 2; ++batch) {
+        content::GeneratorOptions o;
+        o.addPictures = batch;  // one picture, then two
+        o.into = folder;
+        o.seed = 7;
+        ASSERT_EQ(content::RunGenerator(o), 0) << "batch " << batch;
+    }
+    const json list = json::parse(ReadText(folder / "server" / "content.json"));
+    // every other key of the list as it was, the old pictures' entries too
+    for (const auto& [key, value] : oldList.items())
+        if (key != "pictures") {
+            EXPECT_EQ(list[key], value) << key;
+        }
+    ASSERT_EQ(list["pictures"].size(), oldList["pictures"].size() + 3);
+    for (std::size_t i = 0; i < oldList["pictures"].size(); ++i)
+        EXPECT_EQ(list["pictures"][i], oldList["pictures"][i]);
+    std::set<std::string> ids;
+    for (const auto& p : list["pictures"]) {
+        EXPECT_TRUE(ids.insert(p["id"].get<std::string>()).second) << p["id"];
+        EXPECT_GE(p["grade"].get<int>(), 1);
+        EXPECT_LE(p["grade"].get<int>(), 100);
+    }
+    const auto& pictures = list["pictures"];
+    const std::size_t n = oldList["pictures"].size();
+    EXPECT_EQ(pictures[n]["id"], content::PictureResourceId(PICTURES + 1));
+    EXPECT_EQ(pictures[n + 2]["id"], content::PictureResourceId(PICTURES + 3));
+    EXPECT_EQ(pictures[n]["batch"], 1);
+    EXPECT_EQ(pictures[n + 1]["batch"], 2);
+    EXPECT_NE(pictures[n]["seed"], pictures[n + 1]["seed"]);
+
+    // nothing else rewritten
+    for (const auto& [rel, bytes] : before) {
+        if (rel == fs::path("server") / "content.json" ||
+            rel == fs::path("bundles") / "android-1.2.3" / "android")
+            continue;
+        EXPECT_EQ(ReadText(folder / rel), bytes) << rel;
+    }
+    // the manifest names every bundle on disk with the hash of its bytes
+    auto platform = engine::BundleLoader::LoadFromFile("android", bundles / "android");
+    ASSERT_TRUE(platform);
+    auto text = platform->LoadText(std::string(engine::BundleManifest::ASSET_NAME));
+    ASSERT_TRUE(text);
+    auto manifest = engine::BundleManifest::Parse(text->Text(), "android");
+    ASSERT_TRUE(manifest);
+    std::set<std::string> onDisk;
+    for (const auto& e : fs::directory_iterator(bundles))
+        if (e.path().filename() != "android") onDisk.insert(e.path().filename().string());
+    auto listed = manifest->GetAllAssetBundles();
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), onDisk);
+    for (const auto& name : listed)
+        EXPECT_EQ(manifest->GetAssetBundleHash(name),
+                  engine::BundleHash::Of(*engine::ReadFileBytes(bundles / name)))
+            << name;
+    for (const auto& p : pictures) EXPECT_TRUE(onDisk.count(p["id"].get<std::string>())) << p["id"];
+    // the new pictures keep every guarantee
+    for (std::size_t i = n; i < pictures.size(); ++i) {
+        auto opened = engine::BundleLoader::LoadFromFile(pictures[i]["id"], bundles / pictures[i]["id"]);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(content::CheckPictureBundle(*opened, static_cast<int>(pictures[i]["differences"].size())),
+                  std::vector<std::string>{});
+    }
+}
+
+TEST(ContentAdd, AFolderWithoutAContentListIsRefusedAndLeftAlone) {
+    const test::TempDir temp("dovetide-content-add");
+    fs::create_directories(temp / "server");
+    std::ofstream(temp / "server" / "content.json") << "{\"pictures\": ";  // cut short
+    content::GeneratorOptions o;
+    o.addPictures = 1;
+    o.into = temp.Path();
+    EXPECT_EQ(content::RunGenerator(o), 1);
+    EXPECT_FALSE(fs::exists(temp / "bundles"));
+    EXPECT_EQ(ReadText(temp / "server" / "content.json"), "{\"pictures\": ");
+}
+
+// The scene share: a picture shares all of its scene with itself, nothing with another theme's,
+// and loses the objects' part when they move away; across the first twelve scenes of each theme
+// (cheap to make: no differences drawn) no two share more than half.
+TEST(SceneShare, MeasuresObjectsInPlaceAndTheBackdropAndThemesDrawScenesOfTheirOwn) {
+    // a park picture, changed by `edit`
+    auto park = [](const std::function<void(content::Picture&)>& edit) {
+        content::Picture p;
+        p.theme = "park";
+        p.backdrop = {0, 1, 2, 3};
+        p.objects = {{"bench", 100, 500}, {"tree", 300, 380}, {"dog", 700, 650}, {"duck", 900, 660}};
+        edit(p);
+        return p;
+    };
+    const content::Picture a = park([](content::Picture&) {});
+    EXPECT_DOUBLE_EQ(content::SceneShare(a, park([](content::Picture&) {})), 1.0);
+    EXPECT_DOUBLE_EQ(content::SceneShare(a, park([](content::Picture& p) { p.theme = "street"; })), 0.0);
+    // everything moved along
+    EXPECT_DOUBLE_EQ(content::SceneShare(a, park([](content::Picture& p) {
+                                             for (auto& o : p.objects) o.x += content::SHARE_NEAR_X + 1;
+                                         })),
+                     0.4);
+    // still about the same place, another kind in one place, another floor
+    EXPECT_DOUBLE_EQ(content::SceneShare(a, park([](content::Picture& p) {
+                                             p.objects[0].x += content::SHARE_NEAR_X;
+                                             p.objects[1].kind = "bush";
+                                             p.backdrop[3] = 0;
+                                         })),
+                     0.6 * 6 / 8 + 0.4 * 3 / 4);
+    // two objects of one kind near one: only one pair counts
+    EXPECT_DOUBLE_EQ(content::SceneShare(a, park([](content::Picture& p) {
+                                             p.objects.push_back({"bench", 110, 505});
+                                         })),
+                     0.6 * 8 / 9 + 0.4);
+
+    double largest = 0;
+    std::string pair;
+    for (int theme = 0; theme < content::THEME_COUNT; ++theme) {
+        std::vector<content::Picture> scenes;
+        for (int k = 0; k < 12; ++k) {
+            const int index = 1 + theme + k * content::THEME_COUNT;
+            content::Rng rng = content::Rng::Derive(7, "picture", static_cast<std::uint64_t>(index) * 1000);
+            content::Picture p;
+            p.resourceId = content::PictureResourceId(index);
+            content::TakeComposition(content::GenerateScene(rng, index, 1000, 700), p);
+            scenes.push_back(std::move(p));
+        }
+        for (std::size_t i = 0; i < scenes.size(); ++i)
+            for (std::size_t j = i + 1; j < scenes.size(); ++j)
+                if (double share = content::SceneShare(scenes[i], scenes[j]); share > 0.5) {
+                    largest = std::max(largest, share);
+                    pair += scenes[i].resourceId + " ~ " + scenes[j].resourceId + " " + scenes[i].theme +
+                            " " + std::to_string(share) + "; ";
+                }
+    }
+    EXPECT_LE(largest, 0.5) << pair;
+}
+
+// Smaller and fainter differences, and more of them, grade a picture harder.
+TEST(PictureGrade, SmallFaintAndManyDifferencesGradeHarder) {
+    auto set = [](int count, double area, double deltaE) {
+        std::vector<content::DifferenceArea> d(static_cast<std::size_t>(count));
+        for (auto& x : d) x.visibleArea = area, x.meanDeltaE = deltaE;
+        return content::PictureGrade(d);
+    };
+    EXPECT_EQ(set(5, 5000, 60), 1);
+    EXPECT_EQ(set(9, 300, 20), 100);
+    const struct {
+        int easierCount;
+        double easierArea, easierDeltaE;
+        int harderCount;
+        double harderArea, harderDeltaE;
+    } pairs[] = {
+        {6, 2500, 40, 6, 900, 40},  // smaller
+        {6, 900, 40, 6, 900, 25},   // fainter
+        {5, 900, 30, 8, 900, 30},   // more
+    };
+    for (const auto& p : pairs)
+        EXPECT_LT(set(p.easierCount, p.easierArea, p.easierDeltaE),
+                  set(p.harderCount, p.harderArea, p.harderDeltaE))
+            << p.easierArea << " " << p.easierDeltaE << " " << p.harderCount;
 }
 
 TEST_F(ContentSet, EveryDatabaseRecordExistsInItsBundle) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include "tools/content/DrawKit.h"
 #include "tools/content/EstateArt.h"
 #include "tools/content/MatchArt.h"
 #include "tools/content/ProfileArt.h"
@@ -19,54 +20,6 @@
 namespace content {
 
 namespace {
-
-constexpr double PI = 3.14159265358979323846;
-
-using Painter = std::function<void(cairo_t*, double w, double h)>;
-
-struct SpriteDef {
-    std::string name;
-    int w, h;
-    Painter paint;
-    int border[4] = {0, 0, 0, 0};
-};
-
-void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    r = std::min({r, w / 2, h / 2});
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
-    cairo_arc(cr, x + r, y + r, r, PI, 3 * PI / 2);
-    cairo_close_path(cr);
-}
-
-void Circle(cairo_t* cr, double x, double y, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * PI);
-}
-
-void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int points = 5) {
-    cairo_new_sub_path(cr);
-    for (int i = 0; i < points * 2; ++i) {
-        double a = -PI / 2 + i * PI / points;
-        double r = i % 2 ? inner : outer;
-        if (i == 0)
-            cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-        else
-            cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-    }
-    cairo_close_path(cr);
-}
-
-// Flat fill with a darker outline.
-void Flat(cairo_t* cr, RGB fill, double line = 3) {
-    SetColor(cr, fill);
-    cairo_fill_preserve(cr);
-    SetColor(cr, Darker(fill, 0.4));
-    cairo_set_line_width(cr, line);
-    cairo_stroke(cr);
-}
 
 Painter Button(RGB c, bool round) {
     return [c, round](cairo_t* cr, double w, double h) {
@@ -263,8 +216,8 @@ void QuestIcon(cairo_t* cr, double w, double h, int type) {
     }
 }
 
-std::vector<SpriteDef> CommonSprites() {
-    std::vector<SpriteDef> s;
+std::vector<SheetSprite> CommonSprites() {
+    std::vector<SheetSprite> s;
     const std::pair<const char*, std::uint32_t> colors[] = {
         {"green", 0x43A047}, {"grey", 0x9E9E9E},   {"blue", 0x1E88E5},  {"orange", 0xFB8C00},
         {"red", 0xE53935},   {"yellow", 0xFDD835}, {"purple", 0x8E24AA}};
@@ -406,8 +359,8 @@ std::vector<SpriteDef> CommonSprites() {
     return s;
 }
 
-std::vector<SpriteDef> IconSprites(const ArtOptions& o) {
-    std::vector<SpriteDef> s;
+std::vector<SheetSprite> IconSprites(const ArtOptions& o) {
+    std::vector<SheetSprite> s;
     auto coin = [](cairo_t* cr, double w, double h) { CoinShape(cr, w / 2, h / 2 - 2, w * 0.42); };
     auto star = [](cairo_t* cr, double w, double h) { StarShape(cr, w / 2, h / 2, w * 0.46); };
     auto medal = [](cairo_t* cr, double w, double h) {
@@ -468,8 +421,8 @@ std::vector<SpriteDef> IconSprites(const ArtOptions& o) {
     return s;
 }
 
-std::vector<SpriteDef> VanitySprites(const ArtOptions& o) {
-    std::vector<SpriteDef> s;
+std::vector<SheetSprite> VanitySprites(const ArtOptions& o) {
+    std::vector<SheetSprite> s;
     for (const auto& u : VanityUpgradeSprites()) s.push_back({u.name, u.w, u.h, u.paint});
     for (const auto& id : o.vanitySprites) {
         // ids: vanity_{type}_{grade} and vanity_{type}_{grade}_icon
@@ -497,8 +450,8 @@ std::vector<SpriteDef> VanitySprites(const ArtOptions& o) {
     return s;
 }
 
-std::vector<SpriteDef> MapSprites() {
-    std::vector<SpriteDef> s;
+std::vector<SheetSprite> MapSprites() {
+    std::vector<SheetSprite> s;
     s.push_back({"map_art", MAP_ART_WIDTH, MAP_ART_HEIGHT, DrawMapArt});
     s.push_back({"map_plot", 192, 128, [](cairo_t* cr, double w, double h) {
                      cairo_save(cr);
@@ -511,15 +464,7 @@ std::vector<SpriteDef> MapSprites() {
     return s;
 }
 
-AtlasImage Pack(const std::string& name, const std::vector<SpriteDef>& defs) {
-    std::vector<SheetSprite> sprites;
-    sprites.reserve(defs.size());
-    for (const auto& d : defs)
-        sprites.push_back({d.name, d.w, d.h, d.paint, {d.border[0], d.border[1], d.border[2], d.border[3]}});
-    return PackSheet(name, sprites);
-}
-
-Bytes DrawSingle(const SpriteDef& d) {
+Bytes DrawSingle(const SheetSprite& d) {
     Surface surface = MakeSurface(d.w, d.h);
     cairo_t* cr = cairo_create(surface.get());
     d.paint(cr, d.w, d.h);
@@ -527,7 +472,7 @@ Bytes DrawSingle(const SpriteDef& d) {
     return EncodePng(surface.get());
 }
 
-SpriteDef Common(const std::string& name) {
+SheetSprite Common(const std::string& name) {
     for (auto& d : CommonSprites())
         if (d.name == name) return d;
     return {};
@@ -537,10 +482,10 @@ SpriteDef Common(const std::string& name) {
 
 std::vector<AtlasImage> DrawAtlases(const ArtOptions& options) {
     std::vector<AtlasImage> atlases;
-    atlases.push_back(Pack("ui_common", CommonSprites()));
-    atlases.push_back(Pack("ui_icons", IconSprites(options)));
-    atlases.push_back(Pack("ui_vanity", VanitySprites(options)));
-    atlases.push_back(Pack("map", MapSprites()));
+    atlases.push_back(PackSheet("ui_common", CommonSprites()));
+    atlases.push_back(PackSheet("ui_icons", IconSprites(options)));
+    atlases.push_back(PackSheet("ui_vanity", VanitySprites(options)));
+    atlases.push_back(PackSheet("map", MapSprites()));
     // The ground is the middle of the map's art: the same pixels, named on their own.
     for (const engine::SpriteRect& r : std::vector<engine::SpriteRect>(atlases.back().atlas.sprites))
         if (r.name == "map_art") {

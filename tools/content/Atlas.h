@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/bundle/AssetBundle.h"
+#include "tools/content/DrawKit.h"
 #include "tools/content/Raster.h"
 
 namespace content {
@@ -43,7 +44,7 @@ SheetLayout LayOutSheet(const std::vector<std::pair<int, int>>& sizes, int pad, 
 struct SheetSprite {
     std::string name;
     int w = 0, h = 0;
-    std::function<void(cairo_t*, double w, double h)> paint;
+    Painter paint;
     int border[4] = {0, 0, 0, 0};
 };
 AtlasImage PackSheet(const std::string& name, const std::vector<SheetSprite>& sprites);

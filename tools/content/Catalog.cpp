@@ -183,6 +183,12 @@ ArtOptions MakeArtOptions() {
     return o;
 }
 
+Json PictureEntry(const PictureSummary& p) {
+    return {{"id", p.id},       {"difficulty", p.difficulty}, {"differences", p.differences},
+            {"grade", p.grade}, {"theme", p.theme},           {"seed", p.seed},
+            {"batch", p.batch}};
+}
+
 Json BuildContent(const std::vector<PictureSummary>& pictures) {
     Json c;
     Json daily = Json::object();
@@ -246,8 +252,7 @@ Json BuildContent(const std::vector<PictureSummary>& pictures) {
                              {"parameters", ""}});
     c["quest_goals"] = goals;
     Json pics = Json::array();
-    for (const auto& p : pictures)
-        pics.push_back({{"id", p.id}, {"difficulty", p.difficulty}, {"differences", p.differences}});
+    for (const auto& p : pictures) pics.push_back(PictureEntry(p));
     c["pictures"] = pics;
     Json packs = Json::array();
     const int coins[] = {500, 1200, 2500, 6500, 14000, 30000, 2400};

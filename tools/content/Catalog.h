@@ -27,11 +27,19 @@ inline constexpr const char* MAIN_BUNDLE = "main";
 inline constexpr const char* UI_BUNDLE = "ui";
 inline constexpr const char* SOUNDS_BUNDLE = "sounds";
 
+// A picture as the content list names it (the optional fields are described in
+// tools/content/README.md).
 struct PictureSummary {
     std::string id;
     int difficulty = 0;
     std::vector<int> differences;  // DifferenceType per difference, in id order
+    int grade = 1;                 // 1 (easiest) to 100 (hardest)
+    std::string theme;
+    std::uint64_t seed = 0;  // what it was drawn from, with its index
+    int batch = 0;           // 0: made with the folder; 1, 2, ...: added later
 };
+// The content list's entry of a picture.
+Json PictureEntry(const PictureSummary& picture);
 
 // A caption of the interface and what carries it: the button's (or ribbon's) size, the text's
 // size and weight, the room an icon takes beside the text, text shown after the caption (a

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "tools/content/DrawKit.h"
 #include "tools/content/Raster.h"
 #include "tools/content/Rng.h"
 
@@ -12,71 +13,6 @@ namespace content {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
-
-void Circle(cairo_t* cr, double x, double y, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * PI);
-}
-
-void Ell(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * PI);
-    cairo_restore(cr);
-}
-
-void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    r = std::min({r, w / 2, h / 2});
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
-    cairo_arc(cr, x + r, y + r, r, PI, 3 * PI / 2);
-    cairo_close_path(cr);
-}
-
-void Poly(cairo_t* cr, std::initializer_list<double> xy) {
-    const double* p = xy.begin();
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, p[0], p[1]);
-    for (std::size_t i = 2; i + 1 < xy.size(); i += 2) cairo_line_to(cr, p[i], p[i + 1]);
-    cairo_close_path(cr);
-}
-
-void Fill(cairo_t* cr, RGB c) {
-    SetColor(cr, c);
-    cairo_fill(cr);
-}
-
-void FillV(cairo_t* cr, RGB c, double y0, double y1, double amount = 0.18) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-    RGB top = Lighter(c, amount), bottom = Darker(c, amount * 0.8);
-    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-}
-
-void Line(cairo_t* cr, RGB c, double width) {
-    SetColor(cr, c);
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
-}
-
-void Seg(cairo_t* cr, double x0, double y0, double x1, double y1) {
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-}
-
-const RGB kInk = Hex(0x2B2230);
-const RGB kWhite = Hex(0xFFFFFF);
-const RGB kWood = Hex(0x9A6A42);
-const RGB kDarkWood = Hex(0x6B4428);
-const RGB kGlass = Hex(0xA9DDF3);
 const RGB kStone = Hex(0xB9B4AC);
 const RGB kWater = Hex(0x4FB3E8);
 const RGB kLeaf = Hex(0x4E9F3D);
@@ -132,16 +68,6 @@ void Wheel(cairo_t* cr, double x, double y, double r, RGB hub) {
     Fill(cr, kTyre);
     Circle(cr, x, y, r * 0.5);
     Fill(cr, hub);
-}
-
-void Flower(cairo_t* cr, double x, double y, double r, RGB petals) {
-    for (int i = 0; i < 5; ++i) {
-        double a = i * 2 * PI / 5;
-        Circle(cr, x + std::cos(a) * r, y + std::sin(a) * r, r * 0.8);
-    }
-    Fill(cr, petals);
-    Circle(cr, x, y, r * 0.6);
-    Fill(cr, Hex(0xFFC107));
 }
 
 // --- the grades, in a 128 x 128 space centred on the origin, ground at y = 52 --------------------

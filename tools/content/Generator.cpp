@@ -12,6 +12,9 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <functional>
+#include <optional>
+
 #include "engine/bundle/AssetBundle.h"
 #include "engine/bundle/BundleArchive.h"
 #include "engine/bundle/BundleHash.h"
@@ -19,6 +22,7 @@
 #include "tools/content/Catalog.h"
 #include "tools/content/EstateArt.h"
 #include "tools/content/ResultArt.h"
+#include "tools/content/Scene.h"
 #include "tools/content/TitleArt.h"
 #include "tools/content/TutorialContent.h"
 #include "tools/content/VanityArt.h"
@@ -159,6 +163,206 @@ Bytes FromText(const std::string& s) {
     return Bytes(s.begin(), s.end());
 }
 
+// What a run of pictures leaves besides their bundles: the content list's entries, the bundles'
+// hashes and (with --report) the pictures' figures without their pixels.
+struct PictureRun {
+    std::vector<PictureSummary> summaries;
+    std::vector<engine::BundleHash> hashes;
+    std::vector<Picture> reported;
+};
+
+// A theme's first pictures (by their place among the theme's) at the size the game screen shows
+// a copy, for the preview's sheets.
+constexpr int SHEET_PICTURES = 12, SHEET_COLUMNS = 4;
+struct SheetCells {
+    std::mutex mutex;
+    std::map<std::string, std::map<int, Surface>> byTheme;  // theme -> place -> copy
+};
+
+Surface AtScreenSize(cairo_surface_t* base) {
+    const DisplaySize& screen = GAME_SCREEN_COPY;
+    Surface s = MakeSurface(screen.copyWidth, screen.copyHeight);
+    cairo_t* cr = cairo_create(s.get());
+    cairo_scale(cr, screen.Scale(), screen.Scale());
+    cairo_set_source_surface(cr, base, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return s;
+}
+
+// PREVIEW/sheet_<theme>.png: a theme's first twelve pictures side by side, four to a row, each
+// as large as the game screen shows it, with its id.
+void WriteSheets(SheetCells& cells, const fs::path& dir) {
+    const DisplaySize& screen = GAME_SCREEN_COPY;
+    const int gap = 10, label = 24, cw = screen.copyWidth, ch = screen.copyHeight;
+    for (auto& [theme, list] : cells.byTheme) {
+        int rows = (SHEET_PICTURES + SHEET_COLUMNS - 1) / SHEET_COLUMNS;
+        Surface s = MakeSurface(SHEET_COLUMNS * (cw + gap) + gap, rows * (ch + label + gap) + gap);
+        cairo_t* cr = cairo_create(s.get());
+        cairo_set_source_rgb(cr, 0.15, 0.15, 0.18);
+        cairo_paint(cr);
+        for (auto& [place, copy] : list) {
+            double x = gap + (place % SHEET_COLUMNS) * (cw + gap),
+                   y = gap + (place / SHEET_COLUMNS) * (ch + label + gap);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            Label(cr, x, y + 17, 16, theme + " " + std::to_string(place + 1), false);
+            cairo_set_source_surface(cr, copy.get(), x, y + label);
+            cairo_paint(cr);
+        }
+        cairo_destroy(cr);
+        std::string name = theme;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        engine::WriteFileBytes(dir / ("sheet_" + name + ".png"), EncodePng(s.get()));
+    }
+}
+
+// Draws the pictures first .. first + count - 1 from `seed` on worker threads, writes and checks
+// each bundle in `bundles`; results stand by index, so the thread count does not matter.
+PictureRun MakePictures(const GeneratorOptions& o, std::uint64_t seed, int first, int count, int batch,
+                        const fs::path& bundles, const std::function<void(std::string)>& report) {
+    Bytes framePng = DrawFrameSprite(), whitePng = DrawWhiteSprite();
+    PictureRun run;
+    run.summaries.resize(static_cast<std::size_t>(count));
+    run.hashes.resize(static_cast<std::size_t>(count));
+    run.reported.resize(static_cast<std::size_t>(o.report ? count : 0));
+    SheetCells sheets;
+    std::atomic<int> next{0};
+    auto worker = [&] {
+        for (int i = next++; i < count; i = next++) {
+            Picture pic = GeneratePicture(seed, first + i, framePng, whitePng, o.preview.has_value());
+            auto& sum = run.summaries[static_cast<std::size_t>(i)];
+            sum.id = pic.resourceId;
+            sum.difficulty = pic.difficulty;
+            sum.grade = pic.grade;
+            sum.theme = pic.theme;
+            sum.seed = seed;
+            sum.batch = batch;
+            for (const auto& d : pic.differences) sum.differences.push_back(d.type);
+            run.hashes[static_cast<std::size_t>(i)] = engine::BundleHash::Of(pic.bundle);
+            if (!engine::WriteFileBytes(bundles / pic.resourceId, pic.bundle))
+                report("cannot write bundle " + pic.resourceId);
+            if (auto bundle = engine::AssetBundle::FromBytes(pic.resourceId, pic.bundle)) {
+                for (auto& p : CheckPictureBundle(*bundle, static_cast<int>(pic.differences.size())))
+                    report(p);
+            } else {
+                report(pic.resourceId + ": bundle does not open");
+            }
+            if (pic.plainBackdrop > MAX_PLAIN_BACKDROP)
+                report(pic.resourceId + ": " + std::to_string(pic.plainBackdrop) +
+                       " of the frame is plain backdrop");
+            if (o.preview) {
+                WritePreview(pic, *o.preview / (pic.resourceId + ".png"));
+                // the theme's place of the picture: themes take turns by index
+                int place = (first + i - 1) / THEME_COUNT;
+                if (place < SHEET_PICTURES) {
+                    Surface copy = AtScreenSize(pic.base.get());
+                    std::lock_guard lock(sheets.mutex);
+                    sheets.byTheme[pic.theme][place] = std::move(copy);
+                }
+            }
+            if (o.report) {
+                Picture& r = run.reported[static_cast<std::size_t>(i)];
+                r.resourceId = pic.resourceId;
+                r.theme = pic.theme;
+                r.evening = pic.evening;
+                r.difficulty = pic.difficulty;
+                r.grade = pic.grade;
+                r.plainBackdrop = pic.plainBackdrop;
+                r.backdrop = pic.backdrop;
+                r.objects = pic.objects;
+                r.differences = pic.differences;
+                for (auto& d : r.differences) d.patchPng.clear();
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < std::max(1, o.threads); ++t) threads.emplace_back(worker);
+    for (auto& t : threads) t.join();
+    if (o.preview) WriteSheets(sheets, *o.preview);
+    return run;
+}
+
+// The bundle folder of a content folder: android-<app version> when it is there, else the only
+// android-* folder.
+std::optional<fs::path> BundleFolder(const fs::path& dir, const std::string& appVersion) {
+    fs::path named = dir / "bundles" / ("android-" + appVersion);
+    if (fs::is_directory(named)) return named;
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir / "bundles", ec))
+        if (e.is_directory() && e.path().filename().string().rfind("android-", 0) == 0)
+            found.push_back(e.path());
+    if (found.size() == 1) return found.front();
+    return std::nullopt;
+}
+
+int AddPictures(const GeneratorOptions& o) {
+    std::vector<std::string> problems;
+    std::mutex problemsMutex;
+    auto report = [&](std::string p) {
+        std::lock_guard lock(problemsMutex);
+        problems.push_back(std::move(p));
+    };
+    auto fail = [&](const std::string& what) {
+        std::cerr << "dovetide-content: " << what << "\n";
+        return 1;
+    };
+    const fs::path contentFile = o.into / "server" / "content.json";
+    auto text = engine::ReadFileBytes(contentFile);
+    if (!text) return fail("no content list at " + contentFile.string());
+    Json content = Json::parse(text->begin(), text->end(), nullptr, false);
+    if (content.is_discarded() || !content.is_object() || !content.contains("pictures") ||
+        !content["pictures"].is_array())
+        return fail(contentFile.string() + " is not a content list with pictures");
+    auto bundles = BundleFolder(o.into, o.appVersion);
+    if (!bundles) return fail("no single bundle folder android-* in " + (o.into / "bundles").string());
+    auto platform = engine::BundleArchive::FromFile(PLATFORM_BUNDLE, *bundles / PLATFORM_BUNDLE);
+    const Bytes* manifestBytes =
+        platform ? platform->Find(std::string(engine::BundleManifest::ASSET_NAME) + ".json") : nullptr;
+    auto manifest = manifestBytes ? engine::BundleManifest::Parse(
+                                        std::string_view(reinterpret_cast<const char*>(manifestBytes->data()),
+                                                         manifestBytes->size()),
+                                        PLATFORM_BUNDLE)
+                                  : std::nullopt;
+    if (!manifest) return fail("no readable bundle manifest in " + (*bundles / PLATFORM_BUNDLE).string());
+
+    // The new pictures continue the numbering and form the next batch, drawn from a seed of
+    // their own (the given seed plus the batch number).
+    int last = 0, batch = 0;
+    for (const auto& p : content["pictures"]) {
+        if (p.contains("id") && p["id"].is_string())
+            last = std::max(last, PictureIndex(p["id"].get<std::string>()));
+        if (p.contains("batch") && p["batch"].is_number_integer())
+            batch = std::max(batch, p["batch"].get<int>());
+    }
+    ++batch;
+    const std::uint64_t seed = o.seed + static_cast<std::uint64_t>(batch);
+    if (o.preview) fs::create_directories(*o.preview);
+    PictureRun run = MakePictures(o, seed, last + 1, o.addPictures, batch, *bundles, report);
+    for (std::size_t i = 0; i < run.summaries.size(); ++i) {
+        manifest->Set(run.summaries[i].id, run.hashes[i]);
+        content["pictures"].push_back(PictureEntry(run.summaries[i]));
+    }
+    engine::BundleArchiveWriter writer;
+    for (const auto& name : platform->EntryNames()) writer.Add(name, *platform->Find(name));
+    writer.Add(std::string(engine::BundleManifest::ASSET_NAME) + ".json", manifest->ToJson());
+    auto platformBytes = writer.Finish();
+    if (!platformBytes || !engine::WriteFileBytes(*bundles / PLATFORM_BUNDLE, *platformBytes))
+        report("cannot write the platform bundle");
+    if (!engine::WriteFileBytes(contentFile, FromText(content.dump(1) + "\n")))
+        report("cannot write " + contentFile.string());
+    if (o.report) std::cout << BuildFairnessReport(run.reported);
+    cairo_debug_reset_static_data();
+    FcFini();
+    for (const auto& p : problems) std::cerr << "content check failed: " << p << "\n";
+    if (!problems.empty()) return 1;
+    std::cout << "dovetide-content: " << o.addPictures << " pictures added as batch " << batch << " ("
+              << run.summaries.front().id << " to " << run.summaries.back().id << ") to " << o.into.string()
+              << "\n";
+    return 0;
+}
+
 }  // namespace
 
 std::string BuildFairnessReport(const std::vector<Picture>& pictures) {
@@ -243,12 +447,37 @@ std::string BuildFairnessReport(const std::vector<Picture>& pictures) {
             << Pad(least(seenAreas[v]), 7) << "smallest side " << Pad(least(seenSides[v]), 6)
             << "smallest colour change " << least(seenColours[v]) << "\n";
     }
+    // How much of their scene two pictures of one theme share (SceneShare), the largest per theme.
+    std::map<std::string, std::vector<const Picture*>> byTheme;
+    for (const auto& p : pictures) byTheme[p.theme].push_back(&p);
+    double largest = 0;
+    std::string largestPair = "none";
+    out << "  scene shared by two pictures of a theme (largest, and the pair):\n";
+    for (const auto& [theme, list] : byTheme) {
+        double most = 0;
+        std::string pair = "none";
+        for (std::size_t i = 0; i < list.size(); ++i)
+            for (std::size_t j = i + 1; j < list.size(); ++j) {
+                double share = SceneShare(*list[i], *list[j]);
+                if (share > most || pair == "none") {
+                    most = share;
+                    pair = list[i]->resourceId + " ~ " + list[j]->resourceId;
+                }
+            }
+        out << "    " << Pad(theme, 16) << Pad(Fixed(most * 100, 0) + "%", 6) << pair << "\n";
+        if (most > largest || largestPair == "none") {
+            largest = most;
+            largestPair = pair;
+        }
+    }
+    out << "  largest scene share in the set: " << Fixed(largest * 100, 0) << "% (" << largestPair << ")\n";
     out << "  largest hidden share: " << Fixed(maxHidden * 100, 0)
         << "%, largest plain backdrop: " << Fixed(maxPlain * 100, 1) << "%\n";
     return out.str();
 }
 
 int RunGenerator(const GeneratorOptions& o) {
+    if (o.addPictures > 0) return AddPictures(o);
     std::vector<std::string> problems;
     std::mutex problemsMutex;
     auto report = [&](std::string p) {
@@ -271,47 +500,11 @@ int RunGenerator(const GeneratorOptions& o) {
     };
 
     // Pictures, on worker threads; each picture depends only on (seed, index), results by index.
-    Bytes framePng = DrawFrameSprite(), whitePng = DrawWhiteSprite();
-    std::vector<PictureSummary> summaries(static_cast<std::size_t>(o.pictures));
-    std::vector<engine::BundleHash> hashes(static_cast<std::size_t>(o.pictures));
-    std::vector<Picture> reported(static_cast<std::size_t>(o.report ? o.pictures : 0));
-    std::atomic<int> next{0};
-    auto worker = [&] {
-        for (int i = next++; i < o.pictures; i = next++) {
-            Picture pic = GeneratePicture(o.seed, i + 1, framePng, whitePng, o.preview.has_value());
-            auto& sum = summaries[static_cast<std::size_t>(i)];
-            sum.id = pic.resourceId;
-            sum.difficulty = pic.difficulty;
-            for (const auto& d : pic.differences) sum.differences.push_back(d.type);
-            hashes[static_cast<std::size_t>(i)] = engine::BundleHash::Of(pic.bundle);
-            writeBundle(pic.resourceId, pic.bundle);
-            if (auto bundle = engine::AssetBundle::FromBytes(pic.resourceId, pic.bundle)) {
-                for (auto& p : CheckPictureBundle(*bundle, static_cast<int>(pic.differences.size())))
-                    report(p);
-            } else {
-                report(pic.resourceId + ": bundle does not open");
-            }
-            if (pic.plainBackdrop > MAX_PLAIN_BACKDROP)
-                report(pic.resourceId + ": " + std::to_string(pic.plainBackdrop) +
-                       " of the frame is plain backdrop");
-            if (o.preview) WritePreview(pic, *o.preview / (pic.resourceId + ".png"));
-            if (o.report) {
-                Picture& r = reported[static_cast<std::size_t>(i)];
-                r.resourceId = pic.resourceId;
-                r.theme = pic.theme;
-                r.evening = pic.evening;
-                r.difficulty = pic.difficulty;
-                r.plainBackdrop = pic.plainBackdrop;
-                r.differences = pic.differences;
-                for (auto& d : r.differences) d.patchPng.clear();
-            }
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < std::max(1, o.threads); ++t) threads.emplace_back(worker);
-    for (auto& t : threads) t.join();
-    for (int i = 0; i < o.pictures; ++i)
-        manifest.Set(summaries[static_cast<std::size_t>(i)].id, hashes[static_cast<std::size_t>(i)]);
+    PictureRun pics = MakePictures(o, o.seed, 1, o.pictures, 0, bundles, report);
+    for (std::size_t i = 0; i < pics.summaries.size(); ++i)
+        manifest.Set(pics.summaries[i].id, pics.hashes[i]);
+    const std::vector<PictureSummary>& summaries = pics.summaries;
+    const std::vector<Picture>& reported = pics.reported;
 
     // Interface art.
     auto atlases = DrawAtlases(MakeArtOptions());

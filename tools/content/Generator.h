@@ -20,6 +20,11 @@ struct GeneratorOptions {
     std::optional<std::filesystem::path> preview;
     int threads = 2;
     bool report = false;  // print the fairness report to standard output
+    // With addPictures > 0: add that many new pictures to the content folder `into` (written
+    // before by a whole run) instead of writing a whole content: new picture bundles, their
+    // entries in server/content.json and the manifest; nothing else is rewritten.
+    int addPictures = 0;
+    std::filesystem::path into;
 };
 
 // The fairness report of a set of pictures: per picture its theme, the number, kinds, visible
@@ -28,6 +33,7 @@ struct GeneratorOptions {
 std::string BuildFairnessReport(const std::vector<Picture>& pictures);
 
 // 0 when everything was written and every check passed; problems are written to standard error.
+// With options.addPictures, adds a batch to options.into (see GeneratorOptions).
 int RunGenerator(const GeneratorOptions& options);
 
 }  // namespace content

@@ -6,55 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "tools/content/DrawKit.h"
+
 namespace content {
 namespace {
-
-constexpr double PI = 3.14159265358979323846;
-
-using Painter = std::function<void(cairo_t*, double w, double h)>;
-
-struct Art {
-    std::string name;
-    int w, h;
-    Painter paint;
-    int border[4] = {0, 0, 0, 0};
-};
-
-void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    r = std::min({r, w / 2, h / 2});
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
-    cairo_arc(cr, x + r, y + r, r, PI, 3 * PI / 2);
-    cairo_close_path(cr);
-}
-
-void Circle(cairo_t* cr, double x, double y, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * PI);
-}
-
-void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner) {
-    cairo_new_sub_path(cr);
-    for (int i = 0; i < 10; ++i) {
-        const double a = -PI / 2 + i * PI / 5;
-        const double r = i % 2 ? inner : outer;
-        if (i == 0)
-            cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-        else
-            cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-    }
-    cairo_close_path(cr);
-}
-
-void Flat(cairo_t* cr, RGB fill, double line = 3) {
-    SetColor(cr, fill);
-    cairo_fill_preserve(cr);
-    SetColor(cr, Darker(fill, 0.4));
-    cairo_set_line_width(cr, line);
-    cairo_stroke(cr);
-}
 
 // A rounded panel with an outline, a darker lip below and a highlight band on top.
 Painter Plate(RGB c, double radius) {
@@ -147,8 +102,8 @@ void Note(cairo_t* cr, double w, double h, bool on) {
     }
 }
 
-std::vector<Art> MatchSprites() {
-    std::vector<Art> s;
+std::vector<SheetSprite> MatchSprites() {
+    std::vector<SheetSprite> s;
     const RGB wood = Hex(0x7B4F38), cream = Hex(0xFFF3DC);
     // Stretched over the whole screen, whatever its shape: a soft light from the top, no pattern
     // that stretching would smear.
@@ -237,7 +192,7 @@ std::vector<Art> MatchSprites() {
                      cairo_fill(cr);
                      Circle(cr, w / 2, h * 0.62, w * 0.32);
                      Flat(cr, Hex(0xFFC107), 3);
-                     StarPath(cr, w / 2, h * 0.62, w * 0.18, w * 0.08);
+                     Star(cr, w / 2, h * 0.62, w * 0.18, w * 0.08);
                      SetColor(cr, Hex(0xFFF59D));
                      cairo_fill(cr);
                  }});
@@ -303,13 +258,13 @@ std::vector<Art> MatchSprites() {
                      cairo_fill(cr);
                  }});
     s.push_back({"gameplay_star", 96, 96, [](cairo_t* cr, double w, double h) {
-                     StarPath(cr, w / 2, h / 2 + 3, w * 0.45, w * 0.22);
+                     Star(cr, w / 2, h / 2 + 3, w * 0.45, w * 0.22);
                      SetColor(cr, Hex(0xE09500));
                      cairo_fill(cr);
-                     StarPath(cr, w / 2, h / 2, w * 0.45, w * 0.22);
+                     Star(cr, w / 2, h / 2, w * 0.45, w * 0.22);
                      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
                      Flat(cr, Hex(0xFFD600), 3);
-                     StarPath(cr, w / 2 - 4, h / 2 - 5, w * 0.2, w * 0.09);
+                     Star(cr, w / 2 - 4, h / 2 - 5, w * 0.2, w * 0.09);
                      SetColor(cr, Hex(0xFFF59D));
                      cairo_fill(cr);
                  }});
@@ -390,11 +345,7 @@ std::vector<Art> MatchSprites() {
 }  // namespace
 
 AtlasImage DrawMatchAtlas() {
-    std::vector<SheetSprite> sprites;
-    for (Art& d : MatchSprites())
-        sprites.push_back(
-            {d.name, d.w, d.h, std::move(d.paint), {d.border[0], d.border[1], d.border[2], d.border[3]}});
-    return PackSheet("ui_match", sprites);
+    return PackSheet("ui_match", MatchSprites());
 }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <tuple>
 
 #include "engine/bundle/BundleArchive.h"
 #include "tools/content/Scene.h"
@@ -307,6 +308,76 @@ std::string PictureResourceId(int index) {
     return buf;
 }
 
+int PictureIndex(const std::string& resourceId) {
+    const std::string prefix = "picture_";
+    if (resourceId.size() <= prefix.size() || resourceId.compare(0, prefix.size(), prefix) != 0) return 0;
+    int index = 0;
+    for (std::size_t i = prefix.size(); i < resourceId.size(); ++i) {
+        char c = resourceId[i];
+        if (c < '0' || c > '9' || index > 100000000) return 0;
+        index = index * 10 + (c - '0');
+    }
+    return index;
+}
+
+void TakeComposition(const Scene& scene, Picture& pic) {
+    pic.theme = ThemeName(scene.theme);
+    pic.backdrop = {scene.backdrop.time, scene.backdrop.season, scene.backdrop.wall, scene.backdrop.floor};
+    pic.objects.clear();
+    for (const auto& e : scene.elements)
+        if (e.present)
+            pic.objects.push_back(
+                {KindName(e.kind), static_cast<int>(std::lround(e.x)), static_cast<int>(std::lround(e.y))});
+}
+
+double SceneShare(const Picture& a, const Picture& b) {
+    if (a.theme != b.theme) return 0;
+    struct Pair {
+        long distance;
+        std::size_t i, j;
+    };
+    std::vector<Pair> near;
+    for (std::size_t i = 0; i < a.objects.size(); ++i)
+        for (std::size_t j = 0; j < b.objects.size(); ++j) {
+            const PlacedObject &p = a.objects[i], &q = b.objects[j];
+            int dx = std::abs(p.x - q.x), dy = std::abs(p.y - q.y);
+            if (p.kind == q.kind && dx <= SHARE_NEAR_X && dy <= SHARE_NEAR_Y)
+                near.push_back({static_cast<long>(dx) * dx + static_cast<long>(dy) * dy, i, j});
+        }
+    std::sort(near.begin(), near.end(), [](const Pair& x, const Pair& y) {
+        return std::tie(x.distance, x.i, x.j) < std::tie(y.distance, y.i, y.j);
+    });
+    std::vector<bool> usedA(a.objects.size()), usedB(b.objects.size());
+    int matched = 0;
+    for (const auto& n : near)
+        if (!usedA[n.i] && !usedB[n.j]) {
+            usedA[n.i] = usedB[n.j] = true;
+            ++matched;
+        }
+    std::size_t total = a.objects.size() + b.objects.size();
+    double objects = total ? 2.0 * matched / static_cast<double>(total) : 1.0;
+    int alike = 0;
+    for (std::size_t k = 0; k < a.backdrop.size(); ++k) alike += a.backdrop[k] == b.backdrop[k];
+    return 0.6 * objects + 0.4 * alike / static_cast<double>(a.backdrop.size());
+}
+
+int PictureGrade(const std::vector<DifferenceArea>& differences) {
+    if (differences.empty()) return 1;
+    const double large = std::log(3000.0), floor = std::log(MIN_VISIBLE_AREA_PX);
+    double sum = 0;
+    for (const auto& d : differences) {
+        double size =
+            std::clamp((large - std::log(std::max(d.visibleArea, 1.0))) / (large - floor), 0.0, 1.0);
+        double faint = std::clamp((45 - d.meanDeltaE) / (45 - MIN_COLOUR_DELTA_E), 0.0, 1.0);
+        sum += 0.6 * size + 0.4 * faint;
+    }
+    double mean = sum / static_cast<double>(differences.size());
+    double many = std::clamp(
+        (static_cast<double>(differences.size()) - MIN_DIFFERENCES) / (MAX_DIFFERENCES - MIN_DIFFERENCES),
+        0.0, 1.0);
+    return std::clamp(1 + static_cast<int>(std::lround(99 * (0.85 * mean + 0.15 * many))), 1, 100);
+}
+
 namespace {
 
 // How two pixel colours differ, as one vision sees them.
@@ -539,6 +610,8 @@ Picture GeneratePicture(std::uint64_t seed, int index, const Bytes& framePng, co
         }
         double mean = static_cast<double>(sumTypes) / static_cast<double>(pic.differences.size());
         pic.difficulty = mean < 0.67 ? 0 : mean < 1.34 ? 1 : 2;
+        pic.grade = PictureGrade(pic.differences);
+        TakeComposition(scene, pic);
         pic.basePng = EncodePngOpaque(base.get());
 
         auto& L = pic.layout;

@@ -122,13 +122,23 @@ struct DifferenceArea {
     Bytes patchPng;
 };
 
+// An object of a picture's scene as the scene share compares it: its kind and where it stands
+// (anchor, reference pixels).
+struct PlacedObject {
+    std::string kind;
+    int x = 0, y = 0;
+};
+
 struct Picture {
     std::string resourceId;  // "picture_007": also the bundle's name
     int width = PICTURE_WIDTH, height = PICTURE_HEIGHT;
     int difficulty = 0;  // DifficultyType
+    int grade = 1;       // 1 (easiest) to 100 (hardest): PictureGrade
     std::string theme;
     bool evening = false;
-    double plainBackdrop = 0;  // share of the frame that shows the plain backdrop
+    double plainBackdrop = 0;           // share of the frame that shows the plain backdrop
+    std::array<int, 4> backdrop{};      // the backdrop's variant: time of day, season, wall/sky, floor/ground
+    std::vector<PlacedObject> objects;  // what the scene shows, in drawing order
     std::vector<DifferenceArea> differences;
     Bytes basePng;
     nlohmann::ordered_json layout;
@@ -138,9 +148,31 @@ struct Picture {
 };
 
 std::string PictureResourceId(int index);  // 1-based
+// The index in a resource id ("picture_061" -> 61); 0 when the id is not a picture's.
+int PictureIndex(const std::string& resourceId);
+// The picture's difficulty grade from its differences, 1 (easiest) to 100 (hardest). Each
+// difference is as hard as it is small (0 at 3,000 window px² of visible change or more, 1 at the
+// 300 px² floor, on a log scale; weight 0.6) and faint (0 at a CIEDE2000 change of 45 or more, 1
+// at 20; weight 0.4); the grade is 1 + 99 × (0.85 × the mean hardness + 0.15 × (n − 5) / 4) for
+// n differences, rounded.
+int PictureGrade(const std::vector<DifferenceArea>& differences);
 // Deterministic from (seed, index).
 Picture GeneratePicture(std::uint64_t seed, int index, const Bytes& framePng, const Bytes& whitePng,
                         bool keepSurfaces);
+
+// How much of its scene a picture shares with another of its theme, from 0 to 1:
+// 0.6 × the objects' share + 0.4 × the backdrop's share. The objects' share is 2M / (objects of
+// one + objects of the other), M the number of pairs of objects of the same kind standing at about
+// the same place (anchors at most SHARE_NEAR_X apart across and SHARE_NEAR_Y up or down), each
+// object in one pair at most (matched greedily, nearest first); the backdrop's share is the part of
+// the backdrop's four variant choices (time of day, season, wall or sky, floor or ground) the two
+// have alike. Pictures of different themes share nothing.
+struct Scene;
+// Fills the picture's objects and backdrop from its scene (what SceneShare compares).
+void TakeComposition(const Scene& scene, Picture& picture);
+constexpr int SHARE_NEAR_X = 60;
+constexpr int SHARE_NEAR_Y = 42;
+double SceneShare(const Picture& a, const Picture& b);
 
 // Measures the change between two same-sized images inside a rectangle.
 struct ChangeStats {

@@ -3,34 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/content/DrawKit.h"
+
 namespace content {
 
 namespace {
-
-constexpr double PI = 3.14159265358979323846;
-
-void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    r = std::min({r, w / 2, h / 2});
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
-    cairo_arc(cr, x + r, y + r, r, PI, 3 * PI / 2);
-    cairo_close_path(cr);
-}
-
-void Circle(cairo_t* cr, double x, double y, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * PI);
-}
-
-void Flat(cairo_t* cr, RGB fill, double line = 3) {
-    SetColor(cr, fill);
-    cairo_fill_preserve(cr);
-    SetColor(cr, Darker(fill, 0.4));
-    cairo_set_line_width(cr, line);
-    cairo_stroke(cr);
-}
 
 // A round knob with a drop and a highlight, like the round buttons.
 void Knob(cairo_t* cr, double w, double h, RGB c, bool check) {

@@ -3,37 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/content/DrawKit.h"
+
 namespace content {
 
 namespace {
-
-constexpr double PI = 3.14159265358979323846;
-
-void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    r = std::min({r, w / 2, h / 2});
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
-    cairo_arc(cr, x + r, y + r, r, PI, 3 * PI / 2);
-    cairo_close_path(cr);
-}
-
-void Circle(cairo_t* cr, double x, double y, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * PI);
-}
-
-void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int points = 5) {
-    for (int i = 0; i < points * 2; ++i) {
-        const double a = -PI / 2 + i * PI / points, r = i % 2 ? inner : outer;
-        if (i == 0)
-            cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-        else
-            cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-    }
-    cairo_close_path(cr);
-}
 
 // Fills the current path lit from the top left (lighter there, a little darker at the bottom
 // right) and draws its one outline.

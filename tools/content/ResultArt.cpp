@@ -4,37 +4,12 @@
 #include <cmath>
 #include <functional>
 
+#include "tools/content/DrawKit.h"
+
 namespace content {
 namespace {
 
 using Json = nlohmann::json;
-constexpr double PI = 3.14159265358979323846;
-using Painter = std::function<void(cairo_t*, double w, double h)>;
-
-struct Art {
-    std::string name;
-    int w, h;
-    Painter paint;
-    int border[4] = {0, 0, 0, 0};
-};
-
-void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    r = std::min({r, w / 2, h / 2});
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
-    cairo_arc(cr, x + r, y + r, r, PI, 3 * PI / 2);
-    cairo_close_path(cr);
-}
-
-void Outlined(cairo_t* cr, RGB fill, double line = 4) {
-    SetColor(cr, fill);
-    cairo_fill_preserve(cr);
-    SetColor(cr, Darker(fill, 0.45));
-    cairo_set_line_width(cr, line);
-    cairo_stroke(cr);
-}
 
 // A rounded cream panel with a darker lip and a highlight band.
 void Panel(cairo_t* cr, double w, double h) {
@@ -244,7 +219,7 @@ void Sparkle(cairo_t* cr, double w, double h) {
     cairo_fill(cr);
 }
 
-std::vector<Art> ResultSprites() {
+std::vector<SheetSprite> ResultSprites() {
     return {
         {"result_panel", 200, 200, Panel, {48, 48, 48, 48}},
         {"result_line", 120, 60, Line, {28, 28, 28, 28}},
@@ -274,11 +249,7 @@ Json Clip(const std::string& part, Json tracks, Json events = Json::array()) {
 }  // namespace
 
 AtlasImage DrawResultAtlas() {
-    std::vector<SheetSprite> sprites;
-    for (Art& d : ResultSprites())
-        sprites.push_back(
-            {d.name, d.w, d.h, std::move(d.paint), {d.border[0], d.border[1], d.border[2], d.border[3]}});
-    return PackSheet("ui_result", sprites);
+    return PackSheet("ui_result", ResultSprites());
 }
 
 std::vector<std::pair<std::string, Json>> BuildResultAnimations() {

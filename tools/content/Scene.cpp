@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+
+#include "tools/content/DrawKit.h"
 
 namespace content {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
 constexpr double OUTLINE = 2.4;  // device pixels, the same for every object
 
 // --- path and paint helpers (local units, y down, anchor at the origin) -------------------------
@@ -16,65 +18,6 @@ struct Ctx {
     bool evening = false;
     bool lights = false;  // the second pass that draws only what glows in the evening
 };
-
-void Circle(cairo_t* cr, double x, double y, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * PI);
-}
-
-void Ell(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * PI);
-    cairo_restore(cr);
-}
-
-void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    r = std::min({r, w / 2, h / 2});
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
-    cairo_arc(cr, x + r, y + r, r, PI, 3 * PI / 2);
-    cairo_close_path(cr);
-}
-
-void Poly(cairo_t* cr, std::initializer_list<double> xy) {
-    const double* p = xy.begin();
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, p[0], p[1]);
-    for (std::size_t i = 2; i + 1 < xy.size(); i += 2) cairo_line_to(cr, p[i], p[i + 1]);
-    cairo_close_path(cr);
-}
-
-void Fill(cairo_t* cr, RGB c) {
-    SetColor(cr, c);
-    cairo_fill(cr);
-}
-
-// A vertical gradient fill of the current path, lighter at the top.
-void FillV(cairo_t* cr, RGB c, double y0, double y1, double amount = 0.18) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-    RGB top = Lighter(c, amount), bottom = Darker(c, amount * 0.8);
-    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-}
-
-void Line(cairo_t* cr, RGB c, double width) {
-    SetColor(cr, c);
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
-}
-
-void Seg(cairo_t* cr, double x0, double y0, double x1, double y1) {
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-}
 
 // Fills the current path with a base colour and a pattern in the accent colour over it.
 void PatternFill(cairo_t* cr, int pattern, RGB base, RGB accent, Box b) {
@@ -117,12 +60,7 @@ void PatternFill(cairo_t* cr, int pattern, RGB base, RGB accent, Box b) {
     cairo_new_path(cr);
 }
 
-const RGB kWhite = Hex(0xFFFFFF);
-const RGB kInk = Hex(0x2B2230);
-const RGB kGlass = Hex(0xA9DDF3);
 const RGB kLit = Hex(0xFFD66B);
-const RGB kWood = Hex(0x9A6A42);
-const RGB kDarkWood = Hex(0x6B4428);
 const RGB kTyre = Hex(0x2E2A2E);
 const RGB kMetal = Hex(0xB8C2CC);
 
@@ -624,16 +562,6 @@ void DrawBush(cairo_t* cr, const Element& e, const Ctx&) {
         for (auto& p : pts) Circle(cr, p[0], p[1], 6);
         Fill(cr, e.colors[1]);
     }
-}
-
-void Flower(cairo_t* cr, double x, double y, double r, RGB petals) {
-    for (int i = 0; i < 5; ++i) {
-        double a = i * 2 * PI / 5;
-        Circle(cr, x + std::cos(a) * r, y + std::sin(a) * r, r * 0.8);
-    }
-    Fill(cr, petals);
-    Circle(cr, x, y, r * 0.6);
-    Fill(cr, Hex(0xFFC107));
 }
 
 void DrawFlowerPot(cairo_t* cr, const Element& e, const Ctx&) {
@@ -1555,6 +1483,341 @@ void DrawBubbles(cairo_t* cr, const Element& e, const Ctx&) {
     cairo_fill(cr);
 }
 
+void DrawFridge(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) return;
+    RoundRect(cr, -44, -188, 88, 188, 10);
+    FillV(cr, e.colors[0], -188, 0, 0.12);
+    Seg(cr, -44, -122, 44, -122);
+    Line(cr, Darker(e.colors[0], 0.3), 3);
+    cairo_rectangle(cr, 28, -170, 6, 36);
+    cairo_rectangle(cr, 28, -110, 6, 50);
+    Fill(cr, kMetal);
+    if (Part(e, 0)) {
+        Circle(cr, -18, -150, 8);
+        Fill(cr, e.colors[1]);
+        cairo_rectangle(cr, -24, -98, 28, 20);
+        Fill(cr, kWhite);
+    }
+}
+
+void DrawStove(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) {
+        if (c.evening && Part(e, 0)) {
+            RoundRect(cr, -34, -66, 68, 42, 5);
+            Fill(cr, Hex(0xFFB74D));
+        }
+        return;
+    }
+    RoundRect(cr, -54, -96, 108, 96, 6);
+    FillV(cr, e.colors[0], -96, 0, 0.12);
+    cairo_rectangle(cr, -58, -108, 116, 12);
+    Fill(cr, Darker(e.colors[0], 0.4));
+    RoundRect(cr, -38, -70, 76, 50, 6);
+    Fill(cr, Hex(0x37474F));
+    RoundRect(cr, -34, -66, 68, 42, 5);
+    Fill(cr, Part(e, 0) ? Hex(0xFF8A3D) : Hex(0x263238));
+    for (int k = 0; k < 4; ++k) Circle(cr, -36 + k * 24, -84, 5);
+    Fill(cr, kInk);
+    cairo_rectangle(cr, -30, -78, 60, 4);
+    Fill(cr, kMetal);
+}
+
+void DrawPot(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) return;
+    Poly(cr, {-30, -40, 30, -40, 26, 0, -26, 0});
+    FillV(cr, e.colors[0], -40, 0, 0.2);
+    cairo_rectangle(cr, -40, -36, 10, 6);
+    cairo_rectangle(cr, 30, -36, 10, 6);
+    Fill(cr, kInk);
+    if (Part(e, 0)) {
+        Ell(cr, 0, -42, 32, 6);
+        Fill(cr, Darker(e.colors[0], 0.25));
+        Circle(cr, 0, -50, 5);
+        Fill(cr, kInk);
+    }
+}
+
+void DrawBlackboard(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) return;
+    cairo_rectangle(cr, -150, -160, 300, 160);
+    Fill(cr, kWood);
+    cairo_rectangle(cr, -140, -150, 280, 140);
+    Fill(cr, e.colors[0]);
+    SetColor(cr, kWhite, 0.85);
+    cairo_set_line_width(cr, 4);
+    // what is written on it: a sum, a house, a sun
+    if (e.variant == 0) {
+        Seg(cr, -110, -110, -70, -110);
+        Seg(cr, -90, -130, -90, -90);
+        Seg(cr, -40, -115, -10, -115);
+        Seg(cr, -40, -105, -10, -105);
+        Circle(cr, 30, -110, 16);
+    } else if (e.variant == 1) {
+        cairo_move_to(cr, -60, -40);
+        cairo_line_to(cr, -60, -90);
+        cairo_line_to(cr, -20, -120);
+        cairo_line_to(cr, 20, -90);
+        cairo_line_to(cr, 20, -40);
+        cairo_close_path(cr);
+    } else {
+        Circle(cr, 0, -90, 22);
+        for (int k = 0; k < 8; ++k) {
+            double a = k * PI / 4;
+            Seg(cr, std::cos(a) * 30, -90 + std::sin(a) * 30, std::cos(a) * 42, -90 + std::sin(a) * 42);
+        }
+    }
+    cairo_stroke(cr);
+    if (Part(e, 0)) {
+        cairo_rectangle(cr, 80, -20, 30, 10);
+        Fill(cr, kWhite);
+    }
+}
+
+void DrawDesk(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) return;
+    cairo_rectangle(cr, -64, -56, 8, 56);
+    cairo_rectangle(cr, 56, -56, 8, 56);
+    Fill(cr, Hex(0x607D8B));
+    RoundRect(cr, -72, -64, 144, 12, 3);
+    FillV(cr, e.colors[0], -64, -52, 0.15);
+    if (Part(e, 0)) {
+        Poly(cr, {-50, -64, -10, -64, -14, -72, -46, -72});
+        Fill(cr, kWhite);
+    }
+    if (Part(e, 1)) {
+        cairo_rectangle(cr, 14, -86, 30, 22);
+        Fill(cr, e.colors[1]);
+    }
+    if (Part(e, 2)) {
+        Circle(cr, 56, -74, 10);
+        Fill(cr, Hex(0xE53935));
+    }
+}
+
+void DrawGlobe(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) return;
+    Poly(cr, {-18, 0, 18, 0, 8, -14, -8, -14});
+    Fill(cr, kDarkWood);
+    cairo_rectangle(cr, -3, -24, 6, 12);
+    Fill(cr, kDarkWood);
+    Circle(cr, 0, -54, 30);
+    Fill(cr, e.colors[0]);
+    Ell(cr, -8, -62, 12, 9);
+    Ell(cr, 12, -44, 10, 7);
+    Fill(cr, Hex(0x7CB342));
+    cairo_arc(cr, 0, -54, 36, PI * 0.6, PI * 1.4);
+    Line(cr, kMetal, 4);
+}
+
+void DrawFountain(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) return;
+    Ell(cr, 0, -18, 96, 20);
+    cairo_rectangle(cr, -96, -18, 192, 18);
+    Fill(cr, e.colors[0]);
+    Ell(cr, 0, -20, 84, 13);
+    Fill(cr, Hex(0x64B5F6));
+    cairo_rectangle(cr, -8, -90, 16, 70);
+    Fill(cr, Darker(e.colors[0], 0.1));
+    Ell(cr, 0, -90, 36, 8);
+    Fill(cr, e.colors[0]);
+    if (Part(e, 0)) {
+        SetColor(cr, Hex(0xBBDEFB));
+        cairo_set_line_width(cr, 5);
+        cairo_move_to(cr, 0, -96);
+        cairo_curve_to(cr, -10, -140, -40, -130, -52, -30);
+        cairo_move_to(cr, 0, -96);
+        cairo_curve_to(cr, 10, -140, 40, -130, 52, -30);
+        cairo_stroke(cr);
+    }
+}
+
+void DrawBollard(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) return;
+    RoundRect(cr, -18, -44, 36, 44, 6);
+    FillV(cr, e.colors[0], -44, 0, 0.2);
+    Ell(cr, 0, -44, 24, 8);
+    Fill(cr, Darker(e.colors[0], 0.2));
+    if (Part(e, 0)) {
+        cairo_set_line_width(cr, 5);
+        SetColor(cr, Hex(0xD7B48A));
+        cairo_move_to(cr, -18, -28);
+        cairo_curve_to(cr, -26, -16, -24, -6, -30, 0);
+        cairo_stroke(cr);
+        cairo_rectangle(cr, -19, -32, 38, 7);
+        Fill(cr, Hex(0xD7B48A));
+    }
+}
+
+void DrawBuoy(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) return;
+    Poly(cr, {-26, 0, 26, 0, 14, -54, -14, -54});
+    PatternFill(cr, STRIPES_H, e.colors[0], kWhite, {-26, -54, 26, 0});
+    cairo_rectangle(cr, -3, -74, 6, 20);
+    Fill(cr, kInk);
+    Circle(cr, 0, -76, 7);
+    Fill(cr, e.colors[0]);
+}
+
+void DrawTower(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) {
+        if (!c.evening) return;
+        RoundRect(cr, -12, -200, 24, 36, 10);
+        Fill(cr, kLit);
+        return;
+    }
+    double top = e.variant == 1 ? -300 : -260;
+    cairo_rectangle(cr, -62, top + 30, 124, -top - 30);
+    for (int k = 0; k < 5; ++k) cairo_rectangle(cr, -66 + k * 28, top + 6, 20, 28);
+    cairo_rectangle(cr, -66, top + 24, 132, 12);
+    FillV(cr, e.colors[0], top, 0, 0.12);
+    SetColor(cr, Darker(e.colors[0], 0.18));
+    for (double y = top + 56; y < -10; y += 36)
+        for (double x = -56 + std::fmod(-y, 72) / 3; x < 50; x += 44) cairo_rectangle(cr, x, y, 22, 4);
+    cairo_fill(cr);
+    RoundRect(cr, -12, -200, 24, 36, 10);
+    Fill(cr, Hex(0x37474F));
+    if (Part(e, 0)) {
+        cairo_arc(cr, 0, -40, 26, PI, 2 * PI);
+        cairo_rectangle(cr, -26, -40, 52, 40);
+        Fill(cr, kDarkWood);
+    }
+    if (e.variant == 2) {
+        Poly(cr, {-70, top + 6, 70, top + 6, 0, top - 40});
+        Fill(cr, e.colors[1]);
+    }
+}
+
+void DrawFlag(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) return;
+    cairo_rectangle(cr, -3, -160, 6, 160);
+    Fill(cr, kDarkWood);
+    Circle(cr, 0, -162, 6);
+    Fill(cr, Hex(0xFFCA28));
+    cairo_move_to(cr, 3, -154);
+    cairo_curve_to(cr, 30, -164, 50, -140, 78, -150);
+    cairo_line_to(cr, 78, -104);
+    cairo_curve_to(cr, 50, -94, 30, -118, 3, -108);
+    cairo_close_path(cr);
+    PatternFill(cr, e.pattern, e.colors[0], e.colors[1], {3, -164, 78, -94});
+}
+
+void DrawParrot(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) return;
+    cairo_rectangle(cr, -30, -4, 60, 6);
+    Fill(cr, kDarkWood);
+    Poly(cr, {-4, -30, 6, -30, 14, 34, 0, 40});
+    Fill(cr, e.colors[1]);
+    Ell(cr, 0, -34, 16, 26);
+    Fill(cr, e.colors[0]);
+    Circle(cr, 2, -62, 13);
+    Fill(cr, e.colors[0]);
+    Poly(cr, {12, -66, 24, -60, 12, -52});
+    Fill(cr, Hex(0xFFCA28));
+    Circle(cr, 5, -65, 3);
+    Fill(cr, kInk);
+    Ell(cr, -6, -32, 8, 18);
+    Fill(cr, e.colors[2]);
+}
+
+void DrawFern(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) return;
+    for (int k = -3; k <= 3; ++k) {
+        double a = -PI / 2 + k * 0.32;
+        double len = 90 - std::abs(k) * 10;
+        cairo_save(cr);
+        cairo_rotate(cr, a + PI / 2);
+        Ell(cr, 0, -len / 2, 12, len / 2);
+        cairo_restore(cr);
+    }
+    FillV(cr, e.colors[0], -96, 0, 0.25);
+}
+
+void DrawTrain(cairo_t* cr, const Element& e, const Ctx& c) {
+    for (int car = 0; car < 2; ++car) {
+        double x0 = -236 + car * 240;
+        if (c.lights) {
+            for (int k = 0; k < 3; ++k) {
+                cairo_rectangle(cr, x0 + 24 + k * 66, -124, 44, 34);
+                Fill(cr, kLit);
+            }
+            continue;
+        }
+        RoundRect(cr, x0, -150, 232, 130, 16);
+        FillV(cr, car == 0 || !Part(e, 0) ? e.colors[0] : e.colors[1], -150, -20, 0.15);
+        cairo_rectangle(cr, x0, -64, 232, 12);
+        Fill(cr, e.colors[1]);
+        for (int k = 0; k < 3; ++k) {
+            cairo_rectangle(cr, x0 + 24 + k * 66, -124, 44, 34);
+            FillV(cr, kGlass, -124, -90, 0.25);
+        }
+        for (double wx : {x0 + 40, x0 + 192}) Wheel(cr, wx, -16, 16, kMetal);
+    }
+}
+
+void DrawSuitcase(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) return;
+    cairo_arc(cr, 0, -50, 10, PI, 2 * PI);
+    Line(cr, kInk, 4);
+    RoundRect(cr, -30, -52, 60, 48, 6);
+    FillV(cr, e.colors[0], -52, -4, 0.18);
+    cairo_rectangle(cr, -20, -52, 6, 48);
+    cairo_rectangle(cr, 14, -52, 6, 48);
+    Fill(cr, Darker(e.colors[0], 0.3));
+    if (Part(e, 0)) {
+        Circle(cr, -20, -2, 4);
+        Circle(cr, 20, -2, 4);
+        Fill(cr, kInk);
+    }
+}
+
+void DrawTent(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) {
+        if (!c.evening) return;
+        Poly(cr, {-16, 0, 16, 0, 0, -60});
+        Fill(cr, kLit);
+        return;
+    }
+    Poly(cr, {-110, 0, 110, 0, 0, -140});
+    PatternFill(cr, e.pattern, e.colors[0], e.colors[1], {-110, -140, 110, 0});
+    Poly(cr, {-26, 0, 26, 0, 0, -72});
+    Fill(cr, Darker(e.colors[0], 0.45));
+    if (Part(e, 0)) {
+        Poly(cr, {0, -140, 0, -176, 30, -166, 0, -156});
+        Fill(cr, e.colors[1]);
+    }
+    Seg(cr, -110, 0, -126, 4);
+    Seg(cr, 110, 0, 126, 4);
+    Line(cr, kInk, 2);
+}
+
+void DrawCampfire(cairo_t* cr, const Element& e, const Ctx& c) {
+    if (c.lights) {
+        if (!c.evening) return;
+        Poly(cr, {-20, -12, 20, -12, 0, -70});
+        Fill(cr, Hex(0xFFE082));
+        return;
+    }
+    for (int k = 0; k < 3; ++k) {
+        cairo_save(cr);
+        cairo_translate(cr, 0, -8);
+        cairo_rotate(cr, (k - 1) * 0.5);
+        RoundRect(cr, -40, -6, 80, 12, 6);
+        cairo_restore(cr);
+    }
+    Fill(cr, kWood);
+    if (Part(e, 0)) {
+        cairo_move_to(cr, -28, -12);
+        cairo_curve_to(cr, -30, -50, -8, -56, 0, -84);
+        cairo_curve_to(cr, 10, -56, 32, -50, 28, -12);
+        cairo_close_path(cr);
+        Fill(cr, e.colors[0]);
+        Poly(cr, {-14, -12, 14, -12, 0, -52});
+        Fill(cr, Hex(0xFFE082));
+    }
+    for (int k = 0; k < 5; ++k) Circle(cr, -44 + k * 22, -2, 8);
+    Fill(cr, Hex(0x9E9E9E));
+}
+
 struct KindEntry {
     KindDef def;
     DrawFn draw;
@@ -1651,6 +1914,23 @@ const std::vector<KindEntry>& Table() {
         {{"rock", {-88, -80, 88, 0}, 1, 0, 2, false, false, true, true, false}, DrawRock},
         {{"treasure chest", {-46, -86, 46, 0}, 1, 1, 1, false, false, true, true, true}, DrawChest},
         {{"bubbles", {-14, -74, 14, 0}, 0, 0, 1, false, false, true, true, false}, DrawBubbles},
+        {{"fridge", {-46, -190, 46, 0}, 1, 1, 1, false, true, false, false, true}, DrawFridge},
+        {{"stove", {-58, -108, 58, 0}, 1, 1, 1, false, false, false, false, true}, DrawStove},
+        {{"saucepan", {-40, -56, 40, 0}, 1, 1, 1, false, false, true, true, true}, DrawPot},
+        {{"blackboard", {-150, -160, 150, 0}, 1, 1, 3, false, false, false, false, false}, DrawBlackboard},
+        {{"desk", {-72, -86, 72, 0}, 2, 3, 1, false, false, true, true, true}, DrawDesk},
+        {{"globe", {-37, -90, 37, 0}, 1, 0, 1, false, true, true, true, true}, DrawGlobe},
+        {{"fountain", {-96, -140, 96, 0}, 1, 1, 1, false, false, false, false, true}, DrawFountain},
+        {{"bollard", {-32, -52, 24, 0}, 1, 1, 1, false, true, true, true, true}, DrawBollard},
+        {{"buoy", {-26, -83, 26, 0}, 1, 0, 1, false, false, true, true, false}, DrawBuoy},
+        {{"tower", {-70, -340, 70, 0}, 2, 1, 3, false, false, false, false, false}, DrawTower},
+        {{"flag", {-6, -168, 78, 0}, 2, 0, 1, true, true, true, true, false}, DrawFlag},
+        {{"parrot", {-30, -76, 26, 40}, 3, 0, 1, false, true, true, true, false}, DrawParrot},
+        {{"fern", {-62, -98, 62, 0}, 1, 0, 1, false, false, true, true, true}, DrawFern},
+        {{"train", {-236, -150, 236, 0}, 2, 1, 1, false, false, false, false, true}, DrawTrain},
+        {{"suitcase", {-30, -60, 30, 0}, 1, 1, 1, false, false, true, true, true}, DrawSuitcase},
+        {{"tent", {-126, -176, 126, 4}, 2, 1, 1, true, false, true, true, true}, DrawTent},
+        {{"campfire", {-52, -86, 52, 6}, 1, 1, 1, false, false, true, true, false}, DrawCampfire},
     };
     return table;
 }
@@ -1658,36 +1938,64 @@ const std::vector<KindEntry>& Table() {
 // --- the backdrop and the ground --------------------------------------------------------------
 
 void Gradient(cairo_t* cr, double y0, double y1, RGB top, RGB bottom, double x0, double x1) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
     cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillGradient(cr, y0, y1, top, bottom);
+}
+
+// The sky by time of day (day, evening, morning) and tint: top and bottom colours.
+const std::uint32_t kSkies[BACKDROP_TIMES][BACKDROP_WALLS][2] = {
+    {{0x5AAEEA, 0xCDEBFA}, {0x4A9BE0, 0xE6F4FF}, {0x7FB8E0, 0xE8EEF2}, {0x3D8FD8, 0xB8E4F8}},
+    {{0x27306B, 0xF08A5D}, {0x2B2A5E, 0xE8795A}, {0x1F3A6B, 0xF2A65E}, {0x3A2F6B, 0xEE8C7A}},
+    {{0x8EC5F0, 0xFFD9B0}, {0x9CC8EE, 0xFFE2C0}, {0x7FB4E8, 0xFFCFA8}, {0xA7CFF0, 0xFFE8C8}}};
+
+// Wall colours of the rooms, by theme and tint.
+RGB RoomWall(const Scene& s) {
+    static const std::uint32_t walls[3][BACKDROP_WALLS] = {{0xF3DFC1, 0xD9E8D2, 0xF6D5C8, 0xDCE3F0},
+                                                           {0xFFF3D6, 0xD6EEF2, 0xF2E0B8, 0xE8DCEF},
+                                                           {0xF1E7C9, 0xCFE3D4, 0xE6D8C3, 0xD9E4EE}};
+    int t = s.theme == Theme::Kitchen ? 1 : s.theme == Theme::Classroom ? 2 : 0;
+    RGB wall = Hex(walls[t][s.backdrop.wall]);
+    if (s.evening) wall = Mix(wall, Hex(0x6B4E3A), 0.3);
+    if (s.backdrop.time == 2) wall = Mix(wall, Hex(0xFFD7A8), 0.15);
+    return wall;
+}
+
+bool Indoors(Theme t) {
+    return t == Theme::LivingRoom || t == Theme::Kitchen || t == Theme::Classroom;
 }
 
 void DrawBackdrop(cairo_t* cr, const Scene& s) {
     double w = s.width, h = s.height;
-    switch (s.theme) {
-        case Theme::LivingRoom: {
-            RGB wall = s.evening ? Hex(0xC9A98A) : Hex(0xF3DFC1);
-            Gradient(cr, 0, h, wall, Darker(wall, 0.1), 0, w);
-            SetColor(cr, Darker(wall, 0.06));
+    const Backdrop& b = s.backdrop;
+    if (Indoors(s.theme)) {
+        RGB wall = RoomWall(s);
+        Gradient(cr, 0, h, wall, Darker(wall, 0.1), 0, w);
+        // the wallpaper: wide stripes, dots, pairs of thin stripes or plain
+        SetColor(cr, Darker(wall, 0.06));
+        if (b.wall == 0)
             for (double x = 0; x < w; x += 44) cairo_rectangle(cr, x, 0, 18, h);
-            cairo_fill(cr);
-            break;
-        }
-        case Theme::UnderSea:
-            Gradient(cr, 0, h, Hex(0x4FC3E8), Hex(0x0B4F86), 0, w);
-            break;
-        default:
-            if (s.evening)
-                Gradient(cr, 0, h * 0.5, Hex(0x27306B), Hex(0xF08A5D), 0, w);
-            else
-                Gradient(cr, 0, h * 0.5, Hex(0x5AAEEA), Hex(0xCDEBFA), 0, w);
-            break;
+        else if (b.wall == 1)
+            for (double y = 20; y < h; y += 40)
+                for (double x = std::fmod(y, 80) / 2 + 10; x < w; x += 40) Circle(cr, x, y, 5);
+        else if (b.wall == 2)
+            for (double x = 0; x < w; x += 60) {
+                cairo_rectangle(cr, x, 0, 4, h);
+                cairo_rectangle(cr, x + 10, 0, 4, h);
+            }
+        cairo_fill(cr);
+        return;
     }
+    if (s.theme == Theme::UnderSea) {
+        static const std::uint32_t water[BACKDROP_WALLS][2] = {
+            {0x4FC3E8, 0x0B4F86}, {0x5ED3D0, 0x0E5A78}, {0x44A8E0, 0x13397A}, {0x6CCFE0, 0x1A6A8A}};
+        RGB top = Hex(water[b.wall][0]), bottom = Hex(water[b.wall][1]);
+        if (b.time == 1) top = Darker(top, 0.25), bottom = Darker(bottom, 0.2);
+        if (b.time == 2) top = Mix(top, Hex(0x9FE8C8), 0.25);
+        Gradient(cr, 0, h, top, bottom, 0, w);
+        return;
+    }
+    const auto& sky = kSkies[b.time][b.wall];
+    Gradient(cr, 0, h * 0.5, Hex(sky[0]), Hex(sky[1]), 0, w);
 }
 
 void Hills(cairo_t* cr, double w, double y, double amp, double phase, RGB c) {
@@ -1710,9 +2018,63 @@ struct Ground {
     double a = 0, b = 0, c = 0;
 };
 
+// A room's floor from y down: light planks, dark planks, tiles or a carpet.
+void RoomFloor(cairo_t* cr, const Scene& s, double y, const std::function<RGB(RGB)>& dim) {
+    double w = s.width, h = s.height;
+    switch (s.backdrop.floor) {
+        case 0:
+        case 1: {
+            RGB wood = s.backdrop.floor == 0 ? Hex(0xC68A55) : Hex(0x8D5A35);
+            Gradient(cr, y, h, dim(wood), dim(Darker(wood, 0.15)), 0, w);
+            SetColor(cr, dim(Darker(wood, 0.22)));
+            for (double yy = y + 24; yy < h; yy += 34) cairo_rectangle(cr, 0, yy, w, 2);
+            cairo_fill(cr);
+            break;
+        }
+        case 2: {
+            RGB a = s.theme == Theme::Kitchen ? Hex(0xECEFF1) : Hex(0xE0D6C2);
+            RGB b = s.theme == Theme::Kitchen ? Hex(0x78909C) : Hex(0xA1887F);
+            Gradient(cr, y, h, dim(a), dim(Darker(a, 0.08)), 0, w);
+            SetColor(cr, dim(b));
+            for (int j = 0; y + j * 40 < h; ++j)
+                for (int i = 0; i * 50 < w; ++i)
+                    if ((i + j) % 2 == 0) cairo_rectangle(cr, i * 50, y + j * 40, 50, 40);
+            cairo_fill(cr);
+            break;
+        }
+        default: {
+            RGB carpet = s.theme == Theme::Classroom ? Hex(0x7E9CB8) : Hex(0xA35D6A);
+            Gradient(cr, y, h, dim(carpet), dim(Darker(carpet, 0.12)), 0, w);
+            SetColor(cr, dim(Lighter(carpet, 0.12)));
+            for (double yy = y + 18; yy < h; yy += 30)
+                for (double x = std::fmod(yy, 60); x < w; x += 60) Circle(cr, x, yy, 3);
+            cairo_fill(cr);
+            break;
+        }
+    }
+    cairo_rectangle(cr, 0, y, w, 10);
+    SetColor(cr, dim(Hex(0xF5EEE0)));
+    cairo_fill(cr);
+}
+
+// Far and near grass by season (summer, autumn, spring); the jungle's own greens.
+std::pair<RGB, RGB> Grass(const Scene& s) {
+    static const std::uint32_t meadow[BACKDROP_SEASONS][2] = {
+        {0x9CCC65, 0x7CB342}, {0xC9B458, 0xA8A046}, {0xB5DE7E, 0x8FCB4F}};
+    static const std::uint32_t jungle[BACKDROP_SEASONS][2] = {
+        {0x2E7D32, 0x388E3C}, {0x557B2A, 0x6B8E23}, {0x1B5E20, 0x2E7D32}};
+    const auto& c = s.theme == Theme::Jungle ? jungle[s.backdrop.season] : meadow[s.backdrop.season];
+    return {Hex(c[0]), Hex(c[1])};
+}
+
 void DrawGround(cairo_t* cr, const Scene& s, double horizon) {
     double w = s.width, h = s.height, y = horizon * h;
-    auto dim = [&](RGB c) { return s.evening ? Mix(c, Hex(0x1A2040), 0.35) : c; };
+    std::function<RGB(RGB)> dim = [&](RGB c) {
+        if (s.evening) return Mix(c, Hex(0x1A2040), 0.35);
+        if (s.backdrop.time == 2) return Mix(c, Hex(0xFFE0B0), 0.12);
+        return c;
+    };
+    const double phase = s.backdrop.floor * 1.7;
     switch (s.theme) {
         case Theme::Street: {
             Gradient(cr, y - 8, y + 26, dim(Hex(0xC9C2B8)), dim(Hex(0xB5ADA3)), 0, w);
@@ -1735,13 +2097,53 @@ void DrawGround(cairo_t* cr, const Scene& s, double horizon) {
             cairo_fill(cr);
             SetColor(cr, dim(Hex(0x9DBB96)));
             cairo_fill(cr);
-            Gradient(cr, y, h, dim(Hex(0xC68A55)), dim(Hex(0xA36A3A)), 0, w);
-            SetColor(cr, dim(Hex(0x8E5A30)));
-            for (double yy = y + 24; yy < h; yy += 34) cairo_rectangle(cr, 0, yy, w, 2);
+            RoomFloor(cr, s, y, dim);
+            break;
+        }
+        case Theme::Kitchen: {
+            // the tiled wall behind the counter
+            RGB tile = dim(s.backdrop.season == 1   ? Hex(0xF6E7C8)
+                           : s.backdrop.season == 2 ? Hex(0xD9F0E3)
+                                                    : kWhite);
+            double t0 = y - h * 0.26;
+            Gradient(cr, t0, y, tile, Darker(tile, 0.06), 0, w);
+            SetColor(cr, dim(Darker(tile, 0.18)));
+            for (double yy = t0; yy < y; yy += 28) cairo_rectangle(cr, 0, yy, w, 2);
+            for (double x = 0; x < w; x += 28) cairo_rectangle(cr, x, t0, 2, y - t0);
             cairo_fill(cr);
-            cairo_rectangle(cr, 0, y, w, 10);
-            SetColor(cr, dim(Hex(0xF5EEE0)));
+            // the cupboards along the top of the wall
+            RGB wood = dim(s.backdrop.floor % 2 ? Hex(0xD7B48A) : Hex(0xF5F5F5));
+            cairo_rectangle(cr, 0, 0, w, h * 0.13);
+            Fill(cr, wood);
+            SetColor(cr, dim(Darker(wood, 0.25)));
+            for (double x = 0; x < w; x += 125) cairo_rectangle(cr, x, 0, 3, h * 0.13);
+            cairo_rectangle(cr, 0, h * 0.13 - 4, w, 4);
             cairo_fill(cr);
+            SetColor(cr, dim(kMetal));
+            for (double x = 0; x < w; x += 125) cairo_rectangle(cr, x + 110, h * 0.07, 5, 18);
+            cairo_fill(cr);
+            RoomFloor(cr, s, y, dim);
+            break;
+        }
+        case Theme::Classroom: {
+            // the alphabet cards along the top of the wall
+            for (int k = 0; k * 62 < w; ++k) {
+                cairo_rectangle(cr, 8 + k * 62, h * 0.03, 50, 56);
+                SetColor(cr, dim(kBright[static_cast<std::size_t>(k % 8)]));
+                cairo_fill(cr);
+                cairo_rectangle(cr, 18 + k * 62, h * 0.03 + 12, 30, 30);
+                SetColor(cr, dim(kWhite));
+                cairo_fill(cr);
+            }
+            RGB panel = dim(s.backdrop.season == 1   ? Hex(0xB08A63)
+                            : s.backdrop.season == 2 ? Hex(0x9CB8C9)
+                                                     : Hex(0xC9B48A));
+            Gradient(cr, y - h * 0.2, y, panel, Darker(panel, 0.08), 0, w);
+            SetColor(cr, dim(Darker(panel, 0.2)));
+            cairo_rectangle(cr, 0, y - h * 0.2, w, 6);
+            for (double x = 40; x < w; x += 120) cairo_rectangle(cr, x, y - h * 0.17, 3, h * 0.15);
+            cairo_fill(cr);
+            RoomFloor(cr, s, y, dim);
             break;
         }
         case Theme::Beach: {
@@ -1777,13 +2179,73 @@ void DrawGround(cairo_t* cr, const Scene& s, double horizon) {
         }
         case Theme::WinterVillage:
         case Theme::Farm:
-        case Theme::GardenParty: {
+        case Theme::GardenParty:
+        case Theme::Park:
+        case Theme::Castle:
+        case Theme::Jungle:
+        case Theme::CampSite: {
             bool snow = s.theme == Theme::WinterVillage;
-            RGB farC = snow ? Hex(0xDDE8F2) : Hex(0x9CCC65), nearC = snow ? Hex(0xEEF4FA) : Hex(0x7CB342);
-            Hills(cr, w, y - h * 0.13, h * 0.09, 1.3, dim(Mix(Darker(farC, 0.1), Hex(0x9FB8D0), 0.35)));
-            Hills(cr, w, y - h * 0.05, h * 0.08, 2.6, dim(Darker(farC, 0.06)));
-            Hills(cr, w, y + 4, h * 0.06, 4.1, dim(farC));
+            auto [farC, nearC] = Grass(s);
+            // the village's snow: fresh, blue in the cold or thawing grey
+            static const std::uint32_t snows[BACKDROP_SEASONS][2] = {
+                {0xDDE8F2, 0xEEF4FA}, {0xCFDDF0, 0xE2ECFA}, {0xDCDDD8, 0xECEDE6}};
+            if (snow) farC = Hex(snows[s.backdrop.season][0]), nearC = Hex(snows[s.backdrop.season][1]);
+            if (s.theme == Theme::CampSite) {
+                // mountains far away, with snow on their tops
+                RGB rock = dim(Mix(Hex(0x8A94A6), Hex(0x9FB8D0), 0.3));
+                for (int k = 0; k < 5; ++k) {
+                    double x = (k + 0.5) * w / 5 + std::sin(k * 2.3 + phase) * 60,
+                           top = y - h * (0.26 + 0.06 * std::sin(k + phase));
+                    Poly(cr, {x - 170, y, x, top, x + 170, y});
+                    Fill(cr, rock);
+                    Poly(cr, {x - 42, top + h * 0.06, x, top, x + 42, top + h * 0.06});
+                    Fill(cr, dim(kWhite));
+                }
+            }
+            double amp = s.theme == Theme::Jungle ? 2.2 : 1.0;
+            Hills(cr, w, y - h * 0.13, h * 0.09 * amp, 1.3 + phase,
+                  dim(Mix(Darker(farC, 0.1), Hex(0x9FB8D0), 0.35)));
+            Hills(cr, w, y - h * 0.05, h * 0.08 * amp, 2.6 + phase, dim(Darker(farC, 0.06)));
+            Hills(cr, w, y + 4, h * 0.06, 4.1 + phase, dim(farC));
             Gradient(cr, y + h * 0.06, h, dim(nearC), dim(Darker(nearC, 0.1)), 0, w);
+            if (s.theme == Theme::Castle) {
+                // the curtain wall between the towers, with its battlements
+                RGB stone = dim(s.backdrop.floor % 2 ? Hex(0xB0A48E) : Hex(0xA8A8A8));
+                double top = y - h * 0.16;
+                cairo_rectangle(cr, 0, top, w, y + 12 - top);
+                for (double x = 0; x < w; x += 40) cairo_rectangle(cr, x, top - 18, 24, 20);
+                Fill(cr, stone);
+                SetColor(cr, dim(Darker(stone, 0.18)));
+                for (double yy = top + 20; yy < y; yy += 26)
+                    for (double x = std::fmod(yy, 52); x < w; x += 52) cairo_rectangle(cr, x, yy, 30, 3);
+                cairo_fill(cr);
+                RGB court = dim(s.backdrop.floor < 2 ? Hex(0xCFC2A6) : Hex(0xB7AC96));
+                Gradient(cr, h * 0.8, h, court, Darker(court, 0.1), 0, w);
+            }
+            if (s.theme == Theme::Park || s.theme == Theme::CampSite || s.theme == Theme::Jungle) {
+                // a pond, a lake or a river, on the side the ground variant says
+                RGB water = dim(s.theme == Theme::Jungle ? Hex(0x4E9A8A) : Hex(0x64B5F6));
+                double cx = s.backdrop.floor % 2 ? w * 0.22 : w * 0.78;
+                if (s.theme == Theme::Jungle) {
+                    cairo_move_to(cr, cx - 120, y + h * 0.06);
+                    cairo_curve_to(cr, cx - 60, h * 0.7, cx - 260, h * 0.85, cx - 200, h);
+                    cairo_line_to(cr, cx + 60, h);
+                    cairo_curve_to(cr, cx, h * 0.85, cx + 120, h * 0.7, cx - 40, y + h * 0.06);
+                    cairo_close_path(cr);
+                } else {
+                    Ell(cr, cx, y + h * (s.theme == Theme::CampSite ? 0.09 : 0.2), w * 0.2, h * 0.05);
+                }
+                Fill(cr, water);
+                if (s.theme == Theme::Park && s.backdrop.floor >= 2) {
+                    SetColor(cr, dim(Hex(0xE8D9B5)));
+                    cairo_move_to(cr, w * 0.35, h);
+                    cairo_curve_to(cr, w * 0.4, h * 0.8, w * 0.6, y + h * 0.2, w * 0.62, y + h * 0.06);
+                    cairo_line_to(cr, w * 0.68, y + h * 0.06);
+                    cairo_curve_to(cr, w * 0.68, y + h * 0.2, w * 0.55, h * 0.8, w * 0.6, h);
+                    cairo_close_path(cr);
+                    cairo_fill(cr);
+                }
+            }
             if (s.theme == Theme::GardenParty) {
                 Gradient(cr, y + h * 0.30, h, dim(Hex(0x8BC34A)), dim(Hex(0x689F38)), 0, w);
                 SetColor(cr, dim(Hex(0xD7CCC8)));
@@ -1803,6 +2265,49 @@ void DrawGround(cairo_t* cr, const Scene& s, double horizon) {
                 cairo_close_path(cr);
                 cairo_fill(cr);
             }
+            break;
+        }
+        case Theme::Harbour: {
+            // the far shore, the water and the quay
+            Hills(cr, w, y - h * 0.04, h * 0.1, 0.7 + phase, dim(Mix(Grass(s).first, Hex(0x9FB8D0), 0.55)));
+            Hills(cr, w, y + 2, h * 0.05, 2.1 + phase, dim(Mix(Grass(s).first, Hex(0x9FB8D0), 0.3)));
+            double quay = h * 0.66;
+            Gradient(cr, y, quay, dim(Hex(0x2E7DAF)), dim(Hex(0x4FA6CF)), 0, w);
+            SetColor(cr, dim(kWhite), 0.45);
+            for (double x = 20; x < w; x += 110)
+                cairo_rectangle(cr, x, y + (quay - y) * (0.3 + std::fmod(x, 3) * 0.2), 46, 3);
+            cairo_fill(cr);
+            static const std::uint32_t quays[BACKDROP_FLOORS] = {0xB0AFA8, 0xB5735A, 0xA67C52, 0xD9C49A};
+            RGB q = dim(Hex(quays[s.backdrop.floor]));
+            Gradient(cr, quay, h, q, Darker(q, 0.12), 0, w);
+            SetColor(cr, dim(Darker(q, 0.3)));
+            cairo_rectangle(cr, 0, quay, w, 8);
+            for (double yy = quay + 30; yy < h; yy += 32)
+                for (double x = std::fmod(yy, 70); x < w; x += 70) cairo_rectangle(cr, x, yy, 40, 3);
+            cairo_fill(cr);
+            break;
+        }
+        case Theme::TrainStation: {
+            // the back platform, the tracks and the front platform with its yellow line
+            static const std::uint32_t slabs[BACKDROP_FLOORS] = {0xC9C2B8, 0xB8B0A4, 0xD6CBB5, 0xAFA9A0};
+            RGB slab = dim(Hex(slabs[s.backdrop.floor]));
+            double t0 = h * 0.6, t1 = h * 0.74;
+            Gradient(cr, y - 6, t0, slab, Darker(slab, 0.08), 0, w);
+            Gradient(cr, t0, t1, dim(Hex(0x8D8577)), dim(Hex(0x6F695F)), 0, w);
+            SetColor(cr, dim(Hex(0x5D4037)));
+            for (double x = 0; x < w; x += 34) cairo_rectangle(cr, x, t0 + 14, 14, t1 - t0 - 24);
+            cairo_fill(cr);
+            SetColor(cr, dim(Hex(0xB0BEC5)));
+            cairo_rectangle(cr, 0, t0 + 20, w, 5);
+            cairo_rectangle(cr, 0, t1 - 22, w, 5);
+            cairo_fill(cr);
+            Gradient(cr, t1, h, slab, Darker(slab, 0.1), 0, w);
+            SetColor(cr, dim(Hex(0xFDD835)));
+            cairo_rectangle(cr, 0, t1 + 8, w, 7);
+            cairo_fill(cr);
+            SetColor(cr, dim(Darker(slab, 0.2)));
+            for (double x = 0; x < w; x += 90) cairo_rectangle(cr, x, t1 + 20, 2, h - t1 - 20);
+            cairo_fill(cr);
             break;
         }
         case Theme::Market: {
@@ -1841,7 +2346,8 @@ int PickPattern(Rng& rng) {
 }
 
 // Colours, parts and pattern of a new object of a kind.
-void Dress(Element& e, Rng& rng, Theme theme) {
+void Dress(Element& e, Rng& rng, const Scene& s) {
+    const Theme theme = s.theme;
     const KindDef& d = Def(e.kind);
     if (d.parts > 0) e.parts = (1u << d.parts) - 1;
     if (d.variants > 1) e.variant = rng.Int(0, d.variants - 1);
@@ -1907,6 +2413,12 @@ void Dress(Element& e, Rng& rng, Theme theme) {
             c[1] = e.kind == Kind::PalmTree ? Hex(0xA1785A) : Hex(0x795548);
             c[2] = Hex(0xE53935);
             if (e.kind == Kind::Bush || e.kind == Kind::Hedge) c[1] = Pick(rng, kBright);
+            // autumn turns the leaves, spring lightens them
+            if (s.backdrop.season == 1 && e.kind != Kind::PineTree && e.kind != Kind::PalmTree &&
+                theme != Theme::Jungle)
+                c[0] =
+                    Pick(rng, std::vector<RGB>{Hex(0xE08A1E), Hex(0xC8552B), Hex(0xD9A521), Hex(0xB5651D)});
+            if (s.backdrop.season == 2 && e.kind != Kind::PineTree) c[0] = Lighter(c[0], 0.18);
             if (e.kind == Kind::PineTree && theme == Theme::WinterVillage) e.variant = 1;
             if (e.kind == Kind::PineTree && theme != Theme::WinterVillage) e.variant = 0;
             e.parts = rng.Chance(0.5) ? 1u : 0u;
@@ -2052,19 +2564,77 @@ void Dress(Element& e, Rng& rng, Theme theme) {
         case Kind::Bubbles:
             c[0] = Hex(0xDFF6FF);
             break;
+        case Kind::Fridge:
+            c[0] = Pick(rng, std::vector<RGB>{Hex(0xF5F5F5), Hex(0xB3E5FC), Hex(0xFFCDD2), Hex(0xDCEDC8)});
+            break;
+        case Kind::Stove:
+            c[0] = Pick(rng, std::vector<RGB>{Hex(0xECEFF1), Hex(0xFFF3E0), Hex(0x90A4AE)});
+            e.parts = rng.Chance(0.5) ? 1u : 0u;
+            break;
+        case Kind::Pot:
+            c[0] = Pick(rng, std::vector<RGB>{Hex(0xE53935), Hex(0x1E88E5), Hex(0xB0BEC5), Hex(0xFB8C00)});
+            break;
+        case Kind::Blackboard:
+            c[0] = Pick(rng, std::vector<RGB>{Hex(0x2E4A3A), Hex(0x263238), Hex(0x1B4D3E)});
+            break;
+        case Kind::Desk:
+            c[0] = Pick(rng, std::vector<RGB>{Hex(0xD7B48A), Hex(0xBCAAA4), Hex(0xA1887F)});
+            break;
+        case Kind::Globe:
+            c[0] = Hex(0x42A5F5);
+            break;
+        case Kind::Fountain:
+            c[0] = Pick(rng, std::vector<RGB>{Hex(0xBDBDBD), Hex(0xD7CCC8), Hex(0xB0BEC5)});
+            break;
+        case Kind::Bollard:
+            c[0] = Pick(rng, std::vector<RGB>{Hex(0x37474F), Hex(0x263238), Hex(0x5D4037)});
+            e.parts = rng.Chance(0.6) ? 1u : 0u;
+            break;
+        case Kind::Buoy:
+            c[0] = Pick(rng, std::vector<RGB>{Hex(0xE53935), Hex(0xFB8C00), Hex(0xFDD835)});
+            break;
+        case Kind::Tower:
+            c = {Pick(rng, std::vector<RGB>{Hex(0xBCAAA4), Hex(0xB0A48E), Hex(0xA1A1A1), Hex(0xD7C29E)}),
+                 Pick(rng, kRoofs),
+                 {},
+                 {}};
+            break;
+        case Kind::Parrot:
+            c = {Pick(rng, std::vector<RGB>{Hex(0xE53935), Hex(0x43A047), Hex(0x1E88E5), Hex(0xFDD835)}),
+                 Pick(rng, kBright),
+                 Pick(rng, kBright),
+                 {}};
+            break;
+        case Kind::Fern:
+            c[0] = Pick(rng, kGreens);
+            break;
+        case Kind::Train:
+            c = {Pick(rng, kCars), Pick(rng, std::vector<RGB>{kWhite, Hex(0xFDD835), Hex(0x37474F)}), {}, {}};
+            break;
+        case Kind::Suitcase:
+            c[0] = Pick(rng, kFabric);
+            break;
+        case Kind::Tent:
+            c[0] = Pick(rng, std::vector<RGB>{Hex(0xF57C00), Hex(0x43A047), Hex(0x1E88E5), Hex(0xE53935),
+                                              Hex(0xFDD835)});
+            c[1] = kWhite;
+            break;
+        case Kind::Campfire:
+            c[0] = Hex(0xFF7043);
+            break;
         default:
             break;
     }
 }
 
-Element Make(Kind kind, int row, double x, double y, double scale, Rng& rng, Theme theme) {
+Element Make(Kind kind, int row, double x, double y, double scale, Rng& rng, const Scene& s) {
     Element e;
     e.kind = kind;
     e.row = row;
     e.x = x;
     e.y = y;
     e.scale = scale;
-    Dress(e, rng, theme);
+    Dress(e, rng, s);
     return e;
 }
 
@@ -2089,11 +2659,10 @@ void PlaceRow(Scene& s, Rng& rng, int row, double y0, double y1, double scale, i
               const std::vector<Weighted>& kinds, double margin = 40, bool appearable = true) {
     double w = s.width - 2 * margin;
     for (int i = 0; i < count; ++i) {
-        double x = margin + w * (i + 0.5 + rng.Uniform(-0.3, 0.3)) / count;
+        double x = margin + w * (i + 0.5 + rng.Uniform(-0.42, 0.42)) / count;
         double y = rng.Uniform(y0, y1);
         double depth = y1 > y0 ? (y - y0) / (y1 - y0) : 0.5;
-        s.elements.push_back(
-            Make(Choose(rng, kinds), row, x, y, scale * (0.92 + 0.16 * depth), rng, s.theme));
+        s.elements.push_back(Make(Choose(rng, kinds), row, x, y, scale * (0.92 + 0.16 * depth), rng, s));
     }
     if (appearable) {
         RowSpec plan;
@@ -2117,12 +2686,12 @@ void FloatRow(Scene& s, Rng& rng, int row, double y0, double y1, double scale, i
 // A row of buildings side by side that fills the width.
 void Buildings(Scene& s, Rng& rng, int row, double y, double scale, const std::vector<Weighted>& kinds,
                double gap) {
-    double x = rng.Uniform(-40, 40);
+    double x = rng.Uniform(-160, 40);
     while (x < s.width + 60) {
         Kind k = Choose(rng, kinds);
         const Box& b = Def(k).box;
         double half = (b.x1 - b.x0) / 2 * scale;
-        Element e = Make(k, row, x + half, y, scale, rng, s.theme);
+        Element e = Make(k, row, x + half, y, scale, rng, s);
         s.elements.push_back(e);
         x += 2 * half + gap;
     }
@@ -2130,7 +2699,7 @@ void Buildings(Scene& s, Rng& rng, int row, double y, double scale, const std::v
 
 void Sky(Scene& s, Rng& rng, double bottom, int clouds) {
     Element sun = Make(s.evening ? Kind::Moon : Kind::Sun, 0, rng.Uniform(90, s.width - 90),
-                       rng.Uniform(60, std::max(70.0, bottom - 60)), 0.9, rng, s.theme);
+                       rng.Uniform(60, std::max(70.0, bottom - 60)), 0.9, rng, s);
     s.elements.push_back(sun);
     PlaceRow(s, rng, 1, 50, std::max(60.0, bottom - 30), 0.9, clouds, {{Kind::Cloud, 1}}, 80);
     if (!s.rows.empty()) s.rows.back().floating = true;
@@ -2145,7 +2714,7 @@ void BuildStreet(Scene& s, Rng& rng) {
     Sky(s, rng, line - 230, 3);
     FloatRow(s, rng, 2, 50, 140, 1, rng.Int(1, 2), {{Kind::Gull, 2}, {Kind::Balloon, 1}});
     std::vector<Weighted> houses = {{Kind::TownHouse, 3}, {Kind::Shop, 2}};
-    Buildings(s, rng, 3, line, s.layout == 2 ? 1.05 : 0.95, houses, rng.Uniform(4, 16));
+    Buildings(s, rng, 3, line, rng.Uniform(0.9, 1.08), houses, rng.Uniform(4, 50));
     PlaceRow(s, rng, 4, line + 6, line + 14, 0.9, rng.Int(3, 4),
              {{Kind::LampPost, 2},
               {Kind::RoundTree, 2},
@@ -2170,31 +2739,36 @@ void BuildStreet(Scene& s, Rng& rng) {
 void BuildLivingRoom(Scene& s, Rng& rng) {
     double floor = H(s, 0.62);
     double wall = floor - H(s, 0.24);
-    // wall things: a window, pictures and a clock, a shelf
-    double wx = s.layout == 1 ? s.width * 0.72 : s.width * 0.3;
-    s.elements.push_back(Make(Kind::WallWindow, 1, wx, wall + 10, 1.25, rng, s.theme));
-    s.elements.push_back(
-        Make(Kind::Bookcase, 2, s.layout == 1 ? 110 : s.width - 110, floor, 1.05, rng, s.theme));
-    double ox = s.layout == 1 ? s.width * 0.36 : s.width * 0.64;
-    s.elements.push_back(Make(Kind::Shelf, 1, ox, wall - 110, 1.1, rng, s.theme));
+    // the bookcase on one side, the window and the shelf with its hangings anywhere else
+    bool left = rng.Chance(0.5);
+    double bookX = left ? rng.Uniform(80, 320) : s.width - rng.Uniform(80, 320);
+    s.elements.push_back(Make(Kind::Bookcase, 2, bookX, floor, 1.05, rng, s));
+    double wx = left ? rng.Uniform(0.35, 0.85) * s.width : rng.Uniform(0.15, 0.65) * s.width;
+    s.elements.push_back(Make(Kind::WallWindow, 1, wx, wall + 10, rng.Uniform(1.1, 1.3), rng, s));
+    double ox = wx > s.width / 2 ? rng.Uniform(0.12, 0.4) * s.width : rng.Uniform(0.6, 0.88) * s.width;
+    if (std::abs(ox - bookX) < 120) ox = s.width - ox;
+    s.elements.push_back(Make(Kind::Shelf, 1, ox, wall - 110, 1.1, rng, s));
     PlaceRow(s, rng, 1, wall - 10, wall - 4, 1.1, 2, {{Kind::WallFrame, 3}, {Kind::Clock, 1}}, 0, false);
     auto& a = s.elements[s.elements.size() - 2];
     auto& b = s.elements.back();
-    a.x = ox - 80;
-    b.x = ox + 80;
+    a.x = ox - rng.Uniform(70, 100);
+    b.x = ox + rng.Uniform(70, 100);
     s.rows.push_back({1, wall - 10, wall - 4, 1.1, false, {Kind::WallFrame, Kind::Clock}});
     // furniture along the wall
-    double sofaX = s.layout == 2 ? s.width * 0.3 : s.width * 0.55;
-    s.elements.push_back(Make(Kind::Sofa, 3, sofaX, floor + 16, 1.15, rng, s.theme));
+    double sofaX = s.width * rng.Uniform(0.28, 0.72);
+    s.elements.push_back(Make(Kind::Sofa, 3, sofaX, floor + 16, rng.Uniform(1.05, 1.2), rng, s));
     PlaceRow(s, rng, 3, floor + 4, floor + 10, 1.05, 2,
              {{Kind::FloorLamp, 2}, {Kind::Plant, 2}, {Kind::Armchair, 1}, {Kind::Cabinet, 1}});
-    s.elements[s.elements.size() - 2].x = sofaX - 240 < 60 ? sofaX + 240 : sofaX - 240;
-    s.elements.back().x = std::min(s.width - 60.0, sofaX + 250);
-    // the floor: rug, table and what lies around
-    s.elements.push_back(Make(Kind::Rug, 4, s.width * 0.5, H(s, 0.82), 1.05, rng, s.theme));
-    s.elements.push_back(
-        Make(Kind::CoffeeTable, 5, s.width * rng.Uniform(0.4, 0.6), H(s, 0.86), 1.2, rng, s.theme));
-    PlaceRow(s, rng, 6, H(s, 0.9), H(s, 0.99), 1.2, rng.Int(3, 4),
+    double before = rng.Uniform(200, 300), after = rng.Uniform(200, 300);
+    s.elements[s.elements.size() - 2].x = sofaX - before < 60 ? sofaX + before : sofaX - before;
+    s.elements.back().x = std::min(s.width - 60.0, sofaX + after);
+    // the floor: a rug or none, the table and what lies around
+    if (rng.Chance(0.7))
+        s.elements.push_back(
+            Make(Kind::Rug, 4, s.width * rng.Uniform(0.3, 0.7), H(s, rng.Uniform(0.78, 0.86)), 1.0, rng, s));
+    s.elements.push_back(Make(rng.Chance(0.7) ? Kind::CoffeeTable : Kind::Armchair, 5,
+                              s.width * rng.Uniform(0.15, 0.85), H(s, rng.Uniform(0.83, 0.88)), 1.2, rng, s));
+    PlaceRow(s, rng, 6, H(s, 0.9), H(s, 0.99), 1.2, rng.Int(3, 5),
              {{Kind::Cat, 2},
               {Kind::Dog, 1},
               {Kind::Ball, 2},
@@ -2209,8 +2783,9 @@ void BuildBeach(Scene& s, Rng& rng) {
     FloatRow(s, rng, 2, 50, horizon - 50, 1, rng.Int(2, 3),
              {{Kind::Gull, 2}, {Kind::Kite, 2}, {Kind::Balloon, 1}});
     double lighthouseX = s.layout == 1 ? s.width * 0.12 : s.width * 0.88;
-    s.elements.push_back(Make(Kind::Lighthouse, 3, lighthouseX, horizon - H(s, 0.07), 0.7, rng, s.theme));
-    PlaceRow(s, rng, 4, horizon + H(s, 0.1), horizon + H(s, 0.13), 0.8, s.layout == 2 ? 4 : rng.Int(2, 3),
+    s.elements.push_back(Make(Kind::Lighthouse, 3, lighthouseX, horizon - H(s, 0.07), 0.7, rng, s));
+    double sea = rng.Uniform(-25, 25);  // the boats sail nearer or further out
+    PlaceRow(s, rng, 4, horizon + H(s, 0.1) + sea, horizon + H(s, 0.13) + sea, 0.8, rng.Int(2, 4),
              {{Kind::Sailboat, 1}}, 90);
     double sand = horizon + H(s, 0.2);
     PlaceRow(s, rng, 5, sand + 10, sand + 20, 1.0, rng.Int(2, 3),
@@ -2233,7 +2808,8 @@ void BuildWinter(Scene& s, Rng& rng) {
     FloatRow(s, rng, 2, 50, 130, 1, 1, {{Kind::Gull, 1}, {Kind::Balloon, 1}});
     // layout 0: a row of cottages; 1: fewer, larger cottages with woods behind; 2: a church-like
     // tall house among the cottages
-    PlaceRow(s, rng, 3, line - 30, line - 20, 0.8, s.layout == 1 ? 5 : 3, {{Kind::PineTree, 1}}, 30);
+    double woods = rng.Uniform(-40, 10);  // the woods behind the village stand nearer or further
+    PlaceRow(s, rng, 3, line - 30 + woods, line - 20 + woods, 0.8, rng.Int(2, 5), {{Kind::PineTree, 1}}, 30);
     if (s.layout == 2)
         Buildings(s, rng, 4, line + 10, 0.95, {{Kind::Cottage, 3}, {Kind::TownHouse, 1}},
                   rng.Uniform(20, 60));
@@ -2251,15 +2827,18 @@ void BuildWinter(Scene& s, Rng& rng) {
 void BuildMarket(Scene& s, Rng& rng) {
     double line = H(s, 0.52);
     Sky(s, rng, line - 260, 2);
-    Buildings(s, rng, 2, line - 10, 0.85, {{Kind::TownHouse, 3}, {Kind::Shop, 1}}, 6);
-    FloatRow(s, rng, 3, H(s, 0.12), H(s, 0.2), 1.0, 3, {{Kind::Bunting, 1}});
-    double stalls = H(s, 0.74);
+    Buildings(s, rng, 2, line - 10, rng.Uniform(0.7, 0.92),
+              {{Kind::TownHouse, 3}, {Kind::Shop, 2}, {Kind::Cottage, 1}}, rng.Uniform(4, 90));
+    double flags = H(s, rng.Uniform(0.08, 0.2));
+    FloatRow(s, rng, 3, flags, flags + H(s, 0.03), 1.0, rng.Int(1, 3), {{Kind::Bunting, 1}});
+    double stalls = H(s, 0.74) + rng.Uniform(-30, 20);
     const int stallCount[] = {3, 2, 4};
     const double stallScale[] = {1.0, 1.2, 0.82};
-    PlaceRow(s, rng, 4, stalls, stalls + 8, stallScale[s.layout], stallCount[s.layout], {{Kind::Stall, 1}},
-             s.layout == 2 ? 110 : 150, false);
-    PlaceRow(s, rng, 5, stalls + 20, stalls + 40, 1.05, rng.Int(3, 4),
-             {{Kind::Crate, 3}, {Kind::Barrel, 2}, {Kind::Basket, 2}, {Kind::FlowerPot, 1}}, 50);
+    PlaceRow(s, rng, 4, stalls, stalls + 8, stallScale[s.layout], stallCount[rng.Int(0, 2)],
+             {{Kind::Stall, 1}}, rng.Uniform(80, 200), false);
+    PlaceRow(s, rng, 5, stalls + 20, stalls + 40, 1.05, rng.Int(2, 4),
+             {{Kind::Crate, 3}, {Kind::Barrel, 2}, {Kind::Basket, 2}, {Kind::FlowerPot, 1}, {Kind::Cat, 1}},
+             50);
     PlaceRow(s, rng, 6, H(s, 0.92), H(s, 0.99), 1.2, rng.Int(3, 5),
              {{Kind::Cart, 1},
               {Kind::Cat, 2},
@@ -2275,11 +2854,11 @@ void BuildFarm(Scene& s, Rng& rng) {
     Sky(s, rng, line - 150, 4);
     FloatRow(s, rng, 2, 50, 130, 1, rng.Int(1, 2), {{Kind::Gull, 2}, {Kind::Balloon, 1}});
     s.elements.push_back(
-        Make(Kind::Barn, 3, s.layout == 1 ? s.width * 0.72 : s.width * 0.28, line + 20, 1.05, rng, s.theme));
+        Make(Kind::Barn, 3, s.layout == 1 ? s.width * 0.72 : s.width * 0.28, line + 20, 1.05, rng, s));
     s.elements.push_back(
-        Make(Kind::Silo, 3, s.layout == 1 ? s.width * 0.9 : s.width * 0.09, line + 20, 1.0, rng, s.theme));
+        Make(Kind::Silo, 3, s.layout == 1 ? s.width * 0.9 : s.width * 0.09, line + 20, 1.0, rng, s));
     s.elements.push_back(Make(s.layout == 2 ? Kind::Cottage : Kind::Windmill, 3,
-                              s.layout == 1 ? s.width * 0.3 : s.width * 0.66, line + 14, 0.95, rng, s.theme));
+                              s.layout == 1 ? s.width * 0.3 : s.width * 0.66, line + 14, 0.95, rng, s));
     PlaceRow(s, rng, 3, line + 10, line + 20, 0.9, 4, {{Kind::RoundTree, 2}, {Kind::PineTree, 1}}, 30);
     PlaceRow(s, rng, 4, line + 60, line + 70, 1.0, 3, {{Kind::Fence, 1}}, 110);
     PlaceRow(s, rng, 5, H(s, 0.76), H(s, 0.8), 1.05, rng.Int(2, 3),
@@ -2299,19 +2878,23 @@ void BuildGardenParty(Scene& s, Rng& rng) {
     double line = H(s, 0.52);
     Sky(s, rng, line - 200, 2);
     FloatRow(s, rng, 2, 60, line - 200, 1, rng.Int(2, 3), {{Kind::Balloon, 3}, {Kind::Gull, 1}});
+    double trees = rng.Uniform(-40, 10);  // the trees behind the hedge stand nearer or further
     // layout 2: the house the party belongs to stands behind the hedge
     if (s.layout == 2) {
-        s.elements.push_back(Make(Kind::TownHouse, 3, s.width * 0.3, line + 10, 1.0, rng, s.theme));
-        PlaceRow(s, rng, 3, line - 10, line, 1.1, 3, {{Kind::RoundTree, 2}, {Kind::PineTree, 1}}, 20, false);
+        s.elements.push_back(Make(Kind::TownHouse, 3, s.width * 0.3, line + 10, 1.0, rng, s));
+        PlaceRow(s, rng, 3, line - 10 + trees, line + trees, 1.1, 3,
+                 {{Kind::RoundTree, 2}, {Kind::PineTree, 1}}, 20, false);
         for (std::size_t i = s.elements.size() - 3; i < s.elements.size(); ++i)
             s.elements[i].x = s.width * 0.55 + (s.elements[i].x / s.width) * s.width * 0.45;
     } else {
-        PlaceRow(s, rng, 3, line - 10, line, 1.1, 5, {{Kind::RoundTree, 2}, {Kind::PineTree, 1}}, 20, false);
+        PlaceRow(s, rng, 3, line - 10 + trees, line + trees, 1.1, rng.Int(3, 6),
+                 {{Kind::RoundTree, 2}, {Kind::PineTree, 1}}, 20, false);
     }
-    double hedge = line + 16;
-    for (double x = 150; x < s.width + 150; x += 296 * 1.0)
-        s.elements.push_back(Make(Kind::Hedge, 4, x, hedge, 1.0, rng, s.theme));
-    FloatRow(s, rng, 5, line - 120, line - 100, 1.0, 3, {{Kind::Bunting, 1}});
+    double hedge = line + 16 + rng.Uniform(-20, 25);
+    for (double x = rng.Uniform(0, 296); x < s.width + 150; x += 296 * rng.Uniform(0.8, 1.0))
+        s.elements.push_back(Make(Kind::Hedge, 4, x, hedge, 1.0, rng, s));
+    double flags = line - rng.Uniform(100, 170);
+    FloatRow(s, rng, 5, flags - 20, flags, 1.0, rng.Int(1, 3), {{Kind::Bunting, 1}});
     PlaceRow(s, rng, 6, H(s, 0.72), H(s, 0.76), s.layout == 1 ? 1.25 : 1.0, s.layout == 1 ? 1 : 2,
              {{Kind::PartyTable, 1}}, 200, false);
     PlaceRow(s, rng, 7, H(s, 0.76), H(s, 0.8), 1.05, rng.Int(3, 4),
@@ -2330,8 +2913,8 @@ void BuildUnderSea(Scene& s, Rng& rng) {
     FloatRow(s, rng, 1, 60, H(s, 0.3), 1.0, rng.Int(3, 4),
              {{Kind::Fish, 4}, {Kind::Jellyfish, 2}, {Kind::Turtle, 1}});
     if (s.layout != 1)
-        s.elements.push_back(Make(Kind::Wreck, 2, s.layout == 2 ? s.width * 0.3 : s.width * 0.68, line + 30,
-                                  1.0, rng, s.theme));
+        s.elements.push_back(
+            Make(Kind::Wreck, 2, s.layout == 2 ? s.width * 0.3 : s.width * 0.68, line + 30, 1.0, rng, s));
     PlaceRow(s, rng, 3, line + 20, line + 34, 1.0, rng.Int(3, 4),
              {{Kind::Rock, 2}, {Kind::Seaweed, 3}, {Kind::Coral, 3}}, 40);
     FloatRow(s, rng, 4, H(s, 0.34), H(s, 0.5), 1.05, rng.Int(3, 4),
@@ -2340,6 +2923,238 @@ void BuildUnderSea(Scene& s, Rng& rng) {
              {{Kind::Coral, 3}, {Kind::Seaweed, 2}, {Kind::Chest, 1}, {Kind::Rock, 1}}, 50);
     PlaceRow(s, rng, 6, H(s, 0.93), H(s, 0.99), 1.2, rng.Int(4, 5),
              {{Kind::Crab, 2}, {Kind::Starfish, 2}, {Kind::Shell, 2}, {Kind::Bubbles, 1}, {Kind::Chest, 1}});
+}
+
+// Wall things of a room: a window, and pictures or a clock, apart from one another.
+void RoomWall(Scene& s, Rng& rng, double wall, const std::vector<Weighted>& hangings) {
+    double wx = s.width * rng.Uniform(0.15, 0.85);
+    s.elements.push_back(Make(Kind::WallWindow, 1, wx, wall + 10, 1.15, rng, s));
+    int count = rng.Int(1, 3);
+    for (int i = 0; i < count; ++i) {
+        double x = s.width * rng.Uniform(0.08, 0.92);
+        if (std::abs(x - wx) < 150) x = std::fmod(x + s.width * 0.5, s.width * 0.84) + s.width * 0.08;
+        s.elements.push_back(Make(Choose(rng, hangings), 1, x, wall - rng.Uniform(10, 60), 1.1, rng, s));
+    }
+    std::vector<Kind> kinds;
+    for (const auto& k : hangings) kinds.push_back(k.kind);
+    s.rows.push_back({1, wall - 60, wall - 10, 1.1, false, kinds});
+}
+
+void BuildKitchen(Scene& s, Rng& rng) {
+    double floor = H(s, 0.62);
+    RoomWall(s, rng, floor - H(s, 0.3), {{Kind::Clock, 2}, {Kind::WallFrame, 1}, {Kind::Shelf, 2}});
+    // the units along the wall, in an order of their own: one fridge, one or two stoves
+    std::vector<Weighted> units = {{Kind::Fridge, 2}, {Kind::Stove, 2}, {Kind::Cabinet, 3}, {Kind::Plant, 1}};
+    const double unitScale = rng.Uniform(0.95, 1.1), gap = rng.Uniform(0, 40);
+    int fridges = 0, stoves = 0;
+    for (double x = rng.Uniform(-160, 40); x < s.width + 60;) {
+        Kind k = Choose(rng, units);
+        if ((k == Kind::Fridge && fridges == 1) || (k == Kind::Stove && stoves == 2)) k = Kind::Cabinet;
+        fridges += k == Kind::Fridge;
+        stoves += k == Kind::Stove;
+        const Box& b = Def(k).box;
+        double half = (b.x1 - b.x0) / 2 * unitScale;
+        s.elements.push_back(Make(k, 3, x + half, floor + 8, unitScale, rng, s));
+        if (k == Kind::Cabinet) s.elements.back().parts &= ~1u;  // no television in the kitchen
+        x += 2 * half + gap;
+    }
+    PlaceRow(s, rng, 4, H(s, 0.8), H(s, 0.84), 1.1, rng.Int(1, 2), {{Kind::PartyTable, 2}, {Kind::Chair, 1}},
+             rng.Uniform(120, 220), false);
+    PlaceRow(s, rng, 5, H(s, 0.84), H(s, 0.88), 1.1, rng.Int(2, 3), {{Kind::Chair, 3}, {Kind::Basket, 1}},
+             60);
+    PlaceRow(s, rng, 6, H(s, 0.92), H(s, 0.99), 1.2, rng.Int(3, 5),
+             {{Kind::Cat, 2},
+              {Kind::Pot, 3},
+              {Kind::Basket, 2},
+              {Kind::Bucket, 1},
+              {Kind::Dog, 1},
+              {Kind::Crate, 1}});
+}
+
+void BuildClassroom(Scene& s, Rng& rng) {
+    double floor = H(s, 0.62), wall = floor - H(s, 0.3);
+    s.elements.push_back(Make(Kind::Blackboard, 1, s.width * rng.Uniform(0.3, 0.7), wall + 40, 1.0, rng, s));
+    double bx = s.elements.back().x;
+    int hangings = rng.Int(1, 2);
+    for (int i = 0; i < hangings; ++i) {
+        double x = bx < s.width / 2 ? rng.Uniform(bx + 220, s.width - 60) : rng.Uniform(60, bx - 220);
+        s.elements.push_back(Make(rng.Chance(0.5) ? Kind::Clock : Kind::WallFrame, 1, x,
+                                  wall - rng.Uniform(0, 60), 1.1, rng, s));
+    }
+    s.rows.push_back({1, wall - 60, wall, 1.1, false, {Kind::Clock, Kind::WallFrame}});
+    if (rng.Chance(0.6)) {  // a window on the far side of the board
+        double x = bx < s.width / 2 ? rng.Uniform(std::min(bx + 280, s.width - 130.0), s.width - 130.0)
+                                    : rng.Uniform(130.0, std::max(130.0, bx - 280));
+        s.elements.push_back(Make(Kind::WallWindow, 1, x, wall + rng.Uniform(0, 30), 1.05, rng, s));
+    }
+    PlaceRow(s, rng, 2, floor + 4, floor + 10, 1.05, rng.Int(2, 3),
+             {{Kind::Bookcase, 2}, {Kind::Plant, 2}, {Kind::Cabinet, 1}, {Kind::Globe, 1}}, 80);
+    for (auto& e : s.elements)
+        if (e.kind == Kind::Cabinet) e.parts &= ~1u;
+    PlaceRow(s, rng, 3, H(s, 0.72), H(s, 0.78), 1.0, rng.Int(1, 3), {{Kind::Desk, 1}}, rng.Uniform(90, 160),
+             false);
+    PlaceRow(s, rng, 4, H(s, 0.8), H(s, 0.83), 1.05, rng.Int(2, 4),
+             {{Kind::Chair, 3}, {Kind::Globe, 1}, {Kind::Basket, 1}, {Kind::Cat, 1}}, 80);
+    PlaceRow(s, rng, 5, H(s, 0.9), H(s, 0.93), 1.15, rng.Int(1, 3), {{Kind::Desk, 1}}, rng.Uniform(120, 200),
+             false);
+    PlaceRow(s, rng, 6, H(s, 0.95), H(s, 0.99), 1.2, rng.Int(3, 5),
+             {{Kind::Ball, 2},
+              {Kind::Basket, 1},
+              {Kind::Globe, 1},
+              {Kind::Suitcase, 2},
+              {Kind::Gift, 1},
+              {Kind::Plant, 1},
+              {Kind::Chair, 1}});
+}
+
+void BuildPark(Scene& s, Rng& rng) {
+    double line = H(s, 0.5);
+    Sky(s, rng, line - 160, rng.Int(2, 4));
+    FloatRow(s, rng, 2, 50, 150, 1, rng.Int(1, 3), {{Kind::Kite, 2}, {Kind::Balloon, 2}, {Kind::Gull, 1}});
+    PlaceRow(s, rng, 3, line + 6, line + 16, rng.Uniform(0.9, 1.1), rng.Int(4, 6),
+             {{Kind::RoundTree, 3}, {Kind::PineTree, 1}, {Kind::Bush, 1}}, 20);
+    if (rng.Chance(0.6))
+        s.elements.push_back(
+            Make(Kind::Fountain, 4, s.width * rng.Uniform(0.25, 0.75), H(s, 0.7), 1.0, rng, s));
+    PlaceRow(s, rng, 4, H(s, 0.66), H(s, 0.72), 1.0, rng.Int(2, 3),
+             {{Kind::LampPost, 2}, {Kind::Bench, 2}, {Kind::FlowerBed, 2}, {Kind::Bin, 1}}, 60);
+    PlaceRow(s, rng, 5, H(s, 0.8), H(s, 0.86), 1.1, rng.Int(2, 4),
+             {{Kind::Bench, 2},
+              {Kind::Dog, 2},
+              {Kind::Bicycle, 1},
+              {Kind::Bush, 1},
+              {Kind::Duck, 2},
+              {Kind::Rabbit, 1}});
+    PlaceRow(s, rng, 6, H(s, 0.93), H(s, 0.99), 1.2, rng.Int(3, 5),
+             {{Kind::Duck, 2},
+              {Kind::Pigeon, 2},
+              {Kind::Ball, 2},
+              {Kind::FlowerPot, 1},
+              {Kind::Dog, 1},
+              {Kind::Cat, 1}});
+}
+
+void BuildHarbour(Scene& s, Rng& rng) {
+    double line = H(s, 0.4), quay = H(s, 0.66);
+    Sky(s, rng, line - 60, rng.Int(3, 4));
+    FloatRow(s, rng, 2, 50, line - 60, 1, rng.Int(2, 3), {{Kind::Gull, 3}, {Kind::Kite, 1}});
+    if (rng.Chance(0.6))
+        s.elements.push_back(
+            Make(Kind::Lighthouse, 3, s.width * (rng.Chance(0.5) ? 0.1 : 0.9), line + 6, 0.6, rng, s));
+    PlaceRow(s, rng, 3, line + 2, line + 6, 0.6, rng.Int(3, 5), {{Kind::TownHouse, 2}, {Kind::Cottage, 1}},
+             120, false);
+    PlaceRow(s, rng, 4, line + H(s, 0.12), quay - 10, 0.9, rng.Int(2, 4),
+             {{Kind::Sailboat, 3}, {Kind::Buoy, 1}}, 80);
+    PlaceRow(s, rng, 5, quay + 30, quay + 50, 1.05, rng.Int(3, 4),
+             {{Kind::Crate, 3}, {Kind::Barrel, 2}, {Kind::Bollard, 2}, {Kind::LampPost, 1}, {Kind::Cart, 1}},
+             60);
+    PlaceRow(s, rng, 6, H(s, 0.93), H(s, 0.99), 1.2, rng.Int(3, 5),
+             {{Kind::Cat, 2},
+              {Kind::Crate, 2},
+              {Kind::Barrel, 1},
+              {Kind::Bollard, 2},
+              {Kind::Basket, 1},
+              {Kind::Dog, 1},
+              {Kind::Fish, 1}});
+}
+
+void BuildCastle(Scene& s, Rng& rng) {
+    double line = H(s, 0.5);
+    Sky(s, rng, line - 260, rng.Int(2, 3));
+    FloatRow(s, rng, 2, 40, 120, 1, rng.Int(1, 2), {{Kind::Gull, 2}, {Kind::Balloon, 1}});
+    int towers = rng.Int(2, 3);
+    for (int i = 0; i < towers; ++i)
+        s.elements.push_back(Make(Kind::Tower, 3, s.width * (i + 0.5 + rng.Uniform(-0.4, 0.4)) / towers,
+                                  line + rng.Uniform(-10, 30), rng.Uniform(0.85, 1.0), rng, s));
+    PlaceRow(s, rng, 4, line + 30, line + 50, 1.0, rng.Int(2, 4),
+             {{Kind::Flag, 2}, {Kind::PineTree, 2}, {Kind::HayBale, 1}, {Kind::Cart, 1}, {Kind::Rock, 1}},
+             50);
+    PlaceRow(s, rng, 5, H(s, 0.78), H(s, 0.84), 1.1, rng.Int(2, 4),
+             {{Kind::Barrel, 2},
+              {Kind::Crate, 1},
+              {Kind::Chicken, 2},
+              {Kind::Dog, 1},
+              {Kind::Cart, 1},
+              {Kind::Flag, 1}});
+    PlaceRow(s, rng, 6, H(s, 0.93), H(s, 0.99), 1.2, rng.Int(3, 5),
+             {{Kind::Chicken, 2},
+              {Kind::Pumpkin, 2},
+              {Kind::Basket, 2},
+              {Kind::Cat, 1},
+              {Kind::Chest, 1},
+              {Kind::Rabbit, 1}});
+}
+
+void BuildJungle(Scene& s, Rng& rng) {
+    double line = H(s, 0.48);
+    Sky(s, rng, line - 200, rng.Int(1, 2));
+    PlaceRow(s, rng, 2, line - 10, line + 10, rng.Uniform(1.0, 1.2), rng.Int(5, 7),
+             {{Kind::PalmTree, 3}, {Kind::RoundTree, 2}, {Kind::Bush, 1}}, 10, false);
+    FloatRow(s, rng, 3, H(s, 0.12), H(s, 0.36), 1.0, rng.Int(2, 3), {{Kind::Parrot, 1}});
+    PlaceRow(s, rng, 4, H(s, 0.68), H(s, 0.74), 1.05, rng.Int(3, 4),
+             {{Kind::Fern, 3}, {Kind::Bush, 2}, {Kind::Rock, 1}, {Kind::Tent, 1}}, 50);
+    FloatRow(s, rng, 5, H(s, 0.44), H(s, 0.58), 1.0, rng.Int(1, 2), {{Kind::Parrot, 1}});
+    PlaceRow(s, rng, 6, H(s, 0.93), H(s, 0.99), 1.2, rng.Int(3, 5),
+             {{Kind::Fern, 2},
+              {Kind::Crate, 1},
+              {Kind::Chest, 1},
+              {Kind::Basket, 1},
+              {Kind::Suitcase, 1},
+              {Kind::Rock, 1},
+              {Kind::FlowerPot, 1}});
+}
+
+void BuildTrainStation(Scene& s, Rng& rng) {
+    double line = H(s, 0.5);
+    Sky(s, rng, line - 240, rng.Int(2, 3));
+    FloatRow(s, rng, 2, 50, 130, 1, rng.Int(1, 2), {{Kind::Gull, 1}, {Kind::Balloon, 1}});
+    Buildings(s, rng, 3, line, rng.Uniform(0.75, 0.9), {{Kind::TownHouse, 3}, {Kind::Shop, 2}},
+              rng.Uniform(10, 80));
+    PlaceRow(
+        s, rng, 4, H(s, 0.56), H(s, 0.58), 0.95, rng.Int(2, 4),
+        {{Kind::LampPost, 2}, {Kind::Bench, 2}, {Kind::Bin, 1}, {Kind::FlowerPot, 1}, {Kind::Mailbox, 1}},
+        50);
+    if (rng.Chance(0.75))
+        s.elements.push_back(Make(Kind::Train, 5, s.width * rng.Uniform(0.3, 0.7), H(s, 0.72),
+                                  rng.Uniform(0.95, 1.05), rng, s));
+    PlaceRow(s, rng, 6, H(s, 0.84), H(s, 0.88), 1.1, rng.Int(2, 4),
+             {{Kind::Bench, 2}, {Kind::Suitcase, 2}, {Kind::Bicycle, 1}, {Kind::Bin, 1}, {Kind::Dog, 1}}, 60);
+    PlaceRow(s, rng, 7, H(s, 0.94), H(s, 0.99), 1.2, rng.Int(3, 5),
+             {{Kind::Suitcase, 3},
+              {Kind::Pigeon, 2},
+              {Kind::Cat, 1},
+              {Kind::FlowerPot, 1},
+              {Kind::Dog, 1},
+              {Kind::Basket, 1}});
+}
+
+void BuildCampSite(Scene& s, Rng& rng) {
+    double line = H(s, 0.5);
+    Sky(s, rng, line - 220, rng.Int(1, 3));
+    FloatRow(s, rng, 2, 50, 140, 1, rng.Int(1, 2), {{Kind::Gull, 2}, {Kind::Kite, 1}});
+    double woods = rng.Uniform(-40, 20);  // the edge of the woods, nearer or further
+    PlaceRow(s, rng, 3, line + 4 + woods, line + 14 + woods, rng.Uniform(0.85, 1.05), rng.Int(4, 7),
+             {{Kind::PineTree, 4}, {Kind::RoundTree, 1}}, 10, false);
+    int tents = rng.Int(1, 2);
+    for (int i = 0; i < tents; ++i)
+        s.elements.push_back(Make(Kind::Tent, 4, s.width * (i + 0.5 + rng.Uniform(-0.3, 0.3)) / tents,
+                                  H(s, 0.7) + rng.Uniform(-30, 30), rng.Uniform(0.9, 1.05), rng, s));
+    PlaceRow(s, rng, 5, H(s, 0.8), H(s, 0.85), 1.1, rng.Int(2, 4),
+             {{Kind::Campfire, 2},
+              {Kind::Chair, 2},
+              {Kind::Bicycle, 1},
+              {Kind::Rock, 1},
+              {Kind::Fox, 1},
+              {Kind::Basket, 1}},
+             60);
+    PlaceRow(s, rng, 6, H(s, 0.93), H(s, 0.99), 1.2, rng.Int(3, 5),
+             {{Kind::Rabbit, 2},
+              {Kind::Fox, 1},
+              {Kind::Bucket, 2},
+              {Kind::Basket, 1},
+              {Kind::Crate, 1},
+              {Kind::Dog, 1},
+              {Kind::Pot, 1}});
 }
 
 double HorizonOf(const Scene& s) {
@@ -2357,7 +3172,18 @@ double HorizonOf(const Scene& s) {
         case Theme::GardenParty:
             return 0.52;
         case Theme::UnderSea:
+        case Theme::Kitchen:
+        case Theme::Classroom:
             return 0.62;
+        case Theme::Harbour:
+            return 0.4;
+        case Theme::Jungle:
+            return 0.48;
+        case Theme::Park:
+        case Theme::Castle:
+        case Theme::TrainStation:
+        case Theme::CampSite:
+            return 0.5;
     }
     return 0.5;
 }
@@ -2452,8 +3278,10 @@ void DrawAll(cairo_t* cr, const Scene& s, bool backdropOnly) {
 }  // namespace
 
 std::string ThemeName(Theme theme) {
-    static const char* names[] = {"street", "living room", "beach",        "winter village",
-                                  "market", "farm",        "garden party", "under the sea"};
+    static const char* names[] = {"street",  "living room", "beach",         "winter village",
+                                  "market",  "farm",        "garden party",  "under the sea",
+                                  "kitchen", "classroom",   "park",          "harbour",
+                                  "castle",  "jungle",      "train station", "camp site"};
     return names[static_cast<int>(theme)];
 }
 
@@ -2492,7 +3320,17 @@ Scene GenerateScene(Rng& rng, int index, int width, int height) {
     s.height = height;
     s.theme = static_cast<Theme>((index - 1) % THEME_COUNT);
     s.layout = rng.Int(0, 2);
-    s.evening = s.theme != Theme::UnderSea && rng.Chance(0.25);
+    // The backdrops of a theme's pictures: the time of day, the season and the wall run through
+    // their 36 combinations and the floor follows their sum, so that two of a theme's first 36
+    // pictures have at most two of the four choices alike; the next 36 shift the floor by one,
+    // and so on through all 144.
+    const int k = (index - 1) / THEME_COUNT;
+    s.backdrop.time = k % BACKDROP_TIMES;
+    s.backdrop.season = k / BACKDROP_TIMES % BACKDROP_SEASONS;
+    s.backdrop.wall = k / (BACKDROP_TIMES * BACKDROP_SEASONS) % BACKDROP_WALLS;
+    const int round = k / (BACKDROP_TIMES * BACKDROP_SEASONS * BACKDROP_WALLS);
+    s.backdrop.floor = (s.backdrop.time + s.backdrop.season + s.backdrop.wall + round) % BACKDROP_FLOORS;
+    s.evening = s.backdrop.time == 1 && s.theme != Theme::UnderSea;
     switch (s.theme) {
         case Theme::Street:
             BuildStreet(s, rng);
@@ -2518,6 +3356,30 @@ Scene GenerateScene(Rng& rng, int index, int width, int height) {
         case Theme::UnderSea:
             BuildUnderSea(s, rng);
             break;
+        case Theme::Kitchen:
+            BuildKitchen(s, rng);
+            break;
+        case Theme::Classroom:
+            BuildClassroom(s, rng);
+            break;
+        case Theme::Park:
+            BuildPark(s, rng);
+            break;
+        case Theme::Harbour:
+            BuildHarbour(s, rng);
+            break;
+        case Theme::Castle:
+            BuildCastle(s, rng);
+            break;
+        case Theme::Jungle:
+            BuildJungle(s, rng);
+            break;
+        case Theme::TrainStation:
+            BuildTrainStation(s, rng);
+            break;
+        case Theme::CampSite:
+            BuildCampSite(s, rng);
+            break;
     }
     SortElements(s);
     for (std::size_t i = 0; i < s.elements.size(); ++i) s.elements[i].id = static_cast<int>(i) + 1;
@@ -2531,7 +3393,7 @@ bool MakeNewElement(const Scene& s, Rng& rng, Element& out) {
     Kind k = row.kinds[static_cast<std::size_t>(rng.Int(0, static_cast<int>(row.kinds.size()) - 1))];
     double y = rng.Uniform(row.y0, row.y1);
     double depth = row.y1 > row.y0 ? (y - row.y0) / (row.y1 - row.y0) : 0.5;
-    out = Make(k, row.row, rng.Uniform(60, s.width - 60), y, row.scale * (0.92 + 0.16 * depth), rng, s.theme);
+    out = Make(k, row.row, rng.Uniform(60, s.width - 60), y, row.scale * (0.92 + 0.16 * depth), rng, s);
     return true;
 }
 

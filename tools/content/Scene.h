@@ -1,6 +1,8 @@
 #pragma once
 // Illustrated scenes for the picture pairs. A scene belongs to one of the themes below; each theme
-// has its own object library, a few layouts and, where it fits, an evening variant. A layout is a
+// has its own object library and backdrop. Each picture draws its own composition from its seed
+// (how many objects of which kinds stand where, a few large pieces placed anew each time) and its
+// own backdrop variant (Backdrop: time of day, season, wall or sky, floor or ground). A layout is a
 // set of ground lines (rows): every object stands on its row's line (or floats in the sky or the
 // water), rows are drawn back to front and objects within a row from the back edge forwards.
 //
@@ -25,8 +27,25 @@
 
 namespace content {
 
-enum class Theme { Street, LivingRoom, Beach, WinterVillage, Market, Farm, GardenParty, UnderSea };
-constexpr int THEME_COUNT = 8;
+enum class Theme {
+    Street,
+    LivingRoom,
+    Beach,
+    WinterVillage,
+    Market,
+    Farm,
+    GardenParty,
+    UnderSea,
+    Kitchen,
+    Classroom,
+    Park,
+    Harbour,
+    Castle,
+    Jungle,
+    TrainStation,
+    CampSite
+};
+constexpr int THEME_COUNT = 16;
 std::string ThemeName(Theme theme);
 
 // The object kinds of every theme's library (the index into Kinds()).
@@ -127,6 +146,24 @@ enum class Kind {
     Rock,
     Chest,
     Bubbles,
+    // kitchens, classrooms, parks, harbours, castles, jungles, stations and camps
+    Fridge,
+    Stove,
+    Pot,
+    Blackboard,
+    Desk,
+    Globe,
+    Fountain,
+    Bollard,
+    Buoy,
+    Tower,
+    Flag,
+    Parrot,
+    Fern,
+    Train,
+    Suitcase,
+    Tent,
+    Campfire,
     Count
 };
 
@@ -176,11 +213,20 @@ struct RowSpec {
     std::vector<Kind> kinds;
 };
 
+// The backdrop's own variant, each choice a number from 0: the time of day (day, evening,
+// morning), the season (summer, autumn, spring; in the snowy village fresh, cold or thawing snow), the tint
+// of the wall or the sky and the floor or the ground.
+struct Backdrop {
+    int time = 0, season = 0, wall = 0, floor = 0;
+};
+constexpr int BACKDROP_TIMES = 3, BACKDROP_SEASONS = 3, BACKDROP_WALLS = 4, BACKDROP_FLOORS = 4;
+
 struct Scene {
     int width = 1000, height = 700;
     Theme theme = Theme::Street;
     int layout = 0;
-    bool evening = false;
+    bool evening = false;  // backdrop.time == 1: the lights are on
+    Backdrop backdrop;
     std::vector<Element> elements;  // in drawing order
     std::vector<RowSpec> rows;      // rows that take new objects
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/content/DrawKit.h"
 #include "tools/content/Raster.h"
 #include "tools/content/Rng.h"
 
@@ -10,22 +11,7 @@ namespace content {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
 constexpr const char* TITLE = "Dovetide";
-
-void Circle(cairo_t* cr, double x, double y, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * PI);
-}
-
-void Vertical(cairo_t* cr, double y0, double y1, RGB top, RGB bottom) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-}
 
 // A dove in flight, wings up, facing right, about 2 x 1 units of `size`.
 void Dove(cairo_t* cr, double x, double y, double size, RGB body) {
@@ -87,7 +73,7 @@ void DrawLogo(cairo_t* cr, double w, double h) {
     Circle(cr, cx, cy, r);
     cairo_clip(cr);
     cairo_rectangle(cr, 0, cy - r, 512, 2 * r);
-    Vertical(cr, cy - r, cy + r * 0.2, Hex(0x6EC6F5), Hex(0xFFE2A8));
+    FillGradient(cr, cy - r, cy + r * 0.2, Hex(0x6EC6F5), Hex(0xFFE2A8));
     Circle(cr, cx + 55, cy + 30, 48);
     SetColor(cr, Hex(0xFFC94A));
     cairo_fill(cr);
@@ -155,7 +141,7 @@ void DrawSplashBackground(cairo_t* cr, double w, double h) {
     const double W = SPLASH_WIDTH, horizon = 440;
     // a dawn sky with a low sun
     cairo_rectangle(cr, 0, 0, W, horizon + 2);
-    Vertical(cr, 0, horizon, Hex(0x4FA8E8), Hex(0xFFD9A3));
+    FillGradient(cr, 0, horizon, Hex(0x4FA8E8), Hex(0xFFD9A3));
     cairo_pattern_t* glow = cairo_pattern_create_radial(360, horizon, 10, 360, horizon, 260);
     cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.95, 0.7, 0.9);
     cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.85, 0.6, 0);
@@ -223,7 +209,7 @@ void DrawSplashBackground(cairo_t* cr, double w, double h) {
     cairo_line_to(cr, W, SPLASH_HEIGHT);
     cairo_line_to(cr, 0, SPLASH_HEIGHT);
     cairo_close_path(cr);
-    Vertical(cr, 558, SPLASH_HEIGHT, Hex(0x123A70), Hex(0x081A3A));
+    FillGradient(cr, 558, SPLASH_HEIGHT, Hex(0x123A70), Hex(0x081A3A));
     Waves(cr, W, 568, 10, 180, 20);
     SetColor(cr, Hex(0xBFE6FF), 0.7);
     cairo_set_line_width(cr, 3);

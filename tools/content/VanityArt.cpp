@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/content/DrawKit.h"
 #include "tools/content/EstateArt.h"
 #include "tools/content/Raster.h"
 
@@ -24,27 +25,6 @@ void EstateIcon(cairo_t* cr, double w, double h) {
     cairo_translate(cr, w * 0.04, h * 0.06);
     DrawVanityGrade(cr, w * 0.92, h * 0.88, 1, 2);
     cairo_restore(cr);
-}
-
-constexpr double PI = 3.14159265358979323846;
-
-void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    r = std::min({r, w / 2, h / 2});
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
-    cairo_arc(cr, x + r, y + r, r, PI, 3 * PI / 2);
-    cairo_close_path(cr);
-}
-
-// One outline, a shade darker than the fill.
-void Outlined(cairo_t* cr, RGB fill, double line = 3) {
-    SetColor(cr, fill);
-    cairo_fill_preserve(cr);
-    SetColor(cr, Darker(fill, 0.45));
-    cairo_set_line_width(cr, line);
-    cairo_stroke(cr);
 }
 
 void Box(cairo_t* cr, double x, double y, double w, double h) {
