@@ -32,11 +32,9 @@
 #include "match/UIUserScoreElement.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIAnimation.h"
-#include "ui/UIControllers.h"
 #include "ui/UILook.h"
 #include "ui/UIManager.h"
 #include "ui/UIServices.h"
-#include "ui/UISplashScreenController.h"
 
 namespace MatchTemplates {
 namespace {
@@ -526,14 +524,6 @@ void Register(engine::TemplateRegistry& registry) {
         .Requires<UIPenaltyPopup>("", "UIPenaltyPopup")
         .Requires<SimpleButton>("Body/Buttons/Confirm", "SimpleButton")
         .Requires<SimpleButton>("Body/Buttons/Cancel", "SimpleButton");
-    registry
-        .Register(CONTROLLERS_TEMPLATE,
-                  [&registry](Node& root) {
-                      root.AddComponent<UISplashScreenController>();
-                      UIControllers::AddMainScreenController(registry, root);
-                      root.AddComponent<UIGameScreenController>();
-                  })
-        .Requires<UIGameScreenController>("", "UIGameScreenController");
     ResultTemplates::Register(registry);
 }
 
