@@ -147,22 +147,11 @@ void GameComposition::BuildInterface(Composition& c) {
     if (_platform.sprites)
         _platform.sprites->LoadAtlasInBackground(packaged / "Atlases" / "ui_common.png",
                                                  packaged / "Atlases" / "ui_common.atlas.json");
-    // The window manager's node goes last: everything that lies on it is gone by then.
     engine::Node& uiNode = scene.Root().CreateChild("UIManager");
-    c.OnTeardown([&scene, node = uiNode.Ref()] {
-        if (engine::Node* n = node.Get()) {
-            n->Destroy();
-            scene.FlushDestroyed();
-        }
-    });
     uiNode.Stretch();
     auto& ui = uiNode.AddComponent<UIManager>(c);
     ui.SetInput(_platform.input);
     c.Set<UIManager>(&ui);
-    c.OnTeardown([&entry] {
-        entry.uiManager = nullptr;
-        entry.popupManager = nullptr;
-    });
     entry.uiManager = &ui;
     entry.popupManager = &ui.PopupManager();
     UILoadingScreen* curtain = UILoadingScreen::Create(
@@ -203,7 +192,9 @@ void GameComposition::BuildLast(Composition& c) {
         event->g_coins = coins;
         server->SendEvent(AnalyticEventType::ad_finish, event, {});
     };
-    services.lockInterface = [ui](bool locked) { ui->Lock(locked); };
+    services.lockInterface = [&entry](bool locked) {
+        if (entry.uiManager) entry.uiManager->Lock(locked);
+    };
     services.showMessage = [tooltips = c.Find<TooltipManager>(), locale = c.Find<ILocalizationManager>()](
                                const std::string& key, float seconds) {
         if (tooltips && locale) tooltips->ShowFloatingTooltip(locale->Get(key), seconds);
@@ -235,7 +226,20 @@ void GameComposition::BuildLast(Composition& c) {
     // Hooked on the object itself: the root is registered only after the build (Entry::Awake), so
     // Entry::DynamicData() may still be null here.
     auto live = std::make_shared<DynamicData>();
-    live->SetRefreshHook([ui] { ui->Refresh(); });
+    live->SetRefreshHook([&entry] {
+        if (entry.uiManager) entry.uiManager->Refresh();
+    });
     entry.SetDynamicData(live);
     c.OnTeardown([live] { live->SetRefreshHook({}); });
+
+    // Torn down first: the windows and popups hold the features' services (the tutorial's
+    // activators its manager, say), so they leave the scene before any service goes.
+    c.OnTeardown([&entry, &scene, node = ui->GetNode().Ref()] {
+        if (engine::Node* n = node.Get()) {
+            n->Destroy();
+            scene.FlushDestroyed();
+        }
+        entry.uiManager = nullptr;
+        entry.popupManager = nullptr;
+    });
 }

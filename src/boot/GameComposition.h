@@ -11,8 +11,9 @@
 //   the features' services (shop, quests, rate-us and text input, gameplay, tutorial);
 //   rewarded videos and ads, push notifications, the boot's loader and loading steps, the live
 //   data;
-// and hands each to `entry`. Destruction (or Teardown) takes them back in reverse order: Entry's
-// slots are emptied, objects destroyed, the interface's node removed from the scene.
+// and hands each to `entry`. Destruction (or Teardown) first removes the interface's node from the
+// scene (its windows and popups hold the features' services), then takes the rest back in reverse
+// order of creation: Entry's slots emptied, objects destroyed.
 //
 // Stand-ins the boot itself honours: a ServerManager (set it to use a test's own, pointed at a
 // scripted server), an ILocalizationManager, an ISoundManager; those of the features are named in
