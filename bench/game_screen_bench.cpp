@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+#include "boot/GameComposition.h"
 #include "core/Entry.h"
 #include "core/IAssetBundleManager.h"
 #include "data/Content.h"
@@ -104,16 +105,14 @@ struct GameScreenWorld {
         presenter->SetSkipUnchanged(false);  // every frame's whole cost, even one like the last
         input = std::make_unique<engine::InputSystem>(*scene, *renderer);
         input->Attach(rt.Loop());
-        UITemplates::Register(templates);
-        UIControllers::Register(templates);
-        MatchTemplates::Register(templates);
+        GameComposition::RegisterFeatures(composition);
         resources = std::make_unique<ResourceManager>(rt, CONTENT / "packaged", renderer.get(), &templates);
         PictureLayoutBuild::Register(*resources);
         entry.resourceManager = resources.get();
         resources->Init();
         engine::Node& node = scene->Root().CreateChild("UIManager");
         node.Stretch();
-        ui = &node.AddComponent<UIManager>(templates, MatchTemplates::CONTROLLERS_TEMPLATE);
+        ui = &node.AddComponent<UIManager>(composition);
         ui->SetInput(input.get());
         ui->Init();
         entry.uiManager = ui;
@@ -174,6 +173,7 @@ struct GameScreenWorld {
     std::unique_ptr<engine::ScenePresenter> presenter;
     std::unique_ptr<engine::InputSystem> input;
     engine::TemplateRegistry templates;
+    Composition composition{templates};
     std::unique_ptr<ResourceManager> resources;
     UIManager* ui = nullptr;
     std::unique_ptr<GameplayManager> gameplay;

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "collection/CollectionTemplates.h"
+#include "boot/GameComposition.h"
 #include "collection/UIMainScreen.h"
 #include "collection/UIMainScreenController.h"
 #include "core/Entry.h"
@@ -94,6 +94,7 @@ struct MainScreen {
     std::unique_ptr<engine::SdlRenderer> renderer;
     std::unique_ptr<engine::SpriteRegistry> sprites;
     engine::TemplateRegistry templates;
+    Composition composition{templates};
     std::unique_ptr<engine::Scene> scene;
 
     explicit MainScreen(bool fastPaths) {
@@ -110,12 +111,10 @@ struct MainScreen {
         LoadArt(*sprites);
         LoadEnglish(locale);
         scene = std::make_unique<engine::Scene>(engine::SceneOptions{{1080, 1920}, &fonts, sprites.get()});
-        UITemplates::Register(templates);
-        UIControllers::Register(templates);
-        CollectionTemplates::Register(templates);
+        GameComposition::RegisterFeatures(composition);
         engine::Node& node = scene->Root().CreateChild("UIManager");
         node.Stretch();
-        UIManager& ui = node.AddComponent<UIManager>(templates);
+        UIManager& ui = node.AddComponent<UIManager>(composition);
         entry.uiManager = &ui;
         entry.popupManager = &ui.PopupManager();
         ui.Init();

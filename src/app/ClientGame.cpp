@@ -3,64 +3,29 @@
 #include <cstdio>
 
 #include "app/Autoplay.h"
-#include "boot/EntryLoading.h"
-#include "boot/GameInitialLoader.h"
+#include "boot/GameComposition.h"
 #include "bundles/AssetBundleManagerDovetide.h"
-#include "collection/CollectionTemplates.h"
-#include "collection/ShopManager.h"
-#include "collection/ShopTemplates.h"
 #include "core/Entry.h"
-#include "data/Content.h"
-#include "data/DynamicData.h"
-#include "data/LocalizationManager.h"
 #include "data/ResourceManager.h"
-#include "engine/anim/AnimationAsset.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/bundle/HttpBundleFetcher.h"
-#include "engine/device/DeviceInfo.h"
 #include "engine/log/PlatformLog.h"
-#include "match/GameData.h"
 #include "match/GameplayManager.h"
-#include "match/MatchTemplates.h"
-#include "match/PictureLayout.h"
-#include "match/UIGameScreenController.h"
-#include "platform/AdsManager.h"
-#include "platform/AnalyticsEventLog.h"
-#include "platform/AttributionService.h"
-#include "platform/CloudAnalytics.h"
-#include "platform/FacebookManager.h"
-#include "platform/LocalRewardedVideo.h"
-#include "platform/PushManager.h"
-#include "profile/ProfileTemplates.h"
-#include "profile/RateUs.h"
-#include "profile/UIInputField.h"
-#include "progression/ProgressionTemplates.h"
-#include "progression/QuestManager.h"
-#include "progression/UILeagueScreenController.h"
-#include "protocol/AnalyticAdFinishEvent.h"
-#include "server/ServerManager.h"
-#include "sound/SoundManager.h"
-#include "tutorial/TutorialManager.h"
-#include "tutorial/TutorialTemplates.h"
 #include "ui/SimpleButton.h"
-#include "ui/TooltipManager.h"
-#include "ui/UIControllers.h"
 #include "ui/UILoadingScreen.h"
 #include "ui/UIManager.h"
-#include "ui/UIPopupManager.h"
 #include "ui/UISplashScreen.h"
 #include "ui/UISplashScreenController.h"
-#include "ui/UITemplates.h"
-#include "vfx/EffectDocument.h"
-#include "vfx/VisualEffectManager.h"
 
 #ifdef DOVETIDE_EMBEDDED_SERVER
 #include "gameserver/GameServer.h"
-
-namespace {
-// The window controllers of every feature.
-constexpr const char* CONTROLLERS_TEMPLATE = "Prefabs/UI/ControllersOfTheGame";
-}  // namespace
+#else
+namespace gameserver {
+// A client without the local game server: the pointer to it stays null.
+class GameServer {
+  public:
+    void Stop() {}
+};
+}  // namespace gameserver
 #endif
 
 ClientGame::ClientGame(const CommandLine& cmd, ClientPlatform& platform) : _cmd(cmd), _platform(platform) {}
@@ -74,7 +39,6 @@ std::unique_ptr<ClientGame> ClientGame::Create(const CommandLine& cmd, ClientPla
 
 bool ClientGame::Build(Entry& entry) {
     auto& runtime = _platform.runtime;
-    const auto packaged = _cmd.contentDir / "packaged";
 
     _configUrl = _cmd.configUrl;
     if (_configUrl.empty()) {
@@ -91,8 +55,6 @@ bool ClientGame::Build(Entry& entry) {
             return false;
         }
         _configUrl = _server->BaseUrl();
-        // The local server listens on a new port at every start: its players' credential is kept
-        // under a name of its own, not under its address.
         _localServer = true;
 #else
         engine::PlatformLog::Error("This client has no local game server: give it --config-url");
@@ -100,151 +62,38 @@ bool ClientGame::Build(Entry& entry) {
 #endif
     }
 
-    // Bundles, resources, texts and sound.
-    _bundleLoader = std::make_unique<engine::BundleLoader>(_cmd.dataDir / "bundles",
-                                                           engine::MakeHttpFetcher(*_platform.http));
-    _bundles = std::make_unique<AssetBundleManagerDovetide>(runtime.Routines(), *_bundleLoader);
-    _resources = std::make_unique<ResourceManager>(runtime, packaged, _platform.renderer.get(), &_templates);
-    PictureLayoutBuild::Register(*_resources);
-    EffectDocument::Register(*_resources);
-    _locale = std::make_unique<LocalizationManager>(packaged);
-    _sound = std::make_unique<SoundManager>(runtime, *_platform.audio);
+    GameComposition::Platform platform;
+    platform.runtime = &runtime;
+    platform.scene = _platform.scene.get();
+    platform.renderer = _platform.renderer.get();
+    platform.audio = _platform.audio.get();
+    platform.input = _platform.input.get();
+    platform.sprites = _platform.sprites.get();
+    platform.http = _platform.http.get();
+    GameComposition::Options options;
+    options.contentDir = _cmd.contentDir;
+    options.dataDir = _cmd.dataDir;
+    options.configUrl = _configUrl;
+    options.localServer = _localServer;
+    options.socialAccount = _cmd.socialAccount;
+    _game = std::make_unique<GameComposition>(platform, std::move(options));
+    _game->Build(entry);
 
-    // The server client, its sign-in and the analytics stand-ins.
-    _events = std::make_unique<AnalyticsEventLog>(_cmd.dataDir / AnalyticsEventLog::FILE_NAME);
-    _attribution = std::make_unique<AttributionService>(_events.get());
-    _cloud = std::make_unique<CloudAnalytics>(_events.get());
-    _serverManager = std::make_unique<ServerManager>(runtime.Routines());
-    _serverManager->URL = _configUrl;
-    _serverManager->SetCredentialFile(_cmd.dataDir / "identity_credential");
-    if (_localServer) _serverManager->SetCredentialKey(LOCAL_SERVER_CREDENTIAL);
-    _serverManager->SetAttribution(_attribution.get());
-    _serverManager->SetMatchEffects(GameData::ServerEffects());
-    ServerManager* server = _serverManager.get();
-    _fb = std::make_unique<FacebookManager>(
-        FacebookSettings{_cmd.socialAccount, [server] { return server->URL; }, _events.get()});
-    _fb->InitFB({});
-
-    // The interface: templates, the window manager, the loading curtain, tooltips and effects.
-    UITemplates::Register(_templates);
-    UIControllers::Register(_templates);
-    CollectionTemplates::Register(_templates);
-    ProfileTemplates::Register(_templates);
-    MatchTemplates::Register(_templates);
-    ProgressionTemplates::Register(_templates);
-    ShopTemplates::Register(_templates);
-    TutorialTemplates::Register(_templates);
-    // The window controllers of every feature, side by side on one object.
-    _templates.Register(CONTROLLERS_TEMPLATE, [this](engine::Node& root) {
-        root.AddComponent<UISplashScreenController>();
-        UIControllers::AddMainScreenController(_templates, root);
-        root.AddComponent<UIGameScreenController>();
-        root.AddComponent<UILeagueScreenController>();
-    });
-    // Decoded on a worker while the rest is set up; the splash screen's first lookup waits if it must.
-    _platform.sprites->LoadAtlasInBackground(packaged / "Atlases" / "ui_common.png",
-                                             packaged / "Atlases" / "ui_common.atlas.json");
-    _uiNode = &_platform.scene->Root().CreateChild("UIManager");
-    _uiNode->Stretch();
-    _ui = &_uiNode->AddComponent<UIManager>(_templates, CONTROLLERS_TEMPLATE);
-    _ui->SetInput(_platform.input.get());
-    // What the player types goes to the focused text field.
-    _platform.input->onText = [](const std::string& text) {
-        if (UIInputField* field = UIInputField::Focused()) field->Insert(text);
-    };
-    _platform.input->onTextKey = [](engine::TextKey key) {
-        UIInputField* field = UIInputField::Focused();
-        if (!field) return;
-        if (key == engine::TextKey::Backspace)
-            field->Backspace();
-        else
-            field->Submit();
-    };
-    _curtain = UILoadingScreen::Create(
-        _ui->LoadingScreenLayer(), _templates,
-        engine::AnimationAsset::Load(packaged / "Animations" / "loading_curtain.json"),
-        _platform.audio.get());
-    _ui->SetLoadingScreen(_curtain);
-    _tooltips = std::make_unique<TooltipManager>(*_uiNode, _templates);
-    engine::Node& effects = _platform.scene->Root().CreateChild("Effects");
-    effects.Stretch();
-    _vfx = std::make_unique<VisualEffectManager>(runtime, effects);
-    // The tutorial's step views lie over the windows and popups, under the curtain and the lock.
-    engine::Node& tutorialLayer = _uiNode->CreateChild("Tutorial");
-    tutorialLayer.Stretch();
-    _tutorial =
-        std::make_unique<TutorialManager>(runtime.Routines(), _templates, &tutorialLayer,
-                                          TutorialManager::Platform{_attribution.get(), _cloud.get(), {}});
-
-    // Rewarded videos on the desktop's stand-in, and push notifications (no native library here).
-    _video = std::make_unique<LocalRewardedVideo>(runtime.Loop(), &_platform.scene->Root());
-    _video->SetInput(_platform.input.get());
-    _ads = std::make_unique<AdsManager>(_video.get(), _cloud.get());
-    AdsManager::Services ads;
-    ads.takeVideoReward = [server](AdsRewardType type) { server->TakeVideoReward(type, {}); };
-    ads.reportAdFinish = [server](std::int32_t coins) {
-        auto event = std::make_shared<AnalyticAdFinishEvent>();
-        event->placement = "";
-        event->match_id = ServerManager::CurrentMatchId();
-        event->g_coins = coins;
-        server->SendEvent(AnalyticEventType::ad_finish, event, {});
-    };
-    ads.lockInterface = [ui = _ui](bool locked) { ui->Lock(locked); };
-    ads.showMessage = [tooltips = _tooltips.get(), locale = _locale.get()](const std::string& key,
-                                                                           float seconds) {
-        tooltips->ShowFloatingTooltip(locale->Get(key), seconds);
-    };
-    ads.coinsForVideo = [] {
-        ::Content* content = Entry::Content();
-        return content && content->Balance ? content->Balance->CoinsForVideoReward : 0;
-    };
-    ads.online = [] { return Entry::Device() && Entry::Device()->IsReachable(); };
-    _ads->SetServices(std::move(ads));
-    _push = std::make_unique<PushManager>(&_platform.scene->Root());
-    _rateUs = std::make_unique<RateUs>();
-    // The shop and the daily quests (made ready when loading completes).
-    _shop = std::make_unique<ShopManager>();
-    _quests = std::make_unique<QuestManager>();
-    // The match.
-    _gameplay = std::make_unique<GameplayManager>(runtime.Routines());
-    _gameplay->OnMatchCompleted = [this](int winner) {
-        ++_completedMatches;
-        engine::PlatformLog::Info("Match " + std::to_string(_completedMatches) + " completed, winner " +
-                                  std::to_string(winner));
-    };
+    Composition& parts = _game->Parts();
+    _bundles = parts.Find<AssetBundleManagerDovetide>();
+    _resources = parts.Find<ResourceManager>();
+    _ui = parts.Find<UIManager>();
+    _curtain = parts.Find<UILoadingScreen>();
+    _gameplay = parts.Find<GameplayManager>();
+    if (_gameplay)
+        _gameplay->OnMatchCompleted = [this](int winner) {
+            ++_completedMatches;
+            engine::PlatformLog::Info("Match " + std::to_string(_completedMatches) + " completed, winner " +
+                                      std::to_string(winner));
+        };
     if (_cmd.autoplay)
         _autoplay = std::make_unique<Autoplay>(runtime, *_platform.input, _cmd.autoplayPace,
                                                _cmd.autoplayMiss, 0xA17Au);
-
-    // The boot.
-    _loader = std::make_unique<GameInitialLoader>(runtime.Routines(), _configUrl);
-    _loader->SetAttribution(_attribution.get(), AttributionSettings{});
-    _loading = std::make_unique<EntryLoading>();
-
-    entry.bundles = _bundles.get();
-    entry.resourceManager = _resources.get();
-    entry.locale = _locale.get();
-    entry.soundManager = _sound.get();
-    entry.vfxManager = _vfx.get();
-    entry.uiManager = _ui;
-    entry.popupManager = &_ui->PopupManager();
-    entry.tooltips = _tooltips.get();
-    entry.server = _serverManager.get();
-    entry.fbManager = _fb.get();
-    entry.ads = _ads.get();
-    entry.pushManager = _push.get();
-    entry.rateUs = _rateUs.get();
-    entry.loader = _loader.get();
-    entry.gameplayManager = _gameplay.get();
-    entry.shopManager = _shop.get();
-    entry.questManager = _quests.get();
-    entry.tutorial = _tutorial.get();
-    entry.loading = _loading.get();
-    // Hooked on the object itself: the root is registered only after the build (Entry::Awake), so
-    // Entry::DynamicData() is still null here.
-    auto live = std::make_shared<DynamicData>();
-    live->SetRefreshHook([ui = _ui] { ui->Refresh(); });
-    entry.SetDynamicData(std::move(live));
 
     _frame =
         runtime.Loop().On(engine::FramePhase::Update, [this](const engine::FrameContext&) { OnFrame(); });
@@ -253,30 +102,8 @@ bool ClientGame::Build(Entry& entry) {
 
 ClientGame::~ClientGame() {
     _frame.Reset();
-    if (Entry* root = Entry::Instance())
-        root->ads = nullptr, root->pushManager = nullptr, root->rateUs = nullptr;
-    _push.reset();
-    _ads.reset();
-    _video.reset();
     _autoplay.reset();
-    if (Entry* entry = Entry::Instance()) {
-        entry->gameplayManager = nullptr;
-        entry->shopManager = nullptr;
-        entry->questManager = nullptr;
-        entry->tutorial = nullptr;
-    }
-    _gameplay.reset();
-    _tooltips.reset();
-    _vfx.reset();
-    if (_uiNode) {
-        _uiNode->Destroy();
-        _platform.scene->FlushDestroyed();
-    }
-    _tutorial.reset();
-    if (auto* data = Entry::DynamicData()) data->SetRefreshHook({});
-    _loader.reset();
-    _serverManager.reset();
-    _bundles.reset();
+    _game.reset();
     if (_server) _server->Stop();
 }
 
@@ -286,7 +113,8 @@ bool ClientGame::AutoplayStuck() const {
 
 void ClientGame::OnFrame() {
     _platform.sprites->InstallDecoded();
-    if (!_bundledArtLoaded && _bundles->Initialized() && _bundles->LoadProgress() >= 1.0f) LoadBundledArt();
+    if (!_bundledArtLoaded && _bundles && _bundles->Initialized() && _bundles->LoadProgress() >= 1.0f)
+        LoadBundledArt();
     if (!_curtainSounds && _resources->IsInited()) GiveCurtainItsSounds();
     if (_cmd.autostart && !_playPressed) PressPlayWhenOffered();
     if (_cmd.screenshotEvery > 0) TakePeriodicScreenshot();

@@ -278,10 +278,7 @@ void BuildVanityListPopup(Node& root) {
 }  // namespace
 
 void UIVanityListPopup::RegisterTemplate(engine::TemplateRegistry& registry) {
-    std::string path;
-    for (const UIPopupInfo& info : UIPopupManager::DefaultPopupsData())
-        if (info.Type == UIpopupType::VANITY_LIST_POPUP) path = info.templatePath;
-    registry.Register(path, BuildVanityListPopup)
+    registry.Register(TEMPLATE_PATH, BuildVanityListPopup)
         .Requires<UIVanityListPopup>("", "UIVanityListPopup")
         .Requires<engine::ScrollView>("Body/Items", "ScrollView")
         .Requires<engine::ScrollView>("Body/Rows", "ScrollView")

@@ -49,6 +49,7 @@ class UIVanityListPopup : public UIBasePopup {
     const std::vector<UIVanityItemUpgrade*>& Rows() const { return _rows; }
     int RowBuilds() const { return _rowBuilds; }
 
+    static constexpr const char* TEMPLATE_PATH = "Prefabs/Popups/VanityListPopup";
     static void RegisterTemplate(engine::TemplateRegistry& registry);
 
   private:

@@ -126,10 +126,7 @@ void BuildVanityPopup(Node& root) {
 }  // namespace
 
 void UIVanityPopup::RegisterTemplate(engine::TemplateRegistry& registry) {
-    std::string path;
-    for (const UIPopupInfo& info : UIPopupManager::DefaultPopupsData())
-        if (info.Type == UIpopupType::VANITY_POPUP) path = info.templatePath;
-    registry.Register(path, BuildVanityPopup)
+    registry.Register(TEMPLATE_PATH, BuildVanityPopup)
         .Requires<UIVanityPopup>("", "UIVanityPopup")
         .Requires<SimpleButton>("Body/Upgrade/Buy", "SimpleButton")
         .Requires<SimpleButton>("Body/Close", "SimpleButton");

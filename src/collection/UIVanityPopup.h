@@ -34,6 +34,7 @@ class UIVanityPopup : public UIBasePopup {
               int orderInLayer = 0) override;
     const Parts& GetParts() const { return _parts; }
 
+    static constexpr const char* TEMPLATE_PATH = "Prefabs/Popups/VanityPopup";
     static void RegisterTemplate(engine::TemplateRegistry& registry);
 
   private:

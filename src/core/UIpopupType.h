@@ -1,27 +1,38 @@
 #pragma once
-// The popup types. ToString gives the member's name (the number itself for values outside the
-// enumeration), as log lines show it.
+// The popup types, with their numbers (stored and logged: a type keeps its number for good). The
+// enumeration and ToString come from one list, DOVETIDE_POPUP_TYPES. ToString gives the member's name (the
+// number itself for values outside the enumeration), as log lines show it. Which template a type is built
+// from is its feature's registration (ui/Composition.h).
 
 #include <cstdint>
 #include <string>
 
+// One line a type (kept out of the formatter, so a new type is one added line).
+// clang-format off
+#define DOVETIDE_POPUP_TYPES(X) \
+    X(CONNECTION_LOST, 1) \
+    X(PENALTY_POPUP, 2) \
+    X(QUESTS, 3) \
+    X(PROFILE_ICON_CHANGER, 4) \
+    X(GAME_RESULT, 5) \
+    X(WAIT_POPUP, 6) \
+    X(DUEL_POPUP, 7) \
+    X(VANITY_POPUP, 8) \
+    X(VANITY_LIST_POPUP, 9) \
+    X(PROFILE_POPUP, 10) \
+    X(SHOP, 11) \
+    X(ADS, 12) \
+    X(CHANGE_LEAGUE, 13) \
+    X(RATE_US, 14) \
+    X(FEEDBACK, 15) \
+    X(INFORM, 16) \
+    /* a new type: above this line, with the next number */
+// clang-format on
+
 enum class UIpopupType : std::int32_t {
-    CONNECTION_LOST = 1,
-    PENALTY_POPUP = 2,
-    QUESTS = 3,
-    PROFILE_ICON_CHANGER = 4,
-    GAME_RESULT = 5,
-    WAIT_POPUP = 6,
-    DUEL_POPUP = 7,
-    VANITY_POPUP = 8,
-    VANITY_LIST_POPUP = 9,
-    PROFILE_POPUP = 10,
-    SHOP = 11,
-    ADS = 12,
-    CHANGE_LEAGUE = 13,
-    RATE_US = 14,
-    FEEDBACK = 15,
-    INFORM = 16,
+#define DOVETIDE_POPUP_MEMBER(name, number) name = number,
+    DOVETIDE_POPUP_TYPES(DOVETIDE_POPUP_MEMBER)
+#undef DOVETIDE_POPUP_MEMBER
 };
 
 std::string ToString(UIpopupType type);

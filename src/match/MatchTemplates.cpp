@@ -31,11 +31,10 @@
 #include "match/UIStageProgress.h"
 #include "match/UIUserScoreElement.h"
 #include "ui/SimpleButton.h"
+#include "ui/UIAnimation.h"
 #include "ui/UIBuild.h"
-#include "ui/UIControllers.h"
 #include "ui/UIManager.h"
 #include "ui/UIServices.h"
-#include "ui/UISplashScreenController.h"
 
 namespace MatchTemplates {
 namespace {
@@ -479,14 +478,6 @@ void Register(engine::TemplateRegistry& registry) {
         .Requires<UIPenaltyPopup>("", "UIPenaltyPopup")
         .Requires<SimpleButton>("Body/Buttons/Confirm", "SimpleButton")
         .Requires<SimpleButton>("Body/Buttons/Cancel", "SimpleButton");
-    registry
-        .Register(CONTROLLERS_TEMPLATE,
-                  [&registry](Node& root) {
-                      root.AddComponent<UISplashScreenController>();
-                      UIControllers::AddMainScreenController(registry, root);
-                      root.AddComponent<UIGameScreenController>();
-                  })
-        .Requires<UIGameScreenController>("", "UIGameScreenController");
     ResultTemplates::Register(registry);
 }
 

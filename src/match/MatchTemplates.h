@@ -1,8 +1,7 @@
 #pragma once
 // The templates of the match, registered under their resource paths: the game screen with its
 // picture holder, score panels, dots and quest entries; the duel and penalty popups; and the
-// controllers template that carries the game screen's controller beside the splash and main
-// screens' (give its path to the window manager).
+// result popup (ResultTemplates).
 //
 // Layout, in reference units of the 1080 x 1920 canvas (y up): the header takes the top
 // HEADER_HEIGHT; the picture area below it holds one picture holder of PICTURE_WIDTH x
@@ -16,7 +15,6 @@ class TemplateRegistry;
 }
 
 namespace MatchTemplates {
-inline constexpr const char* CONTROLLERS_TEMPLATE = "Prefabs/UI/ControllersWithMatch";
 inline constexpr const char* DUEL_POPUP = "Prefabs/Popups/DuelPopup";
 inline constexpr const char* PENALTY_POPUP = "Prefabs/Popups/PenaltyPopup";
 inline constexpr float HEADER_HEIGHT = 120;

@@ -12,6 +12,7 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Templates.h"
+#include "ui/Composition.h"
 #include "ui/ILoadingScreen.h"
 #include "ui/UIBaseController.h"
 #include "ui/UIPopupManager.h"
@@ -34,8 +35,8 @@ engine::Node& Layer(engine::Node& parent, const char* name, int sortingOrder) {
 }
 }  // namespace
 
-UIManager::UIManager(const engine::TemplateRegistry& templates, std::string controllersTemplate)
-    : _templates(templates), _controllersTemplate(std::move(controllersTemplate)) {}
+UIManager::UIManager(const Composition& composition)
+    : _composition(composition), _templates(composition.Templates()) {}
 
 UIManager::~UIManager() = default;
 
@@ -48,7 +49,8 @@ void UIManager::OnAttach() {
     // Invisible but a touch target over everything: it swallows every touch while active.
     _lockedSprite->AddComponent<engine::Image>().SetColor(engine::Color::Clear());
     _lockedSprite->SetActive(false);
-    _popupManager = std::make_unique<UIPopupManager>(*_popupContainer, _templates, _closableStack);
+    _popupManager =
+        std::make_unique<UIPopupManager>(*_popupContainer, _templates, _closableStack, _composition.Popups());
     SubscribeToFrames();
 }
 
@@ -76,21 +78,17 @@ void UIManager::Init(bool force) {
     _currentController = nullptr;
     if (engine::Node* old = _controllersObject.Get()) old->Destroy();
     _controllersObject = {};
-    if (engine::Node* object = _templates.Instantiate(_controllersTemplate, *_safeAreaRect)) {
+    if (engine::Node* object = _templates.Instantiate(Composition::CONTROLLERS_TEMPLATE, *_safeAreaRect)) {
         _controllersObject = object->Ref();
-        // The template's own controllers, then those of its direct children (a feature's
-        // controllers template instantiated into it).
-        std::vector<engine::Node*> holders{object};
-        for (std::size_t c = 0; c < object->ChildCount(); ++c) holders.push_back(object->Child(c));
-        for (engine::Node* holder : holders)
-            for (std::size_t i = 0; i < holder->ComponentCount(); ++i) {
-                auto* controller = dynamic_cast<UIBaseController*>(holder->ComponentAt(i));
-                if (!controller) continue;
-                controller->SetParent(_safeAreaRect);
-                controller->SetManager(this);
-                controller->OnInit();
-                _controllers.emplace_back(std::type_index(typeid(*controller)), controller);
-            }
+        // Every feature's controllers, side by side on the one object.
+        for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
+            auto* controller = dynamic_cast<UIBaseController*>(object->ComponentAt(i));
+            if (!controller) continue;
+            controller->SetParent(_safeAreaRect);
+            controller->SetManager(this);
+            controller->OnInit();
+            _controllers.emplace_back(std::type_index(typeid(*controller)), controller);
+        }
     }
     if (!_mainCamera)
         if (engine::Scene* scene = GetNode().GetScene()) _mainCamera = &scene->GetCamera();

@@ -1,9 +1,8 @@
 #pragma once
 // The window manager: one instance, a component on the interface's top node. It holds the
-// controllers (instantiated from the controllers template), switches the current window, keeps the
-// stack of closables that the back key acts on, owns the full-screen input lock and the popup
-// manager, forwards the loading curtain's show and hide, and fits the safe-area panel into the
-// device's safe area.
+// controllers (instantiated from the composition's controllers template), switches the current window, keeps
+// the stack of closables that the back key acts on, owns the full-screen input lock and the popup manager,
+// forwards the loading curtain's show and hide, and fits the safe-area panel into the device's safe area.
 //
 // Layers under its node, back to front: the safe-area panel (windows), the popup container
 // (POPUPS_SORTING_ORDER), the loading-screen layer (LOADSCREEN_SORTING_ORDER), the lock
@@ -34,19 +33,20 @@ class InputSystem;
 struct Camera;
 }  // namespace engine
 
+class Composition;
 class ILoadingScreen;
 class UIPopupManager;
 
 class UIManager : public engine::Component, public IUIManager {
   public:
-    static constexpr const char* CONTROLLERS_TEMPLATE = "Prefabs/UI/Controllers";
     static constexpr int POPUPS_SORTING_ORDER = 100;
     static constexpr int LOADSCREEN_SORTING_ORDER = 10000;
     static constexpr int LOCK_SORTING_ORDER = 10500;
     static constexpr int TOOLTIPS_SORTING_ORDER = 12000;
 
-    explicit UIManager(const engine::TemplateRegistry& templates,
-                       std::string controllersTemplate = CONTROLLERS_TEMPLATE);
+    // The templates, the popup list and the controllers template are the composition's, which
+    // outlives the manager.
+    explicit UIManager(const Composition& composition);
     ~UIManager() override;
 
     // --- IUIManager
@@ -102,8 +102,8 @@ class UIManager : public engine::Component, public IUIManager {
     void HandleBackKey();
     void SubscribeToFrames();
 
+    const Composition& _composition;
     const engine::TemplateRegistry& _templates;
-    std::string _controllersTemplate;
     UIClosableStack _closableStack;
     std::unique_ptr<UIPopupManager> _popupManager;
     ILoadingScreen* _loadingScreen = nullptr;

@@ -7,34 +7,9 @@
 #include "ui/UIInstantiated.h"
 #include "ui/UIServices.h"
 
-std::vector<UIPopupInfo> UIPopupManager::DefaultPopupsData() {
-    const std::string root = std::string(UIPopupInfo::DEFAULT_TEMPLATE_PATH) + "/";
-    return {
-        {"NoConnectionPopup", UIpopupType::CONNECTION_LOST, root + "NoConnectionPopup"},
-        {"PenaltyPopup", UIpopupType::PENALTY_POPUP, root + "PenaltyPopup"},
-        {"QuestsPopup", UIpopupType::QUESTS, root + "QuestsPopup"},
-        {"ProfileIconChanger", UIpopupType::PROFILE_ICON_CHANGER, root + "ProfileIconChanger"},
-        {"GameResultPopup", UIpopupType::GAME_RESULT, root + "GameResultPopup"},
-        {"WaitPopup", UIpopupType::WAIT_POPUP, root + "WaitPopup"},
-        {"DuelPopup", UIpopupType::DUEL_POPUP, root + "DuelPopup"},
-        {"VanityPopup", UIpopupType::VANITY_POPUP, root + "VanityPopup"},
-        {"VanityListPopup", UIpopupType::VANITY_LIST_POPUP, root + "VanityListPopup"},
-        {"ProfilePopup", UIpopupType::PROFILE_POPUP, root + "ProfilePopup"},
-        {"ShopPopup", UIpopupType::SHOP, root + "ShopPopup"},
-        {"AdsPopup", UIpopupType::ADS, root + "AdsPopup"},
-        {"LeagueChangePopup", UIpopupType::CHANGE_LEAGUE, root + "LeagueChangePopup"},
-        {"RateUsPopup", UIpopupType::RATE_US, root + "RateUsPopup"},
-        {"FeedbackPopup", UIpopupType::FEEDBACK, root + "FeedbackPopup"},
-        {"InformPopup", UIpopupType::INFORM, root + "InformPopup"},
-    };
-}
-
 UIPopupManager::UIPopupManager(engine::Node& container, const engine::TemplateRegistry& templates,
-                               UIClosableStack& closables, std::vector<UIPopupInfo> popupsData)
-    : _container(container),
-      _templates(templates),
-      _closables(closables),
-      _popupsData(std::move(popupsData)) {
+                               UIClosableStack& closables, const std::vector<UIPopupInfo>& popupsData)
+    : _container(container), _templates(templates), _closables(closables), _popupsData(&popupsData) {
     _container.SetActive(false);
 }
 
@@ -56,19 +31,20 @@ void UIPopupManager::Init(bool force) {
 
 UIBasePopup* UIPopupManager::ShowPopup(UIpopupType type, std::any data, int weight, Callback confirmCallback,
                                        Callback cancelCallback, double removeDelay, int orderInLayer) {
-    auto info = std::find_if(_popupsData.begin(), _popupsData.end(),
+    auto info = std::find_if(_popupsData->begin(), _popupsData->end(),
                              [type](const UIPopupInfo& i) { return i.Type == type; });
-    if (info == _popupsData.end()) {
+    if (info == _popupsData->end()) {
         Entry::Log(LogErrorType::CriticalError, UIServices::Format("Can't find {0} popup", {ToString(type)}));
         return nullptr;
     }
-    if (!_templates.Contains(info->templatePath)) {
+    const std::string templatePath = info->templatePath;
+    if (!_templates.Contains(templatePath)) {
         Entry::Log(LogErrorType::NotCriticalError,
                    UIServices::Format("There is no popup resource for {0}", {ToString(type)}));
         return nullptr;
     }
     _container.SetActive(true);
-    engine::Node* object = _templates.Instantiate(info->templatePath, _container);
+    engine::Node* object = _templates.Instantiate(templatePath, _container);
     UIBasePopup* popup = object ? object->GetComponent<UIBasePopup>() : nullptr;
     if (!popup) {
         if (object) object->Destroy();
@@ -97,7 +73,7 @@ UIBasePopup* UIPopupManager::ShowPopup(UIpopupType type, std::any data, int weig
         UpdatePopups();
         throw;
     }
-    UIInstantiated::Raise(info->templatePath, *object);
+    UIInstantiated::Raise(templatePath, *object);
     _closables.Push(*popup, *object);
     std::stable_sort(_currentPopups.begin(), _currentPopups.end(),
                      [](const Open& a, const Open& b) { return a.popup->Weight() > b.popup->Weight(); });

@@ -33,11 +33,10 @@ class UIPopupManager : public IUIPopupManager {
   public:
     using Callback = UIBasePopup::Callback;
 
-    // The registry of every popup type and the template path of its popup.
-    static std::vector<UIPopupInfo> DefaultPopupsData();
-
+    // `popupsData`, every popup type and the template path of its popup, is the composition's
+    // list (ui/Composition.h), read as it stands at each ShowPopup; it outlives the manager.
     UIPopupManager(engine::Node& container, const engine::TemplateRegistry& templates,
-                   UIClosableStack& closables, std::vector<UIPopupInfo> popupsData = DefaultPopupsData());
+                   UIClosableStack& closables, const std::vector<UIPopupInfo>& popupsData);
     ~UIPopupManager();
     UIPopupManager(const UIPopupManager&) = delete;
     UIPopupManager& operator=(const UIPopupManager&) = delete;
@@ -58,7 +57,7 @@ class UIPopupManager : public IUIPopupManager {
     std::vector<UIBasePopup*> CurrentPopups() const;
     bool IsOpen(const UIBasePopup* popup) const;
     engine::Node& Container() const { return _container; }
-    const std::vector<UIPopupInfo>& PopupsData() const { return _popupsData; }
+    const std::vector<UIPopupInfo>& PopupsData() const { return *_popupsData; }
 
   private:
     struct Open {
@@ -71,7 +70,7 @@ class UIPopupManager : public IUIPopupManager {
     engine::Node& _container;
     const engine::TemplateRegistry& _templates;
     UIClosableStack& _closables;
-    std::vector<UIPopupInfo> _popupsData;
+    const std::vector<UIPopupInfo>* _popupsData;
     std::vector<Open> _currentPopups;
     engine::RoutineHost* Host();
     std::unique_ptr<engine::RoutineHost> _host;

@@ -14,6 +14,7 @@
 
 #include "../bundles/BootWorld.h"
 #include "boot/EntryLoading.h"
+#include "boot/GameComposition.h"
 #include "engine/anim/AnimationAsset.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/AudioSystem.h"
@@ -168,13 +169,10 @@ class BootTest : public BootWorld {
     void SetUp() override {
         BootWorld::SetUp();
         if (HasFatalFailure()) return;
-        UITemplates::Register(templates);
-        UISplashScreen::RegisterTemplate(templates);
-        templates.Register(UIManager::CONTROLLERS_TEMPLATE,
-                           [](engine::Node& root) { root.AddComponent<UISplashScreenController>(); });
+        GameComposition::RegisterFeatures(composition);
         engine::Node& node = scene.Root().CreateChild("UIManager");
         node.Stretch();
-        ui = &node.AddComponent<UIManager>(templates);
+        ui = &node.AddComponent<UIManager>(composition);
         entry.uiManager = ui;
         entry.popupManager = &ui->PopupManager();
         auto curtain = engine::AnimationAsset::Load(dir / "content" / "packaged" / "Animations" /
@@ -237,6 +235,7 @@ class BootTest : public BootWorld {
     engine::NullRenderer renderer{{540, 960}};
     engine::SpriteRegistry sprites{renderer};
     engine::TemplateRegistry templates;
+    Composition composition{templates};
     // The audio, and the sound manager on it, outlive the scene, whose nodes hold players made on
     // them (the curtain's sound source, the splash's sounds).
     engine::NullAudioBackend* audioBackend = new engine::NullAudioBackend;

@@ -15,7 +15,7 @@
 #include <string>
 #include <tuple>
 
-#include "collection/CollectionTemplates.h"
+#include "collection/CollectionFeature.h"
 #include "collection/PetAnimator.h"
 #include "collection/UIMainScreen.h"
 #include "collection/UIVanityItem.h"
@@ -41,9 +41,11 @@
 #include "engine/scene/Text.h"
 #include "tests/server/CommsFixture.h"
 #include "tests/ui/UIArt.h"
+#include "ui/Composition.h"
 #include "ui/ITooltipManager.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIControllers.h"
+#include "ui/UIFeature.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopupManager.h"
 #include "ui/UITemplates.h"
@@ -149,12 +151,11 @@ class EstateServer : public comms::CommsFixture {
         presenter = std::make_unique<engine::ScenePresenter>(rt.Loop(), *scene, *renderer);
         input = std::make_unique<engine::InputSystem>(*scene, *renderer);
         input->Attach(rt.Loop());
-        UITemplates::Register(templates);
-        UIControllers::Register(templates);
-        CollectionTemplates::Register(templates);
+        UIFeature::Register(composition);
+        CollectionFeature::Register(composition);
         engine::Node& node = scene->Root().CreateChild("UIManager");
         node.Stretch();
-        ui = &node.AddComponent<UIManager>(templates);
+        ui = &node.AddComponent<UIManager>(composition);
         ui->SetInput(input.get());
         ui->Init();
         entry.uiManager = ui;
@@ -171,6 +172,10 @@ class EstateServer : public comms::CommsFixture {
 
     UIMainScreen* Show() {
         auto* screen = dynamic_cast<UIMainScreen*>(ui->GetWindowAt(UIControllers::MAIN_SCREEN_WINDOW));
+        RunFor(0.2);
+        // A new player's first daily coins come in the shop, which the main screen opens by itself:
+        // the player closes it and the map is theirs.
+        for (UIBasePopup* popup : ui->PopupManager().CurrentPopups()) popup->OnCancel();
         RunFor(0.2);
         return screen;
     }
@@ -218,6 +223,7 @@ class EstateServer : public comms::CommsFixture {
     std::unique_ptr<engine::ScenePresenter> presenter;
     std::unique_ptr<engine::InputSystem> input;
     engine::TemplateRegistry templates;
+    Composition composition{templates};
     UIManager* ui = nullptr;
 };
 

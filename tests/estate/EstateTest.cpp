@@ -3,7 +3,8 @@
 
 #include <memory>
 
-#include "collection/CollectionTemplates.h"
+#include "collection/CollectionFeature.h"
+#include "collection/ShopTemplates.h"
 #include "collection/UIMainScreen.h"
 #include "collection/UIMainScreenController.h"
 #include "collection/Vanity.h"
@@ -23,6 +24,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Image.h"
+#include "progression/ProgressionTemplates.h"
 #include "tests/ui/UITestFixture.h"
 #include "ui/UIControllers.h"
 #include "ui/UIPopupManager.h"
@@ -92,14 +94,18 @@ class EstateTest : public UIFixture {
         entry.content = &content;
         entry.questManager = &quests;
         content.Profile->Rewards = MakeDataList<std::shared_ptr<RewardData>>();
-        for (const UIPopupInfo& info : UIPopupManager::DefaultPopupsData())
-            if (info.Type == UIpopupType::QUESTS || info.Type == UIpopupType::SHOP)
-                templates.Register(info.templatePath, [](engine::Node& root) {
-                    root.Stretch();
-                    root.AddComponent<StandInPopup>();
-                });
-        UIControllers::Register(templates);
-        CollectionTemplates::Register(templates);
+        CollectionFeature::Register(composition);
+        // The quests and shop popups stand in for theirs.
+        const std::pair<UIpopupType, const char*> standIns[] = {
+            {UIpopupType::QUESTS, ProgressionTemplates::QUESTS_POPUP},
+            {UIpopupType::SHOP, ShopTemplates::SHOP_POPUP}};
+        for (const auto& [type, path] : standIns) {
+            templates.Register(path, [](engine::Node& root) {
+                root.Stretch();
+                root.AddComponent<StandInPopup>();
+            });
+            composition.AddPopup(type, path);
+        }
         ui->Init();
     }
     UIMainScreen* Show() {

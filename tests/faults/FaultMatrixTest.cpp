@@ -30,6 +30,7 @@
 
 #include "../bundles/BootWorld.h"
 #include "boot/EntryLoading.h"
+#include "boot/GameComposition.h"
 #include "engine/anim/AnimationAsset.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/NullRenderer.h"
@@ -218,13 +219,10 @@ class FaultMatrixTest : public BootWorld {
     void SetUp() override {
         BootWorld::SetUp();
         if (HasFatalFailure()) return;
-        UITemplates::Register(templates);
-        UISplashScreen::RegisterTemplate(templates);
-        templates.Register(UIManager::CONTROLLERS_TEMPLATE,
-                           [](engine::Node& root) { root.AddComponent<UISplashScreenController>(); });
+        GameComposition::RegisterFeatures(composition);
         engine::Node& node = scene.Root().CreateChild("UIManager");
         node.Stretch();
-        ui = &node.AddComponent<UIManager>(templates);
+        ui = &node.AddComponent<UIManager>(composition);
         entry.uiManager = ui;
         entry.popupManager = &ui->PopupManager();
         auto curtain = engine::AnimationAsset::Load(dir / "content" / "packaged" / "Animations" /
@@ -462,6 +460,7 @@ class FaultMatrixTest : public BootWorld {
     engine::NullRenderer renderer{{540, 960}};
     engine::SpriteRegistry sprites{renderer};
     engine::TemplateRegistry templates;
+    Composition composition{templates};
     engine::Scene scene{engine::SceneOptions{{1080, 1920}, &fonts, &sprites}};
     engine::ScenePresenter presenter{rt.Loop(), scene, renderer};
     UIManager* ui = nullptr;

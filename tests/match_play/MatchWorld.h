@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/CollectionTemplates.h"
+#include "boot/GameComposition.h"
 #include "collection/ShopManager.h"
 #include "core/Entry.h"
 #include "core/IAssetBundleManager.h"
@@ -179,17 +179,14 @@ class MatchWorld : public ::testing::Test {
         presenter = std::make_unique<engine::ScenePresenter>(rt.Loop(), *scene, *renderer);
         input = std::make_unique<engine::InputSystem>(*scene, *renderer);
         input->Attach(rt.Loop());
-        UITemplates::Register(templates);
-        UIControllers::Register(templates);
-        CollectionTemplates::Register(templates);
-        MatchTemplates::Register(templates);
+        GameComposition::RegisterFeatures(composition);
         resources = std::make_unique<ResourceManager>(rt, CONTENT / "packaged", renderer.get(), &templates);
         PictureLayoutBuild::Register(*resources);
         entry.resourceManager = resources.get();
         resources->Init();
         engine::Node& node = scene->Root().CreateChild("UIManager");
         node.Stretch();
-        ui = &node.AddComponent<UIManager>(templates, MatchTemplates::CONTROLLERS_TEMPLATE);
+        ui = &node.AddComponent<UIManager>(composition);
         ui->SetInput(input.get());
         ui->Init();
         entry.uiManager = ui;
@@ -316,6 +313,7 @@ class MatchWorld : public ::testing::Test {
     std::unique_ptr<engine::ScenePresenter> presenter;
     std::unique_ptr<engine::InputSystem> input;
     engine::TemplateRegistry templates;
+    Composition composition{templates};
     std::unique_ptr<ResourceManager> resources;
     UIManager* ui = nullptr;
     std::unique_ptr<GameplayManager> gameplay;

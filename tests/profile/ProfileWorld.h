@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/GameComposition.h"
 #include "core/ISoundManager.h"
 #include "data/LocalizationManager.h"
 #include "data/PlayerSettings.h"
@@ -78,11 +79,10 @@ class ProfileWorld : public comms::CommsFixture {
         entry.locale = locale.get();
         entry.soundManager = &sound;
         entry.scene = scene.get();
-        UITemplates::Register(templates);
-        ProfileTemplates::Register(templates);
+        GameComposition::RegisterFeatures(composition);
         engine::Node& node = scene->Root().CreateChild("UIManager");
         node.Stretch();
-        ui = &node.AddComponent<UIManager>(templates);
+        ui = &node.AddComponent<UIManager>(composition);
         ui->SetInput(input.get());
         entry.uiManager = ui;
         entry.popupManager = &ui->PopupManager();
@@ -183,6 +183,7 @@ class ProfileWorld : public comms::CommsFixture {
     std::unique_ptr<LocalizationManager> locale;
     SwitchSound sound;
     engine::TemplateRegistry templates;
+    Composition composition{templates};
     UIManager* ui = nullptr;
     std::unique_ptr<TooltipManager> tooltips;
     std::vector<std::string> opened;

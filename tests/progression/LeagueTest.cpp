@@ -6,6 +6,7 @@
 #include "data/Content.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Text.h"
+#include "progression/ProgressionFeature.h"
 #include "progression/ProgressionTemplates.h"
 #include "progression/UILeagueChangePopup.h"
 #include "progression/UILeagueLvl.h"
@@ -30,7 +31,7 @@ LeagueBot Rival(const std::string& name, int score) {
 class LeagueScreens : public ui_test::UIFixture {
   protected:
     LeagueScreens() {
-        ProgressionTemplates::Register(templates);
+        ProgressionFeature::Register(composition);
         entry.content = &content;
         for (auto [id, order, bonus] :
              {std::tuple{1, 1, std::vector<int>{2, 5, 3}}, std::tuple{2, 2, std::vector<int>{4}},

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "collection/CollectionFeature.h"
 #include "collection/ShopManager.h"
 #include "collection/ShopTemplates.h"
 #include "collection/UIPromoDiscount.h"
@@ -10,6 +11,7 @@
 #include "collection/UIShopPopup.h"
 #include "data/Content.h"
 #include "engine/scene/Text.h"
+#include "progression/ProgressionFeature.h"
 #include "progression/ProgressionTemplates.h"
 #include "progression/UIDailyRewardItem.h"
 #include "progression/UIQuestDayElement.h"
@@ -35,8 +37,8 @@ std::shared_ptr<QuestGoalData> MakeGoal(int id, QuestGoalType type, int current,
 class ProgressionPopups : public ui_test::UIFixture {
   protected:
     ProgressionPopups() {
-        ProgressionTemplates::Register(templates);
-        ShopTemplates::Register(templates);
+        ProgressionFeature::Register(composition);
+        CollectionFeature::Register(composition);
         entry.content = &content;
         entry.shopManager = &shop;
         shop.Init();

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "collection/CollectionTemplates.h"
+#include "boot/GameComposition.h"
 #include "collection/ShopManager.h"
 #include "collection/ShopTemplates.h"
 #include "collection/UIShopElement.h"
@@ -212,15 +212,10 @@ class ProgressionClient : public ProgressionServer {
         entry.locale = &locale;
         entry.tutorial = &tutorial;
         entry.scene = &scene;
-        UITemplates::Register(templates);
-        UIControllers::Register(templates);
-        CollectionTemplates::Register(templates);
-        ProgressionTemplates::Register(templates);
-        ShopTemplates::Register(templates);
-        ProfileTemplates::Register(templates);
+        GameComposition::RegisterFeatures(composition);
         engine::Node& node = scene.Root().CreateChild("UIManager");
         node.Stretch();
-        ui = &node.AddComponent<UIManager>(templates);
+        ui = &node.AddComponent<UIManager>(composition);
         entry.uiManager = ui;
         entry.popupManager = &ui->PopupManager();
         ui->Init();
@@ -244,6 +239,7 @@ class ProgressionClient : public ProgressionServer {
     engine::NullRenderer renderer{{540, 960}};
     engine::SpriteRegistry sprites{renderer};
     engine::TemplateRegistry templates;
+    Composition composition{templates};
     engine::Scene scene{engine::SceneOptions{{1080, 1920}, &fonts, &sprites}};
     engine::ScenePresenter presenter{rt.Loop(), scene, renderer};
     ui_test::RecordingSound sound;

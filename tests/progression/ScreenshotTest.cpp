@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "boot/GameComposition.h"
 #include "collection/ShopTemplates.h"
 #include "collection/UIShopPopup.h"
 #include "data/Content.h"
@@ -46,12 +47,10 @@ class ProgressionShots : public ::testing::Test {
         ui_test::LoadArt(*sprites);
         scene = std::make_unique<engine::Scene>(engine::SceneOptions{{1080, 1920}, &fonts, sprites.get()});
         scene->SetBackground({0.56f, 0.8f, 0.95f, 1});
-        UITemplates::Register(templates);
-        ProgressionTemplates::Register(templates);
-        ShopTemplates::Register(templates);
+        GameComposition::RegisterFeatures(composition);
         engine::Node& node = scene->Root().CreateChild("UIManager");
         node.Stretch();
-        ui = &node.AddComponent<UIManager>(templates);
+        ui = &node.AddComponent<UIManager>(composition);
         entry.uiManager = ui;
         entry.popupManager = &ui->PopupManager();
         fs::create_directories(DOVETIDE_PROGRESSION_SCREENSHOTS_DIR);
@@ -178,6 +177,7 @@ class ProgressionShots : public ::testing::Test {
     std::unique_ptr<engine::SpriteRegistry> sprites;
     std::unique_ptr<engine::Scene> scene;
     engine::TemplateRegistry templates;
+    Composition composition{templates};
     UIManager* ui = nullptr;
 };
 

@@ -10,12 +10,14 @@
 #include <set>
 #include <sstream>
 
-#include "collection/CollectionTemplates.h"
+#include "collection/CollectionFeature.h"
 #include "core/IAssetBundleManager.h"
 #include "data/Content.h"
 #include "engine/bundle/AssetBundle.h"
+#include "match/MatchFeature.h"
 #include "match/MatchTemplates.h"
 #include "match/ResultTemplates.h"
+#include "progression/ProgressionFeature.h"
 #include "progression/ProgressionTemplates.h"
 #include "tests/tutorial/TutorialFixture.h"
 #include "tests/ui/UIArt.h"
@@ -200,11 +202,9 @@ class PackagedPlacements : public ui_test::UIFixture {
         db = std::move(*read);
         entry.bundles = &bundles;
         entry.content = &content;
-        UIControllers::Register(templates);
-        CollectionTemplates::Register(templates);
-        MatchTemplates::Register(templates);
-        ResultTemplates::Register(templates);
-        ProgressionTemplates::Register(templates);
+        CollectionFeature::Register(composition);
+        MatchFeature::Register(composition);
+        ProgressionFeature::Register(composition);
     }
     void TearDown() override {
         entry.bundles = nullptr;

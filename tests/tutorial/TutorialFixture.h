@@ -20,6 +20,7 @@
 #include "platform/CloudAnalytics.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/UITestFixture.h"
+#include "tutorial/TutorialFeature.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialTemplates.h"
 #include "tutorial/UITutorialStep.h"
@@ -60,7 +61,7 @@ inline const char* CHAIN = R"({"Tutorials": [
 class TutorialFixture : public ui_test::UIFixture {
   protected:
     TutorialFixture() {
-        TutorialTemplates::Register(templates);
+        TutorialFeature::Register(composition);
         layer = &ui->transform().CreateChild("Tutorial");
         layer->Stretch();
         entry.resourceManager = &resources;

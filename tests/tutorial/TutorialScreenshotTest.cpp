@@ -9,7 +9,7 @@
 #include <memory>
 #include <sstream>
 
-#include "collection/CollectionTemplates.h"
+#include "boot/GameComposition.h"
 #include "core/IAssetBundleManager.h"
 #include "data/Content.h"
 #include "data/VanityData.h"
@@ -79,13 +79,10 @@ class TutorialScreenshot : public ::testing::TestWithParam<int> {
         sprites = std::make_unique<engine::SpriteRegistry>(*renderer);
         ui_test::LoadArt(*sprites);
         scene = std::make_unique<engine::Scene>(engine::SceneOptions{{1080, 1920}, &fonts, sprites.get()});
-        UITemplates::Register(templates);
-        UIControllers::Register(templates);
-        CollectionTemplates::Register(templates);
-        TutorialTemplates::Register(templates);
+        GameComposition::RegisterFeatures(composition);
         engine::Node& node = scene->Root().CreateChild("UIManager");
         node.Stretch();
-        ui = &node.AddComponent<UIManager>(templates);
+        ui = &node.AddComponent<UIManager>(composition);
         ui->Init();
         entry.uiManager = ui;
         entry.popupManager = &ui->PopupManager();
@@ -173,6 +170,7 @@ class TutorialScreenshot : public ::testing::TestWithParam<int> {
     std::unique_ptr<engine::SpriteRegistry> sprites;
     std::unique_ptr<engine::Scene> scene;
     engine::TemplateRegistry templates;
+    Composition composition{templates};
     UIManager* ui = nullptr;
     std::unique_ptr<TutorialManager> manager;
 };

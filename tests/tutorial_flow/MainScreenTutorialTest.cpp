@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "collection/CollectionTemplates.h"
+#include "collection/CollectionFeature.h"
+#include "collection/ShopTemplates.h"
 #include "collection/UIMainScreen.h"
 #include "collection/UIMainScreenController.h"
 #include "core/IGameplayManager.h"
@@ -19,6 +20,7 @@
 #include "data/RewardPosition.h"
 #include "data/RewardPositionType.h"
 #include "data/RewardType.h"
+#include "progression/ProgressionTemplates.h"
 #include "tests/ui/UITestFixture.h"
 #include "ui/UIBaseController.h"
 #include "ui/UIControllers.h"
@@ -32,13 +34,12 @@ using namespace ui_test;
 template <UIpopupType T>
 class StandInPopup : public UIBasePopup {};
 template <UIpopupType T>
-void RegisterStandIn(engine::TemplateRegistry& templates) {
-    for (const UIPopupInfo& info : UIPopupManager::DefaultPopupsData())
-        if (info.Type == T)
-            templates.Register(info.templatePath, [](engine::Node& root) {
-                root.Stretch();
-                root.AddComponent<StandInPopup<T>>();
-            });
+void RegisterStandIn(Composition& composition, const char* path) {
+    composition.Templates().Register(path, [](engine::Node& root) {
+        root.Stretch();
+        root.AddComponent<StandInPopup<T>>();
+    });
+    composition.AddPopup(T, path);
 }
 
 // Resuming makes the tutorial active when there is one to resume.
@@ -64,11 +65,10 @@ class TutorialMainScreen : public UIFixture {
         entry.tutorial = &resuming;
         entry.content = &content;
         entry.gameplayManager = &game;
-        RegisterStandIn<UIpopupType::QUESTS>(templates);
-        RegisterStandIn<UIpopupType::SHOP>(templates);
-        RegisterStandIn<UIpopupType::CHANGE_LEAGUE>(templates);
-        UIControllers::Register(templates);
-        CollectionTemplates::Register(templates);
+        CollectionFeature::Register(composition);
+        RegisterStandIn<UIpopupType::QUESTS>(composition, ProgressionTemplates::QUESTS_POPUP);
+        RegisterStandIn<UIpopupType::SHOP>(composition, ShopTemplates::SHOP_POPUP);
+        RegisterStandIn<UIpopupType::CHANGE_LEAGUE>(composition, ProgressionTemplates::LEAGUE_CHANGE_POPUP);
         ui->Init();
         // A quest reward waiting and a league change not seen yet.
         auto& profile = *content.Profile;
@@ -168,12 +168,10 @@ TEST_F(TutorialMainScreen, TheQuestHandOutShowsTheCoinsOfEveryRewardItTakes) {
     coins->Value = 70;
     second->Positions->push_back(coins);
     content.Profile->Rewards->push_back(second);
-    for (const UIPopupInfo& info : UIPopupManager::DefaultPopupsData())
-        if (info.Type == UIpopupType::QUESTS)
-            templates.Register(info.templatePath, [](engine::Node& root) {
-                root.Stretch();
-                root.AddComponent<HandOutPopup>();
-            });
+    templates.Register(ProgressionTemplates::QUESTS_POPUP, [](engine::Node& root) {
+        root.Stretch();
+        root.AddComponent<HandOutPopup>();
+    });
     resuming.fullComplete = true;
     ASSERT_TRUE(Open(false));
     HandOutPopup* popup = nullptr;

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "UITestFixture.h"
-#include "collection/CollectionTemplates.h"
+#include "boot/GameComposition.h"
 #include "collection/UIMainScreen.h"
 #include "collection/UIMainScreenController.h"
 #include "core/InformPopupData.h"
@@ -23,7 +23,6 @@
 #include "tests/support/PixelDiff.h"
 #include "tests/ui/UIArt.h"
 #include "ui/SimpleButton.h"
-#include "ui/UIControllers.h"
 #include "ui/UIPopupManager.h"
 #include "ui/UISplashScreenController.h"
 #include "ui/UIWaitPopupData.h"
@@ -68,10 +67,8 @@ struct ProfileWorld {
 
 class MainScreenTest : public UIFixture {
   protected:
-    MainScreenTest() {
+    MainScreenTest() : UIFixture(false, Parts::Game) {
         entry.soundManager = &sounds;
-        UIControllers::Register(templates);
-        CollectionTemplates::Register(templates);
         ui->Init();
     }
     UIMainScreen* Show(std::vector<std::any> args = {}) {
@@ -174,7 +171,7 @@ TEST_F(MainScreenTest, ControllersTemplateCarriesTheSplashAndMainControllersAndT
     EXPECT_NE(ui->Controller<UISplashScreenController>(), nullptr);
     EXPECT_NE(ui->Controller<UIMainScreenController>(), nullptr);
     engine::Node& scratch = scene.Root().CreateChild("scratch");
-    for (const char* path : {UIManager::CONTROLLERS_TEMPLATE, UISplashScreenController::WINDOW_PATH,
+    for (const char* path : {Composition::CONTROLLERS_TEMPLATE, UISplashScreenController::WINDOW_PATH,
                              UIMainScreenController::WINDOW_PATH}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(templates.Check(path, scratch), std::vector<std::string>{});
@@ -296,18 +293,17 @@ class HeadlessPictures : public ::testing::Test {
     std::unique_ptr<engine::SdlRenderer> renderer;
     std::unique_ptr<engine::SpriteRegistry> sprites;
     engine::TemplateRegistry templates;
+    Composition composition{templates};
     std::unique_ptr<engine::Scene> scene;
 };
 
 TEST_F(HeadlessPictures, MainScreenShowsTheCountersAndPlayOverTheMap) {
     ASSERT_NE(renderer, nullptr);
     if (!CONTENT.empty()) locale.texts = LoadTexts(1);
-    UITemplates::Register(templates);
-    UIControllers::Register(templates);
-    CollectionTemplates::Register(templates);
+    GameComposition::RegisterFeatures(composition);
     engine::Node& node = scene->Root().CreateChild("UIManager");
     node.Stretch();
-    UIManager& ui = node.AddComponent<UIManager>(templates);
+    UIManager& ui = node.AddComponent<UIManager>(composition);
     entry.uiManager = &ui;
     entry.popupManager = &ui.PopupManager();
     ui.Init();
@@ -354,12 +350,10 @@ TEST_F(HeadlessPictures, MainScreenLooksTheSameWithAndWithoutTheRenderersFastPat
     ASSERT_NE(renderer, nullptr);
     if (CONTENT.empty()) GTEST_SKIP() << "no generated art";
     locale.texts = LoadTexts(1);
-    UITemplates::Register(templates);
-    UIControllers::Register(templates);
-    CollectionTemplates::Register(templates);
+    GameComposition::RegisterFeatures(composition);
     engine::Node& node = scene->Root().CreateChild("UIManager");
     node.Stretch();
-    UIManager& ui = node.AddComponent<UIManager>(templates);
+    UIManager& ui = node.AddComponent<UIManager>(composition);
     entry.uiManager = &ui;
     entry.popupManager = &ui.PopupManager();
     ui.Init();

@@ -27,11 +27,17 @@ class PopupTest : public UIFixture {
   protected:
     PopupTest() {
         // Stand-ins for popups of other screens, on the registry's paths.
-        for (const char* name : {"QuestsPopup", "ShopPopup", "ProfilePopup"})
-            templates.Register(std::string("Prefabs/Popups/") + name, [](engine::Node& root) {
+        const std::pair<UIpopupType, const char*> popups[] = {{UIpopupType::QUESTS, "QuestsPopup"},
+                                                              {UIpopupType::SHOP, "ShopPopup"},
+                                                              {UIpopupType::PROFILE_POPUP, "ProfilePopup"}};
+        for (const auto& [type, name] : popups) {
+            const std::string path = std::string("Prefabs/Popups/") + name;
+            templates.Register(path, [](engine::Node& root) {
                 root.Stretch();
                 root.AddComponent<RecordingPopup>();
             });
+            composition.AddPopup(type, path);
+        }
     }
     RecordingPopup* Open(UIpopupType type, int weight, UIBasePopup::Callback confirm = {},
                          UIBasePopup::Callback cancel = {}, double removeDelay = 0, int order = 0) {
@@ -150,6 +156,9 @@ TEST_F(PopupTest, UnknownTypesAndMissingTemplatesAreLoggedAndGiveNone) {
     LogCapture log;
     EXPECT_EQ(Popups().ShowPopup(static_cast<UIpopupType>(99)), nullptr);
     EXPECT_TRUE(log.Contains("Can't find 99 popup"));
+    EXPECT_EQ(Popups().ShowPopup(UIpopupType::ADS), nullptr);
+    EXPECT_TRUE(log.Contains("Can't find ADS popup")) << "a type no feature added";
+    composition.AddPopup(UIpopupType::ADS, "Prefabs/Popups/AdsPopup");  // listed, never registered
     EXPECT_EQ(Popups().ShowPopup(UIpopupType::ADS), nullptr);
     EXPECT_TRUE(log.Contains("There is no popup resource for ADS"));
     EXPECT_FALSE(Popups().Container().ActiveSelf());

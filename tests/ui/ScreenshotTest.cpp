@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "UITestFixture.h"
+#include "boot/GameComposition.h"
 #include "core/InformPopupData.h"
 #include "engine/bundle/AssetBundle.h"
 #include "engine/render/SdlRenderer.h"
@@ -46,10 +47,10 @@ class ScreenshotTest : public ::testing::Test {
         scene = std::make_unique<engine::Scene>(engine::SceneOptions{{1080, 1920}, &fonts, sprites.get()});
         scene->SetBackground({0.56f, 0.8f, 0.95f, 1});
         BuildBackdrop();
-        UITemplates::Register(templates);
+        GameComposition::RegisterFeatures(composition);
         engine::Node& node = scene->Root().CreateChild("UIManager");
         node.Stretch();
-        ui = &node.AddComponent<UIManager>(templates);
+        ui = &node.AddComponent<UIManager>(composition);
         entry.uiManager = ui;
         entry.popupManager = &ui->PopupManager();
         tooltips.emplace(ui->transform(), templates);
@@ -130,6 +131,7 @@ class ScreenshotTest : public ::testing::Test {
     std::unique_ptr<engine::SdlRenderer> renderer;
     std::unique_ptr<engine::SpriteRegistry> sprites;
     engine::TemplateRegistry templates;
+    Composition composition{templates};
     std::unique_ptr<engine::Scene> scene;
     UIManager* ui = nullptr;
     std::optional<TooltipManager> tooltips;

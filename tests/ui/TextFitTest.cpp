@@ -17,7 +17,6 @@
 
 #include "UIArt.h"
 #include "UITestFixture.h"
-#include "collection/CollectionTemplates.h"
 #include "collection/ShopTemplates.h"
 #include "data/Content.h"
 #include "data/DifferenceData.h"
@@ -43,7 +42,6 @@
 #include "tutorial/TutorialTemplates.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIButtonBase.h"
-#include "ui/UIControllers.h"
 
 namespace {
 
@@ -151,15 +149,7 @@ const Written WRITTEN[] = {
 
 class TextFit : public UIFixture {
   protected:
-    TextFit() {
-        UIControllers::Register(templates);
-        CollectionTemplates::Register(templates);
-        ProfileTemplates::Register(templates);
-        MatchTemplates::Register(templates);
-        ProgressionTemplates::Register(templates);
-        ShopTemplates::Register(templates);
-        TutorialTemplates::Register(templates);
-    }
+    TextFit() : UIFixture(false, Parts::Game) {}
 
     // A state a template is shown in: `show` puts the built template into it and writes the
     // captions the code that opens it writes there.

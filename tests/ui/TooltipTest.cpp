@@ -9,6 +9,7 @@
 #include "ui/TooltipManager.h"
 #include "ui/UICashIncomeTooltip.h"
 #include "ui/UIFloatingTooltip.h"
+#include "ui/UITemplates.h"
 #include "ui/UITooltip.h"
 #include "ui/UITooltipButton.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A small world for the interface tests: a hand-stepped runtime with a root object, a scene drawn
 // by the null renderer (layout and end-of-frame destruction run as in the client), an input
-// system, the framework's templates and recording doubles of sound, localization and tutorial.
+// system, the interface's part of the composition and recording doubles of sound, localization and tutorial.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "boot/GameComposition.h"
 #include "core/Entry.h"
 #include "core/ISoundManager.h"
 #include "core/ITutorialManager.h"
@@ -28,9 +29,10 @@
 #include "engine/scene/Templates.h"
 #include "tests/support/FakeTutorial.h"
 #include "tests/support/LogCapture.h"
+#include "ui/Composition.h"
+#include "ui/UIFeature.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopupManager.h"
-#include "ui/UITemplates.h"
 
 namespace ui_test {
 
@@ -65,8 +67,11 @@ using LogCapture = test::LogCapture;
 
 class UIFixture : public ::testing::Test {
   protected:
+    // Which of the game's composition the fixture registers: the interface's own part, or every
+    // feature's templates, popups and controllers (the services stay the fixture's doubles).
+    enum class Parts { Interface, Game };
     // With `extendToOutput` the interface grows to the output's shape, as in the client's window.
-    explicit UIFixture(bool extendToOutput = false)
+    explicit UIFixture(bool extendToOutput = false, Parts parts = Parts::Interface)
         : scene(engine::SceneOptions{{1080, 1920},
                                      &fonts,
                                      &sprites,
@@ -78,10 +83,13 @@ class UIFixture : public ::testing::Test {
         entry.soundManager = &sound;
         entry.locale = &locale;
         entry.tutorial = &tutorial;
-        UITemplates::Register(templates);
+        if (parts == Parts::Game)
+            GameComposition::RegisterFeatures(composition);
+        else
+            UIFeature::Register(composition);
         engine::Node& node = scene.Root().CreateChild("UIManager");
         node.Stretch();
-        ui = &node.AddComponent<UIManager>(templates);
+        ui = &node.AddComponent<UIManager>(composition);
         ui->SetInput(&input);
         input.Attach(rt.Loop());
         entry.uiManager = ui;
@@ -105,6 +113,9 @@ class UIFixture : public ::testing::Test {
     engine::NullRenderer renderer{{540, 960}};
     engine::SpriteRegistry sprites{renderer};
     engine::TemplateRegistry templates;
+    // The interface's own part of the game's composition; a test adds its stand-in popups and
+    // controllers to it.
+    Composition composition{templates};
     engine::Scene scene;
     engine::ScenePresenter presenter{rt.Loop(), scene, renderer};
     engine::InputSystem input{scene, renderer};

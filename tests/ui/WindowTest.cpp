@@ -67,12 +67,10 @@ class WindowTest : public UIFixture {
                 root.Stretch();
                 root.AddComponent<Screen>();
             });
-        templates.Register(UIManager::CONTROLLERS_TEMPLATE, [](engine::Node& root) {
-            root.AddComponent<ScreenController>();
-            root.AddComponent<OtherController>();
-            root.AddComponent<RemovingController>();
-            root.AddComponent<BrokenController>();
-        });
+        composition.AddController<ScreenController>("ScreenController");
+        composition.AddController<OtherController>("OtherController");
+        composition.AddController<RemovingController>("RemovingController");
+        composition.AddController<BrokenController>("BrokenController");
         ui->Init();
     }
 
