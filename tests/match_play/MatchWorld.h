@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -264,19 +265,22 @@ class MatchWorld : public ::testing::Test {
             inCopyWithDifferences ? holder->PictureWithDifferences() : holder->PictureWithoutDifferences();
         TapNode(copy->Difference(id)->GetNode());
     }
-    // A tap on the copy's left edge, where the generated pictures have no difference.
+    // A tap on an empty place of the copy, near its left edge where the generated pictures have no
+    // difference. Successive misses take turns over a few places, so that two quick misses are
+    // never one double tap (which zooms).
     void Miss() {
         engine::Node& image = Holder()->PictureWithDifferences()->MissReceiver()->GetNode();
         const engine::Rect r = image.LocalRect();
-        for (float y = r.y + 20; y < r.y + r.h; y += 37)
-            for (float x = r.x + 8; x < r.x + r.w; x += 41) {
+        std::vector<engine::Vec2> empty;
+        for (float y = r.y + 20; y < r.y + r.h && empty.size() < 4; y += 37)
+            for (float x = r.x + 8; x < r.x + r.w && empty.size() < 4; x += 41) {
                 const engine::Vec2 world = image.LocalToWorld({x, y});
-                if (scene->Raycast(world).node == &image) {
-                    TapWorld(world);
-                    return;
-                }
+                const bool apart = empty.empty() || std::abs(world.x - empty.back().x) > 40 ||
+                                   std::abs(world.y - empty.back().y) > 40;
+                if (apart && scene->Raycast(world).node == &image) empty.push_back(world);
             }
-        FAIL() << "no empty place on the picture";
+        if (empty.empty()) FAIL() << "no empty place on the picture";
+        TapWorld(empty[misses++ % empty.size()]);
     }
     void SolveCurrentPicture() {
         UIPictureHolder* holder = Holder();
@@ -319,6 +323,7 @@ class MatchWorld : public ::testing::Test {
     std::unique_ptr<ResourceManager> resources;
     UIManager* ui = nullptr;
     std::unique_ptr<GameplayManager> gameplay;
+    std::size_t misses = 0;
 };
 
 }  // namespace match_play
