@@ -31,6 +31,7 @@
 #include "engine/bundle/AssetBundle.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteRegistry.h"
 #include "engine/runtime/Runtime.h"
@@ -150,12 +151,22 @@ inline std::string PictureWith(std::size_t differences, const std::string& other
     return {};
 }
 
+// The window the world draws into: the phone's by default. `extendToOutput` grows the interface
+// to the window's shape as the client's window does; `resizable` draws nothing (no pixels) but lets
+// the window change its size (Resize).
+struct WorldWindow {
+    int width = 540;
+    int height = 960;
+    bool extendToOutput = false;
+    bool resizable = false;
+};
+
 class MatchWorld : public ::testing::Test {
   protected:
     static constexpr int WIDTH = 540;
     static constexpr int HEIGHT = 960;
 
-    MatchWorld() {
+    explicit MatchWorld(WorldWindow window = {}) {
         entry.SetDynamicData(std::make_shared<DynamicData>());
         entry.Awake(60);
         entry.soundManager = &sound;
@@ -167,7 +178,11 @@ class MatchWorld : public ::testing::Test {
         entry.questManager = &quests;
         shop.Init();
         quests.Init();
-        renderer = engine::SdlRenderer::Create({WIDTH, HEIGHT, true});
+        if (window.resizable)
+            renderer =
+                std::make_unique<engine::NullRenderer>(engine::OutputSize{window.width, window.height});
+        else
+            renderer = engine::SdlRenderer::Create({window.width, window.height, true});
         sprites = std::make_unique<engine::SpriteRegistry>(*renderer);
         sprites->LoadAtlas(CONTENT / "packaged" / "Atlases" / "ui_common.png",
                            CONTENT / "packaged" / "Atlases" / "ui_common.atlas.json");
@@ -176,7 +191,9 @@ class MatchWorld : public ::testing::Test {
             auto json = bundles.GetAsset("ui", std::string(atlas) + ".atlas.json", engine::AssetKind::Text);
             if (texture && json) sprites->LoadAtlas(texture->bytes, json->Text(), atlas);
         }
-        scene = std::make_unique<engine::Scene>(engine::SceneOptions{{1080, 1920}, &fonts, sprites.get()});
+        engine::SceneOptions options{{1080, 1920}, &fonts, sprites.get()};
+        options.extendToOutput = window.extendToOutput;
+        scene = std::make_unique<engine::Scene>(options);
         presenter = std::make_unique<engine::ScenePresenter>(rt.Loop(), *scene, *renderer);
         input = std::make_unique<engine::InputSystem>(*scene, *renderer);
         input->Attach(rt.Loop());
@@ -238,6 +255,12 @@ class MatchWorld : public ::testing::Test {
     }
 
     void Step(double seconds = 1.0 / 30) { rt.Step(seconds); }
+    // A new size of a resizable window, seen from the next frame on.
+    void Resize(int width, int height) {
+        auto* window = dynamic_cast<engine::NullRenderer*>(renderer.get());
+        ASSERT_TRUE(window) << "the world's window is not resizable";
+        window->SetOutput({width, height});
+    }
     void StepFor(double seconds, double frame = 1.0 / 30) {
         for (double t = 0; t < seconds - 1e-9; t += frame) rt.Step(frame);
     }
