@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/tween/NodeTweens.h"
 #include "match/MatchTemplates.h"
@@ -82,6 +83,10 @@ void UIGameScreenLandscape::Apply(bool landscape) {
     }
     _landscape = landscape;
     for (const Place& place : _portrait) Restore(place);
+    // The frame's middle lies under the opaque pictures: in the large landscape frame it is not
+    // drawn at all, which spares the software renderer a third of the window's pixels.
+    if (_nodes.frame)
+        if (auto* image = _nodes.frame->GetComponent<engine::Image>()) image->SetFillCenter(!landscape);
     if (landscape) {
         const float scale = AreaScale(_canvas);
         const Vec2 shown = PAIR * scale;
