@@ -10,9 +10,12 @@
 #include "engine/scene/Text.h"
 #include "match/UIBotScoreElement.h"
 #include "match/UICurrentPictureProgress.h"
+#include "match/UIDuelPopup.h"
+#include "match/UIGameResultPopup.h"
 #include "match/UIGameScreen.h"
 #include "match/UIGameScreenLandscape.h"
 #include "match/UIGameplayStars.h"
+#include "match/UIPenaltyPopup.h"
 #include "match/UIPictureZoom.h"
 #include "match/UIRankManager.h"
 #include "match/UIScoreElement.h"
@@ -168,6 +171,40 @@ TEST_F(FullHdWorld, TheRightHandCopyFindsAndZoomsAndTheNextPairComesFromTheRight
     TapArea(1, true);
     EXPECT_EQ(next->FoundDifferencesCount(), 1);
     Screenshot("shape_1920x1080_second_picture");
+}
+
+// The duel, penalty and result popups stand whole and centred in the 1920x1080 window.
+TEST_F(FullHdWorld, TheDuelPenaltyAndResultPopupsStandWholeInTheWindow) {
+    const Rect canvas = scene->Root().WorldRect();
+    auto expectWhole = [&](const engine::Node* body) {
+        ASSERT_TRUE(body);
+        const Rect r = body->WorldRect();
+        EXPECT_TRUE(Within(r, canvas))
+            << body->Name() << " " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        EXPECT_NEAR(r.Center().x, canvas.Center().x, 1) << body->Name();
+    };
+    gameplay->StartMatch();
+    StepFor(1);
+    auto* duel = OpenPopup<UIDuelPopup>();
+    ASSERT_TRUE(duel);
+    expectWhole(duel->GetNode().Find("Body"));
+    Screenshot("shape_1920x1080_duel_popup");
+    StepFor(3.5);
+    ASSERT_TRUE(Holder());
+
+    Match()->MissclickWarningsLeft = 0;
+    for (int i = 0; i < 4; ++i) Miss();
+    Step();
+    auto* penalty = OpenPopup<UIPenaltyPopup>();
+    ASSERT_TRUE(penalty);
+    expectWhole(penalty->GetNode().Find("Body"));
+    Screenshot("shape_1920x1080_penalty_popup");
+    TapNode(penalty->CancelButton()->GetNode());
+    StepFor(4);
+    auto* result = OpenPopup<UIGameResultPopup>();
+    ASSERT_TRUE(result);
+    expectWhole(result->GetNode().Find("Scores"));
+    Screenshot("shape_1920x1080_result_popup");
 }
 
 class ResizableWorld : public MatchWorld, public ShapeChecks {
