@@ -57,9 +57,11 @@ void UIGameScreenLandscape::Setup(Nodes nodes) {
     _portrait.clear();
     for (Node* node : {_nodes.frame, _nodes.area, _nodes.container, _nodes.bottom, _nodes.questsPanel})
         if (node) _portrait.push_back(Remember(*node));
+    // Of the strip's widgets only these two move; the others keep what their own code gives them
+    // (the progress sizes its background to its dots).
     if (_nodes.bottom)
-        for (std::size_t i = 0; i < _nodes.bottom->ChildCount(); ++i)
-            _portrait.push_back(Remember(*_nodes.bottom->Child(i)));
+        for (const char* name : {"Scores", "Stars"})
+            if (Node* widget = _nodes.bottom->Find(name)) _portrait.push_back(Remember(*widget));
     if (engine::Runtime* runtime = UIServices::Runtime())
         _frame =
             runtime->Loop().On(engine::FramePhase::Update, [this](const engine::FrameContext&) { Follow(); });

@@ -227,6 +227,8 @@ TEST_F(ResizableWorld, AResizeMidMatchSwitchesTheShapeAndKeepsTheMatch) {
     const float timer = Match()->Users.front().Session->PictureTimer;
     const float ring = first->PictureWithDifferences()->Difference(1)->Frame()->FillAmount();
     ASSERT_GT(ring, 0.5f);
+    const engine::Node& progress = Screen(*Match()).Layout().currentPictureProgress->GetNode();
+    const Vec2 progressSize = progress.SizeDelta();
 
     Resize(1280, 720);
     Step();
@@ -235,6 +237,7 @@ TEST_F(ResizableWorld, AResizeMidMatchSwitchesTheShapeAndKeepsTheMatch) {
     EXPECT_EQ(first->FoundDifferencesCount(), 1);
     EXPECT_EQ(Match()->TotalMissClicks, 1);
     EXPECT_EQ(first->PictureWithDifferences()->Difference(1)->Frame()->FillAmount(), ring);
+    EXPECT_EQ(progress.SizeDelta(), progressSize) << "the progress keeps the width its dots gave it";
     EXPECT_LT(Copy(*first, false).WorldRect().x + Copy(*first, false).WorldRect().w,
               Copy(*first, true).WorldRect().x);
     ExpectWidgetsAroundThePictures(Screen(*Match()), *Match(), *first);
