@@ -59,7 +59,7 @@ inline const char* CHAIN = R"({"Tutorials": [
 
 class TutorialFixture : public ui_test::UIFixture {
   protected:
-    TutorialFixture() {
+    explicit TutorialFixture(bool extendToOutput = false) : UIFixture(extendToOutput) {
         TutorialTemplates::Register(templates);
         layer = &ui->transform().CreateChild("Tutorial");
         layer->Stretch();
