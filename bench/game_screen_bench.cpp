@@ -2,7 +2,8 @@
 // content (its picture layouts, bundles and art): the whole frame (the match's routines and
 // timers, tweens, layout, drawing, present) in SDL's software renderer at 540x960, and the same
 // frame with the null renderer, which leaves our own code's share (logic, layout, tweens, the
-// draw list). The software frame also runs with the pictures zoomed to 3x.
+// draw list). The software frame also runs with the pictures zoomed to 3x, and in a 1920x1080
+// window (the interface grown to the window's shape as in the client: the landscape screen).
 
 #include <benchmark/benchmark.h>
 
@@ -83,15 +84,15 @@ PictureData Picture(const std::string& id) {
 
 // A match of level 3 (two pictures, one bot, leagues on) a few seconds in, two differences found.
 struct GameScreenWorld {
-    explicit GameScreenWorld(bool software, bool fastPaths = true) {
+    explicit GameScreenWorld(bool software, bool fastPaths = true, engine::OutputSize window = {540, 960}) {
         entry.SetDynamicData(std::make_shared<DynamicData>());
         entry.Awake(60);
         entry.content = &content;
         entry.bundles = &bundles;
-        engine::SdlRendererOptions options{540, 960, true};
+        engine::SdlRendererOptions options{window.width, window.height, true};
         options.clipScaledCopies = options.spriteOpacity = fastPaths;
         renderer = software ? std::unique_ptr<engine::Renderer>(engine::SdlRenderer::Create(options))
-                            : std::make_unique<engine::NullRenderer>(engine::OutputSize{540, 960});
+                            : std::make_unique<engine::NullRenderer>(window);
         sprites = std::make_unique<engine::SpriteRegistry>(*renderer);
         sprites->LoadAtlas(CONTENT / "packaged" / "Atlases" / "ui_common.png",
                            CONTENT / "packaged" / "Atlases" / "ui_common.atlas.json");
@@ -100,7 +101,9 @@ struct GameScreenWorld {
             auto json = bundles.GetAsset("ui", std::string(atlas) + ".atlas.json", engine::AssetKind::Text);
             if (texture && json) sprites->LoadAtlas(texture->bytes, json->Text(), atlas);
         }
-        scene = std::make_unique<engine::Scene>(engine::SceneOptions{{1080, 1920}, &fonts, sprites.get()});
+        engine::SceneOptions sceneOptions{{1080, 1920}, &fonts, sprites.get()};
+        sceneOptions.extendToOutput = true;
+        scene = std::make_unique<engine::Scene>(sceneOptions);
         presenter = std::make_unique<engine::ScenePresenter>(rt.Loop(), *scene, *renderer);
         presenter->SetSkipUnchanged(false);  // every frame's whole cost, even one like the last
         input = std::make_unique<engine::InputSystem>(*scene, *renderer);
@@ -179,8 +182,9 @@ struct GameScreenWorld {
     std::unique_ptr<GameplayManager> gameplay;
 };
 
-void RunFrames(benchmark::State& state, bool software, bool fastPaths = true, float zoom = 1) {
-    GameScreenWorld world(software, fastPaths);
+void RunFrames(benchmark::State& state, bool software, bool fastPaths = true, float zoom = 1,
+               engine::OutputSize window = {540, 960}) {
+    GameScreenWorld world(software, fastPaths, window);
     if (zoom > 1) {
         auto* holder = dynamic_cast<UIPictureHolder*>(Entry::DynamicData()->GameData->UICurrentPicture);
         UIPictureZoom* z = holder ? holder->Zoom() : nullptr;
@@ -209,7 +213,12 @@ void BM_GameScreenFrameSoftware_Reference(benchmark::State& state) {
 void BM_GameScreenFrameSoftware_Zoom3(benchmark::State& state) {
     RunFrames(state, true, true, 3);
 }
+// The landscape screen in a 1920x1080 window: the copies side by side, each 926 px wide.
+void BM_GameScreenFrameSoftware_1920x1080(benchmark::State& state) {
+    RunFrames(state, true, true, 1, {1920, 1080});
+}
 BENCHMARK(BM_GameScreenFrameSoftware)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameScreenFrameSoftware_1920x1080)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameScreenFrameSoftware_Zoom3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameScreenFrameSoftware_Reference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameScreenFrameOwnCode)->Unit(benchmark::kMicrosecond);

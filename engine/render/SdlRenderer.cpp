@@ -97,6 +97,19 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& optio
     return self;
 }
 
+std::optional<OutputSize> SdlRenderer::DisplaySize() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::nullopt;
+    std::optional<OutputSize> size;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string driverName = driver ? driver : "";
+    SDL_Rect bounds{};
+    if (!driverName.empty() && driverName != "offscreen" && driverName != "dummy" &&
+        SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
+        size = OutputSize{bounds.w, bounds.h};
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return size;
+}
+
 SdlRenderer::~SdlRenderer() {
     _alive.reset();
     if (_renderer) SDL_DestroyRenderer(_renderer);

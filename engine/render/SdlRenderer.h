@@ -42,6 +42,9 @@ class SdlRenderer final : public Renderer {
     // Null (with the reason in the error log) when SDL cannot open the window or the renderer. A
     // window needs a display: SDL's drivers that show nothing ("offscreen", "dummy") are refused.
     static std::unique_ptr<SdlRenderer> Create(const SdlRendererOptions& options);
+    // The usable size of the first display (without the desktop's panels), or nothing when there
+    // is no display to open a window on.
+    static std::optional<OutputSize> DisplaySize();
     ~SdlRenderer() override;
 
     std::string_view Name() const override { return _name; }

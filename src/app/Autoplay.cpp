@@ -52,7 +52,9 @@ void Autoplay::TapReference(engine::Vec2 reference) {
 }
 
 void Autoplay::TapNode(engine::Node& node) {
-    TapReference(node.LocalToWorld({0, 0}));
+    // The middle of the control, as a finger taps it (its pivot may be a corner, which a scaled
+    // layout can put just outside it).
+    TapReference(node.WorldRect().Center());
 }
 
 namespace {

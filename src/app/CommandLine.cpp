@@ -61,7 +61,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
             ->check(CLI::PositiveNumber);
     app.add_option("--frames", out.frames, "Stop after this many frames");
     app.add_option("--screenshot", screenshot, "Write the last frame as a PNG file at exit");
-    app.add_option("--window", window, "Window size as WIDTHxHEIGHT (default 540x960)")
+    app.add_option("--window", window,
+                   "Window size as WIDTHxHEIGHT (default: the last size, else 1280x720 on a landscape "
+                   "display, 540x960 otherwise; headless 540x960)")
         ->check([](const std::string& v) {
             return ParseWindowSize(v) ? std::string() : "expected WIDTHxHEIGHT, e.g. 540x960";
         });
@@ -128,6 +130,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     if (auto size = ParseWindowSize(window)) {
         out.windowWidth = size->first;
         out.windowHeight = size->second;
+        out.windowGiven = true;
     }
     return std::nullopt;
 }

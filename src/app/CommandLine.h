@@ -15,6 +15,7 @@ struct CommandLine {
     std::filesystem::path screenshot;  // written from the last frame at exit
     int windowWidth = 540;
     int windowHeight = 960;
+    bool windowGiven = false;  // --window named the size; otherwise the window picks one
     bool offline = false;
     std::string configUrl;      // empty: the embedded local game server
     std::string socialAccount;  // the account the social stand-in reports as logged in

@@ -18,6 +18,7 @@
 #include "match/UIDuelUserView.h"
 #include "match/UIGameScreen.h"
 #include "match/UIGameScreenController.h"
+#include "match/UIGameScreenLandscape.h"
 #include "match/UIGameSettingsButton.h"
 #include "match/UIGameWindowToggle.h"
 #include "match/UIGameplayLock.h"
@@ -361,6 +362,9 @@ void BuildGameScreen(Node& root) {
     parts.uiQuestRewardTemplate = QuestEntry;
     questsToggle.Setup(&questsPanel, ToggleMode::SCALE);
 
+    auto& landscape = root.AddComponent<UIGameScreenLandscape>();
+    landscape.Setup({&root, &frame, &area, &container, &bottom, &questsPanel});
+    parts.landscape = &landscape;
     root.AddComponent<UIGameScreen>().Setup(std::move(parts));
 }
 

@@ -144,7 +144,7 @@ void Build(engine::Node& root, const json& document) {
             layout->ToLocal(area.frameX + area.frameW / 2, area.frameY + area.frameH / 2) - centre;
         ring.SetRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, frameCentre, {area.frameW, area.frameH});
         engine::Image& ringImage = AddImage(ring, nullptr, false);
-        auto& button = node.AddComponent<SimpleButton>();
+        auto& button = node.AddComponent<UIPictureTapButton>();
         auto& difference = node.AddComponent<UIDifference>();
         difference.Setup(area.id, area.type, &patchImage, &ringImage, &ringImage, &button);
         areas.push_back(&difference);

@@ -21,6 +21,7 @@
 #include "match/GameData.h"
 #include "match/UIBotScoreElement.h"
 #include "match/UICurrentPictureProgress.h"
+#include "match/UIGameScreenLandscape.h"
 #include "match/UIGameSettingsButton.h"
 #include "match/UIGameplayLock.h"
 #include "match/UIGameplayStars.h"
@@ -292,8 +293,12 @@ IPictureHolder* UIGameScreen::GetPictureHolder(const PictureData& picture,
     holder.IsIntroShown = [] { return IsFirstMatchIntroShown(); };
     holder.OnFirstMatchHintsEnded = [] { EndFirstMatchHintStage(); };
     holder.Initialize(picture, std::move(onDifferenceFound), std::move(onMissclick));
-    const float h = holder.GetNode().Size().y;
-    holder.GetNode().SetLocalPosition(engine::Vec3{0, -h * static_cast<float>(holder.Order() - 1), 0});
+    if (_parts.landscape) {
+        _parts.landscape->PlaceHolder(holder.GetNode(), holder.Order());
+    } else {
+        const float h = holder.GetNode().Size().y;
+        holder.GetNode().SetLocalPosition(engine::Vec3{0, -h * static_cast<float>(holder.Order() - 1), 0});
+    }
     _holders.push_back(&holder);
     return &holder;
 }
@@ -404,9 +409,12 @@ void UIGameScreen::ReceivePictureFinished(int userID, int score, float timerValu
     if (isLastPicture || !_parts.pictureTransform) return;
     LockInterface(true);
     engine::Node& container = *_parts.pictureTransform;
-    engine::TweenAnchoredY(UIServices::Tweens(), container, h * static_cast<float>(order), SLIDE_TIME)
-        .SetDelay(SLIDE_DELAY)
-        .OnComplete([] { LockInterface(false); });
+    if (_parts.landscape)
+        _parts.landscape->SlideTo(order + 1, SLIDE_DELAY, SLIDE_TIME, [] { LockInterface(false); });
+    else
+        engine::TweenAnchoredY(UIServices::Tweens(), container, h * static_cast<float>(order), SLIDE_TIME)
+            .SetDelay(SLIDE_DELAY)
+            .OnComplete([] { LockInterface(false); });
     SetPictureIndexInHeader(_currentPictureIndex, PicturesCount());
     _currentPictureIndex += 1;
     if (_currentPictureIndex > 1 && _parts.hintButton) _parts.hintButton->GetNode().SetActive(true);

@@ -70,6 +70,7 @@ class UIGameplayStars;
 class UIRankManager;
 class UIPictureAnimation;
 class UIGameSettingsButton;
+class UIGameScreenLandscape;
 
 class UIGameScreen : public UIBaseWindow<UIGameScreenController>, public IGameScreen {
   public:
@@ -116,6 +117,8 @@ class UIGameScreen : public UIBaseWindow<UIGameScreenController>, public IGameSc
         std::vector<engine::Text*> pictureIndeciesWithTimer;
         std::vector<engine::Text*> pictureIndeciesWithoutTimer;
         std::vector<UIGameSettingsButton*> settingsButtons;
+        // The landscape shape, when the template gives the screen one.
+        UIGameScreenLandscape* landscape = nullptr;
     };
 
     // Raised when a picture-complete animation has finished.

@@ -23,6 +23,12 @@ void UIPicture::Initialize(bool enableDifferences, std::function<void(UIDifferen
     }
 }
 
+void UIPicture::SetTapFilter(const std::function<bool(engine::Vec2 world)>& takeTap) {
+    if (_missReceiver) _missReceiver->TakeTap = takeTap;
+    for (UIDifference* difference : _cachedDifferences)
+        if (auto* button = dynamic_cast<UIPictureTapButton*>(difference->Button())) button->TakeTap = takeTap;
+}
+
 UIDifference* UIPicture::Difference(int id) const {
     auto it = _differences.find(id);
     return it == _differences.end() ? nullptr : it->second;

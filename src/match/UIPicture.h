@@ -13,22 +13,31 @@
 #include <map>
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "engine/math/Math.h"
+#include "engine/scene/Component.h"
 #include "ui/SimpleButton.h"
 
 class UIDifference;
 
-// The miss receiver of a copy: a button that remembers where it was last pressed (world space),
-// so the miss effect can spawn at the touch.
-class UIPictureMissButton : public SimpleButton {
+// A button of a copy (its miss receiver, each difference area): it remembers where it was last
+// pressed (world space), and a tap on it is first offered to the copy's tap filter, which may take
+// it (the second tap of a double tap zooms and is neither a find nor a miss).
+class UIPictureTapButton : public SimpleButton {
   public:
     void OnPointerDown(const engine::PointerEvent& event) override {
         LastPressWorld = event.world;
         SimpleButton::OnPointerDown(event);
     }
+    void OnPointerClick(const engine::PointerEvent& event) override {
+        if (interactable() && TakeTap && TakeTap(event.world)) return;
+        SimpleButton::OnPointerClick(event);
+    }
     engine::Vec2 LastPressWorld;
+    std::function<bool(engine::Vec2 world)> TakeTap;
 };
+
+// The miss receiver of a copy; the miss effect spawns where it was pressed.
+class UIPictureMissButton : public UIPictureTapButton {};
 
 class UIPicture : public engine::Component {
   public:
@@ -41,6 +50,9 @@ class UIPicture : public engine::Component {
     bool CanOpenHint() const { return NextHintTarget() != nullptr; }
     void OpenHint();
     void OpenTutorialHint();
+    // Offers every tap on the copy (the miss receiver's and the areas', found or not) to `takeTap`
+    // first; a tap it takes goes no further.
+    void SetTapFilter(const std::function<bool(engine::Vec2 world)>& takeTap);
 
     UIDifference* Difference(int id) const;
     const std::vector<UIDifference*>& Differences() const { return _cachedDifferences; }

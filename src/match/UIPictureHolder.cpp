@@ -54,6 +54,7 @@ UIPictureHolder& UIPictureHolder::Initialize(const PictureData& picData, FoundCa
             _lastMissWorld = copy->LastMissWorld();
             if (onMissclick) onMissclick();
         });
+        copy->SetTapFilter([this](engine::Vec2 world) { return _zoom && _zoom->TakeTap(world); });
     }
     _totalDifferencesCount = count;
     _inProgress = count > 0;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/runtime/Runtime.h"
+#include "ui/UIServices.h"
+
 // The listener on a frame: the wheel and pinches always, drags only while zoomed in (a press is
 // taken for a drag or not when it begins).
 class UIPictureZoom::FrameInput : public engine::Component, public engine::PointerListener {
@@ -58,6 +61,34 @@ void UIPictureZoom::Reset() {
     _offset = {};
     _dragging = false;
     Apply();
+}
+
+bool UIPictureZoom::TakeTap(engine::Vec2 world) {
+    double now = 0;
+    if (Now)
+        now = Now();
+    else if (engine::Runtime* runtime = UIServices::Runtime())
+        now = runtime->Frame().realTime;
+    const engine::Vec2 apart = world - _lastTapWorld;
+    const bool second = _hasLastTap && now - _lastTapTime <= DOUBLE_TAP_TIME &&
+                        apart.x * apart.x + apart.y * apart.y <= DOUBLE_TAP_SLOP * DOUBLE_TAP_SLOP;
+    if (!second) {
+        _hasLastTap = true;
+        _lastTapTime = now;
+        _lastTapWorld = world;
+        return false;
+    }
+    _hasLastTap = false;
+    // The frame tapped gives the picture point; a solved picture swallows the tap without zooming.
+    for (const Pane& pane : _panes) {
+        if (!pane.frame) continue;
+        const engine::Vec2 local = pane.frame->WorldToLocal(world);
+        const engine::Vec2 half = _size * 0.5f;
+        if (std::abs(local.x) > half.x || std::abs(local.y) > half.y) continue;
+        ZoomAt(_zoom > MIN_ZOOM ? MIN_ZOOM : DOUBLE_TAP_ZOOM, local);
+        break;
+    }
+    return true;
 }
 
 void UIPictureZoom::Clamp() {

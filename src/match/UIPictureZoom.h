@@ -19,6 +19,13 @@
 // - Two fingers on either frame pinch: both copies zoom about the fingers' midpoint by the change
 //   of their distance, and moving the midpoint pans. The input system calls off the first finger's
 //   press when the second comes down, so a pinch is never a find or a miss.
+// - A double tap toggles DOUBLE_TAP_ZOOM: TakeTap(world) is offered every tap on a copy before it
+//   counts. A tap is the second of a double tap when it comes within DOUBLE_TAP_TIME seconds (real
+//   time, from Now) and DOUBLE_TAP_SLOP reference units of the tap before it; TakeTap then takes
+//   it (it is neither a find nor a miss) and zooms from 1x to DOUBLE_TAP_ZOOM about the tapped
+//   picture point, or from any zoom back to 1x. Any other tap is left to count as it always did
+//   (the first tap of a double tap is a find or a miss) and becomes the one the next tap is
+//   measured against; a tap taken starts the count afresh, so a third quick tap is a first one.
 // - Zooming is refused while CanZoom says no (a solved picture); Reset() goes back to 1x at once.
 // - onChanged runs after every change of zoom or offset.
 
@@ -35,6 +42,9 @@ class UIPictureZoom : public engine::Component {
     static constexpr float MIN_ZOOM = 1;
     static constexpr float MAX_ZOOM = 3;
     static constexpr float WHEEL_STEP = 1.25f;
+    static constexpr float DOUBLE_TAP_ZOOM = 2;
+    static constexpr double DOUBLE_TAP_TIME = 0.3;
+    static constexpr float DOUBLE_TAP_SLOP = 24;
 
     struct Pane {
         engine::Node* frame = nullptr;
@@ -51,12 +61,16 @@ class UIPictureZoom : public engine::Component {
     void ZoomAt(float zoom, engine::Vec2 framePoint);
     void PanBy(engine::Vec2 frameDelta);
     void Reset();
+    // True when the tap at `world` is the second of a double tap (it has then toggled the zoom).
+    bool TakeTap(engine::Vec2 world);
 
     // The picture point (content space) under a frame point, and back.
     engine::Vec2 FrameToPicture(engine::Vec2 framePoint) const { return (framePoint - _offset) / _zoom; }
     engine::Vec2 PictureToFrame(engine::Vec2 picturePoint) const { return _offset + picturePoint * _zoom; }
 
     std::function<bool()> CanZoom;
+    // Seconds of real time; unset reads the interface's runtime.
+    std::function<double()> Now;
     std::function<void()> onChanged;
 
   private:
@@ -73,4 +87,7 @@ class UIPictureZoom : public engine::Component {
     float _zoom = 1;
     engine::Vec2 _offset;
     bool _dragging = false;
+    bool _hasLastTap = false;
+    double _lastTapTime = 0;
+    engine::Vec2 _lastTapWorld;
 };

@@ -22,8 +22,14 @@ void UITutorialStep::Init(const TutorialStage& stage, TutorialManager& manager) 
     _stage = stage.Id;
     _key = stage.tutorialLocalizationKeys.empty() ? std::string() : stage.tutorialLocalizationKeys.front();
     if (_text && !_key.empty()) UIServices::Localized(*_text, _key);
-    if (engine::Node* panel = node.Find("Panel"))
-        panel->SetAnchors({0.5f, stage.PanelY}, {0.5f, stage.PanelY});
+    if (engine::Node* panel = node.Find("Panel")) {
+        const engine::Vec2 canvas = node.Size();
+        const bool finding = stage.Id == TutorialStageType::FirstMatch_1 ||
+                             stage.Id == TutorialStageType::FirstMatch_2 ||
+                             stage.Id == TutorialStageType::FirstMatch_3;
+        const float y = finding && canvas.x > canvas.y ? LANDSCAPE_FINDING_PANEL_Y : stage.PanelY;
+        panel->SetAnchors({0.5f, y}, {0.5f, y});
+    }
     if (_button) {
         const bool endsByTap = stage.CompleteType == TutorialStageCompleteType::Step;
         _button->Initialize([this, &manager, endsByTap] {

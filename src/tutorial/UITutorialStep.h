@@ -9,6 +9,11 @@
 // only while that control's screen is shown, checked every CHECK_INTERVAL seconds of real time: the
 // player who left that screen (a match started meanwhile) plays on, and the view comes back with
 // the screen.
+//
+// The panel stands at the stage's PanelY, except in a window wider than tall for the first match's
+// stages that the player reads while finding (FirstMatch_1 to FirstMatch_3): there the match's
+// pictures stand side by side over the middle of the screen with a free strip below them, and the
+// panel stands in that strip (LANDSCAPE_FINDING_PANEL_Y), clear of the pictures.
 
 #include <memory>
 #include <string>
@@ -30,6 +35,7 @@ class UITutorialStep : public engine::Component {
   public:
     static constexpr double FADE_TIME = 0.2;
     static constexpr double CHECK_INTERVAL = 0.1;
+    static constexpr float LANDSCAPE_FINDING_PANEL_Y = 0.08f;
 
     // Set by the template's builder; each may be null.
     void Setup(engine::Text* text, SimpleButton* button, engine::CanvasGroup* group);

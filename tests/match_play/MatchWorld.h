@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,7 @@
 #include "engine/bundle/AssetBundle.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteRegistry.h"
 #include "engine/runtime/Runtime.h"
@@ -149,12 +151,22 @@ inline std::string PictureWith(std::size_t differences, const std::string& other
     return {};
 }
 
+// The window the world draws into: the phone's by default. `extendToOutput` grows the interface
+// to the window's shape as the client's window does; `resizable` draws nothing (no pixels) but lets
+// the window change its size (Resize).
+struct WorldWindow {
+    int width = 540;
+    int height = 960;
+    bool extendToOutput = false;
+    bool resizable = false;
+};
+
 class MatchWorld : public ::testing::Test {
   protected:
     static constexpr int WIDTH = 540;
     static constexpr int HEIGHT = 960;
 
-    MatchWorld() {
+    explicit MatchWorld(WorldWindow window = {}) {
         entry.SetDynamicData(std::make_shared<DynamicData>());
         entry.Awake(60);
         entry.soundManager = &sound;
@@ -166,7 +178,11 @@ class MatchWorld : public ::testing::Test {
         entry.questManager = &quests;
         shop.Init();
         quests.Init();
-        renderer = engine::SdlRenderer::Create({WIDTH, HEIGHT, true});
+        if (window.resizable)
+            renderer =
+                std::make_unique<engine::NullRenderer>(engine::OutputSize{window.width, window.height});
+        else
+            renderer = engine::SdlRenderer::Create({window.width, window.height, true});
         sprites = std::make_unique<engine::SpriteRegistry>(*renderer);
         sprites->LoadAtlas(CONTENT / "packaged" / "Atlases" / "ui_common.png",
                            CONTENT / "packaged" / "Atlases" / "ui_common.atlas.json");
@@ -175,7 +191,9 @@ class MatchWorld : public ::testing::Test {
             auto json = bundles.GetAsset("ui", std::string(atlas) + ".atlas.json", engine::AssetKind::Text);
             if (texture && json) sprites->LoadAtlas(texture->bytes, json->Text(), atlas);
         }
-        scene = std::make_unique<engine::Scene>(engine::SceneOptions{{1080, 1920}, &fonts, sprites.get()});
+        engine::SceneOptions options{{1080, 1920}, &fonts, sprites.get()};
+        options.extendToOutput = window.extendToOutput;
+        scene = std::make_unique<engine::Scene>(options);
         presenter = std::make_unique<engine::ScenePresenter>(rt.Loop(), *scene, *renderer);
         input = std::make_unique<engine::InputSystem>(*scene, *renderer);
         input->Attach(rt.Loop());
@@ -234,6 +252,12 @@ class MatchWorld : public ::testing::Test {
     }
 
     void Step(double seconds = 1.0 / 30) { rt.Step(seconds); }
+    // A new size of a resizable window, seen from the next frame on.
+    void Resize(int width, int height) {
+        auto* window = dynamic_cast<engine::NullRenderer*>(renderer.get());
+        ASSERT_TRUE(window) << "the world's window is not resizable";
+        window->SetOutput({width, height});
+    }
     void StepFor(double seconds, double frame = 1.0 / 30) {
         for (double t = 0; t < seconds - 1e-9; t += frame) rt.Step(frame);
     }
@@ -261,19 +285,22 @@ class MatchWorld : public ::testing::Test {
             inCopyWithDifferences ? holder->PictureWithDifferences() : holder->PictureWithoutDifferences();
         TapNode(copy->Difference(id)->GetNode());
     }
-    // A tap on the copy's left edge, where the generated pictures have no difference.
+    // A tap on an empty place of the copy, near its left edge where the generated pictures have no
+    // difference. Successive misses take turns over a few places, so that two quick misses are
+    // never one double tap (which zooms).
     void Miss() {
         engine::Node& image = Holder()->PictureWithDifferences()->MissReceiver()->GetNode();
         const engine::Rect r = image.LocalRect();
-        for (float y = r.y + 20; y < r.y + r.h; y += 37)
-            for (float x = r.x + 8; x < r.x + r.w; x += 41) {
+        std::vector<engine::Vec2> empty;
+        for (float y = r.y + 20; y < r.y + r.h && empty.size() < 4; y += 37)
+            for (float x = r.x + 8; x < r.x + r.w && empty.size() < 4; x += 41) {
                 const engine::Vec2 world = image.LocalToWorld({x, y});
-                if (scene->Raycast(world).node == &image) {
-                    TapWorld(world);
-                    return;
-                }
+                const bool apart = empty.empty() || std::abs(world.x - empty.back().x) > 40 ||
+                                   std::abs(world.y - empty.back().y) > 40;
+                if (apart && scene->Raycast(world).node == &image) empty.push_back(world);
             }
-        FAIL() << "no empty place on the picture";
+        if (empty.empty()) FAIL() << "no empty place on the picture";
+        TapWorld(empty[misses++ % empty.size()]);
     }
     void SolveCurrentPicture() {
         UIPictureHolder* holder = Holder();
@@ -317,6 +344,7 @@ class MatchWorld : public ::testing::Test {
     std::unique_ptr<ResourceManager> resources;
     UIManager* ui = nullptr;
     std::unique_ptr<GameplayManager> gameplay;
+    std::size_t misses = 0;
 };
 
 }  // namespace match_play

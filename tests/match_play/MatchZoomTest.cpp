@@ -364,6 +364,70 @@ TEST_F(ZoomWorld, TheHintMarkerAndTheMissPopFollowTheZoomedPicture) {
     EXPECT_TRUE(Inside(frame, pressed));
 }
 
+// A double tap toggles 2x about the tapped picture point: its first tap counts as any tap does (a
+// find or a miss), its second is the zoom's. Taps too far apart in time or space are two taps.
+TEST_F(ZoomWorld, ADoubleTapTogglesTwiceZoomAndItsSecondTapIsNeitherAFindNorAMiss) {
+    StartPlaying();
+    struct Case {
+        const char* what;
+        bool onArea;  // the first tap lands on an area not found yet
+        float startZoom;
+        Vec2 apart;         // the second tap from the first
+        double gap;         // seconds between them
+        float zoom;         // afterwards
+        int finds, misses;  // counted by the pair
+    };
+    const float slop = UIPictureZoom::DOUBLE_TAP_SLOP;
+    const double window = UIPictureZoom::DOUBLE_TAP_TIME;
+    const Case cases[] = {
+        {"in at 1x on an empty place", false, 1, {slop / 2, 0}, window / 2, 2, 0, 1},
+        {"out from 2x", false, 2, {0, slop / 2}, window / 2, 1, 0, 1},
+        {"out from 3x", false, 3, {}, window / 3, 1, 0, 1},
+        {"on an area: a find, then the zoom", true, 1, {}, window / 2, 2, 1, 0},
+        {"too slow: two misses", false, 1, {}, window * 2, 1, 0, 2},
+        {"too far: two misses", false, 1, {slop * 2.5f, 0}, window / 2, 1, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StepFor(1);                    // nothing left of the previous case's taps
+        Match()->MissclicksCount = 0;  // no misclick warning comes to lock the pictures
+        Zoom().Reset();
+        Zoom().ZoomAt(c.startZoom, {0, 0});
+        UIDifference* area = c.onArea ? AreaInView() : nullptr;
+        ASSERT_TRUE(!c.onArea || area);
+        const Vec2 first = area ? area->GetNode().LocalToWorld({0, 0}) : EmptySpot(true);
+        const Vec2 second = first + c.apart;
+        ASSERT_EQ(scene->Raycast(second).node,
+                  area ? &area->GetNode() : &Holder()->PictureWithDifferences()->MissReceiver()->GetNode());
+        const Vec2 point = Holder()->PictureWithDifferences()->GetNode().WorldToLocal(second);
+        const int finds = Holder()->FoundDifferencesCount();
+        const int misses = Match()->TotalMissClicks;
+        TapWorld(first);
+        StepFor(c.gap - 1.0 / 30);
+        TapWorld(second);
+        EXPECT_NEAR(Zoom().Zoom(), c.zoom, 1e-4f);
+        EXPECT_EQ(Holder()->FoundDifferencesCount() - finds, c.finds);
+        EXPECT_EQ(Match()->TotalMissClicks - misses, c.misses);
+        if (c.zoom == UIPictureZoom::DOUBLE_TAP_ZOOM && c.startZoom == 1) {
+            const Vec2 now = Holder()->PictureWithDifferences()->GetNode().WorldToLocal(second);
+            EXPECT_NEAR(now.x, point.x, 0.05f) << "the tapped point stays under the finger";
+            EXPECT_NEAR(now.y, point.y, 0.05f);
+        }
+        if (c.zoom == 1) {
+            EXPECT_EQ(Zoom().Offset(), Vec2{});
+        }
+    }
+    // A third quick tap after a double tap is a first tap again: a miss, no zoom.
+    StepFor(1);
+    Match()->MissclicksCount = 0;
+    Zoom().Reset();
+    const Vec2 spot = EmptySpot(true);
+    const int misses = Match()->TotalMissClicks;
+    for (int i = 0; i < 3; ++i) TapWorld(spot);
+    EXPECT_EQ(Zoom().Zoom(), UIPictureZoom::DOUBLE_TAP_ZOOM);
+    EXPECT_EQ(Match()->TotalMissClicks - misses, 2);
+}
+
 // The bar shows the zoom and its button goes back to 1x; the last find of a picture goes back to
 // 1x before the picture-complete animation, and a done picture no longer zooms.
 TEST_F(ZoomWorld, TheZoomBarResetsAndADonePictureIsShownWholeAndNoLongerZooms) {

@@ -60,7 +60,7 @@ inline const char* CHAIN = R"({"Tutorials": [
 
 class TutorialFixture : public ui_test::UIFixture {
   protected:
-    TutorialFixture() {
+    explicit TutorialFixture(bool extendToOutput = false) : UIFixture(extendToOutput) {
         TutorialFeature::Register(composition);
         layer = &ui->transform().CreateChild("Tutorial");
         layer->Stretch();

@@ -35,7 +35,7 @@ struct LiftableButton : SimpleButton, IHighlightable {
 
 class TutorialVisualsTest : public TutorialFixture {
   protected:
-    TutorialVisualsTest() {
+    explicit TutorialVisualsTest(bool extendToOutput = false) : TutorialFixture(extendToOutput) {
         Load();
         screen = &ui->transform().CreateChild("Screen");
         screen->Stretch();
@@ -237,6 +237,40 @@ TEST_F(TutorialVisualsTest, AStepViewShowsItsTextAndItsButtonEndsAStepStage) {
     Step(0.05);
     ASSERT_EQ(Steps().size(), 1u);
     EXPECT_EQ(Steps()[0]->Stage(), S::FirstMatch_2);
+}
+
+// The interface grown to the window's shape, as in the client's window.
+class WindowShapedTutorialTest : public TutorialVisualsTest {
+  protected:
+    WindowShapedTutorialTest() : TutorialVisualsTest(true) {}
+    // The vertical anchor of the panel of the step on screen for `id`, once it is there.
+    float PanelYOf(S id) {
+        for (int i = 0; i < 200; ++i) {
+            const auto steps = Steps();
+            if (manager->IsCurrentStageRunning() && manager->CurrentStage()->Id == id && !steps.empty() &&
+                steps[0]->Stage() == id)
+                return steps[0]->GetNode().Find("Panel")->AnchorMin().y;
+            if (manager->IsCurrentStageRunning() && manager->CurrentStage()->Id != id)
+                manager->NextTutorialStage();
+            Step(0.05);
+        }
+        ADD_FAILURE() << "stage " << static_cast<int>(id) << " never showed its step";
+        return -1;
+    }
+};
+
+// In a window wider than tall the steps the player reads while finding stand low, in the strip
+// below the side-by-side pictures; the introduction's steps, and every step in a portrait window,
+// stand where their stage puts them.
+TEST_F(WindowShapedTutorialTest, TheStepsReadWhileFindingStandBelowThePicturesInAWideWindow) {
+    renderer.SetOutput({1920, 1080});
+    Step(0.05);
+    manager->StartTutorial(T::FirstMatch);
+    EXPECT_FLOAT_EQ(PanelYOf(S::FirstMatch_0_1), 0.5f) << "the introduction";
+    EXPECT_FLOAT_EQ(PanelYOf(S::FirstMatch_1), UITutorialStep::LANDSCAPE_FINDING_PANEL_Y);
+    renderer.SetOutput({540, 960});
+    Step(0.05);
+    EXPECT_FLOAT_EQ(PanelYOf(S::FirstMatch_2), 0.5f) << "portrait";
 }
 
 TEST_F(TutorialVisualsTest, TriggerObjectsLockWhileTheyWaitAndActOnlyOnWhatTheyName) {
