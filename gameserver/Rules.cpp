@@ -591,6 +591,10 @@ Outcome Rules::StartMatch(PlayerState& s, const std::string& matchId, bool speci
         ++s.pictures.changes;
     }
     outcome.write.newMatch = MatchRow{matchId, s.id, s.level, false, -1};
+    std::string names;
+    for (const auto& id : pictures) names += (names.empty() ? "" : ", ") + id;
+    engine::PlatformLog::Info("gameserver: player " + std::to_string(s.id) + " match " + matchId +
+                              ": level " + std::to_string(s.level) + ", pictures " + names);
     outcome.profileKept = !outcome.write.completedMatch;
     return outcome;
 }
