@@ -22,6 +22,7 @@
 #include "data/IResourceManager.h"
 #include "engine/runtime/Runtime.h"
 #include "gameserver/ContentCatalog.h"
+#include "gameserver/PlayerState.h"
 #include "protocol/ContentResponse.h"
 #include "protocol/ProfileResponse.h"
 #include "protocol/ProtocolJson.h"
@@ -189,6 +190,25 @@ void BM_ServerContentLoad(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ServerContentLoad)->Unit(benchmark::kMillisecond);
+
+// A player's state as the PostgreSQL store reads it in every request (its two parts), with the
+// pictures dealt in the pass: none (arg 0), or 2,000 (a player at the end of a pass over the list).
+void BM_ServerStateRead(benchmark::State& state) {
+    gameserver::PlayerState player;
+    player.id = 1;
+    for (int i = 0; i < state.range(0); ++i)
+        player.pictures.dealt.push_back("picture_" + std::to_string(10000 + i));
+    player.pictures.levels = {{7, {"picture_12001", "picture_12002", "picture_12003"}}};
+    const std::string frequent = gameserver::SaveFrequentPart(player);
+    const std::string rare = gameserver::SaveRarePart(player);
+    for (auto _ : state) {
+        gameserver::PlayerState read;
+        if (!gameserver::LoadState(frequent, &rare, read)) state.SkipWithError("state refused");
+        benchmark::DoNotOptimize(read.pictures.dealt.size());
+    }
+    state.counters["rare_bytes"] = static_cast<double>(rare.size());
+}
+BENCHMARK(BM_ServerStateRead)->Arg(0)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_ContentNlohmannParse(benchmark::State& state) {
     const std::string text = ContentText();
