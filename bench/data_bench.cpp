@@ -1,11 +1,16 @@
 // Reading and applying the two big server records: a content record of 2,000 pictures and a full
 // profile (10 levels of 3 rounds, 30 league rivals, 15 vanity items, quests, 10 rewards). For
 // scale, the same content bytes are also read with simdjson, alone and mapped onto the pictures'
-// records.
+// records. The game server's read of the same list (at start, and each time it reads its content
+// folder again) is measured beside them.
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -16,6 +21,8 @@
 #include "data/DynamicData.h"
 #include "data/IResourceManager.h"
 #include "engine/runtime/Runtime.h"
+#include "gameserver/ContentCatalog.h"
+#include "gameserver/PlayerState.h"
 #include "protocol/ContentResponse.h"
 #include "protocol/ProfileResponse.h"
 #include "protocol/ProtocolJson.h"
@@ -37,7 +44,9 @@ std::string ContentText() {
         o << (i ? "," : "") << R"({"id":"picture_)" << 10000 + i << R"(","difficulty":)" << i % 3
           << R"(,"differences":[)";
         for (int d = 0; d < 7; ++d) o << (d ? "," : "") << (i + d) % 3;
-        o << "]}";
+        // The optional fields the toolchain adds to each picture (the server deals by grade).
+        o << R"(],"grade":)" << 1 + i * 37 % 100 << R"(,"theme":"theme_)" << i % 16 << R"(","seed":)"
+          << 7000000 + i * 7919 << R"(,"batch":)" << i / 500 << "}";
     }
     o << R"(],"vanity_items":[)";
     for (int v = 1; v <= kVanityItems; ++v) {
@@ -158,6 +167,48 @@ void BM_ContentReadAndApply(benchmark::State& state) {
     state.counters["doc_bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_ContentReadAndApply)->Unit(benchmark::kMillisecond);
+
+// The server's read of a content folder whose list holds the 2,000 pictures: the list parsed into
+// the wire's record, the grades, the look-up tables and the answer's text made once.
+void BM_ServerContentLoad(benchmark::State& state) {
+    char pattern[] = "/tmp/dovetide-bench-content-XXXXXX";
+    if (!::mkdtemp(pattern)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::filesystem::path dir = pattern;
+    std::filesystem::create_directories(dir / "server");
+    const auto document = nlohmann::json::parse(ContentText());
+    std::ofstream(dir / "server" / "content.json") << document["content"].dump();
+    std::ofstream(dir / "server" / "main_config.json") << "{}";
+    for (auto _ : state) {
+        gameserver::ContentCatalog catalog;
+        std::string error;
+        if (!catalog.Load(dir, error)) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(catalog.WireText().size());
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ServerContentLoad)->Unit(benchmark::kMillisecond);
+
+// A player's state as the PostgreSQL store reads it in every request (its two parts), with the
+// pictures dealt in the pass: none (arg 0), or 2,000 (a player at the end of a pass over the list).
+void BM_ServerStateRead(benchmark::State& state) {
+    gameserver::PlayerState player;
+    player.id = 1;
+    for (int i = 0; i < state.range(0); ++i)
+        player.pictures.dealt.push_back("picture_" + std::to_string(10000 + i));
+    player.pictures.levels = {{7, {"picture_12001", "picture_12002", "picture_12003"}}};
+    const std::string frequent = gameserver::SaveFrequentPart(player);
+    const std::string rare = gameserver::SaveRarePart(player);
+    for (auto _ : state) {
+        gameserver::PlayerState read;
+        if (!gameserver::LoadState(frequent, &rare, read)) state.SkipWithError("state refused");
+        benchmark::DoNotOptimize(read.pictures.dealt.size());
+    }
+    state.counters["rare_bytes"] = static_cast<double>(rare.size());
+}
+BENCHMARK(BM_ServerStateRead)->Arg(0)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_ContentNlohmannParse(benchmark::State& state) {
     const std::string text = ContentText();

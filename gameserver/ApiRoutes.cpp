@@ -31,7 +31,7 @@ bool Complete(const CompleteMatchRequest& r, httplib::Response& res) {
 
 }  // namespace
 
-ApiRoutes::ApiRoutes(Parts parts) : _p(parts), _contentText(RecordText(parts.content.Wire())) {}
+ApiRoutes::ApiRoutes(Parts parts) : _p(parts) {}
 
 template <class Request, class Response, class Handler>
 void ApiRoutes::Serve(Transport& http, const Endpoint<Request, Response>& endpoint, Handler handler) {
@@ -233,12 +233,13 @@ void ApiRoutes::Content(int player, httplib::Response& res) {
         Answer(res, 500, 500, "the player's state could not be read or stored");
         return;
     }
-    // The catalogue's text is made once at start and set in as it is.
+    // The catalogue's text is made once per catalogue read and set in as it is.
+    const std::string& text = _p.content.WireText();
     engine::JsonWriter writer;
-    writer.Reserve(_contentText.size() + 4096);
+    writer.Reserve(text.size() + 4096);
     writer.BeginObject();
     writer.Key("content");
-    writer.Raw(_contentText);
+    writer.Raw(text);
     WriteJson(writer, header);
     writer.EndObject();
     SetJson(res, WithProfile(writer.Take(), profile));

@@ -54,7 +54,6 @@ class ApiRoutes {
     void Content(int player, httplib::Response& res);
 
     Parts _p;
-    std::string _contentText;  // the catalogue as the wire writes it, made once
     std::vector<EndpointInfo> _served;
 };
 

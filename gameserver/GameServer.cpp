@@ -163,6 +163,28 @@ std::string GameServer::AdminToken() const {
 std::filesystem::path GameServer::AdminTokenFile() const {
     return BesideDatabase(_impl->options.adminTokenFile, _impl->options.database, ".admin-token");
 }
+bool GameServer::ReloadContent(std::string* error) {
+    auto& content = _impl->content;
+    const std::size_t before = content.PicturesByGrade().size();
+    std::string message;
+    bool changed = false;
+    if (!content.Load(_impl->options.contentDir, message, &changed)) {
+        engine::PlatformLog::Error("gameserver: content read again was refused, the served one is kept: " +
+                                   message);
+        if (error) *error = message;
+        return false;
+    }
+    if (changed) {
+        Log("content read again: " + std::to_string(content.PicturesByGrade().size()) + " pictures (" +
+            std::to_string(before) + " before)");
+    }
+    return true;
+}
+
+std::size_t GameServer::PictureCount() const {
+    return _impl->content.PicturesByGrade().size();
+}
+
 std::vector<EndpointInfo> GameServer::ServedEndpoints() const {
     return _impl->api ? _impl->api->Served() : std::vector<EndpointInfo>{};
 }

@@ -122,6 +122,13 @@ class GameServer {
     std::string AdminToken() const;
     std::filesystem::path AdminTokenFile() const;
 
+    // Reads the content folder's list again and serves it from now on when it changed (a folder
+    // that grew); a list that cannot be read or is damaged is refused with a log line and the
+    // served one is kept. False (with `error`) when it was refused.
+    bool ReloadContent(std::string* error = nullptr);
+    // Pictures of the catalogue served.
+    std::size_t PictureCount() const;
+
     // The protocol's endpoints this server answers, from its route table.
     std::vector<EndpointInfo> ServedEndpoints() const;
 

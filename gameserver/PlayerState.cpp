@@ -74,8 +74,23 @@ void ActiveMatchFields(IO& io, R& r) {
     engine::json::Field(io, "level", r.level);
     engine::json::Field(io, "penalties", r.penalties);
     engine::json::Field(io, "pictureStartedAt", r.pictureStartedAt);
+    engine::json::Field(io, "pictures", r.pictures);
     engine::json::Field(io, "special", r.special);
     engine::json::Field(io, "startedAt", r.startedAt);
+}
+
+template <class IO, class R>
+void DealtLevelFields(IO& io, R& r) {
+    engine::json::Field(io, "level", r.level);
+    engine::json::Field(io, "pictures", r.pictures);
+}
+
+template <class IO, class R>
+void PictureDealFields(IO& io, R& r) {
+    engine::json::Field(io, "changes", r.changes);
+    engine::json::Field(io, "dealt", r.dealt);
+    engine::json::Field(io, "levels", r.levels);
+    engine::json::Field(io, "pass", r.pass);
 }
 
 template <class IO, class R>
@@ -129,6 +144,7 @@ void RareFields(IO& io, R& r) {
     engine::json::Field(io, "hasLeague", r.hasLeague);
     engine::json::Field(io, "hasPrevious", r.hasPrevious);
     engine::json::Field(io, "league", r.league);
+    engine::json::Field(io, "pictures", r.pictures);
     engine::json::Field(io, "previous", r.previous);
     engine::json::Field(io, "rewards", r.rewards);
     engine::json::Field(io, "tutorSteps", r.tutorSteps);
@@ -238,6 +254,18 @@ void ReadJson(engine::JsonReader& r, PreviousPeriod& v) {
 void WriteJson(engine::JsonWriter& w, const PreviousPeriod& v) {
     PreviousPeriodFields(w, v);
 }
+void ReadJson(engine::JsonReader& r, DealtLevel& v) {
+    DealtLevelFields(r, v);
+}
+void WriteJson(engine::JsonWriter& w, const DealtLevel& v) {
+    DealtLevelFields(w, v);
+}
+void ReadJson(engine::JsonReader& r, PictureDeal& v) {
+    PictureDealFields(r, v);
+}
+void WriteJson(engine::JsonWriter& w, const PictureDeal& v) {
+    PictureDealFields(w, v);
+}
 void ReadJson(engine::JsonReader& r, QuestGoalProgress& v) {
     QuestGoalProgressFields(r, v);
 }
@@ -302,13 +330,14 @@ std::string SaveRarePart(const PlayerState& state) {
 }
 
 RarePart RarePartOf(const PlayerState& s) {
-    return RarePart{s.hasLeague, s.league, s.hasPrevious, s.previous, s.rewards, s.tutorSteps, s.vanity};
+    return RarePart{s.hasLeague, s.league,     s.hasPrevious, s.previous,
+                    s.rewards,   s.tutorSteps, s.vanity,      s.pictures.changes};
 }
 
 bool SameRarePart(const PlayerState& a, const RarePart& b) {
     return a.hasLeague == b.hasLeague && a.league == b.league && a.hasPrevious == b.hasPrevious &&
            a.previous == b.previous && a.rewards == b.rewards && a.tutorSteps == b.tutorSteps &&
-           a.vanity == b.vanity;
+           a.vanity == b.vanity && a.pictures.changes == b.pictureChanges;
 }
 
 bool LoadState(const std::string& text, PlayerState& state) {

@@ -86,7 +86,29 @@ struct ActiveMatch {
     std::vector<MatchFind> finds;  // in the order accepted
     int hints = 0;
     int penalties = 0;
+    // The level's pictures in play order, as they were dealt to the player. Empty in a record
+    // written before pictures were dealt per player: the level's pictures are then the
+    // catalogue's fixed ones (ContentCatalog::LevelRounds).
+    std::vector<std::string> pictures;
     bool operator==(const ActiveMatch&) const = default;
+};
+
+// The pictures of one level as they were dealt to the player, in play order.
+struct DealtLevel {
+    int level = 0;
+    std::vector<std::string> pictures;
+    bool operator==(const DealtLevel&) const = default;
+};
+
+// Which pictures the player has had: the levels its profile shows (the one it plays and the next
+// two) are dealt ahead, so the client fetches what it will play, and every picture dealt since the
+// current pass over the content began is kept, so none is dealt again before the others.
+struct PictureDeal {
+    int pass = 0;                    // passes over the whole content finished
+    std::vector<std::string> dealt;  // dealt in this pass, sorted
+    std::vector<DealtLevel> levels;  // by level, ascending
+    std::int64_t changes = 0;        // counts every change, so an unchanged deal compares cheaply
+    bool operator==(const PictureDeal&) const = default;
 };
 
 struct QuestGoalProgress {
@@ -140,6 +162,7 @@ struct PlayerState {
     PreviousPeriod previous;
     bool hasMatch = false;
     ActiveMatch match;
+    PictureDeal pictures;
     // The last match that was left unfinished and counted as lost: its completion, still on its
     // way from the client, is answered as already counted.
     std::string abandonedMatch;
@@ -163,6 +186,10 @@ void ReadJson(engine::JsonReader& r, MatchFind& v);
 void WriteJson(engine::JsonWriter& w, const MatchFind& v);
 void ReadJson(engine::JsonReader& r, ActiveMatch& v);
 void WriteJson(engine::JsonWriter& w, const ActiveMatch& v);
+void ReadJson(engine::JsonReader& r, DealtLevel& v);
+void WriteJson(engine::JsonWriter& w, const DealtLevel& v);
+void ReadJson(engine::JsonReader& r, PictureDeal& v);
+void WriteJson(engine::JsonWriter& w, const PictureDeal& v);
 void ReadJson(engine::JsonReader& r, QuestGoalProgress& v);
 void WriteJson(engine::JsonWriter& w, const QuestGoalProgress& v);
 void ReadJson(engine::JsonReader& r, VanityState& v);
@@ -173,8 +200,8 @@ std::string SaveState(const PlayerState& state);
 bool LoadState(const std::string& text, PlayerState& state);
 
 // The state is stored in two parts: the league, the previous period, the rewards, the tutorial
-// steps and the vanity items, which change seldom and make most of the text, and the rest, which
-// changes with nearly every request. A write leaves the seldom part alone when it did not change.
+// steps, the vanity items and the pictures dealt, which change seldom and make most of the text, and the
+// rest, which changes with nearly every request. A write leaves the seldom part alone when it did not change.
 std::string SaveFrequentPart(const PlayerState& state);
 std::string SaveRarePart(const PlayerState& state);
 
@@ -188,6 +215,7 @@ struct RarePart {
     std::vector<Reward> rewards;
     std::vector<int> tutorSteps;
     std::map<int, VanityState> vanity;
+    std::int64_t pictureChanges = 0;  // the deal's change count (its lists are not copied)
 };
 RarePart RarePartOf(const PlayerState& state);
 bool SameRarePart(const PlayerState& state, const RarePart& part);

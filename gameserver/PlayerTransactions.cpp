@@ -52,9 +52,10 @@ std::string PlayerTransactions::ProfileText(Slot& slot, double now) {
     if (slot.profileVersion != slot.version || !(clock == slot.profileClock)) {
         const PlayerState& s = slot.state;
         slot.profileText = RecordText(_rules.Profile(s, now, clock, false, false));
-        if (slot.levelsLevel != s.level || slot.levelsText.empty()) {
-            slot.levelsText = RecordText(_rules.Levels(s.level));
+        if (slot.levelsLevel != s.level || slot.levelsDeal != s.pictures.changes || slot.levelsText.empty()) {
+            slot.levelsText = RecordText(_rules.Levels(s));
             slot.levelsLevel = s.level;
+            slot.levelsDeal = s.pictures.changes;
         }
         slot.profileText = WithMember(slot.profileText, "p_levels", slot.levelsText);
         if (s.hasLeague) {

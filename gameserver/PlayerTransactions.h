@@ -86,9 +86,11 @@ class PlayerTransactions {
         std::uint64_t leagueVersion = ~std::uint64_t{0};
         int leagueMedals = 0;
         Rules::ProfileClock leagueClock;
-        // The text of the levels listed from `levelsLevel` on.
+        // The text of the levels listed from `levelsLevel` on, as dealt at `levelsDeal` (the
+        // deal's change count).
         std::string levelsText;
         int levelsLevel = 0;
+        std::int64_t levelsDeal = -1;
         // Server clock of the last request; set under the table's lock.
         double used = 0;
     };

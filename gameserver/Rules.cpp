@@ -168,6 +168,7 @@ bool Rules::Tick(PlayerState& s, double now) {
         EndPeriod(s, first);
         first = false;
     }
+    if (DealLevels(s)) changed = true;
     return changed;
 }
 
@@ -340,15 +341,122 @@ ServerProfileLeague Rules::LeagueProfile(const PlayerState& s, const ProfileCloc
     return league;
 }
 
-std::map<int, ServerProfileLevel> Rules::Levels(int current) const {
+std::map<int, ServerProfileLevel> Rules::Levels(const PlayerState& s) const {
     std::map<int, ServerProfileLevel> levels;
-    for (int level = current; level < current + 3; ++level) {
+    for (int level = s.level; level < s.level + 3; ++level) {
         ServerProfileLevel record;
         record.number = level;
-        record.rounds = _content.LevelRounds(level);
+        const auto dealt = std::find_if(s.pictures.levels.begin(), s.pictures.levels.end(),
+                                        [&](const DealtLevel& d) { return d.level == level; });
+        if (dealt != s.pictures.levels.end())
+            record.rounds = std::vector<std::vector<std::string>>{dealt->pictures};
+        else
+            record.rounds = _content.LevelRounds(level);
         levels.emplace(level, std::move(record));
     }
     return levels;
+}
+
+std::vector<std::string> Rules::MatchPictures(const PlayerState& s) const {
+    if (!s.match.pictures.empty()) return s.match.pictures;
+    return _content.LevelRounds(s.match.level).front();
+}
+
+void Rules::ForgetLevel(PlayerState& s, int level) {
+    auto& levels = s.pictures.levels;
+    const auto size = levels.size();
+    std::erase_if(levels, [&](const DealtLevel& d) { return d.level == level; });
+    if (levels.size() != size) ++s.pictures.changes;
+}
+
+bool Rules::DealLevels(PlayerState& s) {
+    auto& deal = s.pictures;
+    const auto known = [&](const DealtLevel& d) {
+        return std::all_of(d.pictures.begin(), d.pictures.end(),
+                           [&](const std::string& id) { return _content.Picture(id) != nullptr; });
+    };
+    const auto size = deal.levels.size();
+    std::erase_if(deal.levels, [&](const DealtLevel& d) {
+        if (d.level < s.level) return true;  // played
+        // The running match keeps what it was dealt (its record has it).
+        if (s.hasMatch && d.level == s.match.level) return false;
+        if (d.level < s.level + 3 && known(d)) return false;
+        // Never played (the player's level went back, or the content lost one of its pictures):
+        // its pictures go back to those not dealt in this pass.
+        for (const auto& id : d.pictures) {
+            const auto at = std::lower_bound(deal.dealt.begin(), deal.dealt.end(), id);
+            if (at != deal.dealt.end() && *at == id) deal.dealt.erase(at);
+        }
+        return true;
+    });
+    bool changed = deal.levels.size() != size;
+    for (int level = s.level; level < s.level + 3; ++level) {
+        const auto at = std::find_if(deal.levels.begin(), deal.levels.end(),
+                                     [&](const DealtLevel& d) { return d.level >= level; });
+        if (at != deal.levels.end() && at->level == level) continue;
+        DealtLevel dealt{level, {}};
+        const int count = _content.LevelPictureCount(level);
+        for (int i = 0; i < count; ++i) dealt.pictures.push_back(DealPicture(s, level, dealt.pictures));
+        // Easier first within the level.
+        std::stable_sort(dealt.pictures.begin(), dealt.pictures.end(),
+                         [&](const std::string& a, const std::string& b) {
+                             return _content.Picture(a)->grade < _content.Picture(b)->grade;
+                         });
+        const auto place = std::find_if(deal.levels.begin(), deal.levels.end(),
+                                        [&](const DealtLevel& d) { return d.level > level; });
+        deal.levels.insert(place, std::move(dealt));
+        changed = true;
+    }
+    if (changed) ++deal.changes;
+    return changed;
+}
+
+std::string Rules::DealPicture(PlayerState& s, int level, const std::vector<std::string>& taken) {
+    auto& deal = s.pictures;
+    const auto& order = _content.PicturesByGrade();
+    const auto count = static_cast<std::ptrdiff_t>(order.size());
+    // The grade a level asks for, as a place in the grade order: the pictures are walked from the
+    // easiest to the hardest at the pace a player who wins every match uses them (2.5 a level).
+    const double ramp = std::max(1.0, static_cast<double>(count) / 2.5);
+    const double target = std::min(1.0, (std::max(level, 1) - 1) / ramp) * static_cast<double>(count - 1);
+    const auto inLevel = [&](const std::string& id) {
+        return std::find(taken.begin(), taken.end(), id) != taken.end();
+    };
+    // Pictures of the levels dealt ahead are not dealt twice at once, whatever the pass.
+    std::vector<std::string> pending;
+    for (const auto& d : deal.levels) pending.insert(pending.end(), d.pictures.begin(), d.pictures.end());
+    const auto free = [&](const std::string& id) {
+        return !inLevel(id) && std::find(pending.begin(), pending.end(), id) == pending.end() &&
+               !std::binary_search(deal.dealt.begin(), deal.dealt.end(), id);
+    };
+    // The few free pictures nearest the target, outward from it.
+    constexpr std::size_t kChoices = 8;
+    const auto nearest = [&](const auto& usable) {
+        std::vector<std::string> found;
+        auto below = static_cast<std::ptrdiff_t>(std::floor(target));
+        auto above = below + 1;
+        while (found.size() < kChoices && (below >= 0 || above < count)) {
+            const bool takeBelow = below >= 0 && (above >= count || target - static_cast<double>(below) <=
+                                                                        static_cast<double>(above) - target);
+            const std::string& id = order[static_cast<std::size_t>(takeBelow ? below-- : above++)]->id;
+            if (usable(id)) found.push_back(id);
+        }
+        return found;
+    };
+    auto choices = nearest(free);
+    if (choices.empty()) {
+        // Every picture was dealt in this pass: the next one begins (those still waiting in the
+        // levels ahead come in it once they have been played).
+        ++deal.pass;
+        deal.dealt.clear();
+        choices = nearest(free);
+        // A catalogue too small for the levels shown at once: any picture not in this level.
+        if (choices.empty()) choices = nearest([&](const std::string& id) { return !inLevel(id); });
+    }
+    const std::string picked = choices[Draw() % choices.size()];
+    const auto at = std::lower_bound(deal.dealt.begin(), deal.dealt.end(), picked);
+    if (at == deal.dealt.end() || *at != picked) deal.dealt.insert(at, picked);
+    return picked;
 }
 
 ServerProfile Rules::Profile(const PlayerState& s, double now, const ProfileClock& clock, bool withLeague,
@@ -373,7 +481,7 @@ ServerProfile Rules::Profile(const PlayerState& s, double now, const ProfileCloc
     p.games_to_unlock_leagues = s.gamesToUnlockLeagues;
     p.allow_show_rate_us = s.allowRateUs;
     p.games_to_show_rate_us = s.gamesToShowRateUs;
-    if (withLevels) p.p_levels = Levels(s.level);
+    if (withLevels) p.p_levels = Levels(s);
     if (s.hasLeague && withLeague) p.league = LeagueProfile(s, clock);
     p.last_match_time = s.lastMatchTime;
     p.p_vanity_items.emplace();
@@ -411,9 +519,8 @@ ServerProfile Rules::Profile(const PlayerState& s, double now, const ProfileCloc
 }
 
 std::string Rules::CurrentPicture(const PlayerState& s) const {
-    for (const auto& round : _content.LevelRounds(s.match.level))
-        for (const auto& id : round)
-            if (!s.match.finishedPictures.count(id)) return id;
+    for (const auto& id : MatchPictures(s))
+        if (!s.match.finishedPictures.count(id)) return id;
     return {};
 }
 
@@ -433,6 +540,7 @@ void Rules::AbandonMatch(PlayerState& s, double now) {
     CountCompletion(s, now);
     s.winstreak = 0;
     s.abandonedMatch = s.match.id;
+    ForgetLevel(s, s.match.level);
     s.hasMatch = false;
     s.match = {};
 }
@@ -445,6 +553,12 @@ std::string OfMatch(const std::string& matchId, const std::string& reason) {
 
 Outcome Rules::StartMatch(PlayerState& s, const std::string& matchId, bool special, double now) {
     if (!IsMatchId(matchId)) return Outcome::Refused(kBadRequest, "match_id is not a match id");
+    // The match plays what the profile shows for the level (the client fetched those pictures
+    // before it asked), also when an open match is counted as lost first.
+    DealLevels(s);
+    std::vector<std::string> pictures;
+    for (const auto& d : s.pictures.levels)
+        if (d.level == s.level) pictures = d.pictures;
     Outcome outcome;
     if (s.hasMatch) {
         // The player left that match unfinished (the game was closed, or the report of its end
@@ -467,8 +581,20 @@ Outcome Rules::StartMatch(PlayerState& s, const std::string& matchId, bool speci
     // The client draws a rare match itself (only while leagues are open) and always sends
     // `is_special` false, so the medal bounds allow the rare multiplier whenever it could apply.
     const double real = RealNow(s, now);
-    s.match = ActiveMatch{matchId, s.level, special || s.hasLeague, {}, real, real, {}, 0, 0};
+    s.match = ActiveMatch{matchId, s.level, special || s.hasLeague, {}, real, real, {}, 0, 0, pictures};
+    // The level keeps its pictures while the match runs (the profile goes on showing them).
+    if (std::none_of(s.pictures.levels.begin(), s.pictures.levels.end(),
+                     [&](const DealtLevel& d) { return d.level == s.level; })) {
+        s.pictures.levels.push_back(DealtLevel{s.level, pictures});
+        std::sort(s.pictures.levels.begin(), s.pictures.levels.end(),
+                  [](const DealtLevel& a, const DealtLevel& b) { return a.level < b.level; });
+        ++s.pictures.changes;
+    }
     outcome.write.newMatch = MatchRow{matchId, s.id, s.level, false, -1};
+    std::string names;
+    for (const auto& id : pictures) names += (names.empty() ? "" : ", ") + id;
+    engine::PlatformLog::Info("gameserver: player " + std::to_string(s.id) + " match " + matchId +
+                              ": level " + std::to_string(s.level) + ", pictures " + names);
     outcome.profileKept = !outcome.write.completedMatch;
     return outcome;
 }
@@ -528,10 +654,8 @@ Outcome Rules::FinishPicture(PlayerState& s, const std::string& matchId, const s
         return Outcome::Refused(status, OfMatch(matchId, reason));
     };
     if (!s.hasMatch || s.match.id != matchId) return refused(kUnknownReference, "no such running match");
-    const auto rounds = _content.LevelRounds(s.match.level);
-    bool inLevel = false;
-    for (const auto& round : rounds)
-        inLevel = inLevel || std::find(round.begin(), round.end(), pictureId) != round.end();
+    const auto pictures = MatchPictures(s);
+    const bool inLevel = std::find(pictures.begin(), pictures.end(), pictureId) != pictures.end();
     const PictureInfo* picture = _content.Picture(pictureId);
     if (!inLevel || !picture) return refused(kUnknownReference, "the picture is not in the match's level");
     if (medals < 0) return refused(kBadRequest, "g_medals is negative");
@@ -617,28 +741,32 @@ Outcome Rules::CompleteMatch(PlayerState& s, const MatchRow& row, int medals, bo
         return refused(kUnknownReference, "the match is not running");
     if (result < 0 || result > 2 || isWin != (result == 1))
         return refused(kBadRequest, "result and is_win disagree");
-    const int bound = _content.LevelMedalBound(s.match.level, s.match.special);
+    const auto pictures = MatchPictures(s);
+    int bound = 0;
+    for (const auto& id : pictures)
+        if (const auto* picture = _content.Picture(id)) bound += picture->medalBound;
+    if (s.match.special) bound *= _content.RareMultiplier();
     if (medals < 0 || medals > bound)
         return refused(kBadRequest, "medals_count is more than the level gives");
     int differences = 0;
     bool reported = true;
     bool allFound = true;
     int accepted = 0;
-    for (const auto& round : _content.LevelRounds(s.match.level)) {
-        for (const auto& id : round) {
-            const auto count = _content.Picture(id)->differences.size();
-            differences += static_cast<int>(count);
-            const auto report = s.match.finishedPictures.find(id);
-            if (report == s.match.finishedPictures.end()) {
-                reported = false;
-                continue;
-            }
-            accepted += report->second;
-            std::set<int> picture;
-            for (const auto& find : s.match.finds)
-                if (find.picture == id) picture.insert(find.difference);
-            allFound = allFound && picture.size() == count;
+    for (const auto& id : pictures) {
+        // A picture the catalogue no longer holds (read again while the match ran) cannot be won.
+        const auto* info = _content.Picture(id);
+        const auto count = info ? info->differences.size() : 0;
+        differences += static_cast<int>(count);
+        const auto report = s.match.finishedPictures.find(id);
+        if (!info || report == s.match.finishedPictures.end()) {
+            reported = false;
+            continue;
         }
+        accepted += report->second;
+        std::set<int> picture;
+        for (const auto& find : s.match.finds)
+            if (find.picture == id) picture.insert(find.difference);
+        allFound = allFound && picture.size() == count;
     }
     if (totalDifferences < 0 || totalDifferences > differences) {
         return refused(kBadRequest, "total_differences is more than the level has");
@@ -656,6 +784,7 @@ Outcome Rules::CompleteMatch(PlayerState& s, const MatchRow& row, int medals, bo
     } else {
         s.winstreak = 0;
         s.lastMatchTime = static_cast<std::int64_t>(now);
+        ForgetLevel(s, s.match.level);
     }
     s.hasMatch = false;
     s.match = {};
@@ -851,7 +980,14 @@ Outcome Rules::ResetProgress(PlayerState& s, double realNow) {
     int next = std::max(s.nextRewardId, 1);
     for (auto& reward : fresh.rewards) reward.id = next++;
     fresh.nextRewardId = next;
+    // The pictures the player has had stay had: a player starting over sees new ones.
+    // The levels dealt ahead and not played go back (the running match's were played).
+    fresh.pictures = std::move(s.pictures);
+    if (s.hasMatch)
+        std::erase_if(fresh.pictures.levels, [&](const DealtLevel& d) { return d.level == s.match.level; });
+    ++fresh.pictures.changes;
     s = std::move(fresh);
+    DealLevels(s);
     return {};
 }
 

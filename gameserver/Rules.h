@@ -113,8 +113,17 @@ class Rules {
     // levels (for Levels).
     ServerProfile Profile(const PlayerState& state, double now, const ProfileClock& clock,
                           bool withLeague = true, bool withLevels = true) const;
-    // The levels a profile lists: `current` and the next two.
-    std::map<int, ServerProfileLevel> Levels(int current) const;
+    // The levels a profile lists: the player's current level and the next two, with the pictures
+    // dealt to the player for each (the catalogue's fixed ones for a level not dealt).
+    std::map<int, ServerProfileLevel> Levels(const PlayerState& s) const;
+    // The pictures of the running match in play order.
+    std::vector<std::string> MatchPictures(const PlayerState& s) const;
+    // Deals pictures to the levels the profile shows that have none (and again to a level waiting
+    // to be played whose pictures the catalogue no longer holds); drops the levels passed. Each
+    // picture comes from those not dealt to the player in this pass over the content, the one
+    // nearest in grade to what the level asks (harder as levels rise) among the few nearest,
+    // drawn; when every picture has been dealt, a new pass begins. True when the deal changed.
+    bool DealLevels(PlayerState& s);
     // The league of a state that has one, as its profile shows it with `clock`.
     ServerProfileLeague LeagueProfile(const PlayerState& state, const ProfileClock& clock) const;
 
@@ -178,6 +187,10 @@ class Rules {
     void CountCompletion(PlayerState& s, double now);
     // The picture a find may be of: the first of the level, in play order, not reported yet.
     std::string CurrentPicture(const PlayerState& s) const;
+    std::string DealPicture(PlayerState& s, int level, const std::vector<std::string>& taken);
+    // Forgets the pictures dealt to `level`: it is dealt anew (after a loss the level is played
+    // again with pictures the player has not had).
+    static void ForgetLevel(PlayerState& s, int level);
     // True the first time it is asked for `matchId` (refusals of finds are logged once a match).
     bool FirstRefusal(const std::string& matchId);
     void OpenLeagues(PlayerState& s, double now);

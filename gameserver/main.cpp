@@ -1,6 +1,7 @@
 // dovetide-server: the local game server as a program.
 //   dovetide-server --host 127.0.0.1 --port 0 --db PATH --content DIR
 // prints "listening on http://HOST:PORT" once it accepts connections and serves until SIGINT or SIGTERM.
+// SIGHUP (or every --content-reload-seconds) reads the content folder's list again.
 
 #include <CLI/CLI.hpp>
 #include <csignal>
@@ -13,8 +14,12 @@
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
+volatile std::sig_atomic_t g_reload = 0;
 void OnSignal(int) {
     g_stop = 1;
+}
+void OnHangUp(int) {
+    g_reload = 1;
 }
 }  // namespace
 
@@ -85,6 +90,10 @@ int main(int argc, char** argv) {
     app.add_option("--request-seconds", options.requestSeconds,
                    "time a whole request may take from its first byte")
         ->check(CLI::Range(0.5, 3600.0));
+    double reloadSeconds = 0;
+    app.add_option("--content-reload-seconds", reloadSeconds,
+                   "read the content folder's list again this often (0: only on SIGHUP)")
+        ->check(CLI::Range(0.0, 86400.0));
     std::string adminToken;
     app.add_option(
         "--admin-token", adminToken,
@@ -109,7 +118,18 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::signal(SIGHUP, OnHangUp);
+    // Ticks of 100 ms: the interval is counted in them, not on the wall clock.
+    const auto reloadTicks = static_cast<long>(reloadSeconds * 10);
+    long ticks = 0;
+    while (!g_stop) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (g_reload || (reloadTicks > 0 && ++ticks >= reloadTicks)) {
+            g_reload = 0;
+            ticks = 0;
+            server.ReloadContent();
+        }
+    }
     server.Stop();
     return 0;
 }

@@ -416,8 +416,14 @@ TEST_F(BootTest, VersionTooOldOffersTheStoreAndStillStartsTheBundles) {
 }
 
 TEST_F(BootTest, PictureMissingOnTheServerGivesThePopupAfter30SecondsAndReloadsFromTheStart) {
-    // The first level's first picture is never served.
-    fs::rename(bundlesDir / "picture_001", dir / "picture_001.away");
+    // No picture is served (the server deals each player's pictures: whichever it deals is missing).
+    std::vector<std::string> pictures;
+    for (const auto& entry : fs::directory_iterator(bundlesDir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("picture_", 0) == 0) pictures.push_back(name);
+    }
+    ASSERT_FALSE(pictures.empty());
+    for (const auto& name : pictures) fs::rename(bundlesDir / name, dir / (name + ".away"));
     gameserver::ConfigFlags everything = flags;
     everything.loggingType = 127;  // warnings pass too
     server->SetFlags(everything);
@@ -430,7 +436,7 @@ TEST_F(BootTest, PictureMissingOnTheServerGivesThePopupAfter30SecondsAndReloadsF
     StepFor(0.8, 0.1);
     ASSERT_NE(FrontPopup(), nullptr);
     const std::string message = FrontMessage();
-    EXPECT_NE(message.find("picture_001"), std::string::npos) << message;
+    EXPECT_NE(message.find("picture_"), std::string::npos) << message;
     EXPECT_NE(message.find(std::to_string(content.Profile->UserId)), std::string::npos) << message;
     // The text's line break is a line break, and the formatted message is not taken for a key.
     EXPECT_EQ(message.find("\\n"), std::string::npos) << message;
@@ -442,7 +448,7 @@ TEST_F(BootTest, PictureMissingOnTheServerGivesThePopupAfter30SecondsAndReloadsF
     // The popup's buttons run Entry::ReInit; that load did not complete, so the next one takes the
     // first-load path (the attribution is set up again) and completes once the picture is there.
     EXPECT_TRUE(ui->LoadingScreen()->IsShown());
-    fs::rename(dir / "picture_001.away", bundlesDir / "picture_001");
+    for (const auto& name : pictures) fs::rename(dir / (name + ".away"), bundlesDir / name);
     serverManager.Clear();
     Load();
     EXPECT_FALSE(ui->LoadingScreen()->IsShown()) << "the splash screen opened behind the curtain";

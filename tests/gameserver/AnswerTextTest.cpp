@@ -26,7 +26,7 @@ constexpr const char* kRichAnswer =
 constexpr const char* kContentAnswer =
     R"json({"content":{"balance":null,"league":[{"id":1,"order":1,"stars_bonus":[1],"title":"Bronze"}],"pictures":null,"promo":null,"quest_goals":null,"quests":[{"day":1,"reward":50},{"day":2,"reward":75}],"shop_packs":null,"vanity_items":null},"error_message":"","profile":{"active_promo":"promo_1","allow_show_rate_us":true,"current_level":9,"games_to_show_rate_us":10,"games_to_unlock_leagues":0,"icon":"icon_element_2","is_test_user":true,"last_daily_bonus":3,"last_match_time":1703342000,"league":{"current":{"league_id":2,"modifier":1,"place":4,"remain_seconds":3599,"rivals":[{"icon":"icon_element_3","is_player":false,"nickname":"Foxbell7","score":500},{"icon":"icon_element_3","is_player":false,"nickname":"Kip�","score":0}],"score":310},"previous":{"league_changed":true,"place":1,"rivals":[{"icon":"icon_element_3","is_player":false,"nickname":"Reedra1","score":80}],"score":90,"seen":false}},"nickname":"Zoë \"q\" \\ \t\u0001","p_comics":[],"p_levels":{"10":{"number":10,"rounds":[["pic_1","pic_2"],["pic_3"]]},"11":{"number":11,"rounds":[["pic_1","pic_2"],["pic_3"]]},"9":{"number":9,"rounds":[["pic_1","pic_2"],["pic_3"]]}},"p_rewards":[{"id":5,"positions":[{"parameters":"","type":1,"value":300},{"parameters":"grade 1","type":2,"value":4}],"type":3}],"p_vanity_items":[{"current_grade_index":0,"id":1,"max_open_grade":2},{"current_grade_index":1,"id":4,"max_open_grade":1}],"quests":{"current_day":2,"finished":false,"goals":[{"id":1,"progress":0.1},{"id":3,"progress":7.0}],"remain_seconds":7200},"resources":{"coins":-3,"medals":120,"stars":7},"reward_ads_count":5,"rewarded_ads_count":5,"server_time":1703342000.123456,"time_modifier":-86400,"tutor_steps":[100,110],"user_id":42,"win_count":8,"winstreak_count":2},"status":0})json";
 constexpr const char* kRichState =
-    R"json({"abandonedMatch":"00000001-0000-4000-8000-000000000001","activePromo":"promo_2","adsDay":19714,"adsLeft":3,"allowRateUs":false,"coins":250,"dailyBonusDay":19714,"gamesToShowRateUs":19,"gamesToUnlockLeagues":1,"goals":[{"id":1,"progress":2.5},{"id":4,"progress":10.0}],"hasLeague":true,"hasMatch":true,"hasPrevious":true,"icon":"icon_element_4","id":17,"lastDailyBonus":2,"lastMatchTime":1703342000,"league":{"end":1703259200.25,"leagueId":2,"rivals":[{"delay":0.123456789,"finalScore":900,"icon":"icon_element_1","nickname":"Sunny4"}],"start":1703000000.25},"level":14,"match":{"finds":[{"at":1703341990.5,"difference":2,"picture":"pic_1"}],"finishedPictures":{"pic \"2\"":0,"pic_1":30},"hints":1,"id":"00000001-0000-4000-8000-000000000002","level":14,"penalties":2,"pictureStartedAt":1703341990.5,"special":true,"startedAt":1703341980.25},"medals":430,"nextRewardId":4,"nickname":"Né \"x\"","previous":{"changed":true,"place":2,"rivals":[{"icon":"icon_element_2","nickname":"Mossra9","score":410}],"score":300,"seen":true},"questDay":19714,"questFinished":true,"questStartDay":19700,"rewards":[{"id":3,"positions":[{"parameters":"","type":1,"value":50},{"parameters":"p","type":2,"value":6}],"quest":14,"type":2}],"stars":12,"testUser":true,"timeModifier":103680000,"tutorSteps":[100,120],"vanity":[[1,{"current":2,"maxOpen":3}],[6,{"current":0,"maxOpen":1}]],"winCount":13,"winstreak":4})json";
+    R"json({"abandonedMatch":"00000001-0000-4000-8000-000000000001","activePromo":"promo_2","adsDay":19714,"adsLeft":3,"allowRateUs":false,"coins":250,"dailyBonusDay":19714,"gamesToShowRateUs":19,"gamesToUnlockLeagues":1,"goals":[{"id":1,"progress":2.5},{"id":4,"progress":10.0}],"hasLeague":true,"hasMatch":true,"hasPrevious":true,"icon":"icon_element_4","id":17,"lastDailyBonus":2,"lastMatchTime":1703342000,"league":{"end":1703259200.25,"leagueId":2,"rivals":[{"delay":0.123456789,"finalScore":900,"icon":"icon_element_1","nickname":"Sunny4"}],"start":1703000000.25},"level":14,"match":{"finds":[{"at":1703341990.5,"difference":2,"picture":"pic_1"}],"finishedPictures":{"pic \"2\"":0,"pic_1":30},"hints":1,"id":"00000001-0000-4000-8000-000000000002","level":14,"penalties":2,"pictureStartedAt":1703341990.5,"pictures":["pic_1","pic \"2\""],"special":true,"startedAt":1703341980.25},"medals":430,"nextRewardId":4,"nickname":"Né \"x\"","pictures":{"changes":7,"dealt":["pic \"2\"","pic_1","pic_3","pic_4"],"levels":[{"level":14,"pictures":["pic_1","pic \"2\""]},{"level":15,"pictures":["pic_3","pic_4"]}],"pass":2},"previous":{"changed":true,"place":2,"rivals":[{"icon":"icon_element_2","nickname":"Mossra9","score":410}],"score":300,"seen":true},"questDay":19714,"questFinished":true,"questStartDay":19700,"rewards":[{"id":3,"positions":[{"parameters":"","type":1,"value":50},{"parameters":"p","type":2,"value":6}],"quest":14,"type":2}],"stars":12,"testUser":true,"timeModifier":103680000,"tutorSteps":[100,120],"vanity":[[1,{"current":2,"maxOpen":3}],[6,{"current":0,"maxOpen":1}]],"winCount":13,"winstreak":4})json";
 // The same state as a server wrote it before it kept the match's record.
 constexpr const char* kStateBeforeTheRecord =
     R"json({"activePromo":"promo_2","adsDay":19714,"adsLeft":3,"allowRateUs":false,"coins":250,"dailyBonusDay":19714,"gamesToShowRateUs":19,"gamesToUnlockLeagues":1,"goals":[{"id":1,"progress":2.5},{"id":4,"progress":10.0}],"hasLeague":true,"hasMatch":true,"hasPrevious":true,"icon":"icon_element_4","id":17,"lastDailyBonus":2,"lastMatchTime":1703342000,"league":{"end":1703259200.25,"leagueId":2,"rivals":[{"delay":0.123456789,"finalScore":900,"icon":"icon_element_1","nickname":"Sunny4"}],"start":1703000000.25},"level":14,"match":{"finishedPictures":{"pic \"2\"":0,"pic_1":30},"id":"00000001-0000-4000-8000-000000000002","level":14,"special":true},"medals":430,"nextRewardId":4,"nickname":"Né \"x\"","previous":{"changed":true,"place":2,"rivals":[{"icon":"icon_element_2","nickname":"Mossra9","score":410}],"score":300,"seen":true},"questDay":19714,"questFinished":true,"questStartDay":19700,"rewards":[{"id":3,"positions":[{"parameters":"","type":1,"value":50},{"parameters":"p","type":2,"value":6}],"quest":14,"type":2}],"stars":12,"testUser":true,"timeModifier":103680000,"tutorSteps":[100,120],"vanity":[[1,{"current":2,"maxOpen":3}],[6,{"current":0,"maxOpen":1}]],"winCount":13,"winstreak":4})json";
@@ -147,7 +147,12 @@ TEST(AnswerTextTest, StateReadsBackAsWritten) {
                           1703341990.5,
                           {{"pic_1", 2, 1703341990.5}},
                           1,
-                          2};
+                          2,
+                          {"pic_1", "pic \"2\""}};
+    s.pictures = PictureDeal{2,
+                             {"pic \"2\"", "pic_1", "pic_3", "pic_4"},
+                             {{14, {"pic_1", "pic \"2\""}}, {15, {"pic_3", "pic_4"}}},
+                             7};
     s.abandonedMatch = "00000001-0000-4000-8000-000000000001";
 
     EXPECT_EQ(SaveState(s), kRichState);
@@ -158,6 +163,8 @@ TEST(AnswerTextTest, StateReadsBackAsWritten) {
     withoutRecord.match.startedAt = withoutRecord.match.pictureStartedAt = 0;
     withoutRecord.match.finds.clear();
     withoutRecord.match.hints = withoutRecord.match.penalties = 0;
+    withoutRecord.match.pictures.clear();
+    withoutRecord.pictures = {};
     EXPECT_EQ(older, withoutRecord) << "a state of an older server reads, its match without a record";
     PlayerState read;
     ASSERT_TRUE(LoadState(SaveState(s), read)) << SaveState(s);
@@ -224,7 +231,7 @@ TEST(AnswerTextTest, AProfileAnsweredAgainIsTheTextMadeAfresh) {
             return rules.StartMatch(s, "00000001-0000-4000-8000-000000000003", false, now);
         },
         [&](PlayerState& s, double now) {
-            const std::string picture = rules.Content().LevelRounds(s.match.level).at(0).at(0);
+            const std::string picture = rules.MatchPictures(s).at(0);
             return rules.FinishPicture(s, s.match.id, picture, 0, {}, 0, 0, now);
         },
         [&](PlayerState& s, double) { return rules.CompleteTutorial(s, 100); },

@@ -204,9 +204,9 @@ TEST_F(BoundaryRules, APicturesMedalBoundMultipliesItsTimeBonusInARareMatch) {
         ASSERT_FALSE(s.hasLeague) << "no league: only the request makes a match rare";
         const std::string match = MatchId(special ? 2 : 3);
         ASSERT_EQ(rules->StartMatch(s, match, special, kNow).status, kOk);
-        const auto rounds = catalog->LevelRounds(1);
+        const auto pictures = s.match.pictures;
         double at = kNow;
-        for (const auto& id : rounds.at(0)) {
+        for (const auto& id : pictures) {
             const PictureInfo* picture = catalog->Picture(id);
             ASSERT_TRUE(picture);
             int bound = times.at(static_cast<std::size_t>(picture->difficulty));
