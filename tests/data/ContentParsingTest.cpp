@@ -85,6 +85,30 @@ TEST_F(ContentParsing, DamagedPictureKeepsItsPreviousRecordAndIsLoggedOncePerPic
     EXPECT_EQ(CountErrors("Picture pic_gone was corrutpted."), 1);
 }
 
+// Each picture keeps its own list of differences, and a list held from one content stays whole
+// after the next content replaces the pictures.
+TEST_F(ContentParsing, ListsOfDifferencesArePerPictureAndOutliveTheirContent) {
+    ASSERT_TRUE(ParseContent(R"({"vanity_items": [], "pictures": [
+        {"id": "p1", "differences": [2]}, {"id": "p2", "differences": []},
+        {"id": "p3", "differences": [0, 1]}, {"id": "p4", "differences": [1, 1, 2]}]})"));
+    const auto difficulties = [](const DataList<DifferenceData>& list) {
+        std::vector<std::pair<int, int>> out;
+        for (const DifferenceData& d : *list) out.emplace_back(d.Id, d.Difficulty);
+        return out;
+    };
+    using Pairs = std::vector<std::pair<int, int>>;
+    const std::vector<Pairs> expected = {{{0, 2}}, {{0, 0}, {1, 1}}, {{0, 1}, {1, 1}, {2, 2}}};
+    const std::size_t with[] = {0, 2, 3};
+    for (std::size_t k = 0; k < 3; ++k) {
+        ASSERT_TRUE(content.Pictures->at(with[k]).Differences);
+        EXPECT_EQ(difficulties(content.Pictures->at(with[k]).Differences), expected[k]) << with[k];
+    }
+    const DataList<DifferenceData> held = content.Pictures->at(3).Differences;
+    ASSERT_TRUE(ParseContent(R"({"vanity_items": [], "pictures": [{"id": "p9", "differences": [0]}]})"));
+    ASSERT_EQ(content.Pictures->size(), 1u);
+    EXPECT_EQ(difficulties(held), expected[2]);
+}
+
 TEST_F(ContentParsing, AbsentOrEmptyPartsKeepWhatWasThereButPromotionsEmpty) {
     ASSERT_TRUE(ParseContent(kContent));
     const auto pictures = content.Pictures;
