@@ -229,7 +229,14 @@ void ApiRoutes::Register(Transport& http) {
 void ApiRoutes::Content(int player, httplib::Response& res) {
     BaseResponse header;
     std::string profile;
-    if (!_p.players.Run(player, nullptr, header, profile)) {
+    // The answer gives the client the served list: pictures of its newest batch may be dealt to it
+    // from now on (a picture added after a client read the list would be one it cannot play).
+    const PlayerTransactions::Operation given = [&](PlayerState& s, double) {
+        Outcome outcome;
+        outcome.profileKept = !_p.rules.ContentGiven(s);
+        return outcome;
+    };
+    if (!_p.players.Run(player, given, header, profile)) {
         Answer(res, 500, 500, "the player's state could not be read or stored");
         return;
     }

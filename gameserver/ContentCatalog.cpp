@@ -92,6 +92,7 @@ bool ContentCatalog::Read(const std::filesystem::path& contentDir, const std::st
     // The pictures' grades are an optional field the wire's record does not carry: read from the
     // list's own text (already known to be valid JSON).
     std::map<std::string, int> grades;
+    std::map<std::string, int> batches;
     {
         const auto document = nlohmann::json::parse(text, nullptr, false);
         const auto list = document.is_object() ? document.find("pictures") : document.end();
@@ -99,8 +100,18 @@ bool ContentCatalog::Read(const std::filesystem::path& contentDir, const std::st
             for (const auto& entry : *list) {
                 if (!entry.is_object()) continue;
                 const auto id = entry.find("id");
+                if (id == entry.end() || !id->is_string()) continue;
+                if (const auto batch = entry.find("batch"); batch != entry.end()) {
+                    if (!batch->is_number_integer() || batch->get<std::int64_t>() < 0 ||
+                        batch->get<std::int64_t>() > 1'000'000) {
+                        error = contentPath.string() + ": picture " + id->get<std::string>() +
+                                ": batch is not a whole number from 0";
+                        return false;
+                    }
+                    batches[id->get<std::string>()] = batch->get<int>();
+                }
                 const auto grade = entry.find("grade");
-                if (id == entry.end() || !id->is_string() || grade == entry.end()) continue;
+                if (grade == entry.end()) continue;
                 if (!grade->is_number_integer() || grade->get<std::int64_t>() < 1 ||
                     grade->get<std::int64_t>() > 100) {
                     error = contentPath.string() + ": picture " + id->get<std::string>() +
@@ -118,7 +129,7 @@ bool ContentCatalog::Read(const std::filesystem::path& contentDir, const std::st
             error = contentPath.string() + ": picture " + picture.id + " is listed twice";
             return false;
         }
-        PictureInfo info{picture.id, picture.difficulty, {}, {}, 0, 0, 0};
+        PictureInfo info{picture.id, picture.difficulty, {}, {}, 0, 0, 0, 0};
         double hardness = 0;
         for (int d : *picture.differences) {
             info.differences.push_back(d);
@@ -136,6 +147,8 @@ bool ContentCatalog::Read(const std::filesystem::path& contentDir, const std::st
             const double more = std::clamp((count - 5.0) / 4.0, 0.0, 1.0);
             info.grade = static_cast<int>(std::lround(1 + 99 * (0.85 * hardness / count + 0.15 * more)));
         }
+        if (const auto batch = batches.find(picture.id); batch != batches.end()) info.batch = batch->second;
+        s.latestBatch = std::max(s.latestBatch, info.batch);
         s.pictureIndex.emplace(info.id, s.pictures.size());
         s.pictures.push_back(std::move(info));
     }

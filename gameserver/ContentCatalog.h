@@ -33,6 +33,9 @@ struct PictureInfo {
     // How hard the picture is, 1 (easiest) to 100: the list's `grade`, or for a picture listed
     // without one, the same scale made from its differences' difficulties and their number.
     int grade = 0;
+    // Which batch of pictures made ahead brought it: the list's `batch` (0 for the folder's own
+    // pictures and for a list without the field). Batches only grow, the same in every process.
+    int batch = 0;
 };
 
 class ContentCatalog {
@@ -67,6 +70,8 @@ class ContentCatalog {
     const PictureInfo* Picture(const std::string& id) const;
     // The playable pictures, easiest first (by grade, then by id).
     const std::vector<const PictureInfo*>& PicturesByGrade() const { return Current().byGrade; }
+    // The newest batch the served list holds (0 when it has only the folder's own pictures).
+    int LatestBatch() const { return Current().latestBatch; }
     // How many pictures level `level` (1-based) plays: two at level 1, then 2 + level % 2 (never
     // more than the catalogue holds).
     int LevelPictureCount(int level) const;
@@ -106,6 +111,7 @@ class ContentCatalog {
         std::vector<PictureInfo> pictures;
         std::map<std::string, std::size_t> pictureIndex;
         std::vector<const PictureInfo*> byGrade;
+        int latestBatch = 0;
         std::vector<ServerLeague> leagues;
         std::vector<ServerQuest> questDays;
         std::map<int, ServerQuestGoal> goals;

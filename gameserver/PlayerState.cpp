@@ -89,6 +89,7 @@ template <class IO, class R>
 void PictureDealFields(IO& io, R& r) {
     engine::json::Field(io, "changes", r.changes);
     engine::json::Field(io, "dealt", r.dealt);
+    engine::json::Field(io, "known_batch", r.knownBatch);
     engine::json::Field(io, "levels", r.levels);
     engine::json::Field(io, "pass", r.pass);
 }

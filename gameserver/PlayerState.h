@@ -108,6 +108,10 @@ struct PictureDeal {
     std::vector<std::string> dealt;  // dealt in this pass, sorted
     std::vector<DealtLevel> levels;  // by level, ascending
     std::int64_t changes = 0;        // counts every change, so an unchanged deal compares cheaply
+    // The newest batch of pictures the player's client was given the content of (its last content
+    // answer): pictures of later batches, which a client that read the list before they came does
+    // not know, are not dealt to it. -1: not told yet (a state from before), any batch is dealt.
+    int knownBatch = -1;
     bool operator==(const PictureDeal&) const = default;
 };
 

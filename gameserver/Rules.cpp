@@ -411,6 +411,14 @@ bool Rules::DealLevels(PlayerState& s) {
     return changed;
 }
 
+bool Rules::ContentGiven(PlayerState& s) const {
+    const int latest = _content.LatestBatch();
+    if (s.pictures.knownBatch == latest) return false;
+    s.pictures.knownBatch = latest;
+    ++s.pictures.changes;
+    return true;
+}
+
 std::string Rules::DealPicture(PlayerState& s, int level, const std::vector<std::string>& taken) {
     auto& deal = s.pictures;
     const auto& order = _content.PicturesByGrade();
@@ -419,8 +427,13 @@ std::string Rules::DealPicture(PlayerState& s, int level, const std::vector<std:
     // easiest to the hardest at the pace a player who wins every match uses them (2.5 a level).
     const double ramp = std::max(1.0, static_cast<double>(count) / 2.5);
     const double target = std::min(1.0, (std::max(level, 1) - 1) / ramp) * static_cast<double>(count - 1);
+    // A picture of a batch that came after the player's client read the content is not in the
+    // client's content: dealt, it could not be played.
+    const auto knownByClient = [&](const std::string& id) {
+        return deal.knownBatch < 0 || _content.Picture(id)->batch <= deal.knownBatch;
+    };
     const auto inLevel = [&](const std::string& id) {
-        return std::find(taken.begin(), taken.end(), id) != taken.end();
+        return !knownByClient(id) || std::find(taken.begin(), taken.end(), id) != taken.end();
     };
     // Pictures of the levels dealt ahead are not dealt twice at once, whatever the pass.
     std::vector<std::string> pending;
@@ -452,6 +465,12 @@ std::string Rules::DealPicture(PlayerState& s, int level, const std::vector<std:
         choices = nearest(free);
         // A catalogue too small for the levels shown at once: any picture not in this level.
         if (choices.empty()) choices = nearest([&](const std::string& id) { return !inLevel(id); });
+    }
+    if (choices.empty()) {
+        // The client's content holds none that is left (a list whose pictures were all replaced):
+        // what the served list holds; the client reads the content again when it starts next.
+        choices = nearest(
+            [&](const std::string& id) { return std::find(taken.begin(), taken.end(), id) == taken.end(); });
     }
     const std::string picked = choices[Draw() % choices.size()];
     const auto at = std::lower_bound(deal.dealt.begin(), deal.dealt.end(), picked);

@@ -124,6 +124,9 @@ class Rules {
     // nearest in grade to what the level asks (harder as levels rise) among the few nearest,
     // drawn; when every picture has been dealt, a new pass begins. True when the deal changed.
     bool DealLevels(PlayerState& s);
+    // The player's client was given the served content: from now on pictures of every batch it
+    // holds may be dealt to it. True when that changed the state.
+    bool ContentGiven(PlayerState& s) const;
     // The league of a state that has one, as its profile shows it with `clock`.
     ServerProfileLeague LeagueProfile(const PlayerState& state, const ProfileClock& clock) const;
 

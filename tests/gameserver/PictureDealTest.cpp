@@ -25,7 +25,9 @@ constexpr double kNow = 1'767'225'600.0 + 3600;  // 2026-01-01 01:00 UTC
 // The fixture's content folder with its list holding `count` picture entries (no drawn pictures:
 // nothing here opens a bundle), pic_0001 … in id order, each with `differences` differences and,
 // when `graded`, a grade from 1 to 100 spread over the ids in an order unlike theirs.
-void WritePictures(const std::filesystem::path& dir, int count, int differences = 1, bool graded = true) {
+// Pictures from index `batchFrom` on come in batch 1 (pictures made ahead and added later).
+void WritePictures(const std::filesystem::path& dir, int count, int differences = 1, bool graded = true,
+                   int batchFrom = -1) {
     WriteContent(dir);
     const auto path = dir / "server" / "content.json";
     json content = json::parse(std::ifstream(path));
@@ -36,6 +38,7 @@ void WritePictures(const std::filesystem::path& dir, int count, int differences 
         json picture = {{"id", id}, {"difficulty", i % 3}, {"differences", json::array()}};
         for (int d = 0; d < differences; ++d) picture["differences"].push_back((i + d) % 3);
         if (graded) picture["grade"] = 1 + (i * 37 % count) * 99 / std::max(1, count - 1);
+        if (batchFrom >= 0) picture["batch"] = i >= batchFrom ? 1 : 0;
         pictures.push_back(picture);
     }
     content["pictures"] = pictures;
@@ -60,8 +63,8 @@ std::size_t FirstRepeat(const std::vector<std::string>& played) {
 // The rules alone, on a content folder of their own.
 class PictureDeal : public ::testing::Test {
   protected:
-    void Load(int count, bool graded = true) {
-        WritePictures(dir.Path(), count, 2, graded);
+    void Load(int count, bool graded = true, int batchFrom = -1) {
+        WritePictures(dir.Path(), count, 2, graded, batchFrom);
         std::string error;
         ASSERT_TRUE(catalog.Load(dir.Path(), error)) << error;
         if (!rules) rules = std::make_unique<Rules>(catalog, RulesSettings{}, 5);
@@ -164,6 +167,30 @@ TEST_F(PictureDeal, EveryPictureComesBeforeAnyAgainAlsoAfterTheContentGrows) {
 // The pictures of the levels a player's profile shows stay what they are until they are played, and
 // a level lost is dealt pictures it did not have; a start while a tutorial match is open plays the
 // pictures the profile showed (the client fetched them) even though the open one counts as lost.
+// A client keeps the list it read at its start: pictures added to the server's list after that are
+// dealt to the player only once its client has been given the content again (it could not play
+// them), and then they are.
+TEST_F(PictureDeal, PicturesAddedAfterTheClientReadTheListWaitUntilItReadsItAgain) {
+    Load(12, true, 12);
+    PlayerState s = NewPlayer(1);
+    EXPECT_TRUE(rules->ContentGiven(s));
+    EXPECT_FALSE(rules->ContentGiven(s)) << "the same list given again changes nothing";
+    Load(40, true, 12);  // 28 pictures of a new batch
+    ASSERT_EQ(catalog.LatestBatch(), 1);
+    const auto newBatch = [&](const std::string& id) { return catalog.Picture(id)->batch == 1; };
+    for (int n = 0; n < 12; ++n) {
+        for (const auto& id : Play(s, true)) EXPECT_FALSE(newBatch(id)) << "match " << n << ": " << id;
+        rules->Tick(s, now);
+        for (const auto& [level, shown] : rules->Levels(s))
+            for (const auto& id : shown.rounds->at(0)) EXPECT_FALSE(newBatch(id)) << "shown: " << id;
+    }
+    EXPECT_TRUE(rules->ContentGiven(s));
+    std::size_t fromNewBatch = 0;
+    for (int n = 0; n < 12; ++n)
+        for (const auto& id : Play(s, true)) fromNewBatch += newBatch(id) ? 1 : 0;
+    EXPECT_GE(fromNewBatch, 10u) << "the new batch is dealt once the client has it";
+}
+
 TEST_F(PictureDeal, ShownLevelsKeepTheirPicturesUntilPlayedAndALossDealsAgain) {
     Load(40);
     PlayerState s = NewPlayer(1);
