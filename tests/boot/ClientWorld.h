@@ -47,6 +47,9 @@ class ClientWorld : public BootWorld {
         attribution = &parts.Need<AttributionService>();
         resources = &parts.Need<ResourceManager>();
         manager = &parts.Need<AssetBundleManagerDovetide>();
+        // No attribution data ever arrives here: without this, every sign-in would first wait out
+        // the conversion data's budget. The tests of that wait hand the attribution back.
+        serverManager->SetAttribution(nullptr);
     }
 
     GameComposition::Platform Platform() {
