@@ -80,9 +80,11 @@ void GameComposition::BuildServices(Composition& c) {
     const auto packaged = _options.contentDir / "packaged";
 
     // Bundles, resources, texts and sound.
-    if (_platform.http) {
-        auto& loader = c.Own(std::make_unique<engine::BundleLoader>(
-            _options.dataDir / "bundles", engine::MakeHttpFetcher(*_platform.http)));
+    if (_platform.http || _platform.bundleFetcher) {
+        engine::BundleFetcher fetcher = _platform.bundleFetcher;
+        if (!fetcher) fetcher = engine::MakeHttpFetcher(*_platform.http);
+        const auto cache = _options.bundleCache.empty() ? _options.dataDir / "bundles" : _options.bundleCache;
+        auto& loader = c.Own(std::make_unique<engine::BundleLoader>(cache, std::move(fetcher)));
         auto& bundles = c.Own(std::make_unique<AssetBundleManagerDovetide>(runtime.Routines(), loader));
         c.Set<AssetBundleManagerDovetide>(&bundles);
         c.OnTeardown([&entry] { entry.bundles = nullptr; });
@@ -121,7 +123,8 @@ void GameComposition::BuildServices(Composition& c) {
     if (!server) {
         server = &c.Own(std::make_unique<ServerManager>(runtime.Routines()));
         server->URL = _options.configUrl;
-        server->SetCredentialFile(_options.dataDir / "identity_credential");
+        server->SetCredentialFile(_options.credentialFile.empty() ? _options.dataDir / "identity_credential"
+                                                                  : _options.credentialFile);
         if (_options.localServer) server->SetCredentialKey(LOCAL_SERVER_CREDENTIAL);
         server->SetAttribution(&attribution);
         server->SetMatchEffects(GameData::ServerEffects());

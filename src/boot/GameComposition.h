@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/bundle/BundleLoader.h"
 #include "engine/scene/Templates.h"
 #include "ui/Composition.h"
 
@@ -48,12 +49,16 @@ class GameComposition {
         engine::AudioSystem* audio = nullptr;
         engine::InputSystem* input = nullptr;
         engine::SpriteRegistry* sprites = nullptr;
-        engine::HttpClient* http = nullptr;  // null: no bundle downloads
+        engine::HttpClient* http = nullptr;  // null: no bundle downloads (unless bundleFetcher)
+        // Where bundles come from; empty: over `http`. A test routes or records the downloads here.
+        engine::BundleFetcher bundleFetcher;
     };
     struct Options {
-        std::filesystem::path contentDir;  // "packaged" below it holds the built-in content
-        std::filesystem::path dataDir;     // bundles, credential, analytics log
-        std::string configUrl;             // the configuration CDN's and the game server's base
+        std::filesystem::path contentDir;      // "packaged" below it holds the built-in content
+        std::filesystem::path dataDir;         // bundles, credential, analytics log
+        std::filesystem::path bundleCache;     // empty: "bundles" under dataDir
+        std::filesystem::path credentialFile;  // empty: "identity_credential" under dataDir
+        std::string configUrl;                 // the configuration CDN's and the game server's base
         // The embedded server listens on a new port at every start: its players' credential is kept
         // under a name of its own (LOCAL_SERVER_CREDENTIAL), not under its address.
         bool localServer = false;
@@ -69,6 +74,9 @@ class GameComposition {
     GameComposition(const GameComposition&) = delete;
     GameComposition& operator=(const GameComposition&) = delete;
 
+    // The options, for a builder that learns them only after construction (a test's server
+    // address, say); changes after Build have no effect.
+    Options& Settings() { return _options; }
     // Set stand-ins here before Build; find the built services here after it.
     Composition& Parts() { return _composition; }
     engine::TemplateRegistry& Templates() { return _templates; }

@@ -12,7 +12,6 @@
 #include <mutex>
 #include <sstream>
 
-#include "../bundles/BootWorld.h"
 #include "boot/EntryLoading.h"
 #include "boot/GameComposition.h"
 #include "engine/anim/AnimationAsset.h"
@@ -31,6 +30,7 @@
 #include "protocol/ServerEndpoints.h"
 #include "server/ServerManager.h"
 #include "sound/SoundManager.h"
+#include "tests/boot/ClientWorld.h"
 #include "tests/support/ScriptedServer.h"
 #include "tutorial/HandBehvaiour.h"
 #include "tutorial/TutorialManager.h"
@@ -164,33 +164,9 @@ test::ScriptedAnswer Forward(int port, const test::RecordedRequest& request) {
     return answer;
 }
 
-class BootTest : public BootWorld {
+class BootTest : public ClientWorld {
   protected:
-    void SetUp() override {
-        BootWorld::SetUp();
-        if (HasFatalFailure()) return;
-        GameComposition::RegisterFeatures(composition);
-        engine::Node& node = scene.Root().CreateChild("UIManager");
-        node.Stretch();
-        ui = &node.AddComponent<UIManager>(composition);
-        entry.uiManager = ui;
-        entry.popupManager = &ui->PopupManager();
-        auto curtain = engine::AnimationAsset::Load(dir / "content" / "packaged" / "Animations" /
-                                                    "loading_curtain.json");
-        ui->SetLoadingScreen(UILoadingScreen::Create(ui->LoadingScreenLayer(), templates, curtain));
-        serverManager.SetCredentialFile(dir / "credential");
-        entry.server = &serverManager;
-        boot = std::make_unique<GameInitialLoader>(rt.Routines(), server->BaseUrl());
-        boot->SetAttribution(&attribution, AttributionSettings{});
-        entry.loader = boot.get();
-        entry.loading = &loading;
-    }
-    void TearDown() override {
-        entry.soundManager = nullptr;
-        entry.loading = nullptr;
-        entry.loader = nullptr;
-        boot.reset();
-    }
+    void TearDown() override { entry.soundManager = nullptr; }
 
     void Load() {
         boot->Load([this](float) { ++completed; });
@@ -231,23 +207,6 @@ class BootTest : public BootWorld {
         ASSERT_TRUE(StepUntil([this] { return completed > 0; }, 9000));
     }
 
-    engine::FontLibrary fonts;
-    engine::NullRenderer renderer{{540, 960}};
-    engine::SpriteRegistry sprites{renderer};
-    engine::TemplateRegistry templates;
-    Composition composition{templates};
-    // The audio, and the sound manager on it, outlive the scene, whose nodes hold players made on
-    // them (the curtain's sound source, the splash's sounds).
-    engine::NullAudioBackend* audioBackend = new engine::NullAudioBackend;
-    engine::AudioSystem audio{std::unique_ptr<engine::AudioBackend>(audioBackend), rt.GetClock()};
-    std::unique_ptr<SoundManager> sound;
-    engine::Scene scene{engine::SceneOptions{{1080, 1920}, &fonts, &sprites}};
-    engine::ScenePresenter presenter{rt.Loop(), scene, renderer};
-    UIManager* ui = nullptr;
-    ServerManager serverManager{rt.Routines()};
-    AttributionService attribution{nullptr};
-    EntryLoading loading;
-    std::unique_ptr<GameInitialLoader> boot;
     int completed = 0;
 };
 
@@ -294,7 +253,7 @@ TEST_F(BootTest, ColdBootCompletesOnceAndAReloadAfterItTakesTheReloadPath) {
     EXPECT_EQ(completed, 1);
     EXPECT_TRUE(boot->IsLoadingComplete);
     EXPECT_EQ(GameInitialLoader::CountryCode, "ZZ");
-    EXPECT_EQ(attribution.InitCount(), 1);
+    EXPECT_EQ(attribution->InitCount(), 1);
     EXPECT_TRUE(ui->LoadingScreen()->IsShown());
     // Every picture of the profile's levels is in memory.
     for (const auto& level : *content.Profile->Levels)
@@ -304,10 +263,10 @@ TEST_F(BootTest, ColdBootCompletesOnceAndAReloadAfterItTakesTheReloadPath) {
                     << picture.ResourceID;
 
     // What Entry::ReInit does: the reload path hides the windows and skips the attribution.
-    serverManager.Clear();
+    serverManager->Clear();
     Load();
     EXPECT_EQ(GameInitialLoader::Config, nullptr);
-    EXPECT_EQ(attribution.InitCount(), 1);
+    EXPECT_EQ(attribution->InitCount(), 1);
     ASSERT_TRUE(StepUntil([this] { return PlayOffered() && GameInitialLoader::Config; }));
     Splash()->PlayButton()->OnClick();
     ASSERT_TRUE(StepUntil([this] { return completed == 2; }, 9000));
@@ -334,7 +293,7 @@ TEST_F(BootTest, TheTutorialStartsEachLoadFromTheServersListOfCompletedTutorials
     }));
     tutorial.CompleteTutorial(TutorialType::Vanity, true, true);  // known here only, not on the server
 
-    serverManager.Clear();
+    serverManager->Clear();
     Load();
     ASSERT_TRUE(StepUntil([this] { return PlayOffered() && GameInitialLoader::Config; }));
     Splash()->PlayButton()->OnClick();
@@ -405,8 +364,8 @@ TEST_F(BootTest, VersionTooOldOffersTheStoreAndStillStartsTheBundles) {
     ASSERT_TRUE(StepUntil([this] { return PlayOffered(); }));
     Splash()->PlayButton()->OnClick();
     StepFor(3);
-    EXPECT_NE(serverManager.Status, ServerManagerStatus::Connecting);
-    EXPECT_EQ(serverManager.serverData.Id, 0);
+    EXPECT_NE(serverManager->Status, ServerManagerStatus::Connecting);
+    EXPECT_EQ(serverManager->serverData.Id, 0);
     EXPECT_FALSE(ui->LoadingScreen()->IsShown());
     EXPECT_EQ(completed, 0);
     bool quit = false;
@@ -449,10 +408,10 @@ TEST_F(BootTest, PictureMissingOnTheServerGivesThePopupAfter30SecondsAndReloadsF
     // first-load path (the attribution is set up again) and completes once the picture is there.
     EXPECT_TRUE(ui->LoadingScreen()->IsShown());
     for (const auto& name : pictures) fs::rename(dir / (name + ".away"), bundlesDir / name);
-    serverManager.Clear();
+    serverManager->Clear();
     Load();
     EXPECT_FALSE(ui->LoadingScreen()->IsShown()) << "the splash screen opened behind the curtain";
-    EXPECT_EQ(attribution.InitCount(), 2);
+    EXPECT_EQ(attribution->InitCount(), 2);
     ASSERT_TRUE(StepUntil([this] { return PlayOffered() && GameInitialLoader::Config; }));
     Splash()->PlayButton()->OnClick();
     ASSERT_TRUE(StepUntil([this] { return completed == 1; }, 12000));
@@ -636,7 +595,7 @@ TEST_F(UnansweredRequestTest, ASignInWithoutAnswerShowsTheNoNetworkPopupAboveThe
     ASSERT_TRUE(StepUntil([this] { return PlayOffered(); }));
     Splash()->PlayButton()->OnClick();
     // The sign-in starts once the loading screen is in.
-    ASSERT_TRUE(StepUntil([this] { return serverManager.Status == ServerManagerStatus::Connecting; }));
+    ASSERT_TRUE(StepUntil([this] { return serverManager->Status == ServerManagerStatus::Connecting; }));
     StepFor(19.5, 0.1);
     EXPECT_EQ(front.RequestCount(connect), 1u);
     EXPECT_EQ(FrontPopup(), nullptr);
@@ -666,14 +625,14 @@ TEST_F(UnansweredRequestTest, ASignInAnswerArrivingAfterTheTimeOutPopupIsIgnored
     Load();
     ASSERT_TRUE(StepUntil([this] { return PlayOffered(); }));
     Splash()->PlayButton()->OnClick();
-    ASSERT_TRUE(StepUntil([this] { return serverManager.Status == ServerManagerStatus::Connecting; }));
+    ASSERT_TRUE(StepUntil([this] { return serverManager->Status == ServerManagerStatus::Connecting; }));
     StepFor(20.5, 0.1);
     ASSERT_NE(FrontPopup(), nullptr);
 
     // The abandoned sign-in answers late: the boot must not complete behind the popup.
     StopHolding();
     LetGo();
-    ASSERT_TRUE(StepUntil([this] { return serverManager.Status == ServerManagerStatus::DataLoaded; }));
+    ASSERT_TRUE(StepUntil([this] { return serverManager->Status == ServerManagerStatus::DataLoaded; }));
     StepFor(2, 0.05);
     EXPECT_EQ(completed, 0);
     ASSERT_NE(FrontPopup(), nullptr);

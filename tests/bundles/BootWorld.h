@@ -3,7 +3,8 @@
 // generated content (so a test may change what the server serves), the server on an ephemeral
 // loopback port, the root with device facts, HTTP, settings, the bundle manager over a cache of
 // the test's own (every fetched address is recorded), the resource manager and the localization.
-// The interface and the boot are added by the boot tests.
+// The interface and the boot are added by the boot tests; ClientWorld (tests/boot) builds them, with
+// the bundle and resource managers, through the client's own composition instead.
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ class BootWorld : public ::testing::Test {
         GameInitialLoader::Config.reset();
     }
     ~BootWorld() override {
-        manager.reset();
+        ownedManager.reset();
         loader.reset();
         server.reset();
         GameInitialLoader::Config.reset();
@@ -52,16 +53,30 @@ class BootWorld : public ::testing::Test {
 
     void SetUp() override {
         StartServer();
-        resources = std::make_unique<ResourceManager>(rt, dir / "content" / "packaged");
+        ownedResources = std::make_unique<ResourceManager>(rt, dir / "content" / "packaged");
+        resources = ownedResources.get();
+        entry.locale = &locale;
+        entry.resourceManager = resources;
+        Root();
+        NewManager();
+    }
+
+    // The root's platform facts, and the root registered.
+    void Root() {
         entry.device = &device;
         entry.http = &http;
         entry.prefs = &prefs;
         entry.content = &content;
-        entry.locale = &locale;
-        entry.resourceManager = resources.get();
         entry.Awake(60);
         Content::InitializeParsers(content);
-        NewManager();
+    }
+
+    // Fetches over HTTP (or where routeUrl sends it), recording each bundle's name.
+    engine::BundleFetcher RecordingFetcher() {
+        return [this](const std::string& url) {
+            fetched.push_back(url.substr(url.rfind('/') + 1));
+            return httpFetcher(routeUrl ? routeUrl(url) : url);
+        };
     }
 
     void StartServer() {
@@ -83,13 +98,11 @@ class BootWorld : public ::testing::Test {
     // A fresh manager over the same cache, as a new run of the client would have.
     void NewManager() {
         entry.bundles = nullptr;
-        manager.reset();
-        loader = std::make_unique<engine::BundleLoader>(dir / "cache", [this](const std::string& url) {
-            fetched.push_back(url.substr(url.rfind('/') + 1));
-            return httpFetcher(routeUrl ? routeUrl(url) : url);
-        });
-        manager = std::make_unique<AssetBundleManagerDovetide>(rt.Routines(), *loader);
-        entry.bundles = manager.get();
+        ownedManager.reset();
+        loader = std::make_unique<engine::BundleLoader>(dir / "cache", RecordingFetcher());
+        ownedManager = std::make_unique<AssetBundleManagerDovetide>(rt.Routines(), *loader);
+        manager = ownedManager.get();
+        entry.bundles = manager;
         fetched.clear();
     }
 
@@ -146,14 +159,16 @@ class BootWorld : public ::testing::Test {
     engine::KeyValueSettings prefs{dir / "settings.json"};
     Content content;
     LocalizationManager locale{dir / "content" / "packaged"};
-    std::unique_ptr<ResourceManager> resources;
+    std::unique_ptr<ResourceManager> ownedResources;
+    ResourceManager* resources = nullptr;
     Entry entry{rt};
     engine::BundleFetcher httpFetcher = engine::MakeHttpFetcher(http);
     std::vector<std::string> fetched;
     // When set, bundle addresses are fetched from where it sends them (a scripted server).
     std::function<std::string(const std::string&)> routeUrl;
     std::unique_ptr<engine::BundleLoader> loader;
-    std::unique_ptr<AssetBundleManagerDovetide> manager;
+    std::unique_ptr<AssetBundleManagerDovetide> ownedManager;
+    AssetBundleManagerDovetide* manager = nullptr;
     LogCapture log;
 };
 

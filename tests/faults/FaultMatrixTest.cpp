@@ -28,7 +28,6 @@
 #include <sstream>
 #include <thread>
 
-#include "../bundles/BootWorld.h"
 #include "boot/EntryLoading.h"
 #include "boot/GameComposition.h"
 #include "engine/anim/AnimationAsset.h"
@@ -43,6 +42,7 @@
 #include "protocol/AnalyticFoundDifferenceEvent.h"
 #include "protocol/ServerEndpoints.h"
 #include "server/ServerManager.h"
+#include "tests/boot/ClientWorld.h"
 #include "tests/support/ScriptedServer.h"
 #include "ui/SimpleButton.h"
 #include "ui/UIInformPopup.h"
@@ -214,33 +214,21 @@ struct FaultRule {
     double seconds = 5;  // Slow, Hold: this long after the request, on the stepped clock
 };
 
-class FaultMatrixTest : public BootWorld {
+class FaultMatrixTest : public ClientWorld {
   protected:
     void SetUp() override {
-        BootWorld::SetUp();
+        ClientWorld::SetUp();
         if (HasFatalFailure()) return;
-        GameComposition::RegisterFeatures(composition);
-        engine::Node& node = scene.Root().CreateChild("UIManager");
-        node.Stretch();
-        ui = &node.AddComponent<UIManager>(composition);
-        entry.uiManager = ui;
-        entry.popupManager = &ui->PopupManager();
-        auto curtain = engine::AnimationAsset::Load(dir / "content" / "packaged" / "Animations" /
-                                                    "loading_curtain.json");
-        ui->SetLoadingScreen(UILoadingScreen::Create(ui->LoadingScreenLayer(), templates, curtain));
-        serverManager.SetCredentialFile(dir / "credential");
         // As the client has it: without network, no exchange goes out.
         http.SetReachability([this] { return device.IsReachable(); });
-        entry.server = &serverManager;
-        entry.loading = &loading;
         Route();
-        NewBoot();
+        boot->SetConfigBaseUrl(boot_config_url);
+        Entry::SetIsGameLoaded(false);
     }
     void TearDown() override {
         OverrideFileModes(true);
-        entry.loading = nullptr;
-        entry.loader = nullptr;
-        boot.reset();
+        entry.loader = game.Parts().Find<GameInitialLoader>();
+        nextBoot.reset();
         _stopping = true;
         Mend();
         proxy.Stop();
@@ -279,10 +267,11 @@ class FaultMatrixTest : public BootWorld {
     // A fresh boot, as a new start of the client has (the services stay).
     void NewBoot() {
         entry.loader = nullptr;
-        boot = std::make_unique<GameInitialLoader>(rt.Routines(), upstream);
-        boot->SetAttribution(&attribution, AttributionSettings{});
-        boot->SetConfigBaseUrl(boot_config_url);
-        entry.loader = boot.get();
+        nextBoot = std::make_unique<GameInitialLoader>(rt.Routines(), upstream);
+        nextBoot->SetAttribution(attribution, AttributionSettings{});
+        nextBoot->SetConfigBaseUrl(boot_config_url);
+        boot = nextBoot.get();
+        entry.loader = boot;
         GameInitialLoader::Config.reset();
         Entry::SetIsGameLoaded(false);
     }
@@ -418,23 +407,23 @@ class FaultMatrixTest : public BootWorld {
                     match->pictures.push_back(picture.ResourceID);
                     match->differences.push_back(picture.Differences ? picture.Differences->size() : 0);
                 }
-        serverManager.StartMatch(false, [m = match.get()] { ++m->started; });
+        serverManager->StartMatch(false, [m = match.get()] { ++m->started; });
         return match;
     }
     void FinishPictures(MatchReports& match, std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to && i < match.pictures.size(); ++i) {
             std::vector<std::int32_t> found(match.differences[i]);
             for (std::size_t d = 0; d < found.size(); ++d) found[d] = static_cast<std::int32_t>(d + 1);
-            serverManager.FinishPicture(match.pictures[i], kPictureMedals, 0, 0, 0, 0, found,
-                                        [m = &match] { ++m->finished; });
+            serverManager->FinishPicture(match.pictures[i], kPictureMedals, 0, 0, 0, 0, found,
+                                         [m = &match] { ++m->finished; });
         }
     }
     // The server credits a win with the medals it accepted for the pictures, not the completion's.
     static constexpr std::int32_t kPictureMedals = 1;
     static constexpr std::int32_t kWinMedals = 3;
     void CompleteWin(MatchReports& match) {
-        serverManager.CompleteMatch(true, kWinMedals, 1, 0, 0, 0, 0, 0, false,
-                                    [m = &match] { ++m->completed; });
+        serverManager->CompleteMatch(true, kWinMedals, 1, 0, 0, 0, 0, 0, false,
+                                     [m = &match] { ++m->completed; });
     }
     // The player's counters as the server has them (a fresh profile read).
     struct Counters {
@@ -448,7 +437,7 @@ class FaultMatrixTest : public BootWorld {
     Counters Read() {
         Counters counters;
         bool read = false;
-        serverManager.GetProfile([&] { read = true; });
+        serverManager->GetProfile([&] { read = true; });
         if (!Step([&] { return read; }, 60 * 30)) return counters;
         const auto level = content.Profile->CurrentLevel();
         const ProfileData& p = *content.Profile;
@@ -456,18 +445,7 @@ class FaultMatrixTest : public BootWorld {
     }
     int LostResults() const { return log.Count("The match's result did not reach the server"); }
 
-    engine::FontLibrary fonts;
-    engine::NullRenderer renderer{{540, 960}};
-    engine::SpriteRegistry sprites{renderer};
-    engine::TemplateRegistry templates;
-    Composition composition{templates};
-    engine::Scene scene{engine::SceneOptions{{1080, 1920}, &fonts, &sprites}};
-    engine::ScenePresenter presenter{rt.Loop(), scene, renderer};
-    UIManager* ui = nullptr;
-    ServerManager serverManager{rt.Routines()};
-    AttributionService attribution{nullptr};
-    EntryLoading loading;
-    std::unique_ptr<GameInitialLoader> boot;
+    std::unique_ptr<GameInitialLoader> nextBoot;  // a new start's boot (the first is the composition's)
     std::string boot_config_url;
     std::string upstream;  // the game server's base address
     test::ScriptedServer proxy;
@@ -620,7 +598,7 @@ TEST_F(FaultMatrixTest, ServerDownAtBootThenUpTellsThePlayerAndLoadsOnceItIsBack
 TEST_F(FaultMatrixTest, OnA150MsLinkTheBootWaitsSevenRoundTripsColdAndFourWarm) {
     constexpr double kRoundTrip = 0.15, kFrame = 1.0 / 120;
     frameSeconds = kFrame;
-    serverManager.SetAttribution(&attribution);
+    serverManager->SetAttribution(attribution);
     Link(kRoundTrip);
     // A round trip on the stepped clock (each half lasts whole frames), and the frames a stage may
     // start late (a new connection takes a few of the client's frames to go out).
@@ -632,7 +610,7 @@ TEST_F(FaultMatrixTest, OnA150MsLinkTheBootWaitsSevenRoundTripsColdAndFourWarm) 
     const auto player = PlayerId();
     ASSERT_NE(player, 0);
     // The next start of the client.
-    serverManager.Clear();
+    serverManager->Clear();
     NewManager();
     NewBoot();
     completed = 0;
@@ -706,7 +684,7 @@ TEST_F(FaultMatrixTest, ACorruptedCachedBundleIsFetchedAgainAndTheSamePlayerPlay
     }
     ASSERT_GT(corrupted, 0);
     // The next start of the client.
-    serverManager.Clear();
+    serverManager->Clear();
     NewManager();
     NewBoot();
     completed = 0;
@@ -765,7 +743,7 @@ TEST_F(FaultMatrixTest, AFullDataFolderIsToldAndThePlayerKeepsTheirIdentity) {
     completed = 0;
     told.clear();
     const bool loaded = Play(false);
-    entry.server = &serverManager;
+    entry.server = serverManager;
     ASSERT_TRUE(loaded);
     EXPECT_EQ(PlayerId(), player);
 }
@@ -786,7 +764,7 @@ TEST_F(FaultMatrixTest, AReadOnlyDataFolderIsToldOnceAndTheSamePlayerPlaysFromTh
     for (const fs::path& path : {dir / "cache", prefs.File(), dir / "credential"})
         if (fs::exists(path)) fs::permissions(path, readOnly, fs::perm_options::remove);
     ASSERT_TRUE(OverrideFileModes(false));
-    serverManager.Clear();
+    serverManager->Clear();
     NewManager();
     NewBoot();
     completed = 0;
@@ -882,13 +860,13 @@ TEST_F(FaultMatrixTest, OnALossyLinkAHintIsNotHeldBehindAFindSentAgainAndEveryRe
         event->picture_id = match->pictures[picture];
         event->difference_id = difference;
         ++findsSent;
-        serverManager.SendEvent(AnalyticEventType::found_difference, event, [&] { ++findsAnswered; });
+        serverManager->SendEvent(AnalyticEventType::found_difference, event, [&] { ++findsAnswered; });
     };
     Break({"/api/send_event/", Fault::Failing, 2});
     find(0, 1);
     const double askedAt = SteppedNow();
     std::optional<double> hintAt;
-    serverManager.OpenHint([&](bool) { hintAt = SteppedNow(); });
+    serverManager->OpenHint([&](bool) { hintAt = SteppedNow(); });
     ASSERT_TRUE(Step([&] { return hintAt.has_value(); }, 30 * 30));
     EXPECT_LT(*hintAt - askedAt, 4 * 0.15) << "the hint waited for a find being sent again";
     for (std::size_t p = 0; p < match->pictures.size(); ++p) {
@@ -1001,7 +979,7 @@ TEST_P(UnavailableOnceTest, KeepsTheMatchsReportsAndCountsTheWinOnce) {
     auto match = StartMatch();
     FinishPictures(*match, 0, match->pictures.size());
     CompleteWin(*match);
-    if (GetParam() == ServerEndpoints::PROFILE.Path) serverManager.GetProfile({});
+    if (GetParam() == ServerEndpoints::PROFILE.Path) serverManager->GetProfile({});
     ASSERT_TRUE(Step([&] { return match->completed > 0 || LostResults() > 0; }, 120 * 30));
     Mend();
     EXPECT_GE(Broke(), 1);
@@ -1029,7 +1007,7 @@ TEST_F(FaultMatrixTest, ReportsSentAgainHoldOnlyTheCompletionThatFollowsThem) {
     FinishPictures(*match, 0, match->pictures.size());
     CompleteWin(*match);
     bool answered = false;
-    serverManager.ChangeShowRateUs(false, [&] { answered = true; });
+    serverManager->ChangeShowRateUs(false, [&] { answered = true; });
     ASSERT_TRUE(Step([&] { return answered; }, 15 * 30));
     EXPECT_EQ(match->started, 1);
     EXPECT_EQ(match->completed, 0);
@@ -1072,7 +1050,7 @@ TEST_F(FaultMatrixTest, AFolderInPlaceOfACachedBundleIsClearedAndTheBundleFetche
         fs::create_directories(path / "inside");
         std::ofstream(path / "inside" / "file") << "not a bundle";
     }
-    serverManager.Clear();
+    serverManager->Clear();
     NewManager();
     NewBoot();
     completed = 0;
@@ -1137,8 +1115,8 @@ TEST_F(FaultMatrixTest, AStray401AtTheSignInKeepsThePlayer) {
     ASSERT_TRUE(Play(false));
     const auto player = PlayerId();
     ASSERT_NE(player, 0);
-    serverManager.Clear();
-    serverManager.SetCredentialFile(dir / "credential");  // the next start reads the folder afresh
+    serverManager->Clear();
+    serverManager->SetCredentialFile(dir / "credential");  // the next start reads the folder afresh
     NewManager();
     NewBoot();
     completed = 0;
@@ -1163,8 +1141,8 @@ TEST_F(FaultMatrixTest, ACredentialSetAsideEarlierBringsItsPlayerBack) {
     fs::path aside = own;
     aside += ".rejected-1";
     fs::rename(own, aside);
-    serverManager.Clear();
-    serverManager.SetCredentialFile(dir / "credential");
+    serverManager->Clear();
+    serverManager->SetCredentialFile(dir / "credential");
     NewManager();
     NewBoot();
     completed = 0;
