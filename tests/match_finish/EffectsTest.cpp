@@ -26,19 +26,8 @@ class EffectWorld : public MatchWorld {
         auto texture = bundles.GetAsset("ui", "ui_result.png", engine::AssetKind::Texture);
         auto json = bundles.GetAsset("ui", "ui_result.atlas.json", engine::AssetKind::Text);
         if (texture && json) sprites->LoadAtlas(texture->bytes, json->Text(), "ui_result");
-        EffectDocument::Register(*resources);
-        engine::Node& layer = scene->Root().CreateChild("Effects");
-        layer.Stretch();
-        vfx = std::make_unique<VisualEffectManager>(rt, layer);
-        vfx->Init();
-        entry.vfxManager = vfx.get();
+        AddEffects();
     }
-    ~EffectWorld() override {
-        entry.vfxManager = nullptr;
-        gameplay.reset();
-        vfx.reset();
-    }
-    std::unique_ptr<VisualEffectManager> vfx;
 };
 
 TEST_F(EffectWorld, ACoinMovedDuringItsAppearNeverCallsTheAppearBackAndArrivesFaded) {

@@ -53,6 +53,8 @@
 #include "ui/UIManager.h"
 #include "ui/UIPopupManager.h"
 #include "ui/UITemplates.h"
+#include "vfx/EffectDocument.h"
+#include "vfx/VisualEffectManager.h"
 
 namespace match_play {
 
@@ -216,7 +218,20 @@ class MatchWorld : public ::testing::Test {
     ~MatchWorld() override {
         gameplay.reset();
         entry.gameplayManager = nullptr;
+        entry.vfxManager = nullptr;
+        vfx.reset();
         scene.reset();
+    }
+
+    // The effects the match spawns (hint markers, miss pops, medal fly-ins), drawn on a layer of
+    // their own over the interface, for worlds that look at them.
+    void AddEffects() {
+        EffectDocument::Register(*resources);
+        engine::Node& layer = scene->Root().CreateChild("Effects");
+        layer.Stretch();
+        vfx = std::make_unique<VisualEffectManager>(rt, layer);
+        vfx->Init();
+        entry.vfxManager = vfx.get();
     }
 
     // A balance like the generated content's and a profile at `levelId` with these pictures.
@@ -344,6 +359,7 @@ class MatchWorld : public ::testing::Test {
     std::unique_ptr<ResourceManager> resources;
     UIManager* ui = nullptr;
     std::unique_ptr<GameplayManager> gameplay;
+    std::unique_ptr<VisualEffectManager> vfx;
     std::size_t misses = 0;
 };
 

@@ -24,19 +24,7 @@ using engine::Vec2;
 
 class ZoomWorld : public MatchWorld {
   protected:
-    ZoomWorld() {
-        EffectDocument::Register(*resources);
-        engine::Node& layer = scene->Root().CreateChild("Effects");
-        layer.Stretch();
-        vfx = std::make_unique<VisualEffectManager>(rt, layer);
-        vfx->Init();
-        entry.vfxManager = vfx.get();
-    }
-    ~ZoomWorld() override {
-        entry.vfxManager = nullptr;
-        gameplay.reset();
-        vfx.reset();
-    }
+    ZoomWorld() { AddEffects(); }
 
     UIPictureZoom& Zoom() const { return *Holder()->Zoom(); }
     engine::Node& Frame(bool withDifferences) const {
@@ -118,8 +106,6 @@ class ZoomWorld : public MatchWorld {
             if (effect->GetNode().GetComponent<HintEffect>()) return &effect->GetNode();
         return nullptr;
     }
-
-    std::unique_ptr<VisualEffectManager> vfx;
 };
 
 // A tap on an area in a corner of the zoomed, panned picture is a find in both copies; the frames
