@@ -433,13 +433,15 @@ std::string Rules::DealPicture(PlayerState& s, int level, const std::vector<std:
         return deal.knownBatch < 0 || _content.Picture(id)->batch <= deal.knownBatch;
     };
     const auto inLevel = [&](const std::string& id) {
-        return !knownByClient(id) || std::find(taken.begin(), taken.end(), id) != taken.end();
+        return std::find(taken.begin(), taken.end(), id) != taken.end();
     };
+    // Never dealt: a picture already in this level, or one the client lacks.
+    const auto barred = [&](const std::string& id) { return inLevel(id) || !knownByClient(id); };
     // Pictures of the levels dealt ahead are not dealt twice at once, whatever the pass.
     std::vector<std::string> pending;
     for (const auto& d : deal.levels) pending.insert(pending.end(), d.pictures.begin(), d.pictures.end());
     const auto free = [&](const std::string& id) {
-        return !inLevel(id) && std::find(pending.begin(), pending.end(), id) == pending.end() &&
+        return !barred(id) && std::find(pending.begin(), pending.end(), id) == pending.end() &&
                !std::binary_search(deal.dealt.begin(), deal.dealt.end(), id);
     };
     // The few free pictures nearest the target, outward from it.
@@ -464,13 +466,12 @@ std::string Rules::DealPicture(PlayerState& s, int level, const std::vector<std:
         deal.dealt.clear();
         choices = nearest(free);
         // A catalogue too small for the levels shown at once: any picture not in this level.
-        if (choices.empty()) choices = nearest([&](const std::string& id) { return !inLevel(id); });
+        if (choices.empty()) choices = nearest([&](const std::string& id) { return !barred(id); });
     }
     if (choices.empty()) {
         // The client's content holds none that is left (a list whose pictures were all replaced):
         // what the served list holds; the client reads the content again when it starts next.
-        choices = nearest(
-            [&](const std::string& id) { return std::find(taken.begin(), taken.end(), id) == taken.end(); });
+        choices = nearest([&](const std::string& id) { return !inLevel(id); });
     }
     const std::string picked = choices[Draw() % choices.size()];
     const auto at = std::lower_bound(deal.dealt.begin(), deal.dealt.end(), picked);
